@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 
+#include <memory>
 #include <utility>
 
 #include "app/core/localization.h"
@@ -27,9 +29,11 @@
 #include "app/recovery_sessions/bookmark_store.h"
 #include "app/recovery_sessions/session/session_reset.h"
 #include "app/simple_recovery/search_passes.h"
+#include "app/simple_views/recovery_toolbar.h"
 #include "app/reference_profiles/reference_learning.h"
 #include "app/scene_preparation/scene_preparation_run.h"
 #include "app/simple_previews/preview_queue.h"
+#include "app/simple_views/page/simple_recovery_view.h"
 #include "app/shell/desktop_app.h"
 #include "app/shell/main_window.h"
 
@@ -89,8 +93,23 @@ QWidget* standardRootView(AppModel& model) {
   RootViewParts parts;
   parts.engineeringBuild = PrivilegedHelperService::system().usesEngineeringRegistrationOverride();
   parts.reveal = desktopReveal();
-  // The guided wizard's page is not there yet: an empty page stands in its place.
-  parts.wizard = [](AppModel&) { return new QWidget; };
+  // The guided wizard's page, loading what it shows while it is on screen.
+  parts.wizard = [engineeringBuild = parts.engineeringBuild](AppModel& model) -> QWidget* {
+    SimpleRecoveryView::Parts page;
+    page.engineeringBuild = engineeringBuild;
+    // The tool bar is made when the page first shows, after the page exists, so its "Scan
+    // verwijderen…" can ask the page's own confirmation.
+    auto view = std::make_shared<QPointer<SimpleRecoveryView>>();
+    page.toolbar = [view](AppModel& target, QWidget* window) -> QToolBar* {
+      RecoveryToolbarActions actions = RecoveryToolbarActions::standard();
+      actions.askToDeleteScan = [view] {
+        if (*view) (*view)->askToDeleteScan();
+      };
+      return new RecoveryToolbar(target, std::move(actions), window);
+    };
+    *view = new SimpleRecoveryView(model, true, std::move(page));
+    return *view;
+  };
   parts.jobDetail = [](AppModel& model, const QString& jobId) -> QWidget* {
     return new JobDetailView(model, jobId, desktopReveal());
   };

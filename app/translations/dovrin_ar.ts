@@ -4277,4 +4277,75 @@
         <translation>المهام</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>الخطوة 1 · البحث</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>استعد لقطاتك.</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>ابدأ بالقرص الذي كانت عليه لقطاتك. يقرأ Reelkeep المصدر ويحفظ كل نتيجة على حدة.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>الخطوة 3 · الاستعادة</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>يجري حفظ اختيارك بأمان.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>يقرأ Reelkeep كل مخرج ويعيد بناءه ويتحقق منه. يبقى المصدر دون تغيير.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>الخطوة 3 · تمت الاستعادة</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>حُفظ في %@. قُرئ قرصك فقط.</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>اطّلع لكل ملف على ما حُفظ وتم التحقق منه. تحقق أيضًا من التسجيلات المهمة كاملة في برنامج المونتاج.</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>تم الإخراج. يمكنك فصل الكبل.</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>لم يُحفظ التقدم على القرص بعد</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>اختر مجلد العمل…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>حذف هذا الفحص؟</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>تُحذف مقاطع الفيديو والمعاينات والأجزاء التي وجدها هذا الفحص من هذا الحاسوب. لا يتغير قرصك؛ يمكنك فحصه مرة أخرى لاحقًا.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>حذف الفحص</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
 </TS>

@@ -4277,4 +4277,75 @@
         <translation>Aufträge</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>Schritt 1 · Suchen</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>Finde deine Aufnahmen wieder.</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>Beginne mit dem Datenträger, auf dem deine Aufnahmen waren. Reelkeep liest die Quelle und bewahrt alle Ergebnisse getrennt auf.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>Schritt 3 · Zurückholen</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>Deine Auswahl wird sicher gespeichert.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>Reelkeep liest, baut auf und prüft jede Ausgabe. Die Quelle bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>Schritt 3 · Zurückgeholt</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>Gespeichert in %@. Dein Datenträger wurde nur gelesen.</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>Sieh pro Datei nach, was gespeichert und geprüft wurde. Prüfe wichtige Aufnahmen auch vollständig in deinem Schnittprogramm.</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>Ausgeworfen. Du kannst das Kabel abziehen.</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>Fortschritt noch nicht auf dem Datenträger gesichert</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Arbeitsordner wählen…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>Diesen Scan löschen?</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>Die gefundenen Videos, Vorschauen und Teile dieses Scans werden von diesem Computer gelöscht. Dein Datenträger wird nicht verändert; du kannst ihn später erneut scannen.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>Scan löschen</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
 </TS>

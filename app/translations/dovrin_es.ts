@@ -4277,4 +4277,75 @@
         <translation>Trabajos</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>Paso 1 · Buscar</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>Recupera tus grabaciones.</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>Empieza por el disco en el que estaban tus grabaciones. Reelkeep lee el origen y guarda cada resultado por separado.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>Paso 3 · Recuperando</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>Tu selección se está guardando de forma segura.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>Reelkeep lee, reconstruye y comprueba cada salida. El origen no cambia.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>Paso 3 · Recuperado</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>Guardado en %@. Tu disco solo se ha leído.</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>Mira por archivo qué se ha guardado y comprobado. Comprueba también las grabaciones importantes completas en tu programa de edición.</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>Expulsado. Puedes desconectar el cable.</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>Progreso aún no guardado en el disco</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Elegir carpeta de trabajo…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>¿Eliminar este escaneo?</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>Los vídeos, vistas previas y fragmentos encontrados por este escaneo se eliminan de este ordenador. Tu disco no se modifica; puedes volver a escanearlo más tarde.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>Eliminar escaneo</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
 </TS>

@@ -4277,4 +4277,75 @@
         <translation>Tâches</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>Étape 1 · Rechercher</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>Retrouvez vos images.</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>Commencez par le disque sur lequel se trouvaient vos images. Reelkeep lit la source et conserve chaque résultat à part.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>Étape 3 · Récupération</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>Votre sélection est enregistrée en toute sécurité.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>Reelkeep lit, reconstruit et vérifie chaque sortie. La source reste inchangée.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>Étape 3 · Récupéré</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>Enregistré dans %@. Votre disque a seulement été lu.</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>Voyez pour chaque fichier ce qui a été enregistré et vérifié. Vérifiez aussi les enregistrements importants en entier dans votre logiciel de montage.</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>Éjecté. Vous pouvez débrancher le câble.</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>Progression pas encore enregistrée sur le disque</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Choisir le dossier de travail…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>Supprimer ce scan ?</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>Les vidéos, aperçus et morceaux trouvés par ce scan sont supprimés de cet ordinateur. Votre disque n’est pas modifié ; vous pourrez le scanner à nouveau plus tard.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>Supprimer le scan</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
 </TS>

@@ -4277,4 +4277,75 @@
         <translation>Job</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>Langkah 1 · Mencari</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>Temukan kembali rekaman Anda.</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>Mulailah dengan disk tempat rekaman Anda berada. Reelkeep membaca sumber dan menyimpan setiap hasil secara terpisah.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>Langkah 3 · Memulihkan</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>Pilihan Anda sedang disimpan dengan aman.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>Reelkeep membaca, membangun ulang, dan memeriksa setiap keluaran. Sumber tetap tidak berubah.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>Langkah 3 · Dipulihkan</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>Disimpan di %@. Disk Anda hanya dibaca.</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>Lihat per berkas apa yang disimpan dan diperiksa. Periksa juga rekaman penting secara utuh di program penyuntingan Anda.</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>Dikeluarkan. Anda dapat mencabut kabelnya.</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>Kemajuan belum disimpan ke disk</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Pilih folder kerja…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>Hapus pemindaian ini?</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>Video, pratinjau, dan potongan yang ditemukan pemindaian ini dihapus dari komputer ini. Disk Anda tidak diubah; Anda dapat memindainya lagi nanti.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>Hapus pemindaian</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Batal</translation>
+    </message>
+</context>
 </TS>

@@ -4277,4 +4277,75 @@
         <translation>ジョブ</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>ステップ 1 · 検索</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>映像を取り戻しましょう。</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>映像が入っていたディスクから始めます。Reelkeep はソースを読み取り、すべての結果を別に保存します。</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>ステップ 3 · 復元中</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>選択した項目を安全に保存しています。</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>Reelkeep はすべての出力を読み取り、再構築し、確認します。ソースは変更されません。</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>ステップ 3 · 復元済み</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>%@ に保存しました。ディスクは読み取っただけです。</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>保存・確認された内容をファイルごとに確認してください。重要な収録は編集ソフトでも最後まで確認してください。</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>取り出しました。ケーブルを外せます。</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>進行状況はまだディスクに保存されていません</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>作業フォルダを選択…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>このスキャンを削除しますか？</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>このスキャンで見つかったビデオ、プレビュー、断片はこのコンピュータから削除されます。ディスクは変更されません。後でもう一度スキャンできます。</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>スキャンを削除</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
 </TS>

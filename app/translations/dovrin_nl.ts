@@ -4277,4 +4277,75 @@
         <translation>Jobs</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>Stap 1 · Zoeken</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>Vind je reelkeep terug.</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>Stap 3 · Terughalen</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>Je selectie wordt veilig opgeslagen.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>Stap 3 · Teruggehaald</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>Opgeslagen in %@. Je schijf is alleen gelezen.</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>Uitgeworpen. Je kunt de kabel losmaken.</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>Voortgang nog niet op schijf bewaard</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Kies werkmap…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>Deze scan verwijderen?</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>Scan verwijderen</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuleer</translation>
+    </message>
+</context>
 </TS>

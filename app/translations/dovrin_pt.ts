@@ -4277,4 +4277,75 @@
         <translation>Tarefas</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>Passo 1 · Procurar</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>Recupere suas gravações.</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>Comece pelo disco em que estavam suas gravações. O Reelkeep lê a origem e guarda cada resultado separadamente.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>Passo 3 · Recuperando</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>Sua seleção está sendo salva com segurança.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>O Reelkeep lê, reconstrói e verifica cada saída. A origem permanece inalterada.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>Passo 3 · Recuperado</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>Salvo em %@. Seu disco foi apenas lido.</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>Veja por arquivo o que foi salvo e verificado. Verifique também as gravações importantes por completo no seu programa de edição.</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>Ejetado. Você pode desconectar o cabo.</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>Progresso ainda não salvo no disco</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Escolher pasta de trabalho…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>Excluir esta varredura?</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>Os vídeos, prévias e pedaços encontrados por esta varredura são excluídos deste computador. Seu disco não é alterado; você pode varrê-lo de novo mais tarde.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>Excluir varredura</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
 </TS>

@@ -4277,4 +4277,75 @@
         <translation>Задания</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>Шаг 1 · Поиск</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>Найдите свои записи снова.</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>Начните с диска, на котором были ваши записи. Reelkeep читает источник и хранит каждый результат отдельно.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>Шаг 3 · Восстановление</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>Ваш выбор надёжно сохраняется.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>Reelkeep читает, восстанавливает и проверяет каждый результат. Источник остаётся без изменений.</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>Шаг 3 · Восстановлено</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>Сохранено в %@. Ваш диск только читался.</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>Посмотрите по каждому файлу, что сохранено и проверено. Важные записи также проверьте целиком в своей программе монтажа.</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>Извлечён. Можно отключить кабель.</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>Прогресс ещё не сохранён на диск</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Выбрать рабочую папку…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>Удалить это сканирование?</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>Найденные этим сканированием видео, превью и фрагменты будут удалены с этого компьютера. Ваш диск не изменяется; позже его можно просканировать снова.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>Удалить сканирование</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
 </TS>

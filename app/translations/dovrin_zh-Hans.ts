@@ -4277,4 +4277,75 @@
         <translation>作业</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleRecoveryView</name>
+    <message>
+        <source>Stap 1 · Zoeken</source>
+        <translation>第 1 步 · 搜索</translation>
+    </message>
+    <message>
+        <source>Vind je reelkeep terug.</source>
+        <translation>找回你的素材。</translation>
+    </message>
+    <message>
+        <source>Begin met de schijf waarop je beelden stonden. Reelkeep leest de bron en bewaart alle resultaten afzonderlijk.</source>
+        <translation>从存放素材的磁盘开始。Reelkeep 读取来源，并单独保存每个结果。</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Terughalen</source>
+        <translation>第 3 步 · 恢复中</translation>
+    </message>
+    <message>
+        <source>Je selectie wordt veilig opgeslagen.</source>
+        <translation>正在安全保存你的选择。</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest, bouwt op en controleert elke uitvoer. De bron blijft ongewijzigd.</source>
+        <translation>Reelkeep 会读取、重建并检查每个输出。来源保持不变。</translation>
+    </message>
+    <message>
+        <source>Stap 3 · Teruggehaald</source>
+        <translation>第 3 步 · 已恢复</translation>
+    </message>
+    <message>
+        <source>Opgeslagen in %@. Je schijf is alleen gelezen.</source>
+        <translation>已保存到 %@。你的磁盘只被读取。</translation>
+    </message>
+    <message>
+        <source>Bekijk per bestand wat is opgeslagen en gecontroleerd. Controleer belangrijke opnamen ook volledig in je montageprogramma.</source>
+        <translation>逐个文件查看已保存和已检查的内容。也请在剪辑软件中完整检查重要的录制。</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Uitgeworpen. Je kunt de kabel losmaken.</source>
+        <translation>已推出。你可以拔下线缆。</translation>
+    </message>
+    <message>
+        <source>Voortgang nog niet op schijf bewaard</source>
+        <translation>进度尚未保存到磁盘</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>选择工作文件夹…</translation>
+    </message>
+    <message>
+        <source>Deze scan verwijderen?</source>
+        <translation>删除此扫描？</translation>
+    </message>
+    <message>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <translation>此扫描找到的视频、预览和片段将从这台电脑中删除。你的磁盘不会被更改；以后可以再次扫描。</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen</source>
+        <translation>删除扫描</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

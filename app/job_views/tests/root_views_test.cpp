@@ -30,6 +30,7 @@
 #include "app/shell/application.h"
 #include "app/shell/desktop_app.h"
 #include "app/shell/main_window.h"
+#include "app/simple_views/page/simple_recovery_view.h"
 #include "support/task_runs.h"
 
 namespace app_test {
@@ -411,6 +412,7 @@ TEST(RootView, IsTheMainWindowsContentAndFollowsTheMenus) {
   ASSERT_NE(root, nullptr);
   app::AppModel& model = desktop.model();
   EXPECT_TRUE(root->showsWizard());
+  EXPECT_NE(root->findChild<app::SimpleRecoveryView*>(), nullptr) << "the wizard's page";
 
   window->findChild<QAction*>(QStringLiteral("advanced-mode"))->trigger();
   EXPECT_TRUE(model.advancedMode());

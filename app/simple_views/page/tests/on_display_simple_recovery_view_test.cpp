@@ -1,0 +1,130 @@
+// The wizard's page as the main window's content in a real window of 1300 × 860: the disk step,
+// the findings with the recovery bar at the foot, the restore under way, the results saved into
+// a folder, the scan deletion's confirmation over the page and the session warning. The
+// screenshots wizard-*.png are kept.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTest>
+
+#include "app/recovery_lists/recovery_bar.h"
+#include "support/finding_records.h"
+#include "support/screenshots.h"
+#include "support/task_runs.h"
+#include "wizard_page_fixture.h"
+
+namespace app_test {
+namespace {
+
+void showWindow(WizardPage& page) {
+  page.window.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&page.window));
+  EXPECT_TRUE(serveUntil([] { return app::task_detail::workSettled(); }));
+  QTest::qWait(80);
+}
+
+void shoot(WizardPage& page, const char* name) {
+  QTest::qWait(30);
+  EXPECT_FALSE(saveScreenshot(page.window, QString::fromLatin1(name)).empty()) << name;
+}
+
+// A search of the listed card with a few findings of each kind.
+void findings(WizardPage& page) {
+  page.chooseListedDisk();
+  std::vector<app::CatalogFileEntry> files;
+  for (int i = 0; i < 40; ++i) {
+    files.push_back(i % 2 ? deletedFile(i + 1, "A001_C0" + std::to_string(10 + i) + ".MOV", "video", 734'003'200)
+                          : offeredFile(i + 1, "A001_C0" + std::to_string(10 + i) + ".MOV", "video", 1'288'490'188));
+  }
+  page.model.setSimpleCatalog(searchCatalog("completed"));
+  page.model.setSimpleCatalogFiles(std::move(files));
+  page.scanIn("completed");
+}
+
+TEST(OnDisplaySimpleRecoveryView, TheDiskStep) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  WizardPage page;
+  page.chooseListedDisk();
+  showWindow(page);
+  EXPECT_EQ(page.view->currentStep(), page.view->diskStep());
+  shoot(page, "wizard-disk-step");
+}
+
+TEST(OnDisplaySimpleRecoveryView, TheFindingsWithTheRecoveryBarAtTheFoot) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  WizardPage page;
+  findings(page);
+  page.model.setSimpleSelectedFileIds({1, 2, 3});
+  showWindow(page);
+  ASSERT_NE(page.view->recoveryBar(), nullptr);
+  const QRect bar = page.view->barInset().geometry();
+  EXPECT_EQ(bar.bottom(), page.view->height() - 1) << "the bar sits at the foot";
+  EXPECT_EQ(page.window.windowTitle(), "CARD · 64 GB");
+  shoot(page, "wizard-findings");
+}
+
+TEST(OnDisplaySimpleRecoveryView, RestoringAndItsResults) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  WizardPage page;
+  findings(page);
+  page.model.setSimpleRestoring(true);
+  page.model.setSimpleDetail(QStringLiteral("A001_C012.MOV wordt gekopieerd…"));
+  showWindow(page);
+  EXPECT_FALSE(page.view->barInset().isVisible());
+  shoot(page, "wizard-restoring");
+
+  app::SimpleFileRestoreSummary summary;
+  summary.requested = 3;
+  summary.extracted = 3;
+  summary.passedValidation = 3;
+  summary.copied = 3;
+  summary.destination = QStringLiteral("/media/editor/BACKUP/Reelkeep");
+  page.model.setSimpleFileRestoreSummary(summary);
+  page.model.setSimpleRestoring(false);
+  QTest::qWait(50);
+  ASSERT_TRUE(page.view->shownHeader());
+  EXPECT_EQ(page.view->shownHeader()->subtitle,
+            "Opgeslagen in /media/editor/BACKUP/Reelkeep. Je schijf is alleen gelezen.");
+  shoot(page, "wizard-results");
+}
+
+TEST(OnDisplaySimpleRecoveryView, TheDeletionConfirmationOverThePage) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  WizardPage page;
+  findings(page);
+  showWindow(page);
+  page.view->askToDeleteScan();
+  QMessageBox* box = page.view->deletionConfirmation();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+  QTest::qWait(80);
+  // The page with the confirmation drawn where it stands over it.
+  QImage picture = page.window.grab().toImage();
+  {
+    QPainter painter(&picture);
+    const QPoint at = box->mapToGlobal(QPoint(0, 0)) - page.window.mapToGlobal(QPoint(0, 0));
+    painter.drawPixmap(at, box->grab());
+  }
+  EXPECT_FALSE(savePicture(picture, QStringLiteral("wizard-delete-scan")).empty());
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_TRUE(serveUntil([&] { return page.view->deletionConfirmation() == nullptr; }));
+  EXPECT_TRUE(page.deleted.empty());
+}
+
+TEST(OnDisplaySimpleRecoveryView, TheSessionWarning) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  WizardPage page;
+  findings(page);
+  page.model.setSimpleSessionPersistenceIssue(
+      QStringLiteral("De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een "
+                     "andere schijf om de voortgang te bewaren. Geen schrijfrechten in /media/editor/CARD"));
+  page.model.setNotice(QStringLiteral("Scan verwijderd; 3,2 GB vrijgemaakt. De schijf zelf is niet gewijzigd."));
+  showWindow(page);
+  EXPECT_TRUE(page.view->sessionWarning().isVisible());
+  shoot(page, "wizard-session-warning");
+}
+
+}  // namespace
+}  // namespace app_test
