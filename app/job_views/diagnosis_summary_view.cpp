@@ -43,22 +43,6 @@ void enable(QWidget& widget, bool enabled) {
   if (widget.isEnabled() != enabled) widget.setEnabled(enabled);
 }
 
-QProgressBar* busyIndicator(const char* name) {
-  auto* busy = new QProgressBar;
-  busy->setObjectName(QLatin1String(name));
-  busy->setRange(0, 0);
-  busy->setTextVisible(false);
-  busy->setFixedSize(48, 6);
-  return busy;
-}
-
-QFrame* divider() {
-  auto* line = new QFrame;
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Plain);
-  return line;
-}
-
 QString phaseSymbolName(RecoveryWorkflowPhase phase) {
   switch (phase) {
     case RecoveryWorkflowPhase::scanning:
@@ -324,7 +308,7 @@ DiagnosisSummaryView::DiagnosisSummaryView(AppModel& model, LocalJobStatusReport
   column->addWidget(section(localized("Preview-evidence"), evidence, 5));
 
   auto* restoreColumn = new QVBoxLayout;
-  restore_ = new DiagnosisRestoreSection(model_, job_, std::move(reveal), std::move(files));
+  restore_ = new DiagnosisRestoreSection(model_, job_, reveal, std::move(files));
   restoreColumn->addWidget(restore_);
   column->addWidget(section(localized("Herstel geselecteerde video"), restoreColumn, 0));
 
@@ -339,9 +323,11 @@ DiagnosisSummaryView::DiagnosisSummaryView(AppModel& model, LocalJobStatusReport
   column->addWidget(technicalToggle_);
   technicalContent_ = new QGroupBox;
   technicalContent_->setObjectName(QStringLiteral("technical-recovery"));
-  technicalSteps_ = new QVBoxLayout(technicalContent_);
-  technicalSteps_->setContentsMargins(12, 5, 12, 12);
-  technicalSteps_->setSpacing(12);
+  auto* technicalColumn = new QVBoxLayout(technicalContent_);
+  technicalColumn->setContentsMargins(12, 5, 12, 12);
+  technicalColumn->setSpacing(12);
+  steps_ = new RecoveryStepsView(model_, job_, summary.catalogIdentity.sha256, std::move(reveal));
+  technicalColumn->addWidget(steps_);
   technicalContent_->hide();
   column->addWidget(technicalContent_);
   connect(technicalToggle_, &QToolButton::toggled, this, [this](bool open) {
@@ -363,6 +349,7 @@ void DiagnosisSummaryView::setJob(const LocalJobStatusReport& job) {
   if (job == job_) return;
   job_ = job;
   restore_->setJob(job_);
+  steps_->setJob(job_);
   groups_->model().setChosen(chosenGroup());
 }
 
@@ -384,6 +371,7 @@ void DiagnosisSummaryView::showSummary(const DiagnosisReportSummary& summary) {
                                     number(preview.reconstructionRequiredBeforeSdkAttemptCount)};
   for (size_t row = 0; row < evidence_.size(); ++row) setText(*evidence_[row], evidenceValues[row]);
   setShown(*previewFiles_, preview.renderedPreviewFilesCreated);
+  steps_->setCatalogSha256(summary.catalogIdentity.sha256);
   groups_->setGroups(summary.catalog.groups, summary.selection.selectedGroupIds, chosenGroup());
 }
 

@@ -25,6 +25,7 @@
 #include "app/engine_client/documents/local_jobs.h"
 #include "app/engine_client/documents/watermarked_preview.h"
 #include "app/job_views/diagnosis_group_list.h"
+#include "app/job_views/recovery_steps_view.h"
 #include "app/job_views/watermarked_preview_player.h"
 
 class QVBoxLayout;
@@ -111,8 +112,8 @@ class DiagnosisSummaryView : public QWidget {
   DiagnosisRestoreSection& restore() { return *restore_; }
   QToolButton& technicalToggle() { return *technicalToggle_; }
   QWidget& technicalContent() { return *technicalContent_; }
-  // Where the engineering steps go, inside the disclosure.
-  QVBoxLayout& technicalSteps() { return *technicalSteps_; }
+  // The engineering steps, inside the disclosure.
+  RecoveryStepsView& steps() { return *steps_; }
 
  private:
   void showSummary(const DiagnosisReportSummary& summary);
@@ -128,7 +129,7 @@ class DiagnosisSummaryView : public QWidget {
   DiagnosisRestoreSection* restore_;
   QToolButton* technicalToggle_;
   QWidget* technicalContent_;
-  QVBoxLayout* technicalSteps_;
+  RecoveryStepsView* steps_;
 };
 
 }  // namespace app

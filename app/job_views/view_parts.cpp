@@ -112,4 +112,20 @@ QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& fo
   return box;
 }
 
+QProgressBar* busyIndicator(const char* name) {
+  auto* busy = new QProgressBar;
+  busy->setObjectName(QLatin1String(name));
+  busy->setRange(0, 0);
+  busy->setTextVisible(false);
+  busy->setFixedSize(48, 6);
+  return busy;
+}
+
+QFrame* divider() {
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  return line;
+}
+
 }  // namespace app

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QColor>
+#include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QProgressBar>
 
 #include "app/design/theme.h"
 
@@ -45,5 +47,12 @@ QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& fo
 
 // Sets the text colour of `widget`'s foreground.
 void setForeground(QWidget& widget, const QColor& colour);
+
+// A small indeterminate bar (48 by 6, no text) named `name`: the running indicator that takes a
+// button's label's place while its work runs.
+QProgressBar* busyIndicator(const char* name);
+
+// A plain horizontal line between the blocks of a section.
+QFrame* divider();
 
 }  // namespace app

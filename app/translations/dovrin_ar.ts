@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>تنسخ هذه الخطوة بايتات الإطارات التي أعيد التحقق منها فقط إلى ملف جديد. يبقى الملف المصدر للقراءة فقط.</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>المجموعة المختارة</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>SHA-256 للفهرس</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>أفهم أن هذا ينشئ حزمة إطارات مطابقة، وليس بعد ملف BRAW قابلًا للتشغيل</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>استخراج المجموعة المختارة</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>تم إنشاء حزمة الإطارات المطابقة بأمان</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>المجموعة</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>البايتات المطابقة</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>إظهار حزمة الإطارات</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>إظهار تقرير الاستخراج</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>هذا الملف دليل/مدخل لتركيب الحاوية التالي؛ ولا يمكن تشغيله بعد.</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>الخطوة التالية: بناء ملف BRAW بالفيديو فقط</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>ينشئ التطبيق حاوية BRAW جديدة حول الإطارات المطابقة. لا يُنقل الصوت ولا الهوية الخاصة بالتسجيل عن قصد.</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>ملف تعريف BRAW سليم ومتوافق</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>أفهم أن ملف BRAW المستعاد الأول هذا يحتوي على الفيديو فقط</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>بناء BRAW بالفيديو فقط</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>تم التحقق من بنية BRAW بالفيديو فقط</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>الإطارات</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>الحجم</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>الصوت</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>محذوف عن قصد</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>إظهار ملف BRAW المستعاد</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>إظهار تقرير التركيب</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>البوابة التقنية الأخيرة: حزمة SDK الرسمية</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>يتحقق التطبيق من موضع الإطار الفريد الأول والأوسط والأخير باستخدام Blackmagic RAW SDK المثبتة. لا تُنشأ معاينات ولا تُجرى تغييرات على المصدر.</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>أسمح بفك ترميز للقراءة فقط عبر SDK لثلاثة إطارات فحص على الأكثر</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>التحقق باستخدام SDK الرسمية</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>نجح التحقق عبر SDK الرسمية</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>فشل التحقق عبر SDK الرسمية</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>إصدار SDK</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>الإطارات التي تم فحصها</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>مواضع الإطارات</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>إظهار تقرير التحقق عبر SDK</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>تم إجراء التحقق عبر SDK الرسمية.</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>تم التحقق من الحاوية والفهرس والإطارات؛ ويتبع فك الترميز عبر SDK الرسمية كفحص منفصل.</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>نجح فك الترميز + المعالجة</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>فشل</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>لا شيء</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

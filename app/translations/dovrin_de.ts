@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>Dieser Schritt kopiert ausschließlich erneut validierte Frame-Bytes in eine neue Datei. Die Quelldatei bleibt schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>Gewählte Gruppe</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>Katalog-SHA-256</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>Ich verstehe, dass dies ein exaktes Frame-Paket erstellt, noch kein abspielbares BRAW</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>Gewählte Gruppe extrahieren</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>Exaktes Frame-Paket sicher erstellt</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>Exakte Bytes</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>Frame-Paket zeigen</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>Extraktionsbericht zeigen</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>Diese Datei ist Beweis/Eingabe für die nächste Container-Synthese; sie ist noch nicht abspielbar.</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>Nächster Schritt: reines Video-BRAW erstellen</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>Die App baut einen neuen BRAW-Container um die exakten Frames. Audio und aufnahmespezifische Identität werden bewusst nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>Gesundes kompatibles BRAW-Profil</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>Ich verstehe, dass dieses erste wiederhergestellte BRAW nur Video enthält</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>Reines Video-BRAW erstellen</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>Reines Video-BRAW strukturell validiert</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Einzelbilder</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>Bewusst weggelassen</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Wiederhergestellte BRAW zeigen</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>Synthesebericht zeigen</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>Letzte technische Prüfung: offizielles SDK</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>Die App prüft die erste, mittlere und letzte eindeutige Frame-Position mit dem installierten Blackmagic RAW SDK. Es werden keine Vorschauen oder Quelländerungen erstellt.</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>Ich erlaube die schreibgeschützte SDK-Dekodierung von höchstens drei Prüf-Frames</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>Mit offiziellem SDK validieren</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>Offizielle SDK-Validierung bestanden</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>Offizielle SDK-Validierung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>SDK-Version</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>Geprüfte Frames</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>Frame-Positionen</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>SDK-Validierungsbericht zeigen</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>Die offizielle SDK-Validierung wurde durchgeführt.</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>Container, Index und Frames sind validiert; die offizielle SDK-Dekodierung folgt als eigene Prüfung.</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>Dekodierung + Verarbeitung erfolgreich</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>This step copies only revalidated frame bytes into a new file. The source file stays read-only.</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>Chosen group</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>Catalog SHA-256</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>I understand that this makes an exact frame pack, not yet a playable BRAW</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>Extract chosen group</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>Exact frame pack created safely</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>Exact bytes</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>Show frame pack</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>Show extraction report</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>This file is evidence/input for the next container synthesis; it cannot be played yet.</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>Next step: build a video-only BRAW</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>The app builds a new BRAW container around the exact frames. Audio and recording-specific identity are deliberately not carried over.</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>Healthy compatible BRAW profile</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>I understand that this first restored BRAW contains video only</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>Build video-only BRAW</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>Video-only BRAW structurally validated</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Frame count</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>Deliberately left out</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Show recovered BRAW</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>Show synthesis report</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>Last technical gate: official SDK</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>The app checks the first, middle and last unique frame position with the installed Blackmagic RAW SDK. No previews or source changes are made.</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>I allow a read-only SDK decode of at most three check frames</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>Validate with official SDK</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>Official SDK validation passed</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>Official SDK validation failed</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>SDK version</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>Frames checked</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>Frame positions</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>Show SDK validation report</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>Official SDK validation has been carried out.</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>Container, index and frames are validated; the official SDK decode follows as a separate check.</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>decode + processing succeeded</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

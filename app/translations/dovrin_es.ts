@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>Este paso solo copia bytes de fotogramas revalidados en un archivo nuevo. El archivo de origen sigue siendo de solo lectura.</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>Grupo elegido</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>SHA-256 del catálogo</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>Entiendo que esto crea un paquete de fotogramas exacto, todavía no un BRAW reproducible</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>Extraer el grupo elegido</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>Paquete de fotogramas exacto creado de forma segura</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>Bytes exactos</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>Mostrar el paquete de fotogramas</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>Mostrar el informe de extracción</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>Este archivo es prueba/entrada para la siguiente síntesis del contenedor; todavía no se puede reproducir.</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>Siguiente paso: crear un BRAW solo de vídeo</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>La app crea un contenedor BRAW nuevo alrededor de los fotogramas exactos. El audio y la identidad específica de la grabación no se trasladan a propósito.</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>Perfil BRAW compatible en sano</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>Entiendo que este primer BRAW restaurado solo contiene vídeo</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>Crear BRAW solo de vídeo</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>BRAW solo de vídeo validado estructuralmente</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Fotogramas</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>Omitido a propósito</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Mostrar BRAW recuperado</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>Mostrar el informe de síntesis</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>Última puerta técnica: SDK oficial</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>La app comprueba la primera, la central y la última posición de fotograma única con el Blackmagic RAW SDK instalado. No se crean vistas previas ni se modifica el origen.</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>Autorizo la decodificación de solo lectura con el SDK de un máximo de tres fotogramas de control</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>Validar con el SDK oficial</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>Validación con el SDK oficial superada</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>Validación con el SDK oficial fallida</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>Versión del SDK</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>Fotogramas comprobados</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>Posiciones de fotograma</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>Mostrar el informe de validación del SDK</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>Se ha realizado la validación con el SDK oficial.</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>El contenedor, el índice y los fotogramas están validados; la decodificación con el SDK oficial sigue como control aparte.</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>decodificación + procesamiento correctos</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>fallido</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Ninguno</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

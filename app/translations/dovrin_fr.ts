@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>Cette étape copie uniquement les octets d’images revalidés dans un nouveau fichier. Le fichier source reste en lecture seule.</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>Groupe choisi</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>SHA-256 du catalogue</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>Je comprends que cela crée un paquet d’images exact, pas encore un BRAW lisible</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>Extraire le groupe choisi</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>Paquet d’images exact créé en toute sécurité</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>Groupe</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>Octets exacts</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>Afficher le paquet d’images</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>Afficher le rapport d’extraction</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>Ce fichier est une preuve/entrée pour la prochaine synthèse de conteneur ; il n’est pas encore lisible.</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>Étape suivante : construire un BRAW vidéo seule</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>L’app crée un nouveau conteneur BRAW autour des images exactes. L’audio et l’identité propre à l’enregistrement ne sont volontairement pas repris.</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>Profil BRAW sain et compatible</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>Je comprends que ce premier BRAW restauré ne contient que la vidéo</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>Construire un BRAW vidéo seule</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>BRAW vidéo seule validé structurellement</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>Volontairement omis</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Afficher le BRAW récupéré</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>Afficher le rapport de synthèse</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>Dernier contrôle technique : SDK officiel</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>L’app vérifie la première, la médiane et la dernière position d’image unique avec le Blackmagic RAW SDK installé. Aucun aperçu ni aucune modification de la source n’est effectué.</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>J’autorise le décodage en lecture seule par le SDK d’au plus trois images de contrôle</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>Valider avec le SDK officiel</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>Validation par le SDK officiel réussie</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>Échec de la validation par le SDK officiel</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>Version du SDK</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>Images vérifiées</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>Positions d’image</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>Afficher le rapport de validation du SDK</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>La validation par le SDK officiel a été effectuée.</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>Le conteneur, l’index et les images sont validés ; le décodage par le SDK officiel suit comme contrôle séparé.</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>décodage + traitement réussis</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>échec</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Aucun</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

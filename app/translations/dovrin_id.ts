@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>Langkah ini hanya menyalin byte frame yang divalidasi ulang ke berkas baru. Berkas sumber tetap hanya-baca.</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>Grup yang dipilih</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>SHA-256 katalog</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>Saya mengerti bahwa ini membuat paket frame yang persis, belum BRAW yang dapat diputar</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>Ekstrak grup yang dipilih</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>Paket frame persis berhasil dibuat dengan aman</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>Grup</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>Byte persis</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>Tampilkan paket frame</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>Tampilkan laporan ekstraksi</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>Berkas ini adalah bukti/masukan untuk sintesis kontainer berikutnya; berkas ini belum dapat diputar.</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>Langkah berikutnya: bangun BRAW khusus video</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>Aplikasi membuat kontainer BRAW baru di sekitar frame yang persis. Audio dan identitas khusus rekaman sengaja tidak disertakan.</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>Profil BRAW sehat yang kompatibel</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>Saya mengerti bahwa BRAW pulihan pertama ini hanya berisi video</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>Bangun BRAW khusus video</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>BRAW khusus video tervalidasi secara struktural</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Bingkai</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>Ukuran</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Suara</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>Sengaja dihilangkan</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Tampilkan BRAW yang dipulihkan</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>Tampilkan laporan sintesis</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>Gerbang teknis terakhir: SDK resmi</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>Aplikasi memeriksa posisi frame unik pertama, tengah, dan terakhir dengan Blackmagic RAW SDK yang terpasang. Tidak ada pratinjau atau perubahan sumber yang dibuat.</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>Saya mengizinkan dekode SDK hanya-baca untuk paling banyak tiga frame pemeriksaan</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>Validasi dengan SDK resmi</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>Validasi SDK resmi berhasil</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>Validasi SDK resmi gagal</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>Versi SDK</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>Frame yang diperiksa</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>Posisi frame</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>Tampilkan laporan validasi SDK</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>Validasi SDK resmi telah dilakukan.</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>Kontainer, indeks, dan frame telah divalidasi; dekode SDK resmi menyusul sebagai pemeriksaan terpisah.</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>dekode + pemrosesan berhasil</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>gagal</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Tidak ada</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

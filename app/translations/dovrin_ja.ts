@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>この手順では、再検証したフレームのバイトだけを新しいファイルにコピーします。元のファイルは読み取り専用のままです。</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>選択したグループ</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>カタログの SHA-256</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>これは正確なフレームパックを作るもので、まだ再生可能な BRAW ではないことを理解しました</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>選択したグループを抽出</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>正確なフレームパックを安全に作成しました</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>グループ</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>正確なバイト数</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>フレームパックを表示</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>抽出レポートを表示</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>このファイルは次のコンテナ合成の証拠/入力です。まだ再生できません。</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>次の手順: 映像のみの BRAW を作成</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>アプリは正確なフレームを中心に新しい BRAW コンテナを作成します。音声と収録固有の識別情報は意図的に引き継ぎません。</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>正常で互換性のある BRAW プロファイル</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>この最初に復元された BRAW には映像しか含まれないことを理解しました</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>映像のみの BRAW を作成</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>映像のみの BRAW の構造を検証しました</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>フレーム</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>意図的に省略</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>復元した BRAW を表示</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>合成レポートを表示</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>最後の技術ゲート: 公式 SDK</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>アプリはインストール済みの Blackmagic RAW SDK で、最初・中間・最後の固有フレーム位置を確認します。プレビューの作成や元データの変更は行いません。</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>最大 3 つのチェック用フレームを SDK で読み取り専用デコードすることを許可します</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>公式 SDK で検証</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>公式 SDK による検証に合格しました</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>公式 SDK による検証に失敗しました</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>SDK のバージョン</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>確認したフレーム数</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>フレーム位置</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>SDK 検証レポートを表示</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>公式 SDK による検証を実行しました。</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>コンテナ、インデックス、フレームは検証済みです。公式 SDK によるデコードは別の確認として後で行います。</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>デコード + 処理に成功</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>なし</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>Gekozen groep</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>Catalogus SHA-256</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>Extraheer gekozen groep</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>Exact framepakket veilig aangemaakt</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>Groep</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>Exacte bytes</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>Toon framepakket</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>Toon extractierapport</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>Volgende stap: video-only BRAW bouwen</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>Gezond compatibel BRAW-profiel</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>Bouw video-only BRAW</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>Video-only BRAW structureel gevalideerd</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>Grootte</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>Bewust weggelaten</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Toon herstelde BRAW</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>Toon syntheserapport</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>Laatste technische poort: officiële SDK</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>Valideer met officiële SDK</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>Officiële SDK-validatie geslaagd</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>Officiële SDK-validatie gefaald</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>SDK-versie</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>Frames gecontroleerd</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>Frameposities</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>Toon SDK-validatierapport</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>Officiële SDK-validatie is uitgevoerd.</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>decode + verwerking geslaagd</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>gefaald</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Geen</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>Este passo copia apenas bytes de fotogramas revalidados para um ficheiro novo. O ficheiro de origem permanece só de leitura.</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>Grupo escolhido</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>SHA-256 do catálogo</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>Compreendo que isto cria um pacote de fotogramas exato, ainda não um BRAW reproduzível</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>Extrair o grupo escolhido</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>Pacote de fotogramas exato criado em segurança</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>Bytes exatos</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>Mostrar o pacote de fotogramas</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>Mostrar o relatório de extração</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>Este ficheiro é prova/entrada para a próxima síntese do contentor; ainda não é reproduzível.</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>Próximo passo: criar um BRAW só de vídeo</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>A app cria um contentor BRAW novo à volta dos fotogramas exatos. O áudio e a identidade específica da gravação não são transferidos de propósito.</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>Perfil BRAW compatível e saudável</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>Compreendo que este primeiro BRAW restaurado contém apenas vídeo</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>Criar BRAW só de vídeo</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>BRAW só de vídeo validado estruturalmente</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Fotogramas</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>Tamanho</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Áudio</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>Omitido de propósito</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Mostrar BRAW recuperado</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>Mostrar o relatório de síntese</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>Última porta técnica: SDK oficial</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>A app verifica a primeira, a do meio e a última posição de fotograma única com o Blackmagic RAW SDK instalado. Não são criadas pré-visualizações nem alterações à origem.</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>Autorizo a descodificação só de leitura pelo SDK de no máximo três fotogramas de controlo</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>Validar com o SDK oficial</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>Validação com o SDK oficial aprovada</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>Validação com o SDK oficial falhou</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>Versão do SDK</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>Fotogramas verificados</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>Posições de fotograma</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>Mostrar o relatório de validação do SDK</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>A validação com o SDK oficial foi realizada.</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>O contentor, o índice e os fotogramas estão validados; a descodificação pelo SDK oficial segue como verificação separada.</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>descodificação + processamento bem-sucedidos</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>falhou</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Nenhum</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>Этот шаг копирует в новый файл только повторно проверенные байты кадров. Исходный файл остаётся только для чтения.</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>Выбранная группа</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>SHA-256 каталога</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>Я понимаю, что так создаётся точный пакет кадров, а не воспроизводимый BRAW</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>Извлечь выбранную группу</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>Точный пакет кадров безопасно создан</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>Точные байты</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>Показать пакет кадров</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>Показать отчёт об извлечении</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>Этот файл — доказательство/входные данные для следующего синтеза контейнера; воспроизвести его пока нельзя.</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>Следующий шаг: собрать BRAW только с видео</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>Приложение создаёт новый контейнер BRAW вокруг точных кадров. Звук и идентичность конкретной записи намеренно не переносятся.</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>Исправный совместимый профиль BRAW</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>Я понимаю, что этот первый восстановленный BRAW содержит только видео</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>Собрать BRAW только с видео</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>Структура BRAW только с видео проверена</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Кадры</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Аудио</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>Намеренно опущен</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Показать восстановленный BRAW</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>Показать отчёт о синтезе</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>Последний технический рубеж: официальный SDK</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>Приложение проверяет первую, среднюю и последнюю уникальные позиции кадров с помощью установленного Blackmagic RAW SDK. Превью не создаются, источник не изменяется.</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>Разрешаю декодирование SDK только для чтения не более трёх контрольных кадров</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>Проверить официальным SDK</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>Проверка официальным SDK пройдена</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>Проверка официальным SDK не пройдена</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>Версия SDK</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>Проверено кадров</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>Позиции кадров</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>Показать отчёт о проверке SDK</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>Проверка официальным SDK выполнена.</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>Контейнер, индекс и кадры проверены; декодирование официальным SDK последует отдельной проверкой.</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>декодирование + обработка успешны</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>ошибка</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Ничего</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

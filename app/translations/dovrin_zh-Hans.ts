@@ -3873,6 +3873,161 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryStepsView</name>
+    <message>
+        <source>Deze stap kopieert uitsluitend opnieuw gevalideerde framebytes naar een nieuw bestand. Het bronbestand blijft alleen-lezen.</source>
+        <translation>此步骤仅将重新验证过的帧字节复制到新文件中。源文件保持只读。</translation>
+    </message>
+    <message>
+        <source>Gekozen groep</source>
+        <translation>所选组</translation>
+    </message>
+    <message>
+        <source>Catalogus SHA-256</source>
+        <translation>目录 SHA-256</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat dit een exact framepakket maakt, nog geen speelbare BRAW</source>
+        <translation>我了解这会生成一个精确的帧包，而不是可播放的 BRAW</translation>
+    </message>
+    <message>
+        <source>Extraheer gekozen groep</source>
+        <translation>提取所选组</translation>
+    </message>
+    <message>
+        <source>Exact framepakket veilig aangemaakt</source>
+        <translation>已安全创建精确帧包</translation>
+    </message>
+    <message>
+        <source>Groep</source>
+        <translation>组</translation>
+    </message>
+    <message>
+        <source>Exacte bytes</source>
+        <translation>精确字节数</translation>
+    </message>
+    <message>
+        <source>Toon framepakket</source>
+        <translation>显示帧包</translation>
+    </message>
+    <message>
+        <source>Toon extractierapport</source>
+        <translation>显示提取报告</translation>
+    </message>
+    <message>
+        <source>Dit bestand is bewijs/input voor de volgende containersynthese; het is nog niet afspeelbaar.</source>
+        <translation>此文件是下一步容器合成的证据/输入；它还不能播放。</translation>
+    </message>
+    <message>
+        <source>Volgende stap: video-only BRAW bouwen</source>
+        <translation>下一步：构建仅含视频的 BRAW</translation>
+    </message>
+    <message>
+        <source>De app maakt een nieuwe BRAW-container rond de exacte frames. Audio en opname-specifieke identiteit worden bewust niet overgenomen.</source>
+        <translation>应用会围绕这些精确帧构建新的 BRAW 容器。音频和录制专属标识有意不予沿用。</translation>
+    </message>
+    <message>
+        <source>Gezond compatibel BRAW-profiel</source>
+        <translation>健康的兼容 BRAW 配置文件</translation>
+    </message>
+    <message>
+        <source>Ik begrijp dat deze eerste herstelde BRAW alleen video bevat</source>
+        <translation>我了解第一个恢复的 BRAW 仅包含视频</translation>
+    </message>
+    <message>
+        <source>Bouw video-only BRAW</source>
+        <translation>构建仅含视频的 BRAW</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW structureel gevalideerd</source>
+        <translation>仅含视频的 BRAW 已通过结构验证</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>帧</translation>
+    </message>
+    <message>
+        <source>Grootte</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Bewust weggelaten</source>
+        <translation>有意省略</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>显示恢复的 BRAW</translation>
+    </message>
+    <message>
+        <source>Toon syntheserapport</source>
+        <translation>显示合成报告</translation>
+    </message>
+    <message>
+        <source>Laatste technische poort: officiële SDK</source>
+        <translation>最后一道技术关卡：官方 SDK</translation>
+    </message>
+    <message>
+        <source>De app controleert de eerste, middelste en laatste unieke framepositie met de geïnstalleerde Blackmagic RAW SDK. Er worden geen previews of bronwijzigingen gemaakt.</source>
+        <translation>应用会使用已安装的 Blackmagic RAW SDK 检查第一个、中间和最后一个唯一帧位置。不会生成预览，也不会更改源文件。</translation>
+    </message>
+    <message>
+        <source>Ik geef toestemming voor read-only SDK-decode van maximaal drie controleframes</source>
+        <translation>我允许以只读方式使用 SDK 解码最多三个检查帧</translation>
+    </message>
+    <message>
+        <source>Valideer met officiële SDK</source>
+        <translation>使用官方 SDK 验证</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie geslaagd</source>
+        <translation>官方 SDK 验证已通过</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie gefaald</source>
+        <translation>官方 SDK 验证失败</translation>
+    </message>
+    <message>
+        <source>SDK-versie</source>
+        <translation>SDK 版本</translation>
+    </message>
+    <message>
+        <source>Frames gecontroleerd</source>
+        <translation>已检查的帧</translation>
+    </message>
+    <message>
+        <source>Frameposities</source>
+        <translation>帧位置</translation>
+    </message>
+    <message>
+        <source>Toon SDK-validatierapport</source>
+        <translation>显示 SDK 验证报告</translation>
+    </message>
+    <message>
+        <source>Officiële SDK-validatie is uitgevoerd.</source>
+        <translation>已完成官方 SDK 验证。</translation>
+    </message>
+    <message>
+        <source>Container, index en frames zijn gevalideerd; officiële SDK-decode volgt nog als aparte controle.</source>
+        <translation>容器、索引和帧均已验证；官方 SDK 解码将作为单独的检查进行。</translation>
+    </message>
+    <message>
+        <source>decode + verwerking geslaagd</source>
+        <translation>解码 + 处理成功</translation>
+    </message>
+    <message>
+        <source>gefaald</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
     <name>app::JobDetailView</name>
     <message>
         <source>Start / herstel</source>

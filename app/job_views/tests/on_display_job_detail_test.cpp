@@ -1,11 +1,13 @@
 // The job detail page and its diagnosis summary in real windows on the virtual display: a
-// picture of each state a person checks by eye, and the window kept served while a summary of
-// 30,000 groups shows and a choice moves between two of them.
+// picture of each state a person checks by eye (the engineering steps with all three results
+// among them), and the window kept served while a summary of 30,000 groups shows and a choice
+// moves between two of them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -138,6 +140,64 @@ TEST(OnDisplayJobDetail, RunningPausedFailedAndCompletedJobs) {
     w.model.setWatermarkedPreviewReports({{id(), preview}});
     w.shoot("restore-done", &w.view->summary()->restore().revealPreviewReport());
   }
+}
+
+TEST(OnDisplayJobDetail, EngineeringStepsOpenWithThreeResultBlocks) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  app::LocalJobStatusReport completed = job(LocalJobState::completed, 10'000);
+  Window w(completed);
+  app::DiagnosisReportSummary summary = diagnosis::threeKinds();
+  summary.catalogIdentity.sha256 = "5e1f0c7d2a9b4e3f81c6d0a7b2e95f4c3d8a1b6e0f7c2d9a4b3e8f1c6d5a0b7e";
+  w.model.setDiagnosisSummaries({{id(), summary}});
+  w.model.setSelectedRecoveryGroups({{id(), 1}});
+  w.model.setReferenceURL(QUrl::fromLocalFile(QStringLiteral("/Volumes/CARD_B/A002_healthy.braw")));
+  w.model.setExtractionAcknowledged(true);
+  w.model.setSynthesisAcknowledged(true);
+  w.model.setSdkValidationAcknowledged(true);
+  const std::string outputs = "/work/jobs/3b9d2f61/outputs/";
+  app::ExtractionRunReport extraction;
+  extraction.selectedGroup.groupId = 1;
+  extraction.output.path = outputs + "extraction-group-1.framepack";
+  extraction.output.sizeBytes = 25'165'824;
+  extraction.output.sha256 = "0d4c1e9a7b2f63a58e0c4d1b9f7a2e6c3b8d05f1a4e7c2b9d6f3a0e5c8b1d4f7";
+  extraction.output.reportPath = outputs + "extraction-report.json";
+  app::SynthesisRunReport synthesis;
+  synthesis.execution.groupId = 1;
+  synthesis.synthesis.output = outputs + "video-only-braw-group-1.braw";
+  synthesis.synthesis.outputBytes = 25'231'360;
+  synthesis.synthesis.outputSha256 = "7a3e9c1f5b0d4a8e2c6f1b9d3e7a0c5f8b2d6e4a1c9f3b7d0e5a8c2f6b4d1e9a";
+  synthesis.synthesis.videoFrames = 24;
+  synthesis.reportPath = outputs + "synthesis-report.json";
+  app::SdkValidationRunReport validation;
+  validation.passed = true;
+  validation.execution.expectedSdkVersion = "4.6.0";
+  validation.execution.actualFrameChecks = 3;
+  validation.execution.selectedFrameIndices = {0, 12, 23};
+  for (int64_t position : {0, 12, 23}) {
+    app::SdkFrameValidationResult frame;
+    frame.referenceFrame = position;
+    frame.decoded = true;
+    frame.processed = true;
+    validation.frameResults.push_back(frame);
+  }
+  validation.reportPath = outputs + "sdk-validation-report.json";
+  w.model.setExtractionReports({{id(), extraction}});
+  w.model.setSynthesisReports({{id(), synthesis}});
+  w.model.setSdkValidationReports({{id(), validation}});
+  ASSERT_NE(w.view->summary(), nullptr);
+  app::DiagnosisSummaryView& summaryView = *w.view->summary();
+  summaryView.technicalToggle().click();
+  app::RecoveryStepsView& steps = summaryView.steps();
+  w.view->ensureWidgetVisible(&steps.sdkResult(), 0, 0);
+  QTest::qWait(60);
+  EXPECT_TRUE(steps.sdkResult().isVisible());
+  EXPECT_TRUE(steps.sdkPassedLabel().isVisible());
+  EXPECT_EQ(steps.frameRows().size(), 3u);
+  // The whole open section, from its disclosure to the SDK's result, in one picture.
+  const QRect toggle = summaryView.technicalToggle().geometry();
+  const QRect content = summaryView.technicalContent().geometry();
+  const QRect section(0, toggle.top(), summaryView.width(), content.bottom() - toggle.top() + 1);
+  EXPECT_FALSE(savePicture(summaryView.grab(section).toImage(), QStringLiteral("steps-all")).empty());
 }
 
 TEST(OnDisplayJobDetail, ThirtyThousandGroupsShowAndAChoiceChangesTwoRows) {
