@@ -28,6 +28,7 @@
 #include "app/reference_profiles/reference_learning.h"
 #include "app/scene_preparation/scene_preparation_run.h"
 #include "app/simple_previews/preview_queue.h"
+#include "app/simple_previews/template_candidates.h"
 #include "app/shell/desktop_app.h"
 #include "app/shell/main_window.h"
 
@@ -75,6 +76,9 @@ void wireOperations(AppModel& model) {
   installReferenceGuidance(model);
   // A new search stops the previews of the old one.
   installSimplePreviewCancel(model);
+  // The previews and restores search intact recordings of the same camera and choose their
+  // templates among them.
+  installSimpleTemplateSearch(model);
   // The restore bar reaches the export of the saved fragments through the model.
   operations.exportFragments = exportFragments;
 }
