@@ -58,7 +58,10 @@ void writePicture(const fs::path& file, int width, int height) {
 
 std::string readAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes(static_cast<size_t>(fs::file_size(file)), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 // Our reading of the 100 pictures: each file read whole, decoded and scaled to 960.
