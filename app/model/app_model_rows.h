@@ -46,6 +46,7 @@
 #include "app/recovery_sessions/records/carve_report_model.h"
 #include "app/recovery_sessions/records/file_catalog_model.h"
 #include "app/recovery_sessions/records/recovery_session.h"
+#include "app/simple_previews/braw_profile_probe.h"
 #include "app/simple_previews/preview_status.h"
 #include "app/simple_recovery/physical_scan_activity.h"
 #include "app/simple_recovery/wizard_records.h"
@@ -92,6 +93,8 @@ using TextToSynthesis = std::map<QString, SynthesisRunReport>;
 using TextToSdkValidation = std::map<QString, SdkValidationRunReport>;
 using TextToPreview = std::map<QString, WatermarkedPreviewReport>;
 using TextToProbe = std::map<QString, SdkHelperFrameResult>;
+// The engine's profile probes of candidate clips, by the clip's version (profile_probe_key.h).
+using TextToProfile = std::map<QString, BrawProfileProbe>;
 using IntToText = std::map<int, QString>;
 using IntToUrl = std::map<int, QUrl>;
 using IntToPictures = std::map<int, std::vector<QImage>>;
@@ -264,6 +267,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, simpleInspectGroupId, setSimpleInspectGroupId, std::optional<int>, ) \
   ROW(changed, simpleTemplateCandidates, setSimpleTemplateCandidates, std::optional<std::vector<QUrl>>, ) \
   ROW(plain, simpleProbeCache, setSimpleProbeCache, model_rows::TextToProbe, ) \
+  ROW(plain, profileProbes, setProfileProbes, model_rows::TextToProfile, ) \
   /* Recovery sessions of the guided wizard */ \
   ROW(changed, simpleSessionLoading, setSimpleSessionLoading, bool, false) \
   ROW(changed, simpleLoadedSessionKey, setSimpleLoadedSessionKey, std::optional<QString>, ) \
@@ -293,8 +297,6 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // rows, each once.
 // Sized by its entries, so taking one off cannot leave an empty name behind.
 inline constexpr auto notYetModelRows = std::to_array<std::string_view>({
-    // the guided search and restore
-    "profileProbes",
     // recovery sessions
     "bookmarkStore", "simpleCachedCatalogMatches", "simpleStorageValidator"});
 

@@ -34,6 +34,7 @@
 #include "app/scene_preparation/scene_preparation_run.h"
 #include "app/simple_previews/preview_queue.h"
 #include "app/simple_views/page/simple_recovery_view.h"
+#include "app/simple_previews/template_candidates.h"
 #include "app/shell/desktop_app.h"
 #include "app/shell/main_window.h"
 
@@ -85,6 +86,9 @@ void wireOperations(AppModel& model) {
   installSessionOperations(model);
   // A scan that completes goes on to the file catalog's carve and then to scene preparation.
   installSimpleSearchOperations(model);
+  // The previews and restores search intact recordings of the same camera and choose their
+  // templates among them.
+  installSimpleTemplateSearch(model);
   // The restore bar reaches the export of the saved fragments through the model.
   operations.exportFragments = exportFragments;
 }

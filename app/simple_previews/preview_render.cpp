@@ -1,4 +1,5 @@
 #include "app/simple_previews/preview_render.h"
+#include "app/simple_previews/sdk_thumbnails.h"
 
 #include <QByteArray>
 #include <QUuid>
@@ -446,9 +447,15 @@ SimplePreviewParts SimplePreviewParts::system() {
                         const fs::path& output, const fs::path& report, const CancellationToken& token) {
     return engine.synthesizeVideoOnly(framePack, profileTemplate, DecodeClip{output}, report, token);
   };
-  parts.sdkThumbnails = [](AppModel&, SimplePreviewDecodeRequest,
-                           SimplePreviewPicturesCallback) -> Task<SimplePreviewStepResult<void>> {
-    co_return SimplePreviewStepFailure::failure(unreadablePreview());
+  // Every frame of the preview clip through the SDK, going on past a failed frame.
+  parts.sdkThumbnails = [](AppModel& model, SimplePreviewDecodeRequest request,
+                           SimplePreviewPicturesCallback onSample) -> Task<SimplePreviewStepResult<void>> {
+    auto decoding = simpleSdkThumbnails(model, request.clip, request.group, request.directory,
+                                        request.sampledFrameCount, true, request.displayGeometry, std::move(onSample),
+                                        std::nullopt);
+    SimplePreviewStepResult<SimpleSdkThumbnails> decoded = co_await std::move(decoding);
+    if (!decoded.ok()) co_return std::move(decoded).error();
+    co_return SimplePreviewStepResult<void>();
   };
   parts.installedRuntimeVersion = EngineClient::defaultInstalledVersion;
   return parts;

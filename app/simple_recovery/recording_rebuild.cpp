@@ -21,8 +21,6 @@
 #include "app/simple_previews/attempt_folders.h"
 #include "app/simple_previews/failure_texts.h"
 #include "app/simple_previews/preview_statuses.h"
-#include "app/simple_previews/thumbnail_frames.h"
-#include "app/simple_previews/validator_picture.h"
 #include "app/simple_recovery/restore_layout.h"
 
 namespace app {
@@ -92,32 +90,6 @@ std::vector<QByteArray> encoded(const std::vector<QImage>& pictures) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (picture.save(&buffer, "PNG")) out.push_back(std::move(bytes));
-  }
-  return out;
-}
-
-// The SDK's check of frames 0, n ÷ 2 and n − 1 through the engine client's validator, each
-// picture read back. Blocking.
-SimplePreviewStepResult<SimpleSdkThumbnails> sdkSamples(EngineClient& engine, const fs::path& clip, const Group& group,
-                                                        const fs::path& directory, SimpleDisplayGeometry geometry,
-                                                        const CancellationToken& token) {
-  const std::optional<std::vector<int64_t>> frames = simpleThumbnailFrames(std::nullopt, group.frameCount);
-  const QString unreadable = localized("Voorbeeld kon niet worden gelezen.");
-  if (!frames) return SimplePreviewStepFailure::failure(unreadable);
-  EngineResult<SdkHelperFrameResults> answered =
-      engine.sdkFrameBatch(clip, *frames, directory, previewPictureSide, token);
-  if (!answered.ok()) return failureOf(answered.error());
-  const std::map<int64_t, SdkHelperFrameResult> byFrame = simpleBatchAnswersByFrame(answered.value());
-  const SimpleThumbnailExpectation expected{group.frameCount, geometry.width, geometry.height};
-  SimpleSdkThumbnails out;
-  for (const int64_t frame : *frames) {
-    const auto found = byFrame.find(frame);
-    if (found == byFrame.end() || !simpleThumbnailFramePasses(found->second, expected, frame))
-      return SimplePreviewStepFailure::failure(unreadable);
-    if (out.pictures.empty()) out.clip = found->second;
-    common::Result<QImage> picture = readValidatorPicture(directory / ("frame-" + std::to_string(frame) + ".ppm"));
-    if (!picture.ok()) return SimplePreviewStepFailure::failure(unreadable);
-    out.pictures.push_back(std::move(picture).value());
   }
   return out;
 }
@@ -232,14 +204,12 @@ Task<Attempt> runAttempt(AppModel& model, AttemptInput input, SimpleRestoreResul
 
 SimpleRebuildParts SimpleRebuildParts::system() {
   SimpleRebuildParts parts;
+  // Frames 0, n ÷ 2 and n − 1 through the SDK; the first failure ends the check, and the
+  // pictures are kept with the group.
   parts.sdkThumbnails = [](AppModel& model, fs::path clip, Group group, fs::path directory,
-                           SimpleDisplayGeometry geometry) -> Task<SimplePreviewStepResult<SimpleSdkThumbnails>> {
-    const CancellationToken token = co_await current_token();
-    EngineClient* engine = &model.engine();
-    auto decode = [engine, clip, group, directory, geometry](const CancellationToken& t) {
-      return sdkSamples(*engine, clip, group, directory, geometry, t);
-    };
-    co_return co_await on_worker(decode, token);
+                           SimpleDisplayGeometry geometry) {
+    return simpleSdkThumbnails(model, std::move(clip), std::move(group), std::move(directory), std::nullopt, false,
+                               geometry, {}, std::nullopt);
   };
   parts.verifyAllFrames = [](AppModel& model, fs::path clip, int64_t count, SimpleDisplayGeometry geometry,
                              fs::path directory, int64_t groupId) {

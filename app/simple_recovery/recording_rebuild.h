@@ -24,6 +24,7 @@
 #include "app/engine_client/engine_client.h"
 #include "app/previews/verification/full_frame_verification.h"
 #include "app/simple_previews/preview_render.h"
+#include "app/simple_previews/sdk_thumbnails.h"
 #include "app/simple_recovery/wizard_records.h"
 #include "helper-protocol/extraction_messages.h"
 #include "helper-protocol/scan_messages.h"
@@ -31,13 +32,6 @@
 namespace app {
 
 class AppModel;
-
-// The SDK's decode of a rebuilt clip's sample frames: the clip as the validator reported it
-// (its frame count and rate) and the decoded pictures.
-struct SimpleSdkThumbnails {
-  SdkHelperFrameResult clip;
-  std::vector<QImage> pictures;
-};
 
 // What the rebuild reaches outside the model and the preview's parts (whose template matching
 // and synthesis it shares). A running application uses the system's; a test installs its own.

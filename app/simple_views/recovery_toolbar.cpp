@@ -21,11 +21,18 @@
 #include "app/recovery_sessions/session/session_saving.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
 #include "app/simple_previews/preview_queue.h"
+#include "app/simple_recovery/reference_templates.h"
 #include "app/simple_recovery/wizard.h"
 
 namespace app {
 
 namespace {
+
+// The folder's recordings are kept by the operation itself; the toolbar only starts it.
+Task<void> askForHealthyFolder(AppModel& model) {
+  std::vector<QUrl> chosen = co_await simpleAskForHealthyFolder(model);
+  static_cast<void>(chosen);
+}
 
 bool scanIsActive(const ScanStatus& scan) {
   constexpr std::string_view active[] = {"preparing", "running", "cancelling"};
@@ -39,7 +46,7 @@ RecoveryToolbarActions RecoveryToolbarActions::standard() {
   actions.eject = [](AppModel& model) { return simpleEjectSource(model); };
   actions.selectScan = [](AppModel& model, QString jobId) { return simpleSelectScan(model, std::move(jobId)); };
   actions.newScan = [](AppModel& model) { simpleStartNewScanOfDisk(model); };
-  actions.askForHealthyFolder = {};
+  actions.askForHealthyFolder = askForHealthyFolder;
   actions.exportDiagnostics = [](AppModel& model) { exportSimpleDiagnostics(model); };
   return actions;
 }

@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>يقرأ Reelkeep الصورة الجنائية بنفسه، دون مساعد النظام.</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>الفيديو %@: جارٍ فحص الفيديو السليم %@…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>اختر مجلدًا على قرص سليم يحتوي على فيديو سليم من الكاميرا نفسها وبالإعدادات نفسها.</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>يستخدم Reelkeep التسجيلات الموجودة في %@ عند إعادة البناء. استعد تسجيلاتك مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>لا يحتوي هذا المجلد على تسجيل كامل يمكن لـ Reelkeep استخدامه. اختر مجلدًا فيه تسجيل من الكاميرا نفسها، مصنوع بالإعدادات نفسها.</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>جارٍ البحث عن مقاطع فيديو سليمة من الكاميرا نفسها…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>الفيديو %@: فحص SDK الرسمي للإطار %@…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>تعذر فك ترميز الإطار %@.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>Ein forensisches Abbild liest Reelkeep selbst, ohne den Systemhelfer.</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>Video %@: intaktes Video %@ wird geprüft…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>Wähle einen Ordner auf einem intakten Datenträger mit einem intakten Video derselben Kamera und Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>Reelkeep verwendet die Aufnahmen in %@ beim Wiederherstellen. Stelle deine Aufnahmen erneut wieder her.</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>Dieser Ordner enthält keine vollständige Aufnahme, die Reelkeep verwenden kann. Wähle einen Ordner mit einer Aufnahme derselben Kamera, die mit denselben Einstellungen gemacht wurde.</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>Intakte Videos derselben Kamera werden gesucht…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>Video %@: offizielle SDK-Prüfung von Bild %@…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>Bild %@ konnte nicht dekodiert werden.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>Reelkeep reads a forensic image itself, without the system helper.</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>Video %@: checking intact video %@…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>Choose a folder on a healthy disk with an intact video from the same camera and settings.</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>Reelkeep uses the recordings in %@ for rebuilding. Recover your recordings again.</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>This folder holds no whole recording that Reelkeep can use. Choose a folder with a recording from the same camera, made with the same settings.</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>Searching for intact videos from the same camera…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>Video %@: official SDK check of frame %@…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>Frame %@ could not be decoded.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

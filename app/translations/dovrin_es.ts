@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>Reelkeep lee una imagen forense por sí mismo, sin el asistente del sistema.</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>Vídeo %@: comprobando el vídeo intacto %@…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>Elige una carpeta en un disco sano con un vídeo intacto de la misma cámara y con los mismos ajustes.</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>Reelkeep usa las grabaciones de %@ para reconstruir. Vuelve a recuperar tus grabaciones.</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>Esta carpeta no contiene ninguna grabación completa que Reelkeep pueda usar. Elige una carpeta con una grabación de la misma cámara, hecha con los mismos ajustes.</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>Buscando vídeos intactos de la misma cámara…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>Vídeo %@: comprobación oficial del SDK del fotograma %@…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>No se ha podido decodificar el fotograma %@.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>Reelkeep lit lui-même une image forensique, sans l’assistant système.</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>Vidéo %@ : vérification de la vidéo intacte %@…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>Choisissez un dossier sur un disque sain contenant une vidéo intacte de la même caméra, avec les mêmes réglages.</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>Reelkeep utilise les enregistrements de %@ pour la reconstruction. Récupérez à nouveau vos enregistrements.</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>Ce dossier ne contient aucun enregistrement complet que Reelkeep puisse utiliser. Choisissez un dossier contenant un enregistrement de la même caméra, réalisé avec les mêmes réglages.</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>Recherche de vidéos intactes de la même caméra…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>Vidéo %@ : vérification officielle par le SDK de l’image %@…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>L’image %@ n’a pas pu être décodée.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

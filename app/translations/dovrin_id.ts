@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>Reelkeep membaca image forensik sendiri, tanpa pembantu sistem.</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>Video %@: memeriksa video utuh %@…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>Pilih folder di disk yang sehat berisi video utuh dari kamera dan pengaturan yang sama.</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>Reelkeep memakai rekaman di %@ saat membangun ulang. Pulihkan rekaman Anda lagi.</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>Folder ini tidak berisi rekaman utuh yang dapat dipakai Reelkeep. Pilih folder berisi rekaman dari kamera yang sama, dibuat dengan pengaturan yang sama.</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>Mencari video utuh dari kamera yang sama…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>Video %@: pemeriksaan SDK resmi untuk bingkai %@…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>Bingkai %@ tidak dapat didekode.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

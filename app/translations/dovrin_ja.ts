@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>フォレンジックイメージは、システムヘルパーを使わずに Reelkeep 自身が読み取ります。</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>ビデオ %@: 完全なビデオ %@ を確認中…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>同じカメラと同じ設定で撮影した完全なビデオがある、正常なディスク上のフォルダを選択してください。</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>Reelkeep は再構築に %@ 内の録画を使用します。録画をもう一度復元してください。</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>このフォルダには Reelkeep が使用できる完全な録画がありません。同じカメラで同じ設定で撮影した録画があるフォルダを選択してください。</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>同じカメラの完全なビデオを検索中…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>ビデオ %@: フレーム %@ の公式 SDK チェック中…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>フレーム %@ をデコードできませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>Een forensische image leest Reelkeep zelf, zonder de systeemhelper.</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>Video %@: intacte video %@ controleren…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>Intacte video&apos;s van dezelfde camera zoeken…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>Video %@: officiële SDK-controle van beeld %@…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>Beeld %@ kon niet worden gedecodeerd.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

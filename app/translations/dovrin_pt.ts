@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>O Reelkeep lê uma imagem forense por conta própria, sem o auxiliar do sistema.</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>Vídeo %@: a verificar o vídeo intacto %@…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>Escolha uma pasta num disco em bom estado com um vídeo intacto da mesma câmara e com as mesmas definições.</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>O Reelkeep usa as gravações em %@ na reconstrução. Recupere novamente as suas gravações.</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>Esta pasta não contém nenhuma gravação completa que o Reelkeep possa usar. Escolha uma pasta com uma gravação da mesma câmara, feita com as mesmas definições.</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>A procurar vídeos intactos da mesma câmara…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>Vídeo %@: verificação oficial do SDK do fotograma %@…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>Não foi possível descodificar o fotograma %@.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>Reelkeep читает криминалистический образ сам, без системного помощника.</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>Видео %@: проверка целого видео %@…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>Выберите папку на исправном диске с целым видео с той же камеры и с теми же настройками.</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>Reelkeep использует записи из %@ при восстановлении. Восстановите записи ещё раз.</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>В этой папке нет целой записи, которую может использовать Reelkeep. Выберите папку с записью с той же камеры, сделанной с теми же настройками.</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>Поиск целых видео с той же камеры…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>Видео %@: официальная проверка кадра %@ через SDK…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>Не удалось декодировать кадр %@.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

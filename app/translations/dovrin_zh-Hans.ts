@@ -1639,6 +1639,34 @@
         <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
         <translation>Reelkeep 会自行读取取证映像，无需系统助手。</translation>
     </message>
+    <message>
+        <source>Video %@: intacte video %@ controleren…</source>
+        <translation>视频 %@：正在检查完好的视频 %@…</translation>
+    </message>
+    <message>
+        <source>Kies een map op een gezonde schijf met een intacte video van dezelfde camera en instellingen.</source>
+        <translation>请选择正常磁盘上的一个文件夹，其中有同一台摄影机以相同设置拍摄的完好视频。</translation>
+    </message>
+    <message>
+        <source>Reelkeep gebruikt de opnamen in %@ bij het herbouwen. Haal je opnamen opnieuw terug.</source>
+        <translation>Reelkeep 会在重建时使用 %@ 中的录像。请重新恢复你的录像。</translation>
+    </message>
+    <message>
+        <source>In deze map staat geen hele opname die Reelkeep kan gebruiken. Kies een map met een opname van dezelfde camera, gemaakt met dezelfde instellingen.</source>
+        <translation>此文件夹中没有 Reelkeep 可用的完整录像。请选择包含同一台摄影机以相同设置拍摄的录像的文件夹。</translation>
+    </message>
+    <message>
+        <source>Intacte video&apos;s van dezelfde camera zoeken…</source>
+        <translation>正在搜索同一台摄影机的完好视频…</translation>
+    </message>
+    <message>
+        <source>Video %@: officiële SDK-controle van beeld %@…</source>
+        <translation>视频 %@：正在用官方 SDK 检查第 %@ 帧…</translation>
+    </message>
+    <message>
+        <source>Beeld %@ kon niet worden gedecodeerd.</source>
+        <translation>无法解码第 %@ 帧。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
