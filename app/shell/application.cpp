@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -29,9 +31,12 @@
 #include "app/recovery_sessions/bookmark_store.h"
 #include "app/recovery_sessions/session/session_reset.h"
 #include "app/simple_recovery/search_passes.h"
+#include "app/simple_recovery/reference_templates.h"
 #include "app/simple_views/recovery_toolbar.h"
 #include "app/reference_profiles/reference_learning.h"
+#include "app/scene_preparation/scene_analysis.h"
 #include "app/scene_preparation/scene_preparation_run.h"
+#include "app/simple_recovery/group_extraction.h"
 #include "app/simple_previews/preview_queue.h"
 #include "app/simple_views/page/simple_recovery_view.h"
 #include "app/simple_previews/template_candidates.h"
@@ -57,6 +62,34 @@ BootstrapSteps bootstrapSteps(AppModel& model) {
   steps.startSweep = startScratchSweep;
   return steps;
 }
+
+namespace {
+
+// Scene preparation chooses its templates as the previews do: the candidates gathered without
+// asking the user and without the source's own clips, and the same matching.
+void installPreparationTemplateSearch(AppModel& model) {
+  ScenePreparationParts scene = scenePreparationParts(model);
+  scene.matchingTemplates = [](AppModel& target, helper_protocol::HelperPhysicalScanGroupSummary group,
+                               std::vector<QUrl> candidates, int64_t limit) -> Task<TemplateSearchResult> {
+    const int asked = static_cast<int>(std::clamp<int64_t>(limit, 0, std::numeric_limits<int>::max()));
+    auto matching = simpleMatchingTemplates(target, std::move(group), std::move(candidates), asked);
+    SimplePreviewStepResult<std::vector<SimplePreviewTemplate>> matched = co_await std::move(matching);
+    if (matched.ok()) co_return std::move(*matched);
+    SimplePreviewStepFailure failure = std::move(matched).error();
+    if (failure.cancelled) co_return GroupExtractionFailure(ExtractionCancelled{});
+    co_return GroupExtractionFailure(SimplePreviewError(std::move(failure.description)));
+  };
+  installScenePreparationParts(model, std::move(scene));
+  PreparationRunParts run = preparationRunParts(model);
+  run.templateCandidates = [](AppModel& target, PhysicalDeviceDescriptor device) -> Task<std::vector<QUrl>> {
+    auto gathering = simpleTemplateCandidatesCached(target, std::move(device), false, false);
+    std::vector<QUrl> candidates = co_await std::move(gathering);
+    co_return candidates;
+  };
+  installPreparationRunParts(model, std::move(run));
+}
+
+}  // namespace
 
 void wireOperations(AppModel& model) {
   AppModel::Operations& operations = model.operations();
@@ -89,6 +122,7 @@ void wireOperations(AppModel& model) {
   // The previews and restores search intact recordings of the same camera and choose their
   // templates among them.
   installSimpleTemplateSearch(model);
+  installPreparationTemplateSearch(model);
   // The restore bar reaches the export of the saved fragments through the model.
   operations.exportFragments = exportFragments;
 }
@@ -101,6 +135,15 @@ QWidget* standardRootView(AppModel& model) {
   parts.wizard = [engineeringBuild = parts.engineeringBuild](AppModel& model) -> QWidget* {
     SimpleRecoveryView::Parts page;
     page.engineeringBuild = engineeringBuild;
+    // The findings list's "Kies een map…" asks for the same folder as the tool bar's entry.
+    page.list = [](AppModel& target) {
+      RecoveryListView::Actions actions = RecoveryListView::Actions::wizard(target);
+      AppModel* on = &target;
+      actions.card.chooseHealthyFolder = [on, ask = RecoveryToolbarActions::standard().askForHealthyFolder] {
+        start(on, on->scheduler(), ask(*on));
+      };
+      return actions;
+    };
     // The tool bar is made when the page first shows, after the page exists, so its "Scan
     // verwijderen…" can ask the page's own confirmation.
     auto view = std::make_shared<QPointer<SimpleRecoveryView>>();

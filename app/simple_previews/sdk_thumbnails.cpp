@@ -146,7 +146,8 @@ Task<SimplePreviewStepResult<SimpleSdkThumbnails>> simpleSdkThumbnails(
       made.clip = answer;
       if (onSample) {
         auto delivering = onSample(made.pictures);
-        if (!co_await std::move(delivering)) failure = SimplePreviewStepFailure::cancellation();
+        const bool delivered = co_await std::move(delivering);
+        if (!delivered) failure = SimplePreviewStepFailure::cancellation();
       } else {
         simpleStorePreviews(model, made.pictures, groupId);
       }

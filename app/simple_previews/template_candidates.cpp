@@ -82,7 +82,8 @@ Task<std::vector<QUrl>> simpleTemplateCandidatesCached(AppModel& model, Physical
     for (const QUrl& url : *cached) files.push_back(localPath(url));
     auto checking = [files] { return allExist(files); };
     const std::vector<QUrl> kept = *cached;
-    if (co_await on_worker(checking, token)) co_return kept;
+    const bool allThere = co_await on_worker(checking, token);
+    if (allThere) co_return kept;
   }
 
   model.setSimpleDetail(localized("Intacte video's van dezelfde camera zoeken…"));
@@ -96,7 +97,8 @@ Task<std::vector<QUrl>> simpleTemplateCandidatesCached(AppModel& model, Physical
   std::vector<fs::path> profileRoots;
   for (const fs::path& root : roots) {
     auto looking = [root] { return somethingAt(root); };
-    if (!co_await on_worker(looking, token)) continue;
+    const bool there = co_await on_worker(looking, token);
+    if (!there) continue;
     StorageResult<void> valid = co_await simpleValidateDestination(model, root, false);
     if (valid.ok()) profileRoots.push_back(root);
   }

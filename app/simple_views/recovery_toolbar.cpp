@@ -29,7 +29,7 @@ namespace app {
 namespace {
 
 // The folder's recordings are kept by the operation itself; the toolbar only starts it.
-Task<void> askForHealthyFolder(AppModel& model) {
+Task<void> chooseHealthyFolder(AppModel& model) {
   std::vector<QUrl> chosen = co_await simpleAskForHealthyFolder(model);
   static_cast<void>(chosen);
 }
@@ -46,7 +46,7 @@ RecoveryToolbarActions RecoveryToolbarActions::standard() {
   actions.eject = [](AppModel& model) { return simpleEjectSource(model); };
   actions.selectScan = [](AppModel& model, QString jobId) { return simpleSelectScan(model, std::move(jobId)); };
   actions.newScan = [](AppModel& model) { simpleStartNewScanOfDisk(model); };
-  actions.askForHealthyFolder = askForHealthyFolder;
+  actions.askForHealthyFolder = chooseHealthyFolder;
   actions.exportDiagnostics = [](AppModel& model) { exportSimpleDiagnostics(model); };
   return actions;
 }

@@ -21,6 +21,8 @@
 #include "app/core/task_scheduler.h"
 #include "app/shell/application.h"
 #include "app/shell/main_window.h"
+#include "app/scene_preparation/scene_analysis.h"
+#include "app/scene_preparation/scene_preparation_run.h"
 #include "app/simple_recovery/search_parts.h"
 #include "build_paths.h"
 #include "platform/child_process.h"
@@ -334,6 +336,9 @@ TEST(DesktopApp, TheApplicationsWiringFillsTheSlotsOfTheDiskList) {
   EXPECT_TRUE(bool(app::simpleSearchParts(model).saveSession));
   // A completed scan goes on to the carve and scene preparation through this one.
   EXPECT_TRUE(bool(model.operations().simpleFinishSearch));
+  // Scene preparation finds its templates through the same search as the previews.
+  EXPECT_TRUE(bool(app::scenePreparationParts(model).matchingTemplates));
+  EXPECT_TRUE(bool(app::preparationRunParts(model).templateCandidates));
 }
 
 }  // namespace
