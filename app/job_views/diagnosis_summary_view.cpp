@@ -33,15 +33,6 @@ QString number(int64_t value) { return QString::number(value); }
 QString text(const std::string& value) { return QString::fromStdString(value); }
 QString bytes(uint64_t value) { return byteCountText(std::min(value, kLargestSigned)); }
 
-void setText(QLabel& label, const QString& value) {
-  if (label.text() != value) label.setText(value);
-}
-void setShown(QWidget& widget, bool shown) {
-  if (widget.isHidden() == shown) widget.setHidden(!shown);
-}
-void enable(QWidget& widget, bool enabled) {
-  if (widget.isEnabled() != enabled) widget.setEnabled(enabled);
-}
 
 QString phaseSymbolName(RecoveryWorkflowPhase phase) {
   switch (phase) {

@@ -34,15 +34,6 @@ constexpr int kBarSteps = 10'000;
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-void setText(QLabel& label, const QString& value) {
-  if (label.text() != value) label.setText(value);
-}
-void setShown(QWidget& widget, bool shown) {
-  if (widget.isHidden() == shown) widget.setHidden(!shown);
-}
-void enable(QWidget& widget, bool enabled) {
-  if (widget.isEnabled() != enabled) widget.setEnabled(enabled);
-}
 
 QLabel* selectable(QFont font) {
   auto* label = new QLabel;

@@ -46,16 +46,9 @@ QLabel* plain(const QString& value, QFont font, const ThemeColour* colour = null
   return label;
 }
 
-void setText(QLabel& label, const QString& value) {
-  if (label.text() != value) label.setText(value);
-}
 void setText(QAbstractButton& button, const QString& value) {
   if (button.text() != value) button.setText(value);
 }
-void setShown(QWidget& widget, bool shown) {
-  if (widget.isHidden() == shown) widget.setHidden(!shown);
-}
-
 // A rounded rectangle filled in one colour behind its children.
 class FilledBox : public QWidget {
  public:

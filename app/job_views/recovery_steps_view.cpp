@@ -34,15 +34,6 @@ QString bytes(uint64_t value) { return byteCountText(std::min(value, kLargestSig
 // Group numbers carry a "#" that no language changes.
 QString groupNumber(int64_t id) { return QStringLiteral("#") + QString::number(id); }
 
-void setText(QLabel& label, const QString& value) {
-  if (label.text() != value) label.setText(value);
-}
-void setShown(QWidget& widget, bool shown) {
-  if (widget.isHidden() == shown) widget.setHidden(!shown);
-}
-void enable(QWidget& widget, bool enabled) {
-  if (widget.isEnabled() != enabled) widget.setEnabled(enabled);
-}
 void check(QCheckBox& toggle, bool checked) {
   if (toggle.isChecked() != checked) toggle.setChecked(checked);
 }

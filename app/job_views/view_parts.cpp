@@ -10,6 +10,16 @@
 
 namespace app {
 
+void setText(QLabel& label, const QString& value) {
+  if (label.text() != value) label.setText(value);
+}
+void setShown(QWidget& widget, bool shown) {
+  if (widget.isHidden() == shown) widget.setHidden(!shown);
+}
+void enable(QWidget& widget, bool enabled) {
+  if (widget.isEnabled() != enabled) widget.setEnabled(enabled);
+}
+
 namespace {
 
 QColor rgba(int r, int g, int b, double alpha = 1.0) {

@@ -24,6 +24,12 @@ struct StandardColours {
   static const ThemeColour& red();
 };
 
+// Changes a widget only when the value differs, so a model change that leaves a view as it was
+// repaints nothing.
+void setText(QLabel& label, const QString& value);
+void setShown(QWidget& widget, bool shown);
+void enable(QWidget& widget, bool enabled);
+
 // `icon` drawn `size` points square in `colour` (its shape kept, its own colours replaced), at
 // the device pixel ratio of `ratio`.
 QPixmap tintedIcon(const QIcon& icon, int size, const QColor& colour, qreal ratio = 1.0);
