@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QImageReader>
 
+#include <optional>
+
+#include "app/core/png_chunks.h"
 #include "platform/document_file.h"
 
 namespace app::SceneAnalysisIO {
@@ -30,8 +33,10 @@ common::Result<std::string, FragmentError> picture(int folderFd, const std::stri
 }
 
 common::Result<QImage, FragmentError> imageFromBytes(const std::string& bytes) {
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
+  std::optional<QByteArray> data =
+      boundedPngChunks(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (!data) return FragmentError::invalidAsset;
+  QBuffer buffer(&*data);
   if (!buffer.open(QIODevice::ReadOnly)) return FragmentError::invalidAsset;
   QImageReader reader(&buffer);
   reader.setAutoTransform(false);

@@ -9,7 +9,9 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <optional>
 
+#include "app/core/png_chunks.h"
 #include "app/core/localization.h"
 #include "app/design/components.h"
 #include "app/design/fonts.h"
@@ -100,8 +102,10 @@ QPixmap thumbnail(const QByteArray& encoded, qreal ratio) {
   constexpr qsizetype kMaxBytes = 8 * 1024 * 1024;
   constexpr int kMaxSide = 8192;
   if (encoded.isEmpty() || encoded.size() > kMaxBytes) return {};
+  const std::optional<QByteArray> bounded = boundedPngChunks(encoded);
+  if (!bounded) return {};
   QBuffer buffer;
-  buffer.setData(encoded);
+  buffer.setData(*bounded);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   const QSize size = reader.size();
