@@ -24,6 +24,7 @@
 #include "app/job_workflow/tests/jobs_fixture.h"
 #include "app/model/app_model.h"
 #include "app/shell/main_window.h"
+#include "app/simple_views/page/simple_recovery_view.h"
 #include "support/movie_builder.h"
 #include "support/screenshots.h"
 #include "support/stall_probe.h"
@@ -47,8 +48,9 @@ app::LocalJobStatusReport job(const std::string& id, int64_t updated, app::Local
   return report;
 }
 
-// The root view in the application's main window, its operations inert; a job's detail names
-// the job (the real detail is another view's).
+// The root view in the application's main window, its operations inert; the wizard is its real
+// page, which loads nothing by itself here; a job's detail names the job (the real detail is
+// another view's).
 struct Window {
   app::MemorySettingsStore settings;
   app::ManualScheduler scheduler;
@@ -62,7 +64,13 @@ struct Window {
     model.operations().simpleLoadSession = nothing;
     app::RootViewParts parts;
     parts.reveal = [](const std::filesystem::path&) {};
-    parts.wizard = [](app::AppModel&) { return new QWidget; };
+    parts.wizard = [](app::AppModel& m) -> QWidget* {
+      app::SimpleRecoveryView::Parts page;
+      page.reveal = [](const std::filesystem::path&) {};
+      page.runtimeStatus = [] { return app::BlackmagicRuntime::Status::ready(); };
+      page.reduceMotion = [] { return true; };
+      return new app::SimpleRecoveryView(m, false, std::move(page));
+    };
     parts.jobDetail = [](app::AppModel&, const QString& id) {
       auto* label = new QLabel(QStringLiteral("Job ") + id);
       label->setAlignment(Qt::AlignCenter);
@@ -104,6 +112,7 @@ TEST(OnDisplayRootViews, TheWizardAndTheNewJobPageInEachKind) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   Window w;
   w.model.setIsBootstrapping(true);
+  ASSERT_NE(w.root->findChild<app::SimpleRecoveryView*>(), nullptr);
   w.shoot("root-wizard");
   w.model.setIsBootstrapping(false);
 

@@ -1,16 +1,26 @@
 // The wizard's page as the main window's content in a real window of 1300 × 860: the disk step,
 // the findings with the recovery bar at the foot, the restore under way, the results saved into
-// a folder, the scan deletion's confirmation over the page and the session warning. The
-// screenshots wizard-*.png are kept.
+// a folder, the scan deletion's confirmation over the page and the session warning; the disk
+// step, the findings and the results once more in Arabic, right to left. The screenshots
+// wizard-*.png and *-arabic.png are kept.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTest>
 
+#include <chrono>
+#include <filesystem>
+
 #include "app/recovery_lists/recovery_bar.h"
+#include "build_paths.h"
+#include "platform/child_process.h"
+#include "platform/unique_fd.h"
 #include "support/finding_records.h"
+#include "support/scratch_dir.h"
 #include "support/screenshots.h"
 #include "support/task_runs.h"
 #include "wizard_page_fixture.h"
@@ -124,6 +134,43 @@ TEST(OnDisplaySimpleRecoveryView, TheSessionWarning) {
   showWindow(page);
   EXPECT_TRUE(page.view->sessionWarning().isVisible());
   shoot(page, "wizard-session-warning");
+}
+
+// The interface language is chosen once per process, so each Arabic window is a probe program's:
+// a copy of it beside the build's resource bundle, as the application lies beside its own.
+TEST(OnDisplaySimpleRecoveryView, TheStepsInArabicRightToLeft) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  namespace fs = std::filesystem;
+  using namespace std::chrono_literals;
+  test_support::ScratchDir scratch;
+  const fs::path probe = scratch.path() / "wizard-language-probe";
+  fs::copy_file(DOVRIN_WIZARD_LANGUAGE_PROBE, probe);
+  fs::create_directory_symlink(fs::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle",
+                               scratch.path() / "DovrinApp_DovrinApp.bundle");
+  fs::create_directories(screenshotFolder());
+  const std::pair<const char*, const char*> steps[] = {
+      {"disk", "disk-step-arabic.png"}, {"findings", "findings-arabic.png"}, {"restored", "restored-arabic.png"}};
+  for (const auto& [step, name] : steps) {
+    SCOPED_TRACE(step);
+    const fs::path picture = screenshotFolder() / name;
+    fs::remove(picture);
+    platform::UniqueFd program(::open(probe.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(program.valid());
+    platform::ChildLaunch launch;
+    launch.executable = program.get();
+    launch.arguments = {probe.string(), step, picture.string(), "ar", (scratch.path() / "config").string()};
+    launch.environment = platform::currentEnvironment();
+    const auto begin = std::chrono::steady_clock::now();
+    auto child = platform::launchChild(launch);
+    ASSERT_TRUE(child.ok()) << child.error().text();
+    const auto captured = platform::drainChild(*child, 65'536, begin + 110s);
+    auto exit = platform::reapChild(child->pidfd.get());
+    ASSERT_TRUE(exit.ok());
+    EXPECT_TRUE(exit->succeeded()) << captured.output << captured.error;
+    EXPECT_EQ(captured.output, "ar rtl\n") << captured.error;
+    const QImage saved(QString::fromStdString(picture.string()));
+    EXPECT_EQ(saved.size(), QSize(1300, 860));
+  }
 }
 
 }  // namespace

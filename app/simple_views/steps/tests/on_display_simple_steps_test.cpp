@@ -1,11 +1,8 @@
 // The disk step and the restore step in a real window of 1300 × 860 with the common window
 // look: the disk step with no disk, with three disks (one chosen and protected) and with a failed
 // search that can resume; the restore step while restoring with a pause asked, and after the
-// restore with its three cards and the closing buttons; the disk step in Arabic, right to left.
-// The screenshots simple-*.png and disk-step-arabic.png are kept.
+// restore with its three cards and the closing buttons. The screenshots simple-*.png are kept.
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,11 +19,7 @@
 #include "app/model/app_model.h"
 #include "app/simple_views/steps/disk_step.h"
 #include "app/simple_views/steps/restore_step.h"
-#include "build_paths.h"
-#include "platform/child_process.h"
-#include "platform/unique_fd.h"
 #include "support/picture_fixtures.h"
-#include "support/scratch_dir.h"
 #include "support/screenshots.h"
 
 namespace app_test {
@@ -196,39 +189,6 @@ TEST(OnDisplaySimpleSteps, TheRestoreStepWhileRestoringAndAfterwards) {
   EXPECT_TRUE(step->revealButton().isVisible());
   EXPECT_TRUE(step->retryButton().isVisible());
   EXPECT_FALSE(saveScreenshot(w.window, QStringLiteral("simple-restore-step-finished")).empty());
-}
-
-// The interface language is chosen once per process, so the Arabic window is a probe program's:
-// a copy of it beside the build's resource bundle, as the application lies beside its own.
-TEST(OnDisplaySimpleSteps, TheDiskStepInArabicRightToLeft) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-  namespace fs = std::filesystem;
-  using namespace std::chrono_literals;
-  test_support::ScratchDir scratch;
-  const fs::path probe = scratch.path() / "disk-step-language-probe";
-  fs::copy_file(DOVRIN_DISK_STEP_LANGUAGE_PROBE, probe);
-  fs::create_directory_symlink(fs::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle",
-                               scratch.path() / "DovrinApp_DovrinApp.bundle");
-  const fs::path picture = screenshotFolder() / "disk-step-arabic.png";
-  fs::create_directories(screenshotFolder());
-  fs::remove(picture);
-
-  platform::UniqueFd program(::open(probe.c_str(), O_RDONLY | O_CLOEXEC));
-  ASSERT_TRUE(program.valid());
-  platform::ChildLaunch launch;
-  launch.executable = program.get();
-  launch.arguments = {probe.string(), picture.string(), "ar", (scratch.path() / "config").string()};
-  launch.environment = platform::currentEnvironment();
-  const auto begin = std::chrono::steady_clock::now();
-  auto child = platform::launchChild(launch);
-  ASSERT_TRUE(child.ok()) << child.error().text();
-  const auto captured = platform::drainChild(*child, 65'536, begin + 110s);
-  auto exit = platform::reapChild(child->pidfd.get());
-  ASSERT_TRUE(exit.ok());
-  EXPECT_TRUE(exit->succeeded()) << captured.output << captured.error;
-  EXPECT_EQ(captured.output, "ar rtl\n") << captured.error;
-  const QImage saved(QString::fromStdString(picture.string()));
-  EXPECT_EQ(saved.size(), QSize(1300, 860));
 }
 
 }  // namespace
