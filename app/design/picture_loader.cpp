@@ -1,10 +1,17 @@
 #include "app/design/picture_loader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QMetaObject>
+
+#include "app/core/png_chunks.h"
 
 namespace app {
 
@@ -21,11 +28,47 @@ std::optional<PictureLoader::Stamp> systemStamp(const QString& file) {
                               static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
+// The largest picture file the loader reads; the pictures it shows are the application's own
+// small frames and posters, so anything larger stays a placeholder.
+constexpr int64_t kLargestFile = 64 * 1024 * 1024;
+
+// The file's bytes, opened without following a link or blocking on a FIFO and judged by the
+// open descriptor: a regular file of at most kLargestFile. Nothing otherwise.
+std::optional<QByteArray> fileBytes(const QString& file) {
+  const QByteArray path = QFile::encodeName(file);
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  QByteArray bytes;
+  struct stat status {};
+  bool whole = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kLargestFile;
+  if (whole) {
+    bytes.resize(static_cast<qsizetype>(status.st_size));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += got;
+    }
+    bytes.truncate(done);
+  }
+  ::close(fd);
+  if (!whole) return std::nullopt;
+  return bytes;
+}
+
 PictureLoader::Read systemRead(const QString& file, QSize fit) {
   PictureLoader::Read out;
   out.stamp = systemStamp(file);
   if (!out.stamp) return out;
-  QImageReader reader(file);
+  const std::optional<QByteArray> bytes = fileBytes(file);
+  if (!bytes) return out;
+  const std::optional<QByteArray> bounded = boundedPngChunks(*bytes);
+  if (!bounded) return out;
+  QBuffer buffer;
+  buffer.setData(*bounded);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setAutoTransform(false);
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kLargestSide || size.height() > kLargestSide) return out;

@@ -54,7 +54,9 @@ class PictureLoader final : public QObject {
   using Reader = std::function<Read(const QString& file, QSize fit)>;
   using Stamper = std::function<std::optional<Stamp>(const QString& file)>;
 
-  // With the system's reader (QImageReader, scaled while decoding) and stamper (lstat).
+  // With the system's reader and stamper (lstat). The reader takes a regular file of at most
+  // 64 MiB without following a link, bounds a PNG's chunks, and decodes with QImageReader,
+  // scaled while decoding.
   explicit PictureLoader(QObject* parent = nullptr);
   PictureLoader(Reader reader, Stamper stamper, QObject* parent = nullptr);
   ~PictureLoader() override;

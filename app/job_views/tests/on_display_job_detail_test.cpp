@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,10 +33,32 @@ namespace {
 
 using app::LocalJobState;
 
-class NoFiles : public app::PreviewPictureFiles {
+// The preview's frames: under the preview folder each path is a picture of its own (a sky
+// whose colour moves with the frame, the watermark across it); nothing else exists.
+class PreviewFrames : public app::PreviewPictureFiles {
  public:
-  std::optional<Identity> look(const std::string&) override { return std::nullopt; }
-  QImage decode(const std::string&) override { return {}; }
+  std::optional<Identity> look(const std::string& path) override {
+    if (!path.starts_with(kFolder)) return std::nullopt;
+    return Identity{1, std::hash<std::string>{}(path), 4096, 1};
+  }
+  QImage decode(const std::string& path) override {
+    if (!path.starts_with(kFolder)) return {};
+    const int frame = int(std::hash<std::string>{}(path) % 360);
+    QImage picture(960, 540, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient sky(0, 0, 960, 540);
+    sky.setColorAt(0, QColor::fromHsv(frame, 110, 230));
+    sky.setColorAt(1, QColor::fromHsv((frame + 150) % 360, 170, 80));
+    painter.fillRect(picture.rect(), sky);
+    painter.setPen(QColor(255, 255, 255, 150));
+    QFont font = painter.font();
+    font.setPixelSize(72);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("PREVIEW"));
+    return picture;
+  }
+  static constexpr std::string_view kFolder = "/work/jobs/3b9d2f61/preview/";
 };
 
 app::Task<void> loadNothing(app::AppModel&, app::LocalJobStatusReport) { co_return; }
@@ -66,7 +90,7 @@ struct Window {
     app::reelkeepWindow(window);
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
-    view = new app::JobDetailView(model, id(), [](const std::filesystem::path&) {}, std::make_shared<NoFiles>(),
+    view = new app::JobDetailView(model, id(), [](const std::filesystem::path&) {}, std::make_shared<PreviewFrames>(),
                                   loadNothing);
     column->addWidget(view);
     window.resize(960, 1000);
@@ -137,8 +161,22 @@ TEST(OnDisplayJobDetail, RunningPausedFailedAndCompletedJobs) {
     app::WatermarkedPreviewReport preview;
     preview.outputDirectory = "/work/jobs/3b9d2f61/preview";
     preview.reportPath = "/work/jobs/3b9d2f61/preview/report.json";
+    preview.previewWidth = 960;
+    preview.previewHeight = 540;
+    for (int k = 0; k < 9; ++k) {
+      app::WatermarkedPreviewFrame frame;
+      frame.sequenceIndex = k;
+      frame.sourceFrameIndex = k * 12;
+      frame.path = "/work/jobs/3b9d2f61/preview/frame-" + std::to_string(k) + ".png";
+      preview.frames.push_back(frame);
+    }
     w.model.setWatermarkedPreviewReports({{id(), preview}});
-    w.shoot("restore-done", &w.view->summary()->restore().revealPreviewReport());
+    app::WatermarkedPreviewPlayer* player = w.view->summary()->restore().player();
+    ASSERT_NE(player, nullptr);
+    QSignalSpy pictures(player, &app::WatermarkedPreviewPlayer::shown);
+    player->turn();
+    EXPECT_TRUE(pictures.wait(5'000)) << "the player shows a frame";
+    w.shoot("restore-done", player);
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QThread>
@@ -221,6 +223,40 @@ TEST(PictureLoader, StaysWithinItsCacheAndReadsRealFiles) {
   settle(system);
   EXPECT_EQ(system.picture(jpeg, QSize(160, 120)).size(), QSize(160, 90));
   EXPECT_TRUE(system.unreadable(QString::fromStdString((scratch.path() / "link.jpg").string()), QSize(160, 120)));
+}
+
+// Picture files sit in folders the disk's findings fill: a PNG whose chunk claims more bytes
+// than the file holds, or whose compressed text would inflate, is not handed to the decoder as
+// it is, and a file past the loader's bound stays a placeholder.
+TEST(PictureLoader, TheSystemReaderBoundsWhatItDecodes) {
+  test_support::ScratchDir scratch;
+  auto path = [&](const char* name) { return QString::fromStdString((scratch.path() / name).string()); };
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(filled(32, 18, Qt::green).save(&buffer, "PNG"));
+  }
+  auto write = [&](const char* name, const QByteArray& bytes) {
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  };
+  // After the header chunk: a zTXt chunk whose length claims 0x70485973 bytes.
+  QByteArray claims = png.left(33) + QByteArray("\x70\x48\x59\x73zTXt", 8) + png.mid(33);
+  write("plain.png", png);
+  write("claims.png", claims);
+  write("cut.png", png.chopped(12));
+  {
+    QFile big(path("big.png"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.write(png) == png.size() && big.resize(64 * 1024 * 1024 + 1));
+  }
+  PictureLoader system;
+  for (const char* name : {"plain.png", "claims.png", "cut.png", "big.png"}) (void)system.picture(path(name), QSize(64, 36));
+  settle(system);
+  EXPECT_EQ(system.picture(path("plain.png"), QSize(64, 36)).size(), QSize(32, 18));
+  for (const char* name : {"claims.png", "cut.png", "big.png"}) EXPECT_TRUE(system.unreadable(path(name), QSize(64, 36))) << name;
 }
 
 }  // namespace

@@ -1,23 +1,25 @@
 #include "app/simple_views/steps/result_views.h"
 
-#include <QBuffer>
+#include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThreadPool>
 
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <vector>
 
-#include "app/core/png_chunks.h"
 #include "app/core/localization.h"
 #include "app/design/components.h"
 #include "app/design/fonts.h"
 #include "app/design/style.h"
 #include "app/design/symbols.h"
 #include "app/design/theme.h"
+#include "app/simple_views/steps/result_thumbnail.h"
 
 namespace app {
 
@@ -95,39 +97,6 @@ class TagBadge final : public QWidget {
   QString text_;
   bool okTone_;
 };
-
-// A small picture of the recording from its encoded bytes: read only when its size is sane,
-// scaled while decoding to 72 high, corners rounded by 6. Null when it cannot be read.
-QPixmap thumbnail(const QByteArray& encoded, qreal ratio) {
-  constexpr qsizetype kMaxBytes = 8 * 1024 * 1024;
-  constexpr int kMaxSide = 8192;
-  if (encoded.isEmpty() || encoded.size() > kMaxBytes) return {};
-  const std::optional<QByteArray> bounded = boundedPngChunks(encoded);
-  if (!bounded) return {};
-  QBuffer buffer;
-  buffer.setData(*bounded);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  const QSize size = reader.size();
-  if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide) return {};
-  const int height = static_cast<int>(std::lround(72 * ratio));
-  const int width = std::max(1, static_cast<int>(std::lround(double(size.width()) * height / size.height())));
-  if (width > kMaxSide) return {};
-  reader.setScaledSize({width, height});
-  const QImage image = reader.read();
-  if (image.isNull()) return {};
-  QPixmap rounded(image.size());
-  rounded.fill(Qt::transparent);
-  QPainter painter(&rounded);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(rounded.rect()), 6 * ratio, 6 * ratio);
-  painter.setClipPath(clip);
-  painter.drawImage(0, 0, image);
-  painter.end();
-  rounded.setDevicePixelRatio(ratio);
-  return rounded;
-}
 
 }  // namespace
 
@@ -325,22 +294,38 @@ SimpleResultRow::SimpleResultRow(const Group& group, const SimpleRestoreResult& 
   line->addLayout(texts, 1);
 
   // 3. and 4. At least 12 of space, then the pictures, 6 apart.
+  thumbnailsDecoded_ = result.thumbnails.empty();
   if (!result.thumbnails.empty()) {
     line->addSpacing(12);
-    auto* pictures = new QHBoxLayout;
-    pictures->setSpacing(6);
-    const qreal ratio = devicePixelRatioF();
-    for (const QByteArray& encoded : result.thumbnails) {
-      const QPixmap picture = thumbnail(encoded, ratio);
-      if (picture.isNull()) continue;
-      auto* label = new QLabel(this);
-      label->setPixmap(picture);
-      label->setAccessibleName(QString());  // decorative
-      pictures->addWidget(label, 0, Qt::AlignVCenter);
-      ++thumbnails_;
-    }
-    line->addLayout(pictures);
+    pictures_ = new QHBoxLayout;
+    pictures_->setSpacing(6);
+    line->addLayout(pictures_);
+    // Decoded on a worker: the bytes are the rebuild's, and a row must not hold the GUI thread.
+    // Delivered through the application object, which outlives the row; the row is looked at
+    // on the GUI thread.
+    QPointer<SimpleResultRow> self(this);
+    QThreadPool::globalInstance()->start([self, encoded = result.thumbnails, ratio = devicePixelRatioF()] {
+      auto pictures = std::make_shared<std::vector<QImage>>();
+      pictures->reserve(encoded.size());
+      for (const QByteArray& bytes : encoded) pictures->push_back(resultThumbnail(bytes, ratio));
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [self, pictures] { if (self) self->showThumbnails(*pictures); },
+          Qt::QueuedConnection);
+    });
   }
+}
+
+void SimpleResultRow::showThumbnails(const std::vector<QImage>& pictures) {
+  for (const QImage& picture : pictures) {
+    if (picture.isNull()) continue;
+    auto* label = new QLabel(this);
+    label->setPixmap(QPixmap::fromImage(picture));
+    label->setAccessibleName(QString());  // decorative
+    pictures_->addWidget(label, 0, Qt::AlignVCenter);
+    ++thumbnails_;
+  }
+  thumbnailsDecoded_ = true;
+  emit thumbnailsShown();
 }
 
 QString SimpleResultRow::title() const { return title_->text(); }

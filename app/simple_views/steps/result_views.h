@@ -4,12 +4,14 @@
 // Each is made from what it is given and calls no model operation. GUI thread only.
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "app/simple_recovery/wizard_records.h"
 #include "helper-protocol/scan_messages.h"
@@ -52,8 +54,11 @@ class ResultCard final : public QWidget {
   QVBoxLayout* lines_;
 };
 
-// One recording's restore result.
+// One recording's restore result. Its pictures are decoded on a worker and appear when they
+// land; `thumbnailsShown` says so.
 class SimpleResultRow final : public QWidget {
+  Q_OBJECT
+
  public:
   using State = SimpleRestoreResult::State;
 
@@ -81,15 +86,24 @@ class SimpleResultRow final : public QWidget {
   QLabel* detailLabel() const { return detail_; }
   bool hasDiagnostic() const;
   int thumbnailCount() const { return thumbnails_; }
+  // Whether the result's pictures were decoded (true at once for a result without any).
+  bool thumbnailsDecoded() const { return thumbnailsDecoded_; }
+
+ signals:
+  void thumbnailsShown();
 
  private:
+  void showThumbnails(const std::vector<QImage>& pictures);
+
   QLabel* title_ = nullptr;
   QLabel* state_ = nullptr;
   QLabel* timing_ = nullptr;
   QWidget* fileCheck_ = nullptr;
   QLabel* detail_ = nullptr;
   QWidget* diagnostic_ = nullptr;
+  QHBoxLayout* pictures_ = nullptr;
   int thumbnails_ = 0;
+  bool thumbnailsDecoded_ = false;
 };
 
 }  // namespace app

@@ -18,6 +18,7 @@
 #include "app/model/app_model.h"
 #include "app/simple_recovery/restore_runs.h"
 #include "app/simple_views/steps/restore_step.h"
+#include "app/simple_views/steps/result_thumbnail.h"
 #include "app/simple_views/steps/result_views.h"
 #include "support/picture_fixtures.h"
 #include "support/stall_probe.h"
@@ -79,6 +80,44 @@ TEST(SimpleResultRow, WritesDurationsAndRatesAndLeavesOutValuesWithoutAText) {
   for (const auto& row : rates) EXPECT_EQ(SimpleResultRow::formattedRate(row.rate), row.text) << row.rate;
 }
 
+// The pictures a row draws come from bytes the rebuild made: anything beyond the bounds, or
+// not a picture, is no picture, and a picture is 72 points high with its shape kept.
+TEST(ResultThumbnail, DecodesSanePicturesAt72PointsAndRefusesTheRest) {
+  const QByteArray picture = jpeg();  // 960 x 540
+  EXPECT_EQ(app::resultThumbnail(picture, 1).size(), QSize(128, 72));
+  const QImage sharp = app::resultThumbnail(picture, 2);
+  EXPECT_EQ(sharp.size(), QSize(256, 144));
+  EXPECT_EQ(sharp.devicePixelRatio(), 2);
+
+  auto png = [](QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+  };
+  QByteArray claimsHuge = png({4, 4});
+  claimsHuge.replace(16, 8, QByteArray("\x00\x00\x20\x01\x00\x00\x00\x04", 8));  // 8,193 wide
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    qreal ratio;
+  } refused[] = {
+      {"empty", QByteArray(), 1},
+      {"not a picture", QByteArray("not a picture"), 1},
+      {"over 8 MiB", picture + QByteArray(app::resultThumbnailMaxBytes, '\0'), 1},
+      {"a header over 8,192 pixels wide", claimsHuge, 1},
+      {"scaled past 8,192 pixels wide", png({8192, 4}), 1},
+      {"a pixel ratio that is no number", picture, std::numeric_limits<qreal>::quiet_NaN()},
+      {"a pixel ratio of 0", picture, 0},
+      {"a PNG cut short", png({64, 64}).chopped(20), 1},
+  };
+  for (const auto& c : refused) EXPECT_TRUE(app::resultThumbnail(c.bytes, c.ratio).isNull()) << c.what;
+  EXPECT_EQ(app::resultThumbnail(png({8192, 1024}), 1).size(), QSize(576, 72)) << "wide, yet within the bounds";
+}
+
 TEST(SimpleResultRow, ShowsTimingFingerprintDetailAndPicturesOnlyWhenTheResultHasThem) {
   SimpleRestoreResult full = result(State::restored, "Opgeslagen.");
   full.durationSeconds = 75.4;
@@ -93,6 +132,8 @@ TEST(SimpleResultRow, ShowsTimingFingerprintDetailAndPicturesOnlyWhenTheResultHa
   EXPECT_EQ(row.shownTiming(), "1:15 · 23.98 fps · 6144 × 3240");
   EXPECT_TRUE(row.hasFileCheck());
   EXPECT_TRUE(row.hasDiagnostic());
+  EXPECT_EQ(row.thumbnailCount(), 0) << "the pictures are decoded on a worker, not while the row is made";
+  ASSERT_TRUE(serveUntil([&] { return row.thumbnailsDecoded(); }));
   EXPECT_EQ(row.thumbnailCount(), 2) << "bytes that are no picture are left out";
 
   // A duration without a rate, a path without a digest, an empty technical detail, no detail.
@@ -106,6 +147,7 @@ TEST(SimpleResultRow, ShowsTimingFingerprintDetailAndPicturesOnlyWhenTheResultHa
   EXPECT_FALSE(bare.hasDiagnostic());
   EXPECT_EQ(bare.detailLabel(), nullptr);
   EXPECT_EQ(bare.thumbnailCount(), 0);
+  EXPECT_TRUE(bare.thumbnailsDecoded());
 
   // A rate that has no text leaves the timing line out rather than inventing one.
   SimpleRestoreResult endless = result(State::checking);
