@@ -1,7 +1,8 @@
 // The recovery of a diagnosed recording with the real engine of a test bundle, the validator's
 // double answering as the installed SDK's validator: a job on a generated camera card, its
-// diagnosis, the four steps one by one, then the whole restore of a second job. As root, the
-// whole restore once more through the real 5.1 validator on the installed stand-in SDK.
+// diagnosis, the four steps one by one (the engineering steps' view showing their real
+// reports), then the whole restore of a second job. As root, the whole restore once more
+// through the real 5.1 validator on the installed stand-in SDK.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "app/core/localization.h"
 #include "app/engine_client/phase_labels.h"
 #include "app/engine_client/tests/client_tests.h"
+#include "app/job_views/recovery_steps_view.h"
 #include "app/job_workflow/recovery_steps.h"
 #include "app/job_workflow/recovery_workflow.h"
 #include "app/job_workflow/tests/recovery_fixture.h"
@@ -136,6 +138,24 @@ TEST(RecoveryChainTest, StepByStepThenTheWholeRestoreOfASecondJob) {
   ASSERT_EQ(f.error(), "");
   EXPECT_EQ(f.notice(), app::localized("De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.").toStdString());
   EXPECT_EQ(f.model->sdkValidationReports().at(id).execution.expectedSdkVersion, "5.1");
+
+  // The engineering steps show what the real runs reported: each step's result block, the frame
+  // pack's digest, one row per frame the SDK checked, and reveals of the files as they stand.
+  {
+    std::vector<fs::path> revealed;
+    app::RecoveryStepsView steps(*f.model, job, job.snapshot.result->sha256,
+                                 [&](const fs::path& path) { revealed.push_back(path); });
+    EXPECT_FALSE(steps.extractionResult().isHidden());
+    EXPECT_FALSE(steps.synthesisResult().isHidden());
+    EXPECT_FALSE(steps.sdkResult().isHidden());
+    EXPECT_FALSE(steps.sdkPassedLabel().isHidden());
+    EXPECT_TRUE(steps.sdkFailedLabel().isHidden());
+    EXPECT_EQ(steps.extractionSha256().text().toStdString(), f.model->extractionReports().at(id).output.sha256);
+    EXPECT_EQ(steps.frameRows().size(), f.model->sdkValidationReports().at(id).frameResults.size());
+    steps.revealRestoredBraw().click();
+    ASSERT_EQ(revealed.size(), 1u);
+    EXPECT_EQ(revealed[0], fs::path(f.model->synthesisReports().at(id).synthesis.output));
+  }
 
   f.run(app::renderWatermarkedPreview(*f.model, job));
   ASSERT_EQ(f.error(), "");
