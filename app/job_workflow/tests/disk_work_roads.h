@@ -2,8 +2,9 @@
 // as "<road> IDENTITY DATA [ARG...]" with the card's identity and a folder that stands for the
 // user's data folder ($XDG_DATA_HOME: the reference library and the Fragments folders lie there):
 //   learn W H C R   the card's file catalog read, then the profiles of a scan's group of W × H in
-//                   C × R slices learned from the card's intact clips; prints what stayed
-//                   missing and the library's files
+//                   C × R slices learned from the card's intact clips; prints each clip whose
+//                   probe failed and each profile made or not, what stayed missing and the
+//                   library's files
 //   samples NAME... the card's file catalog read, then "Toon beelden" pressed for each named
 //                   file, and pressed again while it loads and once it is shown; prints each
 //                   file's state, its pictures' sizes and the helper connections every press made
