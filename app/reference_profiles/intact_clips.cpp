@@ -203,7 +203,9 @@ Task<std::vector<fs::path>> extractIntactClips(AppModel& model, std::vector<Cata
   if (!catalog || catalog->state != "completed") co_return none;
   const std::string catalogID = catalog->catalogId;
 
-  auto validating = simpleValidateDestination(model, fs::path(intactClipStagingFolder), true);
+  // The helper's staging area, as the other staging checks judge it: a memory volume holds no
+  // source disk, so a /var/tmp in memory is accepted.
+  auto validating = simpleValidateDestination(model, fs::path(intactClipStagingFolder), true, MemoryVolume::accepted);
   const StorageResult<void> valid = co_await std::move(validating);
   if (!valid.ok()) co_return none;
 

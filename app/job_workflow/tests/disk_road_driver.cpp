@@ -44,6 +44,7 @@
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_extractions.h"
 #include "app/job_workflow/physical_scans.h"
+#include "app/job_workflow/tests/disk_work_roads.h"
 #include "app/model/app_model.h"
 #include "app/simple_recovery/disk_search.h"
 #include "app/simple_recovery/file_restore.h"
@@ -597,6 +598,11 @@ int main(int argc, char** argv) {
   app::MemorySettingsStore settings;
   app::AppModel model({settings, app::systemScheduler(), app::MainBundle::current()});
   installParts(model);
+  if (argc > 3 && app_test::isDiskWorkRoad(argv[1])) {
+    model.operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
+    (void)app::start(&model, app::systemScheduler(), app_test::diskWorkRoad(model, {argv + 1, argv + argc}));
+    return application.exec();
+  }
   if (argc > 1 && std::string(argv[1]) == "scan") {
     app::MemorySettingsStore againSettings;
     app::AppModel again({againSettings, app::systemScheduler(), app::MainBundle::current()});

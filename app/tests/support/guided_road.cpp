@@ -28,18 +28,6 @@ const std::string kDestination = kRoad + "/second";
 // Where the helper hands a file extraction over to the driver's user, one folder each.
 const std::string kHandedOver = "/var/tmp/com.dovrin.file-extractions/" + std::to_string(helper_test::probeUid);
 
-// Every entry below `root` as "<kind> <relative path>" under `key`, links not followed; entries
-// fewer than `minimumDepth` levels down are passed over.
-void noteTree(Findings& findings, const std::string& key, const fs::path& root, int minimumDepth = 0) {
-  std::error_code failed;
-  for (fs::recursive_directory_iterator it(root, failed), end; !failed && it != end; it.increment(failed)) {
-    if (it.depth() < minimumDepth) continue;
-    const fs::file_status status = it->symlink_status();
-    const char* kind = fs::is_directory(status) ? "d" : fs::is_regular_file(status) ? "f" : fs::is_symlink(status) ? "l" : "o";
-    findings.note(key, std::string(kind) + " " + fs::relative(it->path(), root).string());
-  }
-}
-
 // The second card: the loop device `second` shown as a USB disk beside the first, its partition
 // formatted exFAT and mounted for the driver's user at kDestination; 0 or the step that failed.
 int prepareSecondCard(Findings& findings, const std::string& second) {
@@ -107,6 +95,16 @@ int guidedRoadScenario(const std::string& scratch, const std::string& disk, cons
 }
 
 }  // namespace
+
+void noteTree(Findings& findings, const std::string& key, const fs::path& root, int minimumDepth) {
+  std::error_code failed;
+  for (fs::recursive_directory_iterator it(root, failed), end; !failed && it != end; it.increment(failed)) {
+    if (it.depth() < minimumDepth) continue;
+    const fs::file_status status = it->symlink_status();
+    const char* kind = fs::is_directory(status) ? "d" : fs::is_regular_file(status) ? "f" : fs::is_symlink(status) ? "l" : "o";
+    findings.note(key, std::string(kind) + " " + fs::relative(it->path(), root).string());
+  }
+}
 
 GuidedRoadWalk walkGuidedRoad(const test_support::ScratchDir& scratch, const GuidedRoadCard& card, bool restoring) {
   GuidedRoadWalk walk;

@@ -12,6 +12,7 @@
 // given them, and a copy of the destination's tree in "destination".
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "support/guided_road_card.h"
@@ -26,6 +27,11 @@ struct GuidedRoadWalk {
   std::string results;      // the findings file
   std::string destination;  // where the copy of the destination's tree lies
 };
+
+// Every entry below `root` as "<kind> <relative path>" (d, f, l or o) under `key`, links not
+// followed; entries fewer than `minimumDepth` levels down are passed over.
+void noteTree(helper_test::Findings& findings, const std::string& key, const std::filesystem::path& root,
+              int minimumDepth = 0);
 
 // Walks the road on `card`; with `restoring`, onto the second card.
 GuidedRoadWalk walkGuidedRoad(const test_support::ScratchDir& scratch, const GuidedRoadCard& card, bool restoring);

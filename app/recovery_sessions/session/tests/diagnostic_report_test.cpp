@@ -23,6 +23,8 @@
 #include "app/recovery_sessions/storage/storage_preflight.h"
 #include "app/simple_previews/simple_preview_error.h"
 #include "common/json.h"
+#include "support/external_tool.h"
+#include "support/loop_device.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_helper.h"
 
@@ -355,6 +357,44 @@ TEST(DiagnosticReport, TheFolderMustLieOffTheSourceDisk) {
     EXPECT_EQ(fs::exists(e.file()), !c.error) << c.name;
     EXPECT_EQ(e.revealed.size(), c.error ? 0u : 1u) << c.name;
   }
+}
+
+// As root, through the system's own reading of the disks behind a path: an image file and a
+// folder on one loop-mounted ext4 volume lie on one disk, so the export is refused.
+TEST(DiagnosticReport, AnImageAndAFolderOnOneLoopMountedVolumeAreRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a loop device needs root";
+  if (!tool_available("mkfs.ext4")) GTEST_SKIP() << "mkfs.ext4 is not installed (scripts/setup installs e2fsprogs)";
+  test_support::ScratchDir dir;
+  const std::string image = dir.file("volume.img");
+  { std::ofstream(image, std::ios::binary).close(); }
+  fs::resize_file(image, 16 << 20);
+  ASSERT_TRUE(run_tool({"mkfs.ext4", "-q", "-F", image}).has_value());
+  std::string why;
+  const auto loop = test_support::LoopDevice::attach(image, why, true);
+  if (!loop) GTEST_SKIP() << why;
+  const fs::path point = dir.path() / "mounted";
+  fs::create_directories(point);
+  if (::mount(loop->path().c_str(), point.c_str(), "ext4", 0, nullptr) != 0)
+    GTEST_SKIP() << "the ext4 volume could not be mounted: " << std::strerror(errno);
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{point};
+  fs::create_directories(point / "reports");
+  test_support::ScratchDir::write_at((point / "card.img").string(), std::string(4096, '\0'));
+
+  Export e;
+  DiagnosticsExportParts parts;
+  parts.reveal = [&e](const fs::path& folder) { e.revealed.push_back(folder); };
+  parts.recentCrashes = [] { return std::vector<HelperCrashDiagnostic>{}; };
+  parts.backingDisks = DiagnosticsExportParts::system().backingDisks;
+  installDiagnosticsExportParts(*e.f.model, std::move(parts));
+  e.f.model->setSourceURL(QUrl::fromLocalFile(QString::fromStdString((point / "card.img").string())));
+  const fs::path file = point / "reports" / "Reelkeep-diagnostics-0A1B2C3D.json";
+  e.f.run(exportSimpleDiagnosticsTo(*e.f.model, file));
+  EXPECT_EQ(e.f.model->globalError(), localized("Kies een map op een andere schijf."));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(e.revealed.empty());
 }
 
 TEST(DiagnosticReport, AnExistingFileIsNeverReplacedNorALinkFollowed) {
