@@ -44,6 +44,7 @@
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_extractions.h"
 #include "app/job_workflow/physical_scans.h"
+#include "app/job_workflow/tests/extraction_roads.h"
 #include "app/model/app_model.h"
 #include "app/simple_recovery/disk_search.h"
 #include "app/simple_recovery/file_restore.h"
@@ -597,6 +598,8 @@ int main(int argc, char** argv) {
   app::MemorySettingsStore settings;
   app::AppModel model({settings, app::systemScheduler(), app::MainBundle::current()});
   installParts(model);
+  // The templates and restore roads (extraction_roads.h).
+  if (const auto ended = disk_road::runExtractionRoad(model, argc, argv)) return *ended;
   if (argc > 1 && std::string(argv[1]) == "scan") {
     app::MemorySettingsStore againSettings;
     app::AppModel again({againSettings, app::systemScheduler(), app::MainBundle::current()});
