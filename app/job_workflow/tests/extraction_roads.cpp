@@ -90,7 +90,8 @@ app::Task<bool> searchDisk(app::AppModel& model, QString identity) {
 // The templates road: the disk searched, then its templates copied out through the helper.
 app::Task<void> templatesRoad(app::AppModel& model, QString identity) {
   auto searching = searchDisk(model, identity);
-  if (co_await std::move(searching)) {
+  const bool searched = co_await std::move(searching);
+  if (searched) {
     for (const int64_t id : app::simpleCatalogTemplateIds(model.simpleCatalogFiles()))
       say("template_id", std::to_string(id));
     auto copying = app::simpleCatalogTemplates(model);
@@ -113,8 +114,8 @@ bool scanEnded(const app::AppModel& model, const QString& job) {
 }
 
 // The restore road: the disk scanned, group 1 extracted and restored into `workspace` on the
-// healthy recording `reference`.
-app::Task<void> restoreRoad(app::AppModel& model, std::string workspace, std::string reference) {
+// healthy recording `reference`, `twice` when the same restore is to run once more.
+app::Task<void> restoreRoad(app::AppModel& model, std::string workspace, std::string reference, bool twice) {
   co_await app::refreshPrivilegedHelperState(model);
   co_await app::refreshPhysicalDevices(model);
   say("selected", model.selectedPhysicalDeviceIdentity());
@@ -125,6 +126,8 @@ app::Task<void> restoreRoad(app::AppModel& model, std::string workspace, std::st
   co_await std::move(scanned);
   const auto* scan = scanOf(model, job);
   say("scan_state", scan ? scan->state : std::string("(none)"));
+  say("scan_error_code", scan ? scan->errorCode.value_or("(none)") : std::string("(none)"));
+  say("scan_phase", scan ? scan->phase : std::string("(none)"));
   say("scan_groups", scan && scan->groups ? std::to_string(scan->groups->size()) : std::string("(none)"));
   app::selectPhysicalRecoveryGroup(model, job, 1);
   co_await app::startSelectedPhysicalExtraction(model, job);
@@ -159,10 +162,12 @@ app::Task<void> restoreRoad(app::AppModel& model, std::string workspace, std::st
   if (const auto preview = model.physicalPreviewReports().find(key); preview != model.physicalPreviewReports().end())
     say("first_preview_directory", preview->second.outputDirectory);
   // Once more: the recovery folder is reused, every run naming its outputs anew.
-  auto again = app::restorePhysicalExtraction(model, extraction);
-  co_await std::move(again);
-  say("again_notice", model.notice());
-  say("again_error", model.globalError());
+  if (twice) {
+    auto again = app::restorePhysicalExtraction(model, extraction);
+    co_await std::move(again);
+    say("again_notice", model.notice());
+    say("again_error", model.globalError());
+  }
   if (const auto synthesis = model.physicalSynthesisReports().find(key); synthesis != model.physicalSynthesisReports().end()) {
     say("synthesis_output", synthesis->second.synthesis.output);
     say("synthesis_report", synthesis->second.reportPath);
@@ -194,7 +199,8 @@ std::optional<int> runExtractionRoad(app::AppModel& model, int argc, char** argv
     app::installSimpleExtractionParts(model, {});
     (void)app::start(&model, app::systemScheduler(), templatesRoad(model, QString::fromUtf8(argv[2])));
   } else if (road == "restore" && argc > 3) {
-    (void)app::start(&model, app::systemScheduler(), restoreRoad(model, argv[2], argv[3]));
+    const bool twice = !(argc > 4 && std::string(argv[4]) == "once");
+    (void)app::start(&model, app::systemScheduler(), restoreRoad(model, argv[2], argv[3], twice));
   } else {
     return 2;
   }

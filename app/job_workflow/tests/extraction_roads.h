@@ -2,11 +2,11 @@
 //   templates IDENTITY      "search this disk" on the disk IDENTITY until its catalog is
 //                           complete, then the disk's own small BRAW files copied out through
 //                           the helper as rebuild templates: one "template <path>" line each.
-//   restore WORKSPACE REFERENCE
+//   restore WORKSPACE REFERENCE [once]
 //                           the selected disk scanned, group 1 extracted through the helper
 //                           and restored into WORKSPACE on the healthy recording REFERENCE:
-//                           the restore's notice or error, then the same restore once more and
-//                           the three reports it left in the model.
+//                           the restore's notice or error, then (unless "once") the same restore
+//                           once more, and the three reports it left in the model.
 // Each ends with "road_end done".
 #pragma once
 

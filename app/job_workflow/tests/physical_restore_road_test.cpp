@@ -5,6 +5,7 @@
 // the stand-in SDK installed root-owned: the video-only BRAW, its report, the SDK's report and
 // the watermarked preview lie in the workspace; the helper's folder and the card stay as they were.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "support/coded_recording.h"
 #include "support/extraction_road.h"
 #include "support/installed_sdk.h"
+#include "support/movie_builder.h"
 #include "support/scratch_dir.h"
 
 namespace app_test {
@@ -46,19 +48,24 @@ std::vector<std::string> tree(const fs::path& root) {
   return entries;
 }
 
-void restoresTheExtractedGroup() {
-  test_support::ScratchDir scratch;
-  const helper_test::Recording recording = codedRecording(u"A001_C001.braw", kFrames);
-  const std::string image = helper_test::writeCard(scratch, {recording});
+// The road on a card holding `recording` alone, restored on `reference`; `twice` restores it
+// once more; `stateRoom`, when given, is the size of the namespace's /var/lib (the helper's scan
+// state) instead of the session's. The workspace is copied to "workspace" in the scratch folder.
+ExtractionRoadWalk walkRestore(const test_support::ScratchDir& scratch, const helper_test::Recording& recording,
+                               const std::string& reference, bool twice, const std::string& stateRoom = "") {
+  // Room for the recording behind the volume's own structures.
+  const uint64_t cardBytes = std::max<uint64_t>(uint64_t{4} << 20, (recording.bytes.size() + (uint64_t{3} << 20)) / 512 * 512);
+  const std::string image = helper_test::writeCard(scratch, {recording}, cardBytes);
   const std::string imageSha256 = helper_test::sha256OfFile(image);
-  const std::string reference = coded_recording::referenceTemplate();
   const std::string copied = scratch.path().string() + "/workspace";
-
   ExtractionRoad road;
   road.arguments = {"restore", kWorkspace, kReference};
+  if (!twice) road.arguments.push_back("once");
   road.validator = DOVRIN_FRAMEVERIFY_5_1;
   // The workspace belongs to the driver's user; the reference is readable by it.
-  road.prepare = [&reference] {
+  road.prepare = [&reference, stateRoom] {
+    if (!stateRoom.empty() && ::mount("tmpfs", "/var/lib", "tmpfs", MS_REMOUNT, ("size=" + stateRoom).c_str()) != 0)
+      return 81;
     fs::create_directories(kWorkspace);
     if (::chown(kWorkspace.c_str(), helper_test::probeUid, helper_test::probeUid) != 0) return 80;
     ::chmod(kRoad.c_str(), 0755);
@@ -74,7 +81,17 @@ void restoresTheExtractedGroup() {
       if (line.rfind("artifact_directory /", 0) == 0)
         for (const std::string& entry : tree(line.substr(19))) findings.note("handed_over_entry", entry);
   };
-  const ExtractionRoadWalk walk = walkExtractionRoad(scratch, image, road);
+  ExtractionRoadWalk walk = walkExtractionRoad(scratch, image, road);
+  // Not a byte of the card changed.
+  if (walk.skipped.empty()) EXPECT_EQ(walk.run.deviceSha256, imageSha256);
+  return walk;
+}
+
+void restoresTheExtractedGroup() {
+  test_support::ScratchDir scratch;
+  const ExtractionRoadWalk walk =
+      walkRestore(scratch, codedRecording(u"A001_C001.braw", kFrames), coded_recording::referenceTemplate(), true);
+  const std::string copied = scratch.path().string() + "/workspace";
   if (!walk.skipped.empty()) GTEST_SKIP() << walk.skipped;
   ASSERT_EQ(walk.run.code, 0) << "the walk stopped at step " << walk.run.code;
   const auto found = [&walk](const std::string& key) { return Findings::first(walk.results, key); };
@@ -126,7 +143,7 @@ void restoresTheExtractedGroup() {
   for (const std::string& picture : pictures)
     EXPECT_TRUE(fs::is_regular_file(folder / fs::path(preview).filename() / fs::path(picture).filename())) << picture;
 
-  // The helper's folder holds what it handed over, nothing more; not a byte of the card changed.
+  // The helper's folder holds what it handed over, nothing more.
   std::vector<std::string> before;
   for (const std::string& name : Findings::all(walk.results, "handed_over_before")) before.push_back("f " + name);
   std::sort(before.begin(), before.end());
@@ -134,12 +151,58 @@ void restoresTheExtractedGroup() {
   EXPECT_EQ(after, before);
   EXPECT_NE(std::find(after.begin(), after.end(), "f group-1.frames.bin"), after.end());
   EXPECT_NE(std::find(after.begin(), after.end(), "f extraction.json"), after.end());
-  EXPECT_EQ(walk.run.deviceSha256, imageSha256);
 }
 
 TEST(PhysicalRestoreRoad, AGroupTheHelperExtractedIsRestoredAndCheckedByTheRealValidator) {
   if (::geteuid() != 0) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
   if (const auto skipped = withInstalledStandInSdk(restoresTheExtractedGroup)) GTEST_SKIP() << *skipped;
+}
+
+// Frames of 32 x 16 in 2 x 1 slices: a long group that stays small.
+braw_builder::FrameSpec smallFrame(braw_builder::PixelFunction pixels) {
+  braw_builder::FrameSpec spec;
+  spec.picture.width = 32;
+  spec.picture.height = 16;
+  spec.picture.slice_columns = 2;
+  spec.picture.slice_rows = 1;
+  spec.picture.slice_height = 16;
+  spec.picture.pixels = std::move(pixels);
+  return spec;
+}
+
+constexpr size_t kLongFrames = 100'000;
+
+void restoresALongGroup() {
+  test_support::ScratchDir scratch;
+  movie_builder::ReferenceClipSpec spec;
+  spec.frames.assign(25, smallFrame(coded_recording::scenePicture(0)));
+  spec.sound.front().pictures_per_chunk = 24;
+  spec.sound.front().chunk_samples = {48'000};
+  const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
+  const helper_test::Recording recording = codedRecording(u"A001_C001.braw", kLongFrames, smallFrame);
+  std::cout << "card recording: " << recording.bytes.size() << " bytes\n";
+  const ExtractionRoadWalk walk =
+      walkRestore(scratch, recording, std::string(movie.bytes.begin(), movie.bytes.end()), false, "2g");
+  if (!walk.skipped.empty()) GTEST_SKIP() << walk.skipped;
+  ASSERT_EQ(walk.run.code, 0) << "the walk stopped at step " << walk.run.code;
+  const auto found = [&walk](const std::string& key) { return Findings::first(walk.results, key); };
+  ASSERT_EQ(found("scan_state"), "completed")
+      << found("scan_error") << " " << found("scan_error_code") << " " << found("scan_phase");
+  ASSERT_EQ(found("extraction_state"), "completed") << found("extraction_error");
+  std::cout << "restore notice: " << found("restore_notice") << "\n";
+  std::cout << "restore error: " << found("restore_error") << "\n";
+  // The manifest of the whole group passed the evidence check and the synthesis.
+  EXPECT_EQ(found("restore_error"), "(none)");
+  EXPECT_EQ(found("restore_notice"), "Groep #1 is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en "
+                                     "als watermerkpreview klaargezet.");
+  EXPECT_EQ(found("synthesis_frames"), std::to_string(kLongFrames));
+  EXPECT_EQ(found("sdk_passed"), "yes");
+  EXPECT_FALSE(Findings::all(walk.results, "preview_picture").empty());
+}
+
+TEST(PhysicalRestoreRoad, AHundredThousandFrameGroupIsExtractedWholeAndRestored) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
+  if (const auto skipped = withInstalledStandInSdk(restoresALongGroup)) GTEST_SKIP() << *skipped;
 }
 
 }  // namespace

@@ -68,11 +68,17 @@ std::vector<helper_test::Recording> templateRecordings() {
 }
 
 helper_test::Recording codedRecording(std::u16string name, size_t frames) {
-  helper_test::Recording r{std::move(name), false, frames, coded_recording::width, {}, {}};
+  return codedRecording(std::move(name), frames, coded_recording::frame);
+}
+
+helper_test::Recording codedRecording(std::u16string name, size_t frames,
+                                      const std::function<braw_builder::FrameSpec(braw_builder::PixelFunction)>& frame) {
+  const braw_builder::FrameSpec first = frame(coded_recording::scenePicture(0));
+  helper_test::Recording r{std::move(name), false, frames, first.picture.width, {}, {}};
   braw_builder::Image image;
   uint64_t firstFrame = 0;
   for (size_t k = 0; k < frames; ++k) {
-    const braw_builder::FrameSpec spec = coded_recording::frame(coded_recording::scenePicture(int64_t(k)));
+    const braw_builder::FrameSpec spec = k == 0 ? first : frame(coded_recording::scenePicture(int64_t(k)));
     if (k == 0)
       firstFrame = braw_builder::append_movie_start(image, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec) -
                    braw_builder::build_frame(spec).marker_offset;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/braw_builder.h"
 #include "support/camera_card.h"
 #include "support/program_session.h"
 #include "support/scratch_dir.h"
@@ -46,5 +47,9 @@ std::vector<helper_test::Recording> templateRecordings();
 // A recording of `frames` frames coded for the stand-in SDK (support/coded_recording.h: 256 x 144
 // in 4 x 2 slices, scenes of 100 frames), laid as a camera begins a movie.
 helper_test::Recording codedRecording(std::u16string name, size_t frames);
+
+// The same with frames of another geometry: frame n is `frame` given scene picture n.
+helper_test::Recording codedRecording(std::u16string name, size_t frames,
+                                      const std::function<braw_builder::FrameSpec(braw_builder::PixelFunction)>& frame);
 
 }  // namespace app_test
