@@ -4,11 +4,18 @@
 //      during the refresh is printed against the 50 ms goal (tests fail above 250 ms);
 //   2. building the Blackmagic findings' waiting list of the same groups costs at most 1.5 times
 //      a std::stable_sort of them;
+//   3. scrolling the card's list of 5,000 piece rows with thumbnails through its whole length
+//      reads no picture file on the GUI thread (the loader counts where it reads) and paints each
+//      view in at most 16 ms (the slowest paint is printed);
+//   4. choosing all of 2,000 pieces saves the selection once and costs at most 2 times one save
+//      of the final selection (dropping one piece of it, which saves it once).
 // Each line prints the measured value and its limit; the program exits with status 1 when a
 // limit is missed (the stall is a goal and only printed).
 //
 //   QT_QPA_PLATFORM=offscreen app_rebuilt_bench
 #include <QApplication>
+#include <QScrollBar>
+#include <QTreeView>
 
 
 #include <algorithm>
@@ -23,6 +30,7 @@
 #include "app/recovery_lists/blackmagic_findings.h"
 #include "app/simple_recovery/catalog_matching.h"
 #include "app/simple_recovery/catalog_refresh.h"
+#include "app/recovery_lists/tests/rebuilt_card.h"
 #include "support/stall_probe.h"
 
 namespace {
@@ -146,6 +154,64 @@ int main(int argc, char** argv) {
     sorting = std::min(sorting, secondsOf(BenchClock::now() - start));
   }
   met &= report("waiting list against std::stable_sort of the groups", building / sorting, 1.5, "x");
+
+  // 3. Scrolling 5,000 piece rows (4,998 prepared, 2 chosen earlier) with their thumbnails.
+  {
+    app_test::Card card(5'000);
+    card.group->resize(900, 900);
+    QTreeView& view = card.group->rowsView();
+    const int rows = card.group->rowsModel().rowCount();
+    QImage canvas(view.size(), QImage::Format_ARGB32);
+    QScrollBar& bar = *view.verticalScrollBar();
+    std::vector<double> paints;
+    // Twice through: first as the pictures arrive, then from the cache.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int value = 0; value <= bar.maximum(); value += 5) {
+        bar.setValue(value);
+        const auto start = BenchClock::now();
+        view.render(&canvas);
+        paints.push_back(secondsOf(BenchClock::now() - start) * 1000);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      }
+    }
+    const double first = paints.front();
+    std::sort(paints.begin(), paints.end());
+    const double slowest = paints.back();
+    std::printf("%-72s %d rows, %zu paints (first %.1f ms, median %.1f ms, 99th percentile %.1f ms), %d files read, "
+                "%d on the GUI thread\n",
+                "scrolling the pieces:", rows, paints.size(), first, paints[paints.size() / 2],
+                paints[paints.size() * 99 / 100], card.reads->load(), card.guiReads->load());
+    met &= rows >= 5'000 && card.reads->load() > 0;
+    met &= report("picture files read on the GUI thread while scrolling", card.guiReads->load(), 0, "");
+    met &= report("slowest paint of the list in view while scrolling", slowest, 16, "ms");
+  }
+
+  // 4. Choosing all of 2,000 pieces against one save of the final selection.
+  {
+    app_test::Card card(2'002);
+    auto& selection = card.model.fragmentSelection();
+    const auto settled = [&] {
+      return selection.freezing().empty() && app::task_detail::workSettled() && !card.findings->building() &&
+             !card.blackmagic->building();
+    };
+    int saves = 0;
+    QObject::connect(&selection, &app::FragmentSelectionModel::selectionChanged, [&saves] { ++saves; });
+    const auto start = BenchClock::now();
+    card.group->chooseAll();
+    const bool chosen = app_test::serveUntil([&] { return settled() && card.savedIds().size() == 2'002; });
+    const double choosing = secondsOf(BenchClock::now() - start);
+    const int chooseSaves = saves;
+    // One save of (nearly) the final selection: one piece dropped.
+    const auto again = BenchClock::now();
+    card.run(selection.select(std::vector<std::string>{card.savedIds().back()}, false));
+    const bool dropped = app_test::serveUntil([&] { return settled() && card.savedIds().size() == 2'001; });
+    const double oneSave = secondsOf(BenchClock::now() - again);
+    std::printf("%-72s %zu chosen in %.3f s with %d saves; one save %.3f s\n", "choosing all pieces:", size_t(2'002),
+                choosing, chooseSaves, oneSave);
+    met &= chosen && dropped;
+    met &= report("selection saves while choosing all 2,000 pieces", chooseSaves, 1, "");
+    met &= report("choosing all 2,000 pieces against one save of the selection", choosing / oneSave, 2.0, "x");
+  }
 
   return met ? 0 : 1;
 }

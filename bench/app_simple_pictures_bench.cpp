@@ -5,10 +5,19 @@
 //   - the walk for healthy BRAW candidates over a tree of 200,000 entries costs at most 1.5
 //     times `find ROOT -maxdepth 4 -type f -iname '*.braw' -size +1000000c`;
 //   - the GUI thread's longest stall while an SDK thumbnail run reads and scales nine pictures of
-//     960 x 540 (a scripted decoder in the validator's place) is reported against the 50 ms goal.
+//     960 x 540 (a scripted decoder in the validator's place) is reported against the 50 ms goal;
+//   - with the stand-in SDK, the SDK thumbnails of a clip of 9 coded frames through the real 5.1
+//     validator cost at most 1.1 times running it directly for frame 0 and then for the batch of
+//     frames 1 to 8, plus 50 ms (best of three each).
 // Each line prints its limit; the program exits with status 1 when one is missed.
 //
+// The SDK line needs root: the validator accepts the SDK only root-owned in the machine's library
+// folder, so the stand-in is installed into a scratch folder and bound over /opt in a mount
+// namespace of this process's own (the machine's /opt is never changed). Without root the line
+// says why it was not measured.
+//
 //   app_simple_pictures_bench [scratch folder]
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +32,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/settings_store.h"
@@ -32,9 +42,15 @@
 #include "app/simple_previews/ppm_image.h"
 #include "app/simple_previews/sdk_thumbnails.h"
 #include "app/simple_recovery/reference_scan.h"
+#include "build_paths.h"
+#include "support/bundle_builders.h"
+#include "support/coded_recording.h"
 #include "support/limit_check.h"
+#include "support/movie_builder.h"
 #include "support/program_process.h"
+#include "support/real_validator_bundle.h"
 #include "support/stall_probe.h"
+#include "support/stand_in_sdk.h"
 
 namespace {
 
@@ -128,10 +144,97 @@ app::Task<void> thumbnails(app::AppModel& model, fs::path folder, bool& ok) {
   ok = result.ok() && result.value().pictures.size() == 9;
 }
 
+// The clip of the SDK line: 9 frames coded for the stand-in SDK, without sound.
+std::string codedClip() {
+  namespace recording = app_test::coded_recording;
+  movie_builder::ReferenceClipSpec spec;
+  spec.frames.clear();
+  for (int64_t n = 0; n < 9; ++n) spec.frames.push_back(recording::frame(recording::scenePicture(n * 7)));
+  spec.sound.clear();
+  const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
+  return std::string(movie.bytes.begin(), movie.bytes.end());
+}
+
+// Drives `task` to its end on the GUI thread's event loop.
+void drive(app::AppModel& model, app::ManualScheduler& scheduler, app::Task<void> task) {
+  const app::TaskHandle handle = app::start(&model, scheduler, std::move(task));
+  while (!handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+app::Task<void> sdkThumbnails(app::AppModel& model, fs::path clip, fs::path folder, bool& ok) {
+  helper_protocol::HelperPhysicalScanGroupSummary group;
+  group.groupId = 1;
+  group.frameCount = 400;
+  group.width = app_test::coded_recording::width;
+  group.height = app_test::coded_recording::height;
+  auto onSample = [](std::vector<QImage>) -> app::Task<bool> { co_return true; };
+  auto running =
+      app::simpleSdkThumbnails(model, clip, group, folder, 9, false, std::nullopt, onSample, std::nullopt);
+  auto result = co_await std::move(running);
+  ok = result.ok() && result.value().pictures.size() == 9;
+}
+
+// The SDK line, the stand-in installed: true when met.
+bool sdkLine(const fs::path& folder) {
+  const fs::path root = folder / "sdk";
+  fs::create_directories(root);
+  const app_test::EngineBundle bundle = app_test::realValidatorBundle(root / "bundle", DOVRIN_FRAMEVERIFY_5_1);
+  const std::shared_ptr<app::EngineClient> client = app_test::realValidatorClient(bundle);
+  const fs::path clip = root / "clip.braw";
+  std::ofstream(clip, std::ios::binary | std::ios::trunc) << codedClip();
+
+  app::MemorySettingsStore settings;
+  app::ManualScheduler scheduler;
+  app::AppModel::Services services{settings, scheduler, app::MainBundle::of(bundle.tree.executable)};
+  services.installedRuntimeVersion = [] { return std::optional<std::string>("5.1"); };
+  app::AppModel model(services);
+  bool thumbnailed = true;
+  int round = 0;
+  const double ours = bench_support::best_seconds(3, [&] {
+    const fs::path attempt = root / ("attempt-" + std::to_string(round++));
+    fs::create_directories(attempt);
+    bool ok = false;
+    drive(model, scheduler, sdkThumbnails(model, clip, attempt, ok));
+    thumbnailed = ok && thumbnailed;
+  });
+  bool direct = true;
+  const double theirs = bench_support::best_seconds(3, [&] {
+    const fs::path attempt = root / ("direct-" + std::to_string(round++));
+    fs::create_directories(attempt);
+    // On a thread of its own: the engine client refuses to run a program on the GUI thread.
+    std::thread run([&] {
+      const auto first = client->sdkFrameCheck(clip, 0, attempt / "frame-0.ppm");
+      const auto rest = client->sdkFrameBatch(clip, {1, 2, 3, 4, 5, 6, 7, 8}, attempt, app::previewPictureSide);
+      direct = first.ok() && rest.ok() && rest.value().size() == 8 && direct;
+    });
+    run.join();
+  });
+  while (!app::task_detail::workSettled()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  std::printf("SDK thumbnails of 9 frames: ours %.3f s (%s), validator directly %.3f s (%s)\n", ours,
+              thumbnailed ? "9 pictures" : "failed", theirs, direct ? "9 frames" : "failed");
+  const bool met = bench_support::check("SDK thumbnails of 9 frames vs the validator directly (1.1 x + 50 ms)", ours,
+                                        1.1 * theirs + 0.05, "s");
+  return thumbnailed && direct && met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Before any thread exists: a mount namespace is the whole process's.
+  std::string sdkSkipped;
+  std::string installedSdk;
+  if (::geteuid() != 0) {
+    sdkSkipped = "installing the stand-in SDK root-owned, as the validator demands, needs root";
+  } else {
+    char pattern[] = "/run/dovrin-bench-sdk-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) {
+      sdkSkipped = "no scratch folder under /run";
+    } else {
+      installedSdk = pattern;
+      sdkSkipped = bench_support::installStandInSdk(installedSdk, DOVRIN_CMAKE_COMMAND, DOVRIN_BUILD_DIR);
+    }
+  }
   QGuiApplication application(argc, argv);
   const fs::path scratch = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
   const fs::path folder = scratch / ("pictures-bench-" + std::to_string(::getpid()));
@@ -201,7 +304,17 @@ int main(int argc, char** argv) {
                             "ms") &&
        ok;
 
+  // The SDK line.
+  if (sdkSkipped.empty())
+    ok = sdkLine(folder) && ok;
+  else
+    std::printf("SDK thumbnails of 9 frames vs the validator directly: not measured (%s)\n", sdkSkipped.c_str());
+
   std::error_code ignored;
   fs::remove_all(folder, ignored);
+  if (!installedSdk.empty()) {
+    ::umount2("/opt", MNT_DETACH);
+    fs::remove_all(installedSdk, ignored);
+  }
   return ok ? 0 : 1;
 }

@@ -82,7 +82,10 @@ Task<std::vector<fs::path>> simpleCatalogTemplates(AppModel& model) {
   if (request.fileIds.empty()) co_return none;
 
   // The helper's copies land on the volume of /var/tmp: it must take writes and not be the source.
-  auto validating = simpleValidateDestination(model, fs::path(intactClipStagingFolder), true);
+  // It is the helper's staging folder, judged as the group extractions judge it: a memory file
+  // system there (tmpfs /var/tmp) is never the source and is accepted.
+  auto validating =
+      simpleValidateDestination(model, fs::path(intactClipStagingFolder), true, MemoryVolume::accepted);
   const StorageResult<void> valid = co_await std::move(validating);
   if (!valid.ok() || token.cancelled()) co_return none;
 

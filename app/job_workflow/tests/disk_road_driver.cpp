@@ -45,6 +45,7 @@
 #include "app/job_workflow/physical_extractions.h"
 #include "app/job_workflow/physical_scans.h"
 #include "app/job_workflow/tests/disk_work_roads.h"
+#include "app/job_workflow/tests/extraction_roads.h"
 #include "app/model/app_model.h"
 #include "app/simple_recovery/disk_search.h"
 #include "app/simple_recovery/file_restore.h"
@@ -603,6 +604,8 @@ int main(int argc, char** argv) {
     (void)app::start(&model, app::systemScheduler(), app_test::diskWorkRoad(model, {argv + 1, argv + argc}));
     return application.exec();
   }
+  // The templates and restore roads (extraction_roads.h).
+  if (const auto ended = disk_road::runExtractionRoad(model, argc, argv)) return *ended;
   if (argc > 1 && std::string(argv[1]) == "scan") {
     app::MemorySettingsStore againSettings;
     app::AppModel again({againSettings, app::systemScheduler(), app::MainBundle::current()});

@@ -46,8 +46,8 @@ inline std::string thumbnail(int n) {
 }
 
 // A completed scan of the fragment builder's disk with four damaged files (the first chosen),
-// three prepared pieces (the first chosen) and two pieces chosen in an earlier preparation, and
-// three recordings still waiting.
+// three prepared pieces (the first chosen; or `pieces` − 2) and two pieces chosen in an earlier
+// preparation, and three recordings still waiting.
 struct Card {
   test_support::ScratchDir scratch;
   FragmentFolder folder{scratch.path() / "scan"};
@@ -61,7 +61,8 @@ struct Card {
   app::PictureLoader loader{countingReader(reads, guiReads), stamp};
   std::unique_ptr<app::RebuiltGroup> group;
 
-  Card() {
+  // With `pieces` prepared pieces (at least 3) in place of five: the bench's bigger cards.
+  explicit Card(int pieces = 5) {
     app::PhysicalDeviceDescriptor disk;
     disk.identitySha256 = FragmentFolder::sourceIdentity();
     model.setPhysicalDevices({disk});
@@ -84,7 +85,7 @@ struct Card {
 
     // Five pieces, three chosen; then preparation publishes three others: two chosen ones are
     // only in the saved choice now.
-    for (int g = 1; g <= 5; ++g) folder.add(g, 50, 25, 1, {}, thumbnail(g));
+    for (int g = 1; g <= pieces; ++g) folder.add(g, 50, 25, 1, {}, thumbnail(g));
     folder.publish();
     auto& selection = model.fragmentSelection();
     selection.storageRoot = [this](const std::string&) { return folder.root(); };

@@ -1,0 +1,210 @@
+#include "app/job_workflow/tests/extraction_roads.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/core/task.h"
+#include "app/job_workflow/helper_state.h"
+#include "app/job_workflow/physical_devices.h"
+#include "app/job_workflow/physical_extractions.h"
+#include "app/job_workflow/physical_restore.h"
+#include "app/job_workflow/physical_scans.h"
+#include "app/model/app_model.h"
+#include "app/simple_recovery/catalog_templates.h"
+#include "app/simple_recovery/disk_search.h"
+#include "app/simple_recovery/group_extraction.h"
+#include "app/simple_recovery/search_parts.h"
+#include "app/simple_recovery/search_passes.h"
+#include "app/simple_recovery/wizard.h"
+
+namespace disk_road {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each line at once: the test reads them while the road runs.
+void say(const std::string& key, const std::string& value) {
+  std::printf("%s %s\n", key.c_str(), value.c_str());
+  std::fflush(stdout);
+}
+void say(const std::string& key, const std::optional<QString>& value) {
+  say(key, value ? value->toStdString() : std::string("(none)"));
+}
+
+void endRoad() {
+  say("road_end", std::string("done"));
+  QCoreApplication::quit();
+}
+
+// Waits in short steps until `done` holds, at most `limit`.
+template <typename Done>
+app::Task<void> waitUntil(Done done, std::chrono::milliseconds limit) {
+  for (auto waited = std::chrono::milliseconds(0); !done() && waited < limit; waited += std::chrono::milliseconds(50)) {
+    auto step = app::sleep_for(std::chrono::milliseconds(50));
+    const bool slept = co_await std::move(step);
+    if (!slept) break;
+  }
+}
+
+// Set once the search's finish has handed the scan on.
+bool searchFinished = false;
+
+// "Search this disk" on the disk `identity` until the search's finish: whether it got there.
+app::Task<bool> searchDisk(app::AppModel& model, QString identity) {
+  co_await app::refreshPrivilegedHelperState(model);
+  co_await app::refreshPhysicalDevices(model);
+  for (const app::PhysicalDeviceDescriptor& device : model.physicalDevices())
+    if (QString::fromStdString(device.identitySha256) == identity) app::selectPhysicalDevice(model, device);
+  say("selected", model.selectedPhysicalDeviceIdentity());
+  auto protection = waitUntil([&model] { return !model.protectedSourceIdentities().empty(); }, std::chrono::seconds(60));
+  co_await std::move(protection);
+  app::installSimpleSearchOperations(model);
+  app::SimpleSearchParts parts;
+  parts.prepareSceneFragments = [](app::AppModel&, QString) -> app::Task<void> {
+    searchFinished = true;
+    co_return;
+  };
+  app::installSimpleSearchParts(model, std::move(parts));
+  auto searching = app::simpleSearchDrive(model);
+  co_await std::move(searching);
+  say("search_error", model.globalError());
+  auto finished = waitUntil(
+      [&model] {
+        const app::ScanStatus* scan = app::simpleScanJob(model);
+        return searchFinished || !scan || scan->state == "failed" || scan->state == "cancelled";
+      },
+      std::chrono::seconds(240));
+  co_await std::move(finished);
+  const app::TaskHandle finish = model.simpleAutomaticPreviewTask();
+  co_await finish;
+  const auto& catalog = model.simpleCatalog();
+  say("catalog_state", catalog ? catalog->state : std::string("(none)"));
+  co_return searchFinished;
+}
+
+// The templates road: the disk searched, then its templates copied out through the helper.
+app::Task<void> templatesRoad(app::AppModel& model, QString identity) {
+  auto searching = searchDisk(model, identity);
+  const bool searched = co_await std::move(searching);
+  if (searched) {
+    for (const int64_t id : app::simpleCatalogTemplateIds(model.simpleCatalogFiles()))
+      say("template_id", std::to_string(id));
+    auto copying = app::simpleCatalogTemplates(model);
+    const std::vector<fs::path> templates = co_await std::move(copying);
+    for (const fs::path& file : templates) say("template", file.string());
+    say("templates", std::to_string(templates.size()));
+  }
+  endRoad();
+}
+
+const helper_protocol::HelperPhysicalScanStatusResponse* scanOf(const app::AppModel& model, const QString& job) {
+  for (const auto& scan : model.physicalScanJobs())
+    if (QString::fromStdString(scan.jobId) == job) return &scan;
+  return nullptr;
+}
+
+bool scanEnded(const app::AppModel& model, const QString& job) {
+  const auto* scan = scanOf(model, job);
+  return scan && (scan->state == "completed" || scan->state == "cancelled" || scan->state == "failed");
+}
+
+// The restore road: the disk scanned, group 1 extracted and restored into `workspace` on the
+// healthy recording `reference`, `twice` when the same restore is to run once more.
+app::Task<void> restoreRoad(app::AppModel& model, std::string workspace, std::string reference, bool twice) {
+  co_await app::refreshPrivilegedHelperState(model);
+  co_await app::refreshPhysicalDevices(model);
+  say("selected", model.selectedPhysicalDeviceIdentity());
+  co_await app::startSelectedPhysicalScan(model, std::nullopt);
+  say("scan_error", model.globalError());
+  const QString job = model.selectedPhysicalScanJobId().value_or(QString());
+  auto scanned = waitUntil([&model, job] { return scanEnded(model, job); }, std::chrono::seconds(240));
+  co_await std::move(scanned);
+  const auto* scan = scanOf(model, job);
+  say("scan_state", scan ? scan->state : std::string("(none)"));
+  say("scan_error_code", scan ? scan->errorCode.value_or("(none)") : std::string("(none)"));
+  say("scan_phase", scan ? scan->phase : std::string("(none)"));
+  say("scan_groups", scan && scan->groups ? std::to_string(scan->groups->size()) : std::string("(none)"));
+  app::selectPhysicalRecoveryGroup(model, job, 1);
+  co_await app::startSelectedPhysicalExtraction(model, job);
+  say("extraction_error", model.globalError());
+  auto extracted = waitUntil(
+      [&model] {
+        return !model.physicalExtractions().empty() && app::physicalExtractionEnded(model.physicalExtractions().front());
+      },
+      std::chrono::seconds(240));
+  co_await std::move(extracted);
+  if (model.physicalExtractions().empty()) {
+    endRoad();
+    co_return;
+  }
+  const helper_protocol::HelperPhysicalExtractionStatusResponse extraction = model.physicalExtractions().front();
+  say("extraction_state", extraction.state);
+  say("extraction_id", extraction.extractionId);
+  say("artifact_directory", extraction.artifactDirectory.value_or("(none)"));
+
+  // What the helper handed over, as the restore found it.
+  std::error_code unlisted;
+  for (const auto& entry : fs::directory_iterator(extraction.artifactDirectory.value_or(""), unlisted))
+    say("handed_over_before", entry.path().filename().string());
+
+  model.setWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(workspace)));
+  model.setReferenceURL(QUrl::fromLocalFile(QString::fromStdString(reference)));
+  auto restoring = app::restorePhysicalExtraction(model, extraction);
+  co_await std::move(restoring);
+  say("restore_notice", model.notice());
+  say("restore_error", model.globalError());
+  const QString key = QString::fromStdString(extraction.extractionId);
+  if (const auto preview = model.physicalPreviewReports().find(key); preview != model.physicalPreviewReports().end())
+    say("first_preview_directory", preview->second.outputDirectory);
+  // Once more: the recovery folder is reused, every run naming its outputs anew.
+  if (twice) {
+    auto again = app::restorePhysicalExtraction(model, extraction);
+    co_await std::move(again);
+    say("again_notice", model.notice());
+    say("again_error", model.globalError());
+  }
+  if (const auto synthesis = model.physicalSynthesisReports().find(key); synthesis != model.physicalSynthesisReports().end()) {
+    say("synthesis_output", synthesis->second.synthesis.output);
+    say("synthesis_report", synthesis->second.reportPath);
+    say("synthesis_frames", std::to_string(synthesis->second.synthesis.videoFrames));
+  }
+  if (const auto sdk = model.physicalSdkValidationReports().find(key); sdk != model.physicalSdkValidationReports().end()) {
+    say("sdk_report", sdk->second.reportPath);
+    say("sdk_passed", std::string(sdk->second.passed ? "yes" : "no"));
+  }
+  if (const auto preview = model.physicalPreviewReports().find(key); preview != model.physicalPreviewReports().end()) {
+    say("preview_directory", preview->second.outputDirectory);
+    say("preview_frames", std::to_string(preview->second.frames.size()));
+    for (const auto& frame : preview->second.frames) say("preview_picture", frame.path);
+  }
+  endRoad();
+}
+
+}  // namespace
+
+std::optional<int> runExtractionRoad(app::AppModel& model, int argc, char** argv) {
+  const std::string road = argc > 1 ? argv[1] : "";
+  if (road != "templates" && road != "restore") return std::nullopt;
+  model.operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
+  if (road == "templates" && argc > 2) {
+    // The wizard sets the helper up unless it is ready, which it is only for an application
+    // installed where it may be: the driver stands in the test bundle as the installed one.
+    model.setInstallLocation({app::InstallLocation::Place::applicationsFolder, true});
+    // The card holds no mounted volume to unmount first.
+    app::installSimpleExtractionParts(model, {});
+    (void)app::start(&model, app::systemScheduler(), templatesRoad(model, QString::fromUtf8(argv[2])));
+  } else if (road == "restore" && argc > 3) {
+    const bool twice = !(argc > 4 && std::string(argv[4]) == "once");
+    (void)app::start(&model, app::systemScheduler(), restoreRoad(model, argv[2], argv[3], twice));
+  } else {
+    return 2;
+  }
+  return QCoreApplication::exec();
+}
+
+}  // namespace disk_road

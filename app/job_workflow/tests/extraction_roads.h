@@ -1,0 +1,25 @@
+// Two more roads of the disk road's driver, each against the real helper and the real engine:
+//   templates IDENTITY      "search this disk" on the disk IDENTITY until its catalog is
+//                           complete, then the disk's own small BRAW files copied out through
+//                           the helper as rebuild templates: one "template <path>" line each.
+//   restore WORKSPACE REFERENCE [once]
+//                           the selected disk scanned, group 1 extracted through the helper
+//                           and restored into WORKSPACE on the healthy recording REFERENCE:
+//                           the restore's notice or error, then (unless "once") the same restore
+//                           once more, and the three reports it left in the model.
+// Each ends with "road_end done".
+#pragma once
+
+#include <optional>
+
+namespace app {
+class AppModel;
+}
+
+namespace disk_road {
+
+// Runs the road `argv[1]` names on `model` (its parts installed) to its end when it is one of
+// these: the application's exit status. Nothing when it names another road.
+std::optional<int> runExtractionRoad(app::AppModel& model, int argc, char** argv);
+
+}  // namespace disk_road
