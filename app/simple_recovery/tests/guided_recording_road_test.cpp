@@ -59,6 +59,23 @@ std::optional<std::string> laidAt(const RecordingRoadCard& card, const std::stri
   return std::nullopt;
 }
 
+// Every file entry of the image as sleuthkit's fls lists it, deleted ones included: its path on
+// the volume ("/DCIM/...") and the entry's address for icat.
+std::map<std::string, std::string> entryAddresses(const std::string& image) {
+  std::map<std::string, std::string> addresses;
+  const std::optional<std::string> listed = run_tool({"fls", "-r", "-p", image});
+  EXPECT_TRUE(listed) << "fls";
+  std::istringstream lines(listed.value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    const auto tab = line.find(":\t");
+    if (line.rfind("r/r ", 0) != 0 || tab == std::string::npos) continue;
+    std::string address = line.substr(line.rfind(' ', tab) + 1, tab - line.rfind(' ', tab) - 1);
+    address = address.substr(0, address.find('('));
+    addresses["/" + line.substr(tab + 2)] = address;
+  }
+  return addresses;
+}
+
 // The bytes [start, end) of `image` cut with dd.
 std::string cut(const test_support::ScratchDir& scratch, const std::string& image, uint64_t start, uint64_t end) {
   const std::string out = scratch.file("cut.bin");
@@ -203,13 +220,22 @@ void restoresTheDeletedRecording() {
   for (const std::string& line : all("catalog_file")) paths.insert(catalogued(line));
   const std::vector<std::string> staged = all("staged_file");
   EXPECT_GE(staged.size(), card.road.named.size() + card.road.renamed.size());
+  // The files sleuthkit names alike are also compared with what icat reads of their entries.
+  const std::map<std::string, std::string> addresses = entryAddresses(card.road.image);
+  size_t compared = 0;
   for (const std::string& line : staged) {
     const std::string id = line.substr(0, line.find(' ')), relative = line.substr(line.find(' ') + 1);
     const auto bytes = laidAt(card, paths[id]);
     ASSERT_TRUE(bytes) << line << " " << paths[id];
     const fs::path copy = restored / "Bestanden" / relative;
-    EXPECT_TRUE(test_support::read_file(copy.string()) == *bytes) << copy;
+    const std::string copied = test_support::read_file(copy.string());
+    EXPECT_TRUE(copied == *bytes) << copy;
+    if (const auto address = addresses.find(paths[id]); address != addresses.end()) {
+      EXPECT_TRUE(run_tool({"icat", card.road.image, address->second}) == std::optional<std::string>(copied)) << copy;
+      ++compared;
+    }
   }
+  EXPECT_GE(compared, card.road.named.size()) << testing::PrintToString(addresses);
   const std::string image = test_support::read_file(card.road.image);
   bool laid = false;
   for (const std::string& line : all("carved_file")) {
@@ -224,8 +250,13 @@ void restoresTheDeletedRecording() {
   }
   EXPECT_TRUE(laid) << testing::PrintToString(all("carved_file"));
   EXPECT_EQ(found("read_failures"), "(none)");
-  // The helper's hand-overs are empty.
+  // The helper's hand-overs are empty, and so is the rebuild's folder of the extraction: its
+  // accepted attempt went with the copy.
   EXPECT_EQ(all("handed_over_entry"), std::vector<std::string>{});
+  const std::vector<std::string> extractions = entriesOf(workspace / "simple-recoveries");
+  EXPECT_EQ(extractions.size(), 1u);
+  for (const std::string& extraction : extractions)
+    EXPECT_EQ(entriesOf(workspace / "simple-recoveries" / extraction), std::vector<std::string>{}) << extraction;
 
   // After a reset of the disk's session the group's preview comes from the cache alone.
   std::cout << "cached preview status " << found("cached_status") << ", helper extractions "
@@ -243,7 +274,7 @@ void restoresTheDeletedRecording() {
 
 TEST(GuidedRoad, TheDeletedRecordingIsPreviewedCachedAndRestoredWithItsVerificationRecord) {
   if (::geteuid() != 0) GTEST_SKIP() << "the helper runs as root with loop devices: run as root";
-  for (const char* tool : {"mkfs.exfat", "mount.exfat-fuse", "ffmpeg", "losetup", "dd"})
+  for (const char* tool : {"mkfs.exfat", "mount.exfat-fuse", "ffmpeg", "losetup", "dd", "fls", "icat"})
     if (!tool_available(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   if (const auto skipped = withInstalledStandInSdk(restoresTheDeletedRecording)) GTEST_SKIP() << *skipped;
 }
