@@ -36,10 +36,11 @@ GuidedRoadWalk walkGuidedRoad(const test_support::ScratchDir& scratch, const Gui
 
 // Another road of the driver on the same walk: run as "<road> <identity> [destination]
 // <arguments...>", with the bundle's frame validators copied from `validator` (the validator's
-// double when empty), waited for at most `limit`. When restoring, the destination is the folder
-// `destinationFolder` of the second card (its root when empty), and `folders` and `files` (path
-// relative to the card, bytes) are laid on that card first: the only disk of the namespace
-// besides the source, so whatever the driver keeps on a disk stands there.
+// double when empty), waited for at most `limit`. When restoring, the second card holds
+// `secondCardMiB`, the destination is its folder `destinationFolder` (its root when empty), and
+// `folders` and `files` (path relative to the card, bytes) are laid on it first: it is the only
+// disk of the namespace besides the source (the storage checks refuse a memory file system), so
+// whatever else the driver keeps on a disk stands there too.
 struct GuidedRoadDriver {
   std::string road = "guided";
   std::vector<std::string> arguments;
