@@ -54,6 +54,7 @@
 #include "app/simple_recovery/search_passes.h"
 #include "app/simple_previews/disk_control.h"
 #include "app/simple_recovery/wizard.h"
+#include "app/job_workflow/tests/recording_road.h"
 #include "platform/helper_registration.h"
 
 namespace {
@@ -632,6 +633,10 @@ int main(int argc, char** argv) {
     std::optional<std::string> destination;
     if (argc > 3) destination = argv[3];
     (void)app::start(&model, app::systemScheduler(), guidedRoad(model, QString::fromUtf8(argv[2]), destination));
+    return application.exec();
+  }
+  if (const auto places = disk_road::recordingRoadPlaces(argc, argv)) {
+    (void)app::start(&model, app::systemScheduler(), disk_road::recordingRoad(model, *places, guidedSearch));
     return application.exec();
   }
   if (argc > 3 && std::string(argv[1]) == "eject") {

@@ -12,8 +12,12 @@
 // given them, and a copy of the destination's tree in "destination".
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/guided_road_card.h"
 #include "support/program_session.h"
@@ -35,5 +39,27 @@ void noteTree(helper_test::Findings& findings, const std::string& key, const std
 
 // Walks the road on `card`; with `restoring`, onto the second card.
 GuidedRoadWalk walkGuidedRoad(const test_support::ScratchDir& scratch, const GuidedRoadCard& card, bool restoring);
+
+// Another road of the driver on the same walk: run as "<road> <identity> [destination]
+// <arguments...>", with the bundle's frame validators copied from `validator` (the validator's
+// double when empty), waited for at most `limit`. When restoring, the second card holds
+// `secondCardMiB`, the destination is its folder `destinationFolder` (its root when empty), and
+// `folders` and `files` (path relative to the card, bytes) are laid on it first: it is the only
+// disk of the namespace besides the source (the storage checks refuse a memory file system), so
+// whatever else the driver keeps on a disk stands there too.
+struct GuidedRoadDriver {
+  std::string road = "guided";
+  std::vector<std::string> arguments;
+  std::string validator;
+  std::chrono::seconds limit{300};
+  std::string destinationFolder;
+  std::vector<std::string> folders;
+  std::vector<std::pair<std::string, std::string>> files;
+  uint32_t secondCardMiB = 256;
+};
+// Where the second card is mounted in the walk's namespace.
+inline constexpr char guidedRoadSecondCard[] = "/run/guided-road/second";
+GuidedRoadWalk walkGuidedRoad(const test_support::ScratchDir& scratch, const GuidedRoadCard& card, bool restoring,
+                              const GuidedRoadDriver& driver);
 
 }  // namespace app_test

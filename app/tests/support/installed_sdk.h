@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ inline std::optional<std::string> runAgainInside() {
                                            "--gtest_filter=" + name};
   const test_support::ProgramRun inner = test_support::run_program("/usr/bin/env", inside);
   ::unsetenv(installedSdkRootVariable);
+  // What the inner run printed (the figures a test shows) reaches the caller's output too.
+  std::cout << inner.out;
   EXPECT_EQ(inner.status, 0) << inner.out << inner.err;
   EXPECT_NE(inner.out.find("[  PASSED  ] 1 test."), std::string::npos) << inner.out << inner.err;
   EXPECT_EQ(inner.out.find("[  SKIPPED ]"), std::string::npos) << inner.out;
