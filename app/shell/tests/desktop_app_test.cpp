@@ -17,10 +17,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/core/task_scheduler.h"
 #include "app/shell/application.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tests/desktop_start.h"
 #include "app/scene_preparation/scene_analysis.h"
 #include "app/scene_preparation/scene_preparation_run.h"
 #include "app/simple_recovery/search_parts.h"
@@ -30,6 +33,7 @@
 #include "support/bundle_builders.h"
 #include "support/scratch_dir.h"
 #include "support/screenshots.h"
+#include "support/stall_probe.h"
 
 namespace app_test {
 namespace {
@@ -318,6 +322,71 @@ TEST(DesktopApp, QuittingDuringAnEngineRunEndsTheProcessWithoutWaitingForIt) {
   std::printf("start, engine run and quit took %lld ms; %s\n", static_cast<long long>(took.count()),
               said == std::string::npos ? "" : captured.error.substr(said, captured.error.find('\n', said) - said).c_str());
   EXPECT_EQ(running.size(), 1u) << "the engine was stopped with the application";
+}
+
+// On a display, the application over an engine padded to 512 MiB (its first hashing takes
+// seconds) and fakes that wait 2 s in every other awaited step of the start-up sequence: the GUI
+// thread never stalls past the limit from the window's showing to the sequence's end. The window
+// shows the greeting page, so that the stall is the sequence's (painting the root view the
+// first time is the bench's to measure, without the sanitizers). Then the menus' shortcuts
+// pressed on the window and Ctrl+Q: what they did, and what the settings file holds.
+TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShortcuts) {
+  using namespace std::chrono_literals;
+  test_support::ScratchDir scratch;
+  const EngineBundle bundle = paddedEngineBundle(scratch.path() / "bundle", uint64_t(512) << 20);
+  bundle.scenario(noDisksScenario);
+  const std::filesystem::path settingsFile = scratch.path() / "config" / "Dovrin.ini";
+  std::filesystem::create_directories(settingsFile.parent_path());
+  const std::filesystem::path dataHome = scratch.path() / "data";
+
+  platform::UniqueFd program(::open(DOVRIN_DESKTOP_START_PROBE, O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(program.valid());
+  platform::ChildLaunch launch;
+  launch.executable = program.get();
+  launch.arguments = {DOVRIN_DESKTOP_START_PROBE, bundle.tree.executable.string(), settingsFile.string(),
+                      dataHome.string(), "keys"};
+  launch.environment = platform::currentEnvironment();
+  auto child = platform::launchChild(launch);
+  ASSERT_TRUE(child.ok()) << child.error().text();
+  const auto captured = platform::drainChild(*child, 65'536, std::chrono::steady_clock::now() + 240s);
+  auto exit = platform::reapChild(child->pidfd.get());
+  ASSERT_TRUE(exit.ok());
+  ASSERT_FALSE(captured.timedOut) << captured.output << captured.error;
+  ASSERT_TRUE(exit->succeeded()) << captured.output << captured.error;
+  const auto facts = probeFacts(captured.output);
+  const auto fact = [&facts](const char* name) {
+    const auto found = facts.find(name);
+    return found == facts.end() ? std::string("(not printed)") : found->second;
+  };
+
+  ASSERT_EQ(fact("bootstrap-ended"), "1") << captured.output;
+  EXPECT_LT(std::stoll(fact("stall-ms")), testStallLimit.count()) << captured.output;
+  std::printf("window %s ms, start-up sequence %s ms, longest stall %s ms (wall %s ms)\n", fact("window-ms").c_str(),
+              fact("bootstrap-ms").c_str(), fact("stall-ms").c_str(), fact("wall-stall-ms").c_str());
+  EXPECT_EQ(fact("steps"), "refreshPrivilegedHelperState,replaceHelperOfAnotherBuild,refreshJobs,refreshPhysicalDevices");
+  EXPECT_EQ(fact("engine-described"), "1");
+  EXPECT_EQ(fact("global-error"), "");
+  EXPECT_EQ(fact("workspace"), (dataHome / "Dovrin").string());
+  EXPECT_NE(fact("first-paint-ns"), "0");
+
+  EXPECT_EQ(fact("ctrl-n-cleared"), "1");
+  EXPECT_EQ(fact("ctrl-shift-a"), "on,off");
+  EXPECT_EQ(fact("ctrl-comma-settings-windows"), "1");
+  EXPECT_EQ(fact("ctrl-r-refreshes"), "1");
+  EXPECT_EQ(fact("ctrl-r-refresh-running"), "1");
+  EXPECT_EQ(fact("ctrl-shift-n-windows"), "2");
+  EXPECT_EQ(fact("ctrl-shift-n-bootstrapping"), "1");
+  EXPECT_EQ(fact("ctrl-shift-n-again-during-run"), "1");
+  EXPECT_EQ(fact("ctrl-shift-n-again-windows"), "3");
+  EXPECT_EQ(fact("second-run-ended"), "1");
+  EXPECT_EQ(fact("runs-after-ctrl-shift-n"), "1") << "a window opened during a run started another";
+  EXPECT_EQ(fact("ctrl-q-ignored"), "(not printed)");
+  EXPECT_NE(fact("quit-after-ms"), "(not printed)");
+
+  std::ifstream stored(settingsFile);
+  const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("DovrinBootstrapStage=completed"), std::string::npos) << text;
+  EXPECT_NE(text.find("NSQuitAlwaysKeepsWindows=false"), std::string::npos) << text;
 }
 
 // The disk list's refresh and the choice of a disk call the protection through the model's

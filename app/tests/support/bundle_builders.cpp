@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <fstream>
 
 #include "app/core/localization.h"
@@ -134,6 +135,24 @@ EngineBundle engineBundle(const fs::path& root, const std::string& folder, const
   place(engine, bundle.engine());
   place(sdkHelperDouble(), bundle.validator("5.1"));
   place(sdkHelperDouble(), bundle.validator("6.0"));
+  writeFile(bundle.manifest(),
+            sha256sums(bundle.programs, {"dovrin", "dovrin-frameverify-5.1", "dovrin-frameverify-6.0"}));
+  return bundle;
+}
+
+EngineBundle paddedEngineBundle(const fs::path& root, uint64_t padding) {
+  EngineBundle bundle = engineBundle(root);
+  {
+    std::ofstream out(bundle.engine(), std::ios::binary | std::ios::app);
+    std::string block(size_t(1) << 20, '\0');
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 131 + i / 4096) & 0xff);
+    for (uint64_t left = padding; left > 0 && out;) {
+      const uint64_t now = std::min<uint64_t>(left, block.size());
+      out.write(block.data(), static_cast<std::streamsize>(now));
+      left -= now;
+    }
+    EXPECT_TRUE(out.good()) << "cannot pad " << bundle.engine();
+  }
   writeFile(bundle.manifest(),
             sha256sums(bundle.programs, {"dovrin", "dovrin-frameverify-5.1", "dovrin-frameverify-6.0"}));
   return bundle;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -74,6 +75,11 @@ struct EngineBundle {
 };
 EngineBundle engineBundle(const std::filesystem::path& root, const std::string& folder = "Resources",
                           const std::filesystem::path& engine = engineStandin());
+// engineBundle with the engine stand-in followed by `padding` bytes of a repeated pattern (the
+// stand-in still runs: bytes after an ELF file are not loaded), and its listing to match: an
+// engine whose hashing takes seconds. The pattern is written once, in large blocks, with no
+// holes in the file.
+EngineBundle paddedEngineBundle(const std::filesystem::path& root, uint64_t padding);
 // The listing of `names` in `folder` as `sha256sum` writes it. Fails the calling test when
 // sha256sum fails.
 std::string sha256sums(const std::filesystem::path& folder, const std::vector<std::string>& names);

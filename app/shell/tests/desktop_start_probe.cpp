@@ -1,0 +1,243 @@
+// Started by the window interface's display test and by the start-up bench: shows the real
+// application on the display over the bundle whose application
+// executable is argv[1], its settings in the file argv[2] and its data under the folder argv[3].
+// The engine's descriptor is the real one (the bundle's engine is hashed); every other awaited
+// step of the start-up sequence is a fake that waits 2 s on the scheduler.
+//
+// It prints what it saw as "name=value" lines: the monotonic time of the main window's first
+// paint, the GUI thread's longest stall from the window's showing to the sequence's end, the
+// fakes called in order; with argv[4] "quit" it then quits through the quit item. With argv[4]
+// "keys" the window shows the greeting page in place of the root view, and the probe presses
+// the menus' shortcuts on it after the sequence, prints what each did and quits through Ctrl+Q.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/core/settings_store.h"
+#include "app/core/task.h"
+#include "app/core/task_scheduler.h"
+#include "app/model/bootstrap.h"
+#include "app/shell/application.h"
+#include "app/shell/desktop_app.h"
+#include "app/shell/main_window.h"
+#include "support/stall_probe.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+void say(const std::string& name, const std::string& value) {
+  std::printf("%s=%s\n", name.c_str(), value.c_str());
+  std::fflush(stdout);
+}
+void say(const std::string& name, long long value) { say(name, std::to_string(value)); }
+
+long long millisecondsSince(Clock::time_point from) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count();
+}
+
+// The fakes' calls, in order.
+struct Calls {
+  std::vector<std::string> order;
+  std::map<std::string, int> counts;
+};
+
+app::Task<void> waitingStep(Calls* calls, std::string name) {
+  calls->order.push_back(name);
+  ++calls->counts[name];
+  co_await app::sleep_for(2s);
+}
+
+app::AppModel::Operations::Operation fake(Calls& calls, const char* name) {
+  return [&calls, name](app::AppModel&) { return waitingStep(&calls, name); };
+}
+
+// Serves the event loop until `done` holds or `limit` passes; whether it holds.
+bool serveUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer poll;
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (done() || clock.elapsed() > limit.count()) loop.quit();
+  });
+  poll.start(10);
+  loop.exec();
+  return done();
+}
+
+// Keeps the monotonic time of the first paint of any main window.
+class FirstPaint : public QObject {
+ public:
+  std::optional<Clock::time_point> at;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!at && event->type() == QEvent::Paint) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && dynamic_cast<app::MainWindow*>(widget->window())) at = Clock::now();
+    }
+    return false;
+  }
+};
+
+// Presses `key` on `window` as the user would: the window active first, since the items'
+// shortcuts belong to their window.
+bool press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  window->raise();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) {
+    std::fprintf(stderr, "the window did not become active (active: %p, window %p)\n",
+                 static_cast<void*>(QApplication::activeWindow()), static_cast<void*>(window));
+    return false;
+  }
+  // To the widget that has the keyboard, as a key typed by the user goes.
+  QWidget* focused = QApplication::focusWidget();
+  QTest::keyClick(focused ? focused : window, key, modifiers);
+  return true;
+}
+
+int topLevelsTitled(const QString& title) {
+  int found = 0;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->windowTitle() == title) ++found;
+  return found;
+}
+
+bool bootstrapDone(app::AppModel& model) { return model.bootstrapCompleted() && !model.isBootstrapping(); }
+
+// The shortcuts after the first run of the start-up sequence, each followed by what it changed.
+void pressShortcuts(app::DovrinDesktopApp& desktop, Calls& calls) {
+  app::AppModel& model = desktop.model();
+  QWidget* first = desktop.mainWindows().front();
+
+  model.setSelection(app::AppModelSelection::job("job-1"));
+  model.setGlobalError(QStringLiteral("Schijf niet gevonden"));
+  press(first, Qt::Key_N, Qt::ControlModifier);
+  say("ctrl-n-cleared", !model.selection() && !model.globalError());
+
+  press(first, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  const bool on = model.advancedMode();
+  press(first, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  say("ctrl-shift-a", std::string(on ? "on" : "off") + "," + (model.advancedMode() ? "on" : "off"));
+
+  press(first, Qt::Key_Comma, Qt::ControlModifier);
+  press(first, Qt::Key_Comma, Qt::ControlModifier);
+  say("ctrl-comma-settings-windows", topLevelsTitled(QStringLiteral("Instellingen")));
+
+  // The refresh is started and not waited for: the key returns while the fake still waits.
+  const int refreshes = calls.counts["refreshJobs"];
+  press(first, Qt::Key_R, Qt::ControlModifier);
+  say("ctrl-r-refreshes", calls.counts["refreshJobs"] - refreshes);
+  say("ctrl-r-refresh-running", !desktop.refreshing().finished());
+
+  // A second window runs the sequence again; a third one opened during that run adds none.
+  // (The settings window refreshes the helper's state too: the runs are counted from here.)
+  const int helperRefreshes = calls.counts["refreshPrivilegedHelperState"];
+  press(first, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  say("ctrl-shift-n-windows", static_cast<long long>(desktop.mainWindows().size()));
+  say("ctrl-shift-n-bootstrapping", model.isBootstrapping());
+  say("ctrl-shift-n-again-during-run", model.isBootstrapping());
+  press(first, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  say("ctrl-shift-n-again-windows", static_cast<long long>(desktop.mainWindows().size()));
+  say("second-run-ended", serveUntil([&] { return bootstrapDone(model); }, 120s));
+  say("runs-after-ctrl-shift-n", calls.counts["refreshPrivilegedHelperState"] - helperRefreshes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <bundle executable> <settings file> <data home> quit|keys\n", argv[0]);
+    return 2;
+  }
+  const Clock::time_point begin = Clock::now();
+  const std::filesystem::path dataHome = argv[3];
+  const bool keys = std::string(argv[4]) == "keys";
+  QApplication application(argc, argv);
+  // Ends a hang with a message rather than leaving the caller waiting.
+  QTimer::singleShot(200s, [] {
+    std::fprintf(stderr, "the start did not end within 200 s\n");
+    std::_Exit(3);
+  });
+  FirstPaint firstPaint;
+  application.installEventFilter(&firstPaint);
+
+  Calls calls;
+  const app::MainBundle bundle = app::MainBundle::of(argv[1]);
+  app::IniSettingsStore settings(QString::fromLocal8Bit(argv[2]));
+  app::DovrinDesktopApp desktop(
+      {.settings = settings,
+       .scheduler = app::systemScheduler(),
+       .bundle = bundle,
+       .wire =
+           [&calls, dataHome, information = bundle.information](app::AppModel& model) {
+             app::wireOperations(model);
+             app::AppModel::Operations& operations = model.operations();
+             operations.bootstrap = [dataHome, information](app::AppModel& target) {
+               app::BootstrapSteps steps = app::bootstrapSteps(target);
+               steps.dataHome = [dataHome] { return dataHome; };
+               steps.information = [information] { return information; };
+               return app::bootstrap(target, std::move(steps));
+             };
+             operations.profileSelectedReferenceAudio = fake(calls, "profileSelectedReferenceAudio");
+             operations.refreshPrivilegedHelperState = fake(calls, "refreshPrivilegedHelperState");
+             operations.replaceHelperOfAnotherBuild = fake(calls, "replaceHelperOfAnotherBuild");
+             operations.refreshJobs = fake(calls, "refreshJobs");
+             operations.refreshPhysicalDevices = fake(calls, "refreshPhysicalDevices");
+           },
+       // The shortcuts are pressed over the greeting page: over the root view QTest's key
+       // events reach none of the menu items (not yet understood).
+       .rootView = keys ? std::function<QWidget*(app::AppModel&)>() : app::standardRootView});
+  app::AppModel& model = desktop.model();
+
+  // The probe starts with the window: building the content is the window's showing, not the
+  // sequence, and it is printed apart.
+  const Clock::time_point opening = Clock::now();
+  app::MainWindow* window = desktop.openMainWindow();
+  say("window-ms", millisecondsSince(opening));
+  app_test::StallProbe probe;
+  const bool ended = serveUntil([&] { return bootstrapDone(model); }, 240s);
+  say("bootstrap-ended", ended);
+  say("bootstrap-ms", millisecondsSince(opening));
+  say("stall-ms", probe.longestGap().count());
+  say("wall-stall-ms", probe.longestWallGap().count());
+  serveUntil([&] { return firstPaint.at.has_value(); }, 30s);
+  say("first-paint-ns",
+      firstPaint.at ? std::chrono::duration_cast<std::chrono::nanoseconds>(firstPaint.at->time_since_epoch()).count() : 0);
+  std::string order;
+  for (const std::string& step : calls.order) order += (order.empty() ? "" : ",") + step;
+  say("steps", order);
+  say("engine-described", model.engineDescriptor().has_value());
+  say("global-error", model.globalError().value_or(QString()).toStdString());
+  say("workspace", model.workspaceURL() ? model.workspaceURL()->toLocalFile().toStdString() : std::string());
+
+  if (keys) {
+    pressShortcuts(desktop, calls);
+    QTimer::singleShot(0, [window] { press(window, Qt::Key_Q, Qt::ControlModifier); });
+    // A key that did not quit is said, and the quit item ends the run instead.
+    QTimer::singleShot(20s, [window] {
+      say("ctrl-q-ignored", 1);
+      window->findChild<QAction*>(QStringLiteral("quit"))->trigger();
+    });
+  } else {
+    QTimer::singleShot(0, [window] { window->findChild<QAction*>(QStringLiteral("quit"))->trigger(); });
+  }
+  QApplication::exec();
+  say("quit-after-ms", millisecondsSince(begin));
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The start-up bench's reference: the least a Qt Widgets program does to put a window on the
+// display, an empty window of the main window's first size. Prints the monotonic time of its
+// first paint as "first-paint-ns=<n>" and ends.
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class EmptyWindow : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (painted_) return;
+    painted_ = true;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("first-paint-ns=%lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  }
+
+ private:
+  bool painted_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  EmptyWindow window;
+  window.resize(1300, 860);
+  window.show();
+  return QApplication::exec();
+}

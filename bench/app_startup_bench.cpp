@@ -1,0 +1,147 @@
+// The application's start on a display, in one run:
+//   1. from the program's start to its main window's first paint at most 1.5 times a minimal Qt
+//      Widgets program's, from its start to the first paint of an empty window of the same size;
+//   2. the GUI thread's longest stall through the start-up sequence, over an engine padded to
+//      512 MiB (its first hashing takes seconds) with fakes that wait 2 s in every other awaited
+//      step, printed against the 50 ms goal.
+// Both programs are started from a held descriptor, in turn, once unmeasured and then once
+// measured. Without a display the bench runs itself again under xvfb-run; without either it
+// says so and ends. It exits with status 1 when the limit of 1 is missed (the stall is a goal
+// and only printed).
+//
+//   app_startup_bench
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/tests/desktop_start.h"
+#include "build_paths.h"
+#include "platform/child_process.h"
+#include "platform/unique_fd.h"
+#include "support/bundle_builders.h"
+#include "support/scratch_dir.h"
+#include "support/stall_probe.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr double paintRatioLimit = 1.5;
+
+std::optional<std::filesystem::path> inPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "/usr/bin:/bin");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+struct Run {
+  double secondsToPaint = 0;
+  std::map<std::string, std::string> facts;
+};
+
+// Starts `arguments` (the program first) from a held descriptor, on the display, and waits for
+// its end: the time from the start to the first paint it printed, and its "name=value" lines.
+std::optional<Run> run(const std::vector<std::string>& arguments) {
+  platform::UniqueFd program(::open(arguments.front().c_str(), O_RDONLY | O_CLOEXEC));
+  if (!program.valid()) return std::nullopt;
+  platform::ChildLaunch launch;
+  launch.executable = program.get();
+  launch.arguments = arguments;
+  launch.environment.clear();
+  for (std::string& variable : platform::currentEnvironment())
+    if (!variable.starts_with("QT_QPA_PLATFORM=")) launch.environment.push_back(std::move(variable));
+  const Clock::time_point begin = Clock::now();
+  auto child = platform::launchChild(launch);
+  if (!child.ok()) {
+    std::printf("%s did not start: %s\n", arguments.front().c_str(), child.error().text().c_str());
+    return std::nullopt;
+  }
+  const auto captured = platform::drainChild(*child, 65'536, Clock::now() + 300s);
+  auto exit = platform::reapChild(child->pidfd.get());
+  if (captured.timedOut || !exit.ok() || !exit->succeeded()) {
+    std::printf("%s failed:\n%s%s\n", arguments.front().c_str(), captured.output.c_str(), captured.error.c_str());
+    return std::nullopt;
+  }
+  Run result;
+  result.facts = app_test::probeFacts(captured.output);
+  const long long paintNs = std::stoll(result.facts["first-paint-ns"].empty() ? "0" : result.facts["first-paint-ns"]);
+  if (paintNs == 0) {
+    std::printf("%s printed no first paint\n", arguments.front().c_str());
+    return std::nullopt;
+  }
+  result.secondsToPaint =
+      std::chrono::duration<double>(Clock::time_point(std::chrono::nanoseconds(paintNs)) - begin).count();
+  return result;
+}
+
+bool report(const char* what, double value, double limit, const char* unit, bool goal = false) {
+  const bool met = value <= limit;
+  std::printf("%-64s %.3f%s (%s %.3f%s)%s\n", what, value, unit, goal ? "goal" : "limit", limit, unit,
+              met ? "" : "  MISSED");
+  return met || goal;
+}
+
+}  // namespace
+
+int main() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    const std::optional<std::filesystem::path> xvfb = inPath("xvfb-run");
+    if (!xvfb) {
+      std::printf("skipped: no display and no xvfb-run\n");
+      return 0;
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<const char*> again = {"xvfb-run", "-a", "-s", "-screen 0 1400x1000x24", self.c_str(), nullptr};
+    ::execv(xvfb->c_str(), const_cast<char* const*>(again.data()));
+    std::printf("cannot run %s: %s\n", xvfb->c_str(), std::strerror(errno));
+    return 1;
+  }
+
+  test_support::ScratchDir scratch;
+  const app_test::EngineBundle bundle = app_test::paddedEngineBundle(scratch.path() / "bundle", uint64_t(512) << 20);
+  bundle.scenario(app_test::noDisksScenario);
+  const std::vector<std::string> empty = {DOVRIN_EMPTY_WINDOW_PROBE};
+  int starts = 0;
+  const auto application = [&] {
+    // A fresh settings file and data folder for each start, as at a first start.
+    const std::filesystem::path home = scratch.path() / ("start-" + std::to_string(++starts));
+    std::filesystem::create_directories(home / "config");
+    return std::vector<std::string>{DOVRIN_DESKTOP_START_PROBE, bundle.tree.executable.string(),
+                                    (home / "config" / "Dovrin.ini").string(), (home / "data").string(), "quit"};
+  };
+
+  // Once unmeasured, so that both meet the libraries and the display warm.
+  if (!run(empty) || !run(application())) return 1;
+  std::optional<Run> reference = run(empty);
+  std::optional<Run> ours = run(application());
+  if (!reference || !ours) return 1;
+
+  std::printf("empty window: first paint %.3f s after its start\n", reference->secondsToPaint);
+  std::printf("application:  first paint %.3f s after its start (window built in %s ms, start-up sequence %s ms)\n",
+              ours->secondsToPaint, ours->facts["window-ms"].c_str(), ours->facts["bootstrap-ms"].c_str());
+  bool met = report("start to the main window's first paint / an empty window's",
+                    ours->secondsToPaint / reference->secondsToPaint, paintRatioLimit, "");
+  const double stall = std::stod(ours->facts["wall-stall-ms"].empty() ? "0" : ours->facts["wall-stall-ms"]);
+  const double stallLessWaits = std::stod(ours->facts["stall-ms"].empty() ? "0" : ours->facts["stall-ms"]);
+  report("GUI thread's longest stall through the start-up sequence", stall, double(app_test::benchStallGoal.count()),
+         " ms", true);
+  std::printf("  (less the time the thread waited for a processor: %.0f ms)\n", stallLessWaits);
+  return met ? 0 : 1;
+}
