@@ -326,10 +326,10 @@ TEST(DesktopApp, QuittingDuringAnEngineRunEndsTheProcessWithoutWaitingForIt) {
 
 // On a display, the application over an engine padded to 512 MiB (its first hashing takes
 // seconds) and fakes that wait 2 s in every other awaited step of the start-up sequence: the GUI
-// thread never stalls past the limit from the window's showing to the sequence's end. The window
-// shows the greeting page, so that the stall is the sequence's (painting the root view the
-// first time is the bench's to measure, without the sanitizers). Then the menus' shortcuts
-// pressed on the window and Ctrl+Q: what they did, and what the settings file holds.
+// thread never stalls past the limit from the window's showing to the sequence's end (painting
+// the root view the first time is before that, and the bench's to measure without the
+// sanitizers). Then the menus' shortcuts pressed on the window with its real content and
+// Ctrl+Q: what they did, and what the settings file holds.
 TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShortcuts) {
   using namespace std::chrono_literals;
   test_support::ScratchDir scratch;
