@@ -1,18 +1,35 @@
-// The diagnostic report for support, in one run: the document of 100 scans with 64 extractions
-// each and 3 crash reports, assembled, written pretty and sorted and saved as a new flushed file,
-// against common/json writing the same sorted tree, already built, into a file of the same
-// folder flushed the same way: at most 2 times as long.
+// The diagnostic report for support, in one run:
+//  1. the document of 100 scans with 64 extractions each and 3 crash reports, assembled, written
+//     pretty and sorted and saved as a new flushed file, against common/json writing the same
+//     sorted tree, already built, into a file of the same folder flushed the same way: at most 2
+//     times as long;
+//  2. the GUI thread's longest stall, printed against the 50 ms goal, while the export (after
+//     its save dialog) gathers 64 scans of 64 extractions each from a scripted helper (a list
+//     holds at most 64 scans), assembles the document and saves it.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "app/core/settings_store.h"
+#include "app/core/task_scheduler.h"
+#include "app/helper_client/source_protection/tests/ready_model.h"
+#include "app/job_workflow/job_workflow_parts.h"
+#include "app/job_workflow/tests/helper_job_replies.h"
+#include "app/model/app_model.h"
 #include "app/recovery_sessions/session/diagnostic_report.h"
 #include "app/recovery_sessions/session/diagnostics_export.h"
+#include "app/recovery_sessions/storage/storage_preflight.h"
 #include "common/json.h"
 #include "support/limit_check.h"
+#include "support/scripted_helper.h"
+#include "support/stall_probe.h"
 
 namespace {
 
@@ -84,9 +101,86 @@ bool plainWrite(const fs::path& file, const std::string& bytes) {
   return ::close(fd) == 0 && ok;
 }
 
+// The export through the model, a scripted helper answering the collection's queries with the
+// most completed scans a list holds, 64 extractions each, every reply within the protocol's
+// message limit; false when the export fails or the stall misses the goal.
+bool exportStall(const fs::path& folder, const std::vector<app::HelperCrashDiagnostic>& crashes) {
+  // The replies' texts made once: the helper's own encoding is not what is measured.
+  std::vector<hp::HelperPhysicalScanStatusResponse> scans;
+  std::map<std::string, std::string> extractionLists;
+  for (int n = 0; n < int(hp::scan_limits::jobsPerList); ++n) {
+    scans.push_back(app_test::scanStatus(app_test::helperId(n + 1), "completed"));
+    std::vector<hp::HelperPhysicalExtractionStatusResponse> jobs;
+    for (int e = 0; e < 64; ++e)
+      jobs.push_back(app_test::extractionStatus(scans.back().jobId, app_test::helperId(1000 + n * 64 + e),
+                                                "completed", e + 1));
+    extractionLists[scans.back().jobId] = app_test::extractionListJson(jobs);
+  }
+  const std::string scanList = app_test::scanListJson(scans);
+  const std::string socket = (folder / "helper.sock").string();
+  app_test::ScriptedHelper helper(socket, [&](const hp::RequestFrame& frame) {
+    switch (frame.operation) {
+      case hp::Operation::status:
+        return app_test::ScriptedReply{app_test::acceptedStatusJson()};
+      case hp::Operation::listPhysicalScans:
+        return app_test::ScriptedReply{scanList};
+      case hp::Operation::listPhysicalExtractions: {
+        const auto body = json::parse(frame.body);
+        const json::Value* scan = body ? body.value().find("jobId") : nullptr;
+        const auto found = scan && scan->as_string() ? extractionLists.find(*scan->as_string()) : extractionLists.end();
+        if (found != extractionLists.end()) return app_test::ScriptedReply{found->second};
+        return app_test::ScriptedReply{.close = true};
+      }
+      default:
+        return app_test::ScriptedReply{.close = true};
+    }
+  });
+
+  app::MemorySettingsStore settings;
+  app::AppModel model{app::AppModel::Services{settings, app::systemScheduler(), app::MainBundle{}}};
+  app_test::makeHelperReady(model);
+  app::JobWorkflowParts workflow;
+  workflow.helperClient = app_test::scriptedClientOptions(socket, std::chrono::seconds(30));
+  app::installJobWorkflowParts(model, std::move(workflow));
+  app::StorageCheckParts storage;
+  storage.validator = [](app::AppModel&, fs::path, QString, bool) -> app::Task<app::StorageResult<void>> {
+    co_return app::StorageResult<void>{};
+  };
+  app::installStorageCheckParts(model, std::move(storage));
+  app::DiagnosticsExportParts parts;
+  parts.reveal = [](const fs::path&) {};
+  parts.recentCrashes = [&crashes] { return crashes; };
+  parts.backingDisks = [](const fs::path&) -> app::StorageResult<std::set<std::string>> {
+    return std::set<std::string>{"sdb"};
+  };
+  parts.operatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm) 6.1.0");
+  app::installDiagnosticsExportParts(model, std::move(parts));
+
+  const fs::path file = folder / "Reelkeep-diagnostics-0A1B2C3D.json";
+  app_test::StallProbe probe;
+  const app::TaskHandle handle = app::start(&model, app::systemScheduler(), app::exportSimpleDiagnosticsTo(model, file));
+  QElapsedTimer clock;
+  clock.start();
+  while (!handle.finished() && clock.elapsed() < 120'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const auto gap = probe.longestWallGap();
+  std::error_code error;
+  const auto bytes = fs::file_size(file, error);
+  const bool done = handle.finished() && !model.globalError() && !error;
+  if (!done)
+    std::printf("the export did not save the document%s\n",
+                model.globalError() ? (": " + model.globalError()->toStdString()).c_str() : "");
+  const bool ok = done && gap <= app_test::benchStallGoal;
+  std::printf("export of %zu scans (%llu bytes): GUI thread's longest stall %lld ms (goal %lld ms) %s\n",
+              scans.size(), static_cast<unsigned long long>(error ? 0 : bytes),
+              static_cast<long long>(gap.count()), static_cast<long long>(app_test::benchStallGoal.count()),
+              ok ? "ok" : "MISSED");
+  return ok;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
   const fs::path folder = fs::temp_directory_path() / ("dovrin-diagnostics-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   const app::RecoveryDiagnosticReport r = report();
@@ -103,9 +197,9 @@ int main() {
     if (!plainWrite(file, json::write_pretty(tree, json::application_form))) std::printf("the plain write failed\n");
     fs::remove(file);
   });
+  bool ok = bench_support::check_ratio("export document and write / common/json pretty write of the sorted tree",
+                                       ours, plain, 2.0);
+  ok &= exportStall(folder, r.recentHelperCrashes);
   fs::remove_all(folder);
-  return bench_support::check_ratio("export document and write / common/json pretty write of the sorted tree", ours,
-                                    plain, 2.0)
-             ? 0
-             : 1;
+  return ok ? 0 : 1;
 }

@@ -182,6 +182,68 @@ TEST(DiagnosticReport, ValuesTakeTheDocumentsForms) {
   EXPECT_EQ(text, json::write_pretty(json::sorted(doc), json::application_form));
 }
 
+// The document is written straight from its records: its text must be exactly the sorted
+// tree's pretty text, for a report with nothing and for one with every part, including the
+// forms a tree writer and a record writer could tell apart (absent optionals, empty lists,
+// whole and fractional doubles, "/" and control characters, text that is not UTF-8, and
+// dictionary keys that meet once made valid).
+TEST(DiagnosticReport, TheTextIsThePrettyTextOfTheSortedTree) {
+  RecoveryDiagnosticReport full;
+  full.createdAt = std::chrono::sys_days(std::chrono::year(2026) / 12 / 16) + 14h;
+  full.applicationVersion = "1.2/3";
+  full.helperVerified = true;
+  full.helperIssue = QStringLiteral("tab\there");
+  full.scanJobId = kJob;
+  full.selectedVideoIds = {3, 1};
+  full.previewErrors = {{7, QStringLiteral("kapot")}};
+  SimplePreviewStatus status;
+  status.phase = SimplePreviewStatus::Phase::available;
+  full.previewStatuses = {{2, status}};
+  full.carveIssue = QStringLiteral("vol");
+  hp::HelperFileCatalogStatusResponse catalog;
+  catalog.catalogPath = std::string("/var/tmp/\xc3(");
+  catalog.readStability = hp::HelperReadStability::make(1, 2, 3, 4);
+  full.catalogStatus = catalog;
+  full.carveStatus = hp::HelperFileCarveStatusResponse{};
+  full.readFailureCodes = {QStringLiteral("E1"), QStringLiteral("E2")};
+  HelperDiagnosticsCommand::Report helper;
+  helper.requestedScanId = kJob;
+  hp::HelperPhysicalScanStatusResponse scan;
+  scan.jobId = kJob;
+  scan.createdAtUnixSeconds = 1.5;
+  scan.diagnosticEvents = std::vector<hp::HelperDiagnosticEvent>{
+      {"2025-03-14T09:26:53Z", 4242, "1234", kJob, "helper_progress",
+       {{"a\xff", "x"}, {"a\xfe", "y\x01"}, {"z/", "\xc3"}}},
+      {"2025-03-14T09:26:54Z", 4242, "1234", kJob, "empty", {}}};
+  hp::HelperPhysicalScanGroupSummary group;
+  group.groupId = 1;
+  group.sensorFramesPerSecond = 24.0;
+  scan.groups = std::vector{group};
+  helper.scans = {scan};
+  hp::HelperPhysicalExtractionStatusResponse extraction;
+  extraction.scanJobId = kJob;
+  extraction.artifactDirectory = "/var/tmp/x";
+  helper.extractions = {{kJob, {extraction}}, {"leeg", {}}};
+  helper.extractionDetails = {extraction};
+  helper.errors = {{"scan", std::nullopt, "E", "m"}, {"extraction", kJob, "F", "n\n"}};
+  full.helperDiagnostics = helper;
+  full.scanDetail = scan;
+  full.extractionDetails = {extraction, extraction};
+  full.detailErrors = {"een", "twee"};
+  full.operatingSystem = QStringLiteral("Testsysteem");
+  HelperCrashDiagnostic crash;
+  crash.exception = "EXC\xff";
+  crash.frames = {"f\xc3", "g"};
+  full.recentHelperCrashes = {crash, HelperCrashDiagnostic{}};
+  full.previewMovieErrors = {{-1, QStringLiteral("weg")}};
+  full.sceneAnalysisScanID = kJob;
+  full.sceneAnalysisIssues = {QStringLiteral("i")};
+  full.fragmentExportMessage = QStringLiteral("klaar");
+
+  for (const RecoveryDiagnosticReport& r : {RecoveryDiagnosticReport{}, full})
+    EXPECT_EQ(r.text(), json::write_pretty(r.toJson(), json::application_form));
+}
+
 // The detail queries' reading, scripted: the scan and the extraction ids given fail.
 class Reading final : public HelperDiagnosticsReading {
  public:
