@@ -44,6 +44,7 @@
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_extractions.h"
 #include "app/job_workflow/physical_scans.h"
+#include "app/job_workflow/tests/prepared_road.h"
 #include "app/model/app_model.h"
 #include "app/simple_recovery/disk_search.h"
 #include "app/simple_recovery/file_restore.h"
@@ -597,6 +598,11 @@ int main(int argc, char** argv) {
   app::MemorySettingsStore settings;
   app::AppModel model({settings, app::systemScheduler(), app::MainBundle::current()});
   installParts(model);
+  if (argc > 3 && std::string(argv[1]) == "prepare") {
+    prepared_road::setUp(model, argv[3]);
+    (void)app::start(&model, app::systemScheduler(), prepared_road::road(model, QString::fromUtf8(argv[2])));
+    return application.exec();
+  }
   if (argc > 1 && std::string(argv[1]) == "scan") {
     app::MemorySettingsStore againSettings;
     app::AppModel again({againSettings, app::systemScheduler(), app::MainBundle::current()});
