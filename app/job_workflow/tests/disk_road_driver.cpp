@@ -594,15 +594,12 @@ app::Task<void> ejectRoad(app::AppModel& model, QString identity, std::string to
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Scene preparation draws its movies' pictures: the application of a windowing system.
+  if (argc > 3 && std::string(argv[1]) == "prepare") return prepared_road::run(argc, argv, installParts);
   QCoreApplication application(argc, argv);
   app::MemorySettingsStore settings;
   app::AppModel model({settings, app::systemScheduler(), app::MainBundle::current()});
   installParts(model);
-  if (argc > 3 && std::string(argv[1]) == "prepare") {
-    prepared_road::setUp(model, argv[3]);
-    (void)app::start(&model, app::systemScheduler(), prepared_road::road(model, QString::fromUtf8(argv[2])));
-    return application.exec();
-  }
   if (argc > 1 && std::string(argv[1]) == "scan") {
     app::MemorySettingsStore againSettings;
     app::AppModel again({againSettings, app::systemScheduler(), app::MainBundle::current()});

@@ -1,6 +1,7 @@
 #include "app/job_workflow/tests/prepared_road.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QUrl>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/core/settings_store.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_extractions.h"
@@ -82,8 +84,7 @@ std::string nextLine() {
   return line;
 }
 
-}  // namespace
-
+// The application's operations over the driver's parts, the folders of `home`.
 void setUp(app::AppModel& model, const std::string& home) {
   // The user's own folders: the data folder under the home the application reads.
   qputenv("HOME", QByteArray::fromStdString(home));
@@ -156,6 +157,19 @@ app::Task<void> road(app::AppModel& model, QString identity) {
   say("fragments_root", root ? root->string() : std::string("(none)"));
   say("road_end", "done");
   QCoreApplication::quit();
+}
+
+}  // namespace
+
+int run(int argc, char** argv, void (*installParts)(app::AppModel&)) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  app::MemorySettingsStore settings;
+  app::AppModel model({settings, app::systemScheduler(), app::MainBundle::current()});
+  installParts(model);
+  setUp(model, argv[3]);
+  (void)app::start(&model, app::systemScheduler(), road(model, QString::fromUtf8(argv[2])));
+  return application.exec();
 }
 
 }  // namespace prepared_road

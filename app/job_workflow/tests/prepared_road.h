@@ -8,21 +8,14 @@
 // the same once more, ending with "road_end done".
 #pragma once
 
-#include <QString>
-
-#include <string>
-
-#include "app/core/task.h"
-
 namespace app {
 class AppModel;
 }
 
 namespace prepared_road {
 
-// The application's operations over the driver's parts, the folders of `home`.
-void setUp(app::AppModel& model, const std::string& home);
-
-app::Task<void> road(app::AppModel& model, QString identity);
+// The run, "prepare IDENTITY HOME" in `argv`: a model given the driver's parts by `installParts`,
+// then the application's operations, in an application without a screen; its exit status.
+int run(int argc, char** argv, void (*installParts)(app::AppModel&));
 
 }  // namespace prepared_road

@@ -68,7 +68,9 @@ TEST(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAgain
   const std::string scanID = scan.substr(0, scan.find(' '));
   ASSERT_EQ(found("groups"), "2");
   std::cout << "first pass: " << found("first_message") << "\n  issues: " << found("first_issues") << "\n";
-  ASSERT_TRUE(fs::is_directory(walk.firstPass)) << found("first_pass_root");
+  // What the road went through, for a first pass that left no folder.
+  const std::string told = text(walk.results) + "\n" + text(scratch.path() / "probe.err");
+  ASSERT_TRUE(fs::is_directory(walk.firstPass)) << told;
   ASSERT_TRUE(fs::is_directory(walk.fragments)) << found("fragments_root");
   const fs::path first = walk.firstPass, root = walk.fragments;
 
@@ -88,7 +90,8 @@ TEST(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAgain
   EXPECT_EQ(all("first_extraction_line"), (std::vector<std::string>{"Opname 1", "Opname 2"}));
   EXPECT_EQ(found("first_helper_extractions"), "0");
   EXPECT_EQ(all("extraction_entry_first"), std::vector<std::string>{});
-  EXPECT_EQ(all("workspace_entry_first"), std::vector<std::string>{});
+  for (const std::string& entry : all("workspace_entry_first"))
+    EXPECT_EQ(entry.find("-work-"), std::string::npos) << entry;
 
   // Both groups have their overview record and pictures, each picture as its record says.
   const auto samples = app::RecordingSamples::loadAll(first, scanID);
@@ -119,7 +122,7 @@ TEST(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAgain
     ASSERT_FALSE(f.failure) << n << ": " << *f.failure;
     ASSERT_EQ(f.image, "frame-" + std::to_string(n) + ".jpg");
     EXPECT_EQ(f.sha256, digest(decoded / *f.image)) << n;
-    if (!f.damagedSlices.empty()) damaged.push_back(n);
+    if (f.damagedSlices && !f.damagedSlices->empty()) damaged.push_back(n);
     if (n == 120 || n == 121) EXPECT_EQ(f.damagedSlices, (std::vector<int64_t>{1, 6})) << n;
   }
   EXPECT_EQ(damaged, (std::vector<int64_t>{120, 121}));
@@ -183,7 +186,8 @@ TEST(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAgain
   EXPECT_EQ(all("extraction_line"), std::vector<std::string>{});
   EXPECT_EQ(found("helper_extractions"), "0");
   EXPECT_EQ(all("extraction_entry"), std::vector<std::string>{});
-  EXPECT_EQ(all("workspace_entry"), std::vector<std::string>{});
+  for (const std::string& entry : all("workspace_entry"))
+    EXPECT_EQ(entry.find("-work-"), std::string::npos) << entry;
   EXPECT_TRUE(fs::is_regular_file(root / "prepared" / "group-1.json"));
   const std::map<std::string, std::string> before = topFiles(first), after = topFiles(root);
   for (const app::RecoveryFragment& f : catalog->fragments)

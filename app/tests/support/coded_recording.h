@@ -92,4 +92,14 @@ inline std::string referenceTemplate() {
   return std::string(movie.bytes.begin(), movie.bytes.end());
 }
 
+// A longer healthy recording of the same geometry, as a camera leaves one on a disk: `seconds`
+// seconds of 24 pictures, each second followed by its sound.
+inline std::string healthyRecording(int64_t seconds) {
+  movie_builder::ReferenceClipSpec spec;
+  spec.frames.clear();
+  for (int64_t n = 0; n < seconds * 24; ++n) spec.frames.push_back(frame(scenePicture(n)));
+  const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
+  return std::string(movie.bytes.begin(), movie.bytes.end());
+}
+
 }  // namespace app_test::coded_recording

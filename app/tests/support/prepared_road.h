@@ -10,7 +10,8 @@
 // "A001_C002.braw", 30 frames of the same geometry: two recording groups. The healthy reference
 // recording of that geometry waits in the user's folder of healthy recordings, off the card.
 //
-// What the walk leaves in the scratch folder: "results" (the driver's lines by their keys, the
+// The driver's user's own folder lies on a disk of its own: an ext4 partition on a writable loop
+// device, shown as a USB disk beside the card. What the walk leaves in the scratch folder: "results" (the driver's lines by their keys, the
 // card's "identity", the entries left in the helper's extraction folders after each pass as
 // "extraction_entry_first" and "extraction_entry", and the workspace's entries after each pass as
 // "workspace_entry_first" and "workspace_entry"), the scan's Fragments folder as the first pass
