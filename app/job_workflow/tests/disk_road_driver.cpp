@@ -46,6 +46,7 @@
 #include "app/job_workflow/physical_scans.h"
 #include "app/job_workflow/tests/disk_work_roads.h"
 #include "app/job_workflow/tests/extraction_roads.h"
+#include "app/job_workflow/tests/prepared_road.h"
 #include "app/model/app_model.h"
 #include "app/simple_recovery/disk_search.h"
 #include "app/simple_recovery/file_restore.h"
@@ -596,6 +597,8 @@ app::Task<void> ejectRoad(app::AppModel& model, QString identity, std::string to
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Scene preparation draws its movies' pictures: the application of a windowing system.
+  if (argc > 3 && std::string(argv[1]) == "prepare") return prepared_road::run(argc, argv, installParts);
   QCoreApplication application(argc, argv);
   app::MemorySettingsStore settings;
   app::AppModel model({settings, app::systemScheduler(), app::MainBundle::current()});

@@ -1,6 +1,9 @@
 #include "app/scene_preparation/records/scene_analysis_progress.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <mutex>
 #include <utility>
@@ -226,8 +229,12 @@ Task<void> writeReceipt(SceneAnalysisProgress& progress, std::filesystem::path p
   auto work = [path, receipt, order, number]() -> std::optional<std::string> {
     const std::lock_guard held(order->lock);
     if (number < order->written) return std::nullopt;  // a later save already wrote
-    const common::Status saved = SceneAnalysisIO::save(receipt, path);
     order->written = number;
+    // A run that ended before its folder was made (its destination refused, say) leaves no
+    // progress file, and the message saying why it ended stays in place of a failed save's.
+    struct stat folder {};
+    if (::lstat(path.parent_path().c_str(), &folder) != 0 && errno == ENOENT) return std::nullopt;
+    const common::Status saved = SceneAnalysisIO::save(receipt, path);
     if (saved.ok()) return std::nullopt;
     return saved.error().text();
   };

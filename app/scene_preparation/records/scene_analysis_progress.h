@@ -133,7 +133,8 @@ class SceneAnalysisProgress final : public QObject {
   TaskHandle load(const std::string& scan);
 
   // Writes the counts and texts to root/analysis.json (atomically, on a worker) when a scan is
-  // set; a failure becomes the message "De voortgang kon niet worden bewaard: …". Saves write
+  // set and root is there (a missing root writes nothing and leaves the message); a failure
+  // becomes the message "De voortgang kon niet worden bewaard: …". Saves write
   // in call order: a save overtaken by a later one writes nothing. The handle ends after the
   // write.
   TaskHandle save(const std::filesystem::path& root);

@@ -222,6 +222,8 @@ struct PreparationRunTest : ::testing::Test {
       if (destinationFailure) {
         if (const auto* lost = destinationFailure->as<app::SourceDisconnected>())
           co_return app::StorageFailure(*lost);
+        if (const auto* refused = destinationFailure->as<app::SimplePreviewError>())
+          co_return app::StorageFailure(*refused);
       }
       co_return app::StorageResult<void>();
     };
@@ -582,6 +584,19 @@ TEST_F(PreparationRunTest, EveryOtherEndingLeavesItsMessageOutcomeAndWait) {
     progress.resumeTask.cancel();
     ASSERT_TRUE(until([&] { return progress.resumeTask.empty() || progress.resumeTask.finished(); }));
   }
+}
+
+// Refused before the run made its folder: the refusal is what the user reads, and nothing is
+// written where the check refused to write.
+TEST_F(PreparationRunTest, AFolderRefusedAtTheStartKeepsTheRefusalAsTheMessageAndStaysUnmade) {
+  const QString refusal = q("De doelschijf kon niet veilig worden vastgesteld.");
+  fs::remove_all(root);
+  destinationFailure = GroupExtractionFailure(app::SimplePreviewError(refusal));
+  prepare();
+  EXPECT_EQ(progress.message(), refusal);
+  EXPECT_FALSE(progress.running());
+  EXPECT_EQ(progress.phase(), SceneAnalysisProgress::Phase::idle);
+  EXPECT_FALSE(fs::exists(root));
 }
 
 TEST_F(PreparationRunTest, WithoutAContractRecordsOfEveryContractCountAndAFolderPlanStays) {

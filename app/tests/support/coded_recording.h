@@ -48,20 +48,36 @@ inline braw_builder::FrameSpec frame(braw_builder::PixelFunction pixels) {
   return spec;
 }
 
+// Fills slices `slices` of the frame last appended to `image` with zeros.
+inline void zeroLastFrameSlices(braw_builder::Image& image, const std::vector<size_t>& slices) {
+  const uint64_t picture = image.picture_offsets.back();
+  const std::span<const uint8_t> bytes(image.bytes.data() + picture, image.bytes.size() - picture);
+  for (const size_t k : slices) {
+    const auto [begin, end] = braw_builder::slice_range(bytes, k);
+    std::fill(image.bytes.begin() + static_cast<std::ptrdiff_t>(picture + begin),
+              image.bytes.begin() + static_cast<std::ptrdiff_t>(picture + end), uint8_t{0});
+  }
+}
+
 // The frame pack of frames [first, first + count), frame n's slices zeroed[n] filled with zeros.
 inline std::string framePack(int64_t first, int64_t count, const std::map<int64_t, std::vector<size_t>>& zeroed = {}) {
   braw_builder::Image image;
   for (int64_t n = first; n < first + count; ++n) {
     braw_builder::append_frame(image, frame(scenePicture(n)));
-    const auto slices = zeroed.find(n);
-    if (slices == zeroed.end()) continue;
-    const uint64_t picture = image.picture_offsets.back();
-    const std::span<const uint8_t> bytes(image.bytes.data() + picture, image.bytes.size() - picture);
-    for (const size_t k : slices->second) {
-      const auto [begin, end] = braw_builder::slice_range(bytes, k);
-      std::fill(image.bytes.begin() + static_cast<std::ptrdiff_t>(picture + begin),
-                image.bytes.begin() + static_cast<std::ptrdiff_t>(picture + end), uint8_t{0});
-    }
+    if (const auto slices = zeroed.find(n); slices != zeroed.end()) zeroLastFrameSlices(image, slices->second);
+  }
+  return std::string(image.bytes.begin(), image.bytes.end());
+}
+
+// The same frames as a camera lays them on a card: a movie's start, then frame after frame.
+inline std::string cardRecording(int64_t count, const std::map<int64_t, std::vector<size_t>>& zeroed = {}) {
+  braw_builder::Image image;
+  for (int64_t n = 0; n < count; ++n) {
+    if (n == 0)
+      braw_builder::append_movie_start(image, braw_builder::ftyp_atom("qt  ", {"qt  "}), frame(scenePicture(n)));
+    else
+      braw_builder::append_frame(image, frame(scenePicture(n)));
+    if (const auto slices = zeroed.find(n); slices != zeroed.end()) zeroLastFrameSlices(image, slices->second);
   }
   return std::string(image.bytes.begin(), image.bytes.end());
 }
@@ -72,6 +88,16 @@ inline std::string referenceTemplate() {
   spec.frames.assign(25, frame(scenePicture(0)));
   spec.sound.front().pictures_per_chunk = 24;
   spec.sound.front().chunk_samples = {48'000};
+  const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
+  return std::string(movie.bytes.begin(), movie.bytes.end());
+}
+
+// A longer healthy recording of the same geometry, as a camera leaves one on a disk: `seconds`
+// seconds of 24 pictures, each second followed by its sound.
+inline std::string healthyRecording(int64_t seconds) {
+  movie_builder::ReferenceClipSpec spec;
+  spec.frames.clear();
+  for (int64_t n = 0; n < seconds * 24; ++n) spec.frames.push_back(frame(scenePicture(n)));
   const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
   return std::string(movie.bytes.begin(), movie.bytes.end());
 }
