@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "app/core/settings_store.h"
@@ -124,6 +125,22 @@ int main(int argc, char** argv) {
     while (!handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     refresh = std::min(refresh, secondsOf(BenchClock::now() - start));
     stall = std::max(stall, probe.longestGap());
+  }
+  // The refresh keeps what the matching alone gives on the same groups and files.
+  {
+    const app::CatalogMatches alone = app::matchCatalogEntries(groups, model.simpleCatalogFiles());
+    const app::CatalogMatches& cached = app::simpleCachedCatalogMatches(model);
+    bool same = alone.size() == cached.size();
+    for (const auto& [id, file] : alone) {
+      const auto found = cached.find(id);
+      same = same && found != cached.end() && found->second.fileId == file.fileId;
+    }
+    const std::set<int64_t> still = app::recordingsStillOnDisk(groups, alone, true);
+    const auto& kept = model.simpleCachedRecordingsStillOnDisk();
+    same = same && std::equal(still.begin(), still.end(), kept.begin(), kept.end());
+    std::printf("%-72s %s (%zu matches, %zu still on the disk)\n", "the refresh's matches against the matching alone",
+                same ? "equal" : "DIFFERENT", cached.size(), kept.size());
+    met &= same;
   }
   met &= report("refresh of the matches against the matching alone", refresh / matching, 1.1, "x");
   std::printf("%-72s %lldms (goal 50ms)\n", "GUI thread's longest stall during a refresh", (long long)stall.count());

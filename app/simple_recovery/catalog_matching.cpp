@@ -36,14 +36,10 @@ bool isBraw(const std::string& extension) {
   return true;
 }
 
-}  // namespace
-
-CatalogMatches matchCatalogEntries(const std::vector<Group>& groups, const std::vector<CatalogFileEntry>& files) {
-  return matchCatalogEntries(groups, files, CancellationToken());
-}
-
-CatalogMatches matchCatalogEntries(const std::vector<Group>& groups, const std::vector<CatalogFileEntry>& files,
-                                   const CancellationToken& token) {
+// Both forms of a group (the full summary and the matched fields) name the fields alike.
+template <typename G>
+CatalogMatches matchGroups(const std::vector<G>& groups, const std::vector<CatalogFileEntry>& files,
+                           const CancellationToken& token) {
   std::vector<const CatalogFileEntry*> candidates;
   std::vector<Interval> intervals;
   for (const CatalogFileEntry& file : files) {
@@ -76,7 +72,7 @@ CatalogMatches matchCatalogEntries(const std::vector<Group>& groups, const std::
   CatalogMatches matches;
   for (const uint32_t index : order) {
     if (token.cancelled()) return {};
-    const Group& group = groups[index];
+    const G& group = groups[index];
     while (next < intervals.size() && intervals[next].start < group.startOffset) {
       open.push_back(static_cast<uint32_t>(next++));
       std::push_heap(open.begin(), open.end(), laterEnd);
@@ -115,11 +111,11 @@ CatalogMatches matchCatalogEntries(const std::vector<Group>& groups, const std::
   return matches;
 }
 
-std::set<int64_t> recordingsStillOnDisk(const std::vector<Group>& groups, const CatalogMatches& matches,
-                                        bool judged) {
-  std::set<int64_t> still;
-  if (!judged) return still;
-  for (const Group& group : groups) {
+// Calls `keep` with the id of each group still on the disk, in the groups' order.
+template <typename G, typename Keep>
+void stillOnDisk(const std::vector<G>& groups, const CatalogMatches& matches, bool judged, Keep&& keep) {
+  if (!judged) return;
+  for (const G& group : groups) {
     const auto found = matches.find(group.groupId);
     if (found == matches.end()) continue;
     const CatalogFileEntry& file = found->second;
@@ -131,8 +127,43 @@ std::set<int64_t> recordingsStillOnDisk(const std::vector<Group>& groups, const 
         covered = saturatingAdd(covered, overlap(extent.startOffset, extent.endOffsetExclusive, group.startOffset,
                                                  group.endOffsetExclusive));
     const uint64_t frameBytes = group.totalValidatedFrameBytes;
-    if (covered >= frameBytes - frameBytes / 20) still.insert(group.groupId);
+    if (covered >= frameBytes - frameBytes / 20) keep(group.groupId);
   }
+}
+
+}  // namespace
+
+CatalogMatchGroup catalogMatchGroup(const Group& group) {
+  return {group.groupId, group.startOffset, group.endOffsetExclusive, group.totalValidatedFrameBytes};
+}
+
+CatalogMatches matchCatalogEntries(const std::vector<Group>& groups, const std::vector<CatalogFileEntry>& files) {
+  return matchGroups(groups, files, CancellationToken());
+}
+
+CatalogMatches matchCatalogEntries(const std::vector<Group>& groups, const std::vector<CatalogFileEntry>& files,
+                                   const CancellationToken& token) {
+  return matchGroups(groups, files, token);
+}
+
+CatalogMatches matchCatalogEntries(const std::vector<CatalogMatchGroup>& groups,
+                                   const std::vector<CatalogFileEntry>& files, const CancellationToken& token) {
+  return matchGroups(groups, files, token);
+}
+
+std::set<int64_t> recordingsStillOnDisk(const std::vector<Group>& groups, const CatalogMatches& matches,
+                                        bool judged) {
+  std::set<int64_t> still;
+  stillOnDisk(groups, matches, judged, [&](int64_t id) { still.insert(id); });
+  return still;
+}
+
+std::vector<int64_t> recordingsStillOnDiskIds(const std::vector<CatalogMatchGroup>& groups,
+                                              const CatalogMatches& matches, bool judged) {
+  std::vector<int64_t> still;
+  stillOnDisk(groups, matches, judged, [&](int64_t id) { still.push_back(id); });
+  std::sort(still.begin(), still.end());
+  still.erase(std::unique(still.begin(), still.end()), still.end());
   return still;
 }
 

@@ -18,7 +18,7 @@ namespace {
 using Group = helper_protocol::HelperPhysicalScanGroupSummary;
 
 struct MatchingInput {
-  std::vector<Group> groups;
+  std::vector<CatalogMatchGroup> groups;
   std::vector<CatalogFileEntry> files;
   bool judged = false;
 };
@@ -88,40 +88,46 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
 
   const CancellationToken token = co_await current_token();
   auto input = std::make_shared<MatchingInput>();
-  for (const CatalogFileEntry& file : model.simpleCatalogFiles()) {
-    if (mayMatch(file)) input->files.push_back(file);
-  }
   input->judged = model.simpleCatalogRecordingsJudged();
 
-  // A million groups take longer to copy than a turn of the event loop may: the model's full
-  // list is copied a slice per turn, and the copy is given up when that list is replaced or the
-  // key moves meanwhile. A scan's first page is copied at once.
+  // Only the four fields the matching reads are copied off the model, a small fixed record per
+  // group: copying a million full summaries (and their layout texts) would cost more than the
+  // matching itself. Long lists are still copied a slice per turn of the event loop (the groups
+  // and the files that can match side by side), and the copy is given up when a list is replaced
+  // or the key moves meanwhile. A scan's first page is copied at once.
   const auto& groups = simpleGroups(model);
   const auto& all = model.simpleAllGroups();
+  const auto& files = model.simpleCatalogFiles();
   const bool fromAll = !groups.empty() && groups.size() == all.size() && groups.front() >= all.data() &&
                        groups.front() < all.data() + all.size();
   input->groups.reserve(groups.size());
   if (!fromAll) {
-    for (const Group* group : groups) input->groups.push_back(*group);
-  } else {
-    auto replaced = std::make_shared<bool>(false);
-    QObject watch;
-    QObject::connect(&model, &AppModel::changed, &watch, [replaced](AppModelProperty row) {
-      if (row == AppModelProperty::simpleAllGroups || row == AppModelProperty::simpleGroupsJobId) *replaced = true;
-    });
-    const size_t count = all.size();
-    for (size_t at = 0; at < count;) {
-      const size_t end = std::min(at + catalogMatchGroupsPerTurn, count);
-      input->groups.insert(input->groups.end(), all.begin() + static_cast<ptrdiff_t>(at),
-                           all.begin() + static_cast<ptrdiff_t>(end));
-      at = end;
-      if (at == count) break;
-      // One round trip through a worker hands the event loop a turn.
-      co_await on_worker([] {}, token);
-      if (*replaced || token.cancelled()) co_return;
-      const QString now = simpleMatchingKey(model);
-      if (now != key) co_return;
+    for (const Group* group : groups) input->groups.push_back(catalogMatchGroup(*group));
+  }
+  auto replaced = std::make_shared<bool>(false);
+  QObject watch;
+  QObject::connect(&model, &AppModel::changed, &watch, [replaced](AppModelProperty row) {
+    if (row == AppModelProperty::simpleAllGroups || row == AppModelProperty::simpleGroupsJobId ||
+        row == AppModelProperty::simpleCatalogFiles) {
+      *replaced = true;
     }
+  });
+  const size_t groupCount = fromAll ? all.size() : 0;
+  size_t groupsAt = 0;
+  size_t filesAt = 0;
+  while (true) {
+    const size_t groupsEnd = std::min(groupsAt + catalogMatchGroupsPerTurn, groupCount);
+    for (; groupsAt < groupsEnd; ++groupsAt) input->groups.push_back(catalogMatchGroup(all[groupsAt]));
+    const size_t filesEnd = std::min(filesAt + catalogMatchFilesPerTurn, files.size());
+    for (; filesAt < filesEnd; ++filesAt) {
+      if (mayMatch(files[filesAt])) input->files.push_back(files[filesAt]);
+    }
+    if (groupsAt == groupCount && filesAt == files.size()) break;
+    // One round trip through a worker hands the event loop a turn.
+    co_await on_worker([] {}, token);
+    if (*replaced || token.cancelled()) co_return;
+    const QString now = simpleMatchingKey(model);
+    if (now != key) co_return;
   }
 
   // The task's token reaches the matching, so cancelling the caller ends the walk early.
@@ -131,7 +137,7 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
     // The model's form of the set is made here too: a million nodes are not built on the GUI thread.
     // It keeps group ids as int; an id beyond that range is left out rather than folded onto
     // another group's.
-    for (const int64_t id : recordingsStillOnDisk(input->groups, result->matches, input->judged)) {
+    for (const int64_t id : recordingsStillOnDiskIds(input->groups, result->matches, input->judged)) {
       if (id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max()) {
         result->stillOnDisk.insert(result->stillOnDisk.end(), int(id));
       }
@@ -145,12 +151,15 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
 
   if (token.cancelled()) co_return;
   if (simpleMatchingKey(model) != key) co_return;
-  // The matches they replace are freed on a worker, not on the GUI thread.
-  CatalogMatches former = std::exchange(MatchStore::of(model).matches, std::move(result->matches));
-  auto drop = [release = std::make_shared<CatalogMatches>(std::move(former))]() mutable { release.reset(); };
-  QThreadPool::globalInstance()->start(std::move(drop));
-  model.setSimpleCachedRecordingsStillOnDisk(std::move(result->stillOnDisk));
+  // The result takes what it replaces (a million matches and as many nodes of the set), and is
+  // freed on a worker once the stores are done, not on the GUI thread.
+  std::swap(MatchStore::of(model).matches, result->matches);
+  model_rows::Ints& still = result->stillOnDisk;
+  if (still != model.simpleCachedRecordingsStillOnDisk()) {
+    model.edit<AppModelProperty::simpleCachedRecordingsStillOnDisk>([&](model_rows::Ints& held) { held.swap(still); });
+  }
   model.setSimpleCatalogMatchKey(key);
+  QThreadPool::globalInstance()->start([held = std::move(result)]() mutable { held.reset(); });
 }
 
 }  // namespace app

@@ -23,12 +23,14 @@ QString simpleMatchingKey(const AppModel& model);
 const CatalogMatches& simpleCachedCatalogMatches(const AppModel& model);
 void setSimpleCachedCatalogMatches(AppModel& model, CatalogMatches matches);
 
-// How many recording groups the refresh copies off the model in one turn of the event loop.
-inline constexpr size_t catalogMatchGroupsPerTurn = 32'768;
+// How many recording groups, and how many catalogued files, the refresh copies off the model in
+// one turn of the event loop.
+inline constexpr size_t catalogMatchGroupsPerTurn = 65'536;
+inline constexpr size_t catalogMatchFilesPerTurn = 8'192;
 
 // Works the matches out again unless they belong to the current key already. The groups, the
-// catalogued files and the judged flag are taken as they are at the call (a long group list in
-// slices, given up when it is replaced meanwhile); the matching runs on
+// catalogued files and the judged flag are taken as they are at the call (long lists in
+// slices, given up when one is replaced meanwhile); the matching runs on
 // a worker and ends early when the calling task is cancelled. The result is stored only when the
 // task was not cancelled and the key has not moved meanwhile: the matches, then the recordings
 // still on the disk, then the key, so a reader that sees the key sees both. Otherwise the cache

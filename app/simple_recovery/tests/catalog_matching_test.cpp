@@ -163,6 +163,14 @@ TEST(CatalogMatching, AgreesWithTheWalkOverEveryExtentOnCrowdedLayouts) {
       groups.push_back(group(g + 1, start, end, random() % (end - start + 2)));
     }
     EXPECT_EQ(fileIds(app::matchCatalogEntries(groups, files)), walkEverything(groups, files)) << "round " << round;
+    // The matched fields alone give the same matches, and the same recordings still on the disk.
+    std::vector<app::CatalogMatchGroup> fields;
+    for (const Group& g : groups) fields.push_back(app::catalogMatchGroup(g));
+    const CatalogMatches matches = app::matchCatalogEntries(fields, files, app::CancellationToken());
+    EXPECT_EQ(fileIds(matches), walkEverything(groups, files)) << "round " << round << " (matched fields)";
+    const auto still = app::recordingsStillOnDisk(groups, matches, true);
+    EXPECT_EQ(app::recordingsStillOnDiskIds(fields, matches, true), std::vector<int64_t>(still.begin(), still.end()))
+        << "round " << round;
   }
 }
 
@@ -200,6 +208,9 @@ TEST(CatalogMatching, RecordingsStillOnDiskNeedACompleteLiveFileHoldingNinetyFiv
     const auto still = app::recordingsStillOnDisk({c.group}, matches, true);
     EXPECT_EQ(still.count(c.group.groupId) == 1, c.still) << c.what;
     EXPECT_TRUE(app::recordingsStillOnDisk({c.group}, matches, false).empty()) << c.what << " (not judged)";
+    const std::vector<app::CatalogMatchGroup> fields{app::catalogMatchGroup(c.group)};
+    EXPECT_EQ(app::recordingsStillOnDiskIds(fields, matches, true).size() == 1, c.still) << c.what << " (matched fields)";
+    EXPECT_TRUE(app::recordingsStillOnDiskIds(fields, matches, false).empty()) << c.what << " (matched fields, not judged)";
   }
   EXPECT_TRUE(app::recordingsStillOnDisk({group(1, 0, 100)}, {}, true).empty()) << "a group without a match";
 }

@@ -188,5 +188,28 @@ TEST_F(CatalogRefresh, ALongGroupListIsCopiedInSlicesAndGivenUpWhenReplaced) {
   EXPECT_TRUE(announced.empty());
 }
 
+TEST_F(CatalogRefresh, ALongFileListIsCopiedInSlicesAndGivenUpWhenReplaced) {
+  std::vector<app::CatalogFileEntry> files;
+  for (int64_t id = 10; id < 10 + int64_t(app::catalogMatchFilesPerTurn) * 2 + 5; ++id) {
+    files.push_back(braw(id, uint64_t(id - 10) * 1000, uint64_t(id - 9) * 1000));
+  }
+  model.setSimpleCatalogFiles(files);
+  const app::TaskHandle whole = startRefresh();
+  ASSERT_FALSE(whole.finished());
+  finish(whole);
+  EXPECT_EQ(model.simpleCatalogMatchKey(), app::simpleMatchingKey(model));
+  EXPECT_EQ(app::simpleCachedCatalogMatches(model).at(1).fileId, 10);
+
+  // The same count of other files under the same key: the copy under way is given up.
+  model.setSimpleCatalogRecordingsJudged(false);
+  announced.clear();
+  const app::TaskHandle handle = startRefresh();
+  ASSERT_FALSE(handle.finished());
+  files.front().fileId = 99;
+  model.setSimpleCatalogFiles(files);
+  finish(handle);
+  EXPECT_TRUE(announced.empty());
+}
+
 }  // namespace
 }  // namespace app_test
