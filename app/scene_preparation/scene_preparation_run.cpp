@@ -395,9 +395,9 @@ Task<common::Status> saveIssues(const QStringList& issues, RunState& state) {
   co_return written;
 }
 
-// The progress documents, analysis.json and the catalog, when they are due (or `always`): at
-// most about once a second, at once for the run's first fragment that can be chosen, and on
-// every way out of the run. A crash therefore loses at most about a second of what the window
+// The progress documents, analysis.json and the catalog, when they are due: at most about once
+// a second, at once for the run's first fragment that can be chosen (`firstFragment`); the run
+// publishes what is left on every way out. A crash therefore loses at most about a second of what the window
 // and the catalog showed, never a prepared group: each group's prepared record is written by
 // its own work before the group closes, and a resumed run starts from those records.
 Task<Step> publishProgress(AppModel& model, PreparationRun& run, RunState& state, bool firstFragment) {
