@@ -28,6 +28,7 @@
 #include "app/core/task_scheduler.h"
 #include "app/model/app_model.h"
 #include "app/scene_preparation/preparation_run.h"
+#include "app/scene_preparation/records/preparation_order.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
 #include "app/scene_preparation/scene_analysis.h"
 #include "app/scene_preparation/scene_preparation_run.h"
@@ -227,11 +228,11 @@ int main(int argc, char** argv) {
   std::vector<int64_t> order;
   std::vector<double> orders;
   {
-    std::set<int64_t> prepared;
-    for (const auto& entry : progress.prepared()) prepared.insert(prepared.end(), entry.first);
+    std::vector<int64_t> prepared;
+    for (const auto& entry : progress.prepared()) prepared.push_back(entry.first);
     for (int round = 0; round < 5; ++round) {
       const auto start = Clock::now();
-      order = plan.order(groups, prepared, {});
+      order = app::preparationOrder(plan, groups, prepared, {});
       orders.push_back(seconds(Clock::now() - start));
     }
   }

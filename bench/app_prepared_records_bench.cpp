@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/core/documents.h"
+#include "app/scene_preparation/records/preparation_order.h"
 #include "app/scene_preparation/records/preparation_plan.h"
 #include "app/scene_preparation/records/prepared_records.h"
 #include "support/fragment_builders.h"
@@ -99,8 +100,10 @@ bool order() {
     prepared.insert(static_cast<int64_t>(random() % kGroups));
     leavingOut.insert(static_cast<int64_t>(random() % kGroups));
   }
+  const std::vector<int64_t> preparedIDs(prepared.begin(), prepared.end());
+  const std::vector<int64_t> leavingOutIDs(leavingOut.begin(), leavingOut.end());
   size_t ordered = 0;
-  const double measured = best([&] { ordered = plan.order(groups, prepared, leavingOut).size(); });
+  const double measured = best([&] { ordered = app::preparationOrder(plan, groups, preparedIDs, leavingOutIDs).size(); });
   int64_t sink = 0;
   const double against = best([&] {
     std::vector<int64_t> sorted = counts;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <mutex>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/model/app_model.h"
 #include "app/scene_preparation/preparation_rules.h"
@@ -76,13 +78,56 @@ struct PreparationRun::Watch {
   Seen seen;
 };
 
+// The run hands lines over on the GUI thread; a worker appends them. Whoever appends takes
+// every waiting line while holding `writing`, so lines reach the file in the order handed over
+// even when two appends are under way.
+struct PreparationRun::TimingQueue {
+  using Line = std::variant<StageTimings, PreparationMilestone>;
+  std::mutex writing;
+  std::mutex lock;  // guards the two below
+  std::vector<Line> waiting;
+  bool appendQueued = false;  // an append is on its way that will take what waits
+};
+
+namespace {
+
+using SharedTimings = std::shared_ptr<PreparationRun::TimingQueue>;
+
+void appendWaiting(PreparationRun::TimingQueue& queue, const std::filesystem::path& root) {
+  const std::lock_guard written(queue.writing);
+  std::vector<PreparationRun::TimingQueue::Line> lines;
+  {
+    const std::lock_guard held(queue.lock);
+    lines.swap(queue.waiting);
+    queue.appendQueued = false;
+  }
+  for (auto& line : lines) {
+    if (auto* milestone = std::get_if<PreparationMilestone>(&line)) {
+      // The build is read here, on the worker: it is a file.
+      milestone->build = StageTimingLog::build();
+      StageTimingLog::append(*milestone, root);
+    } else {
+      StageTimingLog::append(std::get<StageTimings>(line), root);
+    }
+  }
+}
+
+Task<void> appendInBackground(SharedTimings queue, std::filesystem::path root) {
+  const CancellationToken token = co_await current_token();
+  auto work = [queue, root] { appendWaiting(*queue, root); };
+  co_await on_worker(work, token);
+}
+
+}  // namespace
+
 PreparationRun::PreparationRun(AppModel& model, Start start, ReloadSelection reloadSelection)
     : model_(model),
       start_(std::move(start)),
       reloadSelection_(std::move(reloadSelection)),
       watch_(std::make_shared<Watch>()),
       prepared_(std::make_shared<PreparedMap>()),
-      startedAt_(model.scheduler().now()) {
+      startedAt_(model.scheduler().now()),
+      timings_(std::make_shared<TimingQueue>()) {
   watch_->seen = look(model);
   // Every change of the model may move the current scan, the chosen disk or the generation;
   // the copy is refreshed at once, on the GUI thread.
@@ -114,12 +159,21 @@ void PreparationRun::end() {
   progress.save(start_.root);
 }
 
-void PreparationRun::setPrepared(PreparedMap records) { prepared_ = std::make_shared<PreparedMap>(std::move(records)); }
+void PreparationRun::setPrepared(PreparedMap records) {
+  prepared_ = std::make_shared<PreparedMap>(std::move(records));
+  publicationPending_ = true;
+}
 
 void PreparationRun::setPreparedGroup(const PreparedGroupRecord& record) {
   // A publish on a worker may still read the table: it keeps its own.
   if (prepared_.use_count() > 1) prepared_ = std::make_shared<PreparedMap>(*prepared_);
   prepared_->insert_or_assign(record.groupID, record);
+  publicationPending_ = true;
+}
+
+bool PreparationRun::publicationDue(bool firstFragment) const {
+  if (firstFragment && !firstSelectable_) return true;
+  return !lastPublication_ || model_.scheduler().now() - *lastPublication_ >= publicationInterval;
 }
 
 int64_t PreparationRun::fragmentCount() const {
@@ -136,26 +190,41 @@ Task<void> PreparationRun::milestone(PreparationMilestone::Event event) {
   line.groupsDone = static_cast<int64_t>(prepared_->size());
   line.groups = start_.recordings;
   line.fragments = fragmentCount();
-  const CancellationToken token = co_await current_token();
-  auto work = [line, root = start_.root] {
-    PreparationMilestone stamped = line;
-    stamped.build = StageTimingLog::build();
-    StageTimingLog::append(stamped, root);
-  };
-  co_await on_worker(work, token);
+  {
+    const std::lock_guard held(timings_->lock);
+    timings_->waiting.emplace_back(std::move(line));
+  }
+  auto written = timingsWritten();
+  co_await std::move(written);
 }
 
-Task<void> PreparationRun::closeGroupTiming(StageTimings record, int64_t fragments) {
+void PreparationRun::closeGroupTiming(StageTimings record, int64_t fragments) {
   record.fragments = fragments;
   if (record.outcome == StageTimings::runningOutcome)
     record.finish("ended_early", model_.scheduler().wallNow(), model_.scheduler().now());
+  bool queued = false;
+  {
+    const std::lock_guard held(timings_->lock);
+    timings_->waiting.emplace_back(std::move(record));
+    queued = timings_->appendQueued;
+    timings_->appendQueued = true;
+  }
+  // One append on its way takes every line that waits by then.
+  if (!queued) app::start(&model_, model_.scheduler(), appendInBackground(timings_, start_.root));
+}
+
+Task<void> PreparationRun::timingsWritten() {
   const CancellationToken token = co_await current_token();
-  auto work = [record, root = start_.root] { StageTimingLog::append(record, root); };
+  auto work = [queue = timings_, root = start_.root] { appendWaiting(*queue, root); };
   co_await on_worker(work, token);
 }
 
-Task<PreparationRun::Publishing> PreparationRun::publishCatalog() {
+Task<PreparationRun::Publishing> PreparationRun::publishCatalog() { return publishCatalog(true); }
+
+Task<PreparationRun::Publishing> PreparationRun::publishCatalog(bool reloadSelection) {
   const std::shared_ptr<const PreparedMap> records = prepared_;
+  lastPublication_ = model_.scheduler().now();
+  publicationPending_ = false;
   const CancellationToken token = co_await current_token();
   auto work = [records, scanID = start_.scanID, identity = start_.device.identitySha256,
                recordings = start_.recordings, root = start_.root]() -> PublishWork {
@@ -186,9 +255,13 @@ Task<PreparationRun::Publishing> PreparationRun::publishCatalog() {
     return out;
   };
   const PublishWork done = co_await on_worker(work, token);
-  if (done.failure) co_return *done.failure;
+  if (done.failure) {
+    // Left for the next publish (the run's last) to try again.
+    publicationPending_ = true;
+    co_return *done.failure;
+  }
   if (done.did == PublishWork::Did::nothing) co_return Publishing();
-  if (reloadSelection_) {
+  if (reloadSelection && reloadSelection_) {
     auto reload = reloadSelection_(model_, start_.scanID, start_.device.identitySha256);
     co_await std::move(reload);
   }

@@ -81,19 +81,39 @@ class PreparationRun final {
   void setPreparedGroup(const PreparedGroupRecord& record);
   int64_t fragmentCount() const;
 
-  // The milestone's line in timings.jsonl, written on a worker.
+  // The lines of timings.jsonl are appended on a worker in the order the run hands them over.
+  // The milestone's line; the task ends once it and every line before it are written.
   Task<void> milestone(PreparationMilestone::Event event);
   // A group's record as the run leaves the group: its fragments counted and, when nobody
-  // finished it, "ended_early" with its end and wall time; then appended.
-  Task<void> closeGroupTiming(StageTimings record, int64_t fragments);
+  // finished it, "ended_early" with its end and wall time; then appended without waiting for
+  // the disk (the next group need not wait for it).
+  void closeGroupTiming(StageTimings record, int64_t fragments);
+  // Ends once every line handed over so far is written.
+  Task<void> timingsWritten();
+  // The lines on their way to timings.jsonl; its workers share it with the run.
+  struct TimingQueue;
 
   // Publishes the prepared table: the catalog assembled from it, checked, written as
   // catalog.json and loaded by the selection (the first such publish of a run records
   // "first_selectable_fragment"); with records but no fragment, an existing catalog.json is
   // deleted and the selection reloaded; with no record, nothing. The assembling and the file
   // work run on a worker. A catalog that does not check, or a catalog.json that cannot be
-  // written or deleted, is the failure; the previous file then stays.
+  // written or deleted, is the failure; the previous file then stays. With `reloadSelection`
+  // false the selection is left as it is (a run that is no longer wanted).
   Task<Publishing> publishCatalog();
+  Task<Publishing> publishCatalog(bool reloadSelection);
+
+  // The progress documents (analysis.json and catalog.json) are published at most about once
+  // a second on the scheduler's clock: assembling the whole catalog after every one of many
+  // quick groups would cost the run more than the groups. Due when no publish happened yet,
+  // when a second has passed since the last one, or when `firstFragment` (the group brings the
+  // run's first fragment that can be chosen, shown at once).
+  static constexpr std::chrono::seconds publicationInterval{1};
+  bool publicationDue(bool firstFragment) const;
+  // Whether the prepared table changed since the last publish began.
+  bool publicationPending() const { return publicationPending_; }
+  // Whether a publish of this run wrote a catalog (its "first_selectable_fragment").
+  bool firstFragmentPublished() const { return firstSelectable_; }
 
   // The reference recordings the run may borrow a container from and the geometries whose
   // profiles were learned from the disk (by settings text), once the run knows them.
@@ -118,6 +138,9 @@ class PreparationRun final {
   std::shared_ptr<PreparedMap> prepared_;
   std::chrono::steady_clock::time_point startedAt_;
   bool firstSelectable_ = false;
+  std::shared_ptr<TimingQueue> timings_;
+  std::optional<std::chrono::steady_clock::time_point> lastPublication_;
+  bool publicationPending_ = false;
   std::vector<QUrl> templateCandidates_;
   std::set<std::string> learnedGeometries_;
   std::map<std::string, std::vector<SimplePreviewTemplate>> templates_;  // by settings text

@@ -16,6 +16,7 @@
 #include "app/core/localization.h"
 #include "app/model/app_model.h"
 #include "app/model/model_parts.h"
+#include "app/scene_preparation/records/preparation_order.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
 #include "app/simple_recovery/wizard.h"
@@ -303,10 +304,10 @@ Task<void> resumePlannedPreparation(AppModel& model) {
       summaries[k].groupId = groups[k].first;
       summaries[k].frameCount = groups[k].second;
     }
-    std::set<int64_t> done;
-    for (const auto& entry : *prepared) done.insert(done.end(), entry.first);
-    const std::set<int64_t> left(leavingOut.begin(), leavingOut.end());
-    return !plan.order(summaries, done, left).empty();
+    std::vector<int64_t> done;
+    done.reserve(prepared->size());
+    for (const auto& entry : *prepared) done.push_back(entry.first);
+    return !preparationOrder(plan, summaries, done, leavingOut).empty();
   };
   const bool workLeft = co_await on_worker(work, token);
   // The state may have moved on while the worker counted.

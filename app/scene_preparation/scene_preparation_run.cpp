@@ -23,6 +23,7 @@
 #include "app/scene_preparation/group_fragments.h"
 #include "app/scene_preparation/preparation_rules.h"
 #include "app/scene_preparation/records/decode_contract.h"
+#include "app/scene_preparation/records/preparation_order.h"
 #include "app/scene_preparation/records/preparation_texts.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
@@ -43,6 +44,9 @@ const QString kRunParts = QStringLiteral("dovrin.preparationRun");
 
 constexpr int kLoadingPasses = 50;
 constexpr std::chrono::milliseconds kLoadingPause{100};
+// The longest stretch of the group loop's own work on the GUI thread before it lets the event
+// loop serve the window (measured on the real clock: it is about the thread, not the run).
+constexpr std::chrono::milliseconds kLongestTurn{5};
 constexpr const char* kIssuesName = "issues.json";
 constexpr const char* kPreparedName = "prepared";
 
@@ -92,6 +96,8 @@ struct RunState {
   // The issues this run last wrote as issues.json: the same lines are not flushed to disk again
   // after every prepared group.
   std::optional<QStringList> issuesWritten;
+  // The application's build for the groups' timing lines, read once (on a worker) per run.
+  std::string build;
 };
 
 // The installed parts with every empty one filled by the application's own.
@@ -296,9 +302,12 @@ Task<Step> startSteps(AppModel& model, PreparationRun& run, RunState& state, con
   // The overview between its two milestones.
   run.restartClock();
   co_await run.milestone(Event::preparationStarted);
-  auto loadSamples = [root = state.root, scanID = state.scanID] { return RecordingSamples::loadAll(root, scanID); };
-  std::map<int64_t, RecordingSamples> samples = co_await on_worker(loadSamples, token);
-  progress.setSamples(std::move(samples));
+  auto loadSamples = [root = state.root, scanID = state.scanID] {
+    return std::make_pair(RecordingSamples::loadAll(root, scanID), StageTimingLog::build());
+  };
+  std::pair<std::map<int64_t, RecordingSamples>, std::string> samples = co_await on_worker(loadSamples, token);
+  state.build = std::move(samples.second);
+  progress.setSamples(std::move(samples.first));
   RecordingOverview::OverviewRequest request;
   request.groups = state.groups;
   request.job = state.job;
@@ -386,28 +395,40 @@ Task<common::Status> saveIssues(const QStringList& issues, RunState& state) {
   co_return written;
 }
 
-// The closing of a prepared group: stored and counted, its outcome, the progress and the
-// issues saved, the catalog published. A failure of the last two ends the run.
-Task<Step> closePreparedGroup(AppModel& model, PreparationRun& run, RunState& state,
-                              PreparationGroupScope& scope, PreparedGroupRecord record) {
-  SceneAnalysisProgress& progress = model.sceneAnalysis();
-  run.setPreparedGroup(record);
-  progress.setPreparedGroup(record.groupID, std::move(record));
-  progress.setCompletedGroups(static_cast<int64_t>(run.prepared().size()));
-  if (scope.timings.outcome == StageTimings::runningOutcome)
-    scope.timings.finish("prepared", model.scheduler().wallNow(), model.scheduler().now());
-  progress.save(state.root);
-  auto writing = saveIssues(progress.issues(), state);
-  const common::Status written = co_await std::move(writing);
-  if (!written.ok()) co_return GroupExtractionFailure(written.error());
+// The progress documents, analysis.json and the catalog, when they are due: at most about once
+// a second, at once for the run's first fragment that can be chosen (`firstFragment`); the run
+// publishes what is left on every way out. A crash therefore loses at most about a second of what the window
+// and the catalog showed, never a prepared group: each group's prepared record is written by
+// its own work before the group closes, and a resumed run starts from those records.
+Task<Step> publishProgress(AppModel& model, PreparationRun& run, RunState& state, bool firstFragment) {
+  if (!run.publicationDue(firstFragment)) co_return Step();
+  model.sceneAnalysis().save(state.root);
   auto publishing = run.publishCatalog();
   PreparationRun::Publishing published = co_await std::move(publishing);
   if (!published.ok()) co_return fromFragments(published.error());
   co_return Step();
 }
 
-// A group's failure: its outcome, then either the issue line with the progress, the issues and
-// the catalog saved (the run goes on) or the error passed on to end the run.
+// The closing of a prepared group: stored and counted, its outcome, the issues saved and the
+// progress published when due. A failure of the last two ends the run.
+Task<Step> closePreparedGroup(AppModel& model, PreparationRun& run, RunState& state,
+                              PreparationGroupScope& scope, PreparedGroupRecord record) {
+  SceneAnalysisProgress& progress = model.sceneAnalysis();
+  const bool firstFragment = !run.firstFragmentPublished() && !record.fragments.empty();
+  run.setPreparedGroup(record);
+  progress.setPreparedGroup(record.groupID, std::move(record));
+  progress.setCompletedGroups(static_cast<int64_t>(run.prepared().size()));
+  if (scope.timings.outcome == StageTimings::runningOutcome)
+    scope.timings.finish("prepared", model.scheduler().wallNow(), model.scheduler().now());
+  auto writing = saveIssues(progress.issues(), state);
+  const common::Status written = co_await std::move(writing);
+  if (!written.ok()) co_return GroupExtractionFailure(written.error());
+  auto publishing = publishProgress(model, run, state, firstFragment);
+  co_return co_await std::move(publishing);
+}
+
+// A group's failure: its outcome, then either the issue line with the issues saved and the
+// progress published when due (the run goes on) or the error passed on to end the run.
 Task<Step> recordGroupFailure(AppModel& model, PreparationRun& run, RunState& state,
                               PreparationGroupScope& scope, int64_t groupID, GroupExtractionFailure failure) {
   const CancellationToken token = co_await current_token();
@@ -424,14 +445,11 @@ Task<Step> recordGroupFailure(AppModel& model, PreparationRun& run, RunState& st
   progress.setIssues(std::move(issues));
   // A blocked preparation ends the run; its issue reaches analysis.json at the run's end.
   if (failure.as<ScenePreparationBlocked>()) co_return failure;
-  progress.save(state.root);
   auto writing = saveIssues(progress.issues(), state);
   const common::Status written = co_await std::move(writing);
   if (!written.ok()) co_return GroupExtractionFailure(written.error());
-  auto publishing = run.publishCatalog();
-  PreparationRun::Publishing published = co_await std::move(publishing);
-  if (!published.ok()) co_return fromFragments(published.error());
-  co_return Step();
+  auto publishing = publishProgress(model, run, state, false);
+  co_return co_await std::move(publishing);
 }
 
 // The final message of a finished run.
@@ -468,15 +486,35 @@ Task<Step> groupLoop(AppModel& model, PreparationRun& run, RunState& state, cons
   const CancellationToken token = co_await current_token();
   SceneAnalysisProgress& progress = model.sceneAnalysis();
   std::set<int64_t> attempted;
-  // The groups with a prepared record, kept beside the run's table as groups are prepared.
-  std::set<int64_t> prepared;
-  for (const auto& entry : run.prepared()) prepared.insert(prepared.end(), entry.first);
+  // The ids with a prepared record, ascending, kept beside the run's table as groups are
+  // prepared: the order is worked out from them before every group.
+  std::vector<int64_t> prepared;
+  prepared.reserve(run.prepared().size());
+  for (const auto& entry : run.prepared()) prepared.push_back(entry.first);
+  std::vector<int64_t> leavingOut;
+  // What every group's work is given, made once: the scan's job holds the whole group list.
+  PreparationGroupWork work;
+  work.job = state.job;
+  work.device = state.device;
+  work.sourceHash = state.sourceHash;
+  work.root = state.root;
+  work.workspace = state.workspace;
+  work.runContract = state.contract;
+  work.labels = state.labels;
   std::optional<PreparationGroupScope> scope;
   std::optional<GroupExtractionFailure> ending;
+  auto turnStart = std::chrono::steady_clock::now();
+  const auto nothing = [] {};
   for (;;) {
+    // Groups that end at once (prepared before, failing at once, or quick) wait for no worker,
+    // and the run would keep the GUI thread from one to the next: a round trip to a worker hands
+    // the window's events their turn every few milliseconds.
+    if (std::chrono::steady_clock::now() - turnStart >= kLongestTurn) {
+      co_await on_worker(nothing, token);
+      turnStart = std::chrono::steady_clock::now();
+    }
     if (scope) {
-      const auto fragments = static_cast<int64_t>(scope->fragments.size());
-      co_await run.closeGroupTiming(scope->timings, fragments);
+      run.closeGroupTiming(scope->timings, static_cast<int64_t>(scope->fragments.size()));
       scope.reset();
     }
     if (ending) co_return *ending;
@@ -484,9 +522,8 @@ Task<Step> groupLoop(AppModel& model, PreparationRun& run, RunState& state, cons
     const PreparationPlan& plan = progress.plan() ? *progress.plan() : state.runPlan;
     if (!plan.active) co_return Step();
     const auto& stillOnDisk = model.simpleCachedRecordingsStillOnDisk();
-    std::set<int64_t> leavingOut;
-    for (const int id : stillOnDisk) leavingOut.insert(leavingOut.end(), id);
-    const std::vector<int64_t> order = plan.order(state.groups, prepared, leavingOut);
+    leavingOut.assign(stillOnDisk.begin(), stillOnDisk.end());
+    const std::vector<int64_t> order = preparationOrder(plan, state.groups, prepared, leavingOut);
     const std::optional<int64_t> next = preparation_rules::nextGroup(order, attempted);
     if (!next) co_return Step();
     const auto place = state.placeByID.find(*next);
@@ -501,26 +538,19 @@ Task<Step> groupLoop(AppModel& model, PreparationRun& run, RunState& state, cons
     progress.setCurrentFramesDone(0);
     progress.setMessage(localized(preparation_texts::preparingGroup, QString::number(group.groupId)));
     scope.emplace(PreparationGroupScope{
-        StageTimings(std::string(StageTimings::prepareGroupKind), group.groupId, group.frameCount,
-                     StageTimingLog::build(), model.scheduler().wallNow(), model.scheduler().now()),
+        StageTimings(std::string(StageTimings::prepareGroupKind), group.groupId, group.frameCount, state.build,
+                     model.scheduler().wallNow(), model.scheduler().now()),
         {},
         model.scheduler().now()});
     Step outcome = checked(run, token);
     if (outcome.ok()) {
       scope->stepStart = model.scheduler().now();
-      PreparationGroupWork work;
       work.group = group;
-      work.job = state.job;
-      work.device = state.device;
-      work.sourceHash = state.sourceHash;
-      work.root = state.root;
-      work.workspace = state.workspace;
-      work.runContract = state.contract;
-      work.labels = state.labels;
       auto working = parts.groupStage(model, run, work, *scope);
       PreparedGroupResult done = co_await std::move(working);
       if (done.ok()) {
-        prepared.insert(done->groupID);
+        const auto at = std::lower_bound(prepared.begin(), prepared.end(), done->groupID);
+        if (at == prepared.end() || *at != done->groupID) prepared.insert(at, done->groupID);
         auto closing = closePreparedGroup(model, run, state, *scope, std::move(*done));
         Step closed = co_await std::move(closing);
         if (!closed.ok()) ending = std::move(closed).error();
@@ -595,6 +625,15 @@ Task<void> prepareSceneFragments(AppModel& model, std::string scanID) {
   } else {
     failure = std::move(started).error();
   }
+  // What was prepared since the last publish is published on every way out; a run that is no
+  // longer wanted leaves the selection alone. A failure here ends a run that had none.
+  if (run.publicationPending()) {
+    auto publishing = run.publishCatalog(run.check(token));
+    PreparationRun::Publishing published = co_await std::move(publishing);
+    if (!published.ok() && !failure) failure = fromFragments(published.error());
+  }
+  auto written = run.timingsWritten();
+  co_await std::move(written);
   if (failure) {
     endWithFailure(model, token, scanID, *failure);
   } else {

@@ -26,9 +26,11 @@
 //     its fragments' stills teach the scene labels.
 // 10. The catalog published, then the group loop: before every group the plan is read again and
 //     the order worked out afresh; a group is taken up once per run. A group's work is the group
-//     stage; a prepared group is stored, counted, analysis.json and issues.json saved and the
-//     catalog published. A failed group becomes the issue line "Opname <n>: <why>" and the run
-//     goes on; a cancellation, a lost source disk or a blocked preparation ends the run.
+//     stage; a prepared group is stored, counted and issues.json saved when its lines changed;
+//     analysis.json and the catalog are published at most about once a second (at once for the
+//     run's first fragment, and on every way out of the run). A failed group becomes the issue
+//     line "Opname <n>: <why>" and the run goes on; a cancellation, a lost source disk or a
+//     blocked preparation ends the run.
 //
 // The run ends finished ("preparation_finished" and one of five messages), stopped (the paused
 // message), waiting for its disk (the waiting task kept as the progress's resumeTask) or failed

@@ -193,7 +193,8 @@ TEST_F(RunSteps, MilestonesAndGroupTimingsGoToTheTimingLog) {
   this->run(run->milestone(Event::overviewComplete));
   app::StageTimings unfinished("prepare_group", 2, 400, "unknown", scheduler.wallNow(), scheduler.now());
   scheduler.advance(4s);
-  this->run(run->closeGroupTiming(unfinished, 3));
+  run->closeGroupTiming(unfinished, 3);
+  this->run(run->timingsWritten());
   const auto written = lines(root / "timings.jsonl");
   ASSERT_EQ(written.size(), 2u);
   EXPECT_NE(written[0].find(R"("event":"overview_complete")"), std::string::npos) << written[0];

@@ -27,6 +27,7 @@
 #include "support/fragment_builders.h"
 #include "support/picture_fixtures.h"
 #include "support/scoped_environment.h"
+#include "support/stall_probe.h"
 
 namespace app_test {
 namespace {
@@ -91,6 +92,7 @@ struct Behaviour {
   std::optional<GroupExtractionFailure> failure;
   bool cancelRunFirst = false;  // the run's task is cancelled before the stage answers
   int64_t fragments = 1;
+  std::chrono::milliseconds takes{0};  // the manual clock moves on by this much in the stage
 };
 
 Behaviour fails(GroupExtractionFailure failure, bool cancelRunFirst = false) {
@@ -127,6 +129,7 @@ struct PreparationRunTest : ::testing::Test {
   std::map<int64_t, Behaviour> behaviours;        // by group; others are prepared
   bool saveRecords = true;
   int reloads = 0;
+  std::vector<int> reloadsAtStart;  // publications seen as each group began
   app::TaskHandle runHandle;
 
   void SetUp() override {
@@ -191,6 +194,8 @@ struct PreparationRunTest : ::testing::Test {
     const auto found = behaviours.find(work.group.groupId);
     const Behaviour b = found == behaviours.end() ? Behaviour{} : found->second;
     if (b.cancelRunFirst) runHandle.cancel();
+    f.scheduler.advance(b.takes);
+    reloadsAtStart.push_back(reloads);
     if (b.kind == Behaviour::Kind::fail) co_return *b.failure;
     if (b.kind == Behaviour::Kind::waitForCancellation) {
       for (;;) {
@@ -700,19 +705,61 @@ TEST_F(PreparationRunTest, AReturningDiskRestartsTheRunWhichSkipsWhatWasPrepared
   EXPECT_EQ(progress.message(), kReady);
 }
 
-TEST_F(PreparationRunTest, TwoThousandGroupsAreEachTakenUpOnceAndOneFailureIsPassedOver) {
+TEST_F(PreparationRunTest, TwoThousandGroupsAreEachTakenUpOnceAndOneFailureIsPassedOverWithTheInterfaceServed) {
   std::vector<Group> groups;
   for (int64_t id = 1; id <= 2'000; ++id) groups.push_back(group(id, 2 + id % 97));
   showScan(groups);
   saveRecords = false;
   for (int64_t id = 1; id <= 2'000; ++id) behaviours[id] = prepares(0);
   behaviours[7] = fails(GroupExtractionFailure(app::SimplePreviewError(q("Geen intacte opname."))));
+  StallProbe probe;
   prepare();
   EXPECT_EQ(started.size(), 2'000u);
   EXPECT_EQ(progress.completedGroups(), 1'999);
   EXPECT_EQ(groupOutcomes().size(), 2'000u);
+  EXPECT_LE(probe.longestGap(), testStallLimit);
 }
 
+
+TEST_F(PreparationRunTest, TheProgressIsPublishedForTheFirstFragmentAboutOnceASecondAndOnTheWayOut) {
+  // Six groups of 0.4 s each, the first without a fragment: published for the second (the
+  // first fragment), again once a second has passed since (the fifth), and at the end.
+  std::vector<Group> groups;
+  for (int64_t id = 1; id <= 6; ++id) {
+    groups.push_back(group(id, 10 + id));
+    behaviours[id] = prepares(id == 1 ? 0 : 1);
+    behaviours[id].takes = 400ms;
+  }
+  showScan(groups);
+  prepare();
+  EXPECT_EQ(started, (std::vector<int64_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(reloadsAtStart, (std::vector<int>{0, 0, 1, 1, 1, 2}));
+  EXPECT_EQ(reloads, 3);
+  const auto catalog = app::readDocument<app::FragmentCatalog>(text(root / "catalog.json"));
+  ASSERT_TRUE(catalog.ok());
+  EXPECT_EQ(catalog->fragments.size(), 5u) << "the last group is published on the way out";
+  expectEnded();
+  EXPECT_EQ(receipt()->completedGroups, 6);
+  EXPECT_EQ(milestones(), (std::vector<std::string>{"preparation_started", "overview_complete",
+                                                    "first_selectable_fragment", "preparation_finished"}));
+  EXPECT_EQ(groupOutcomes().size(), 6u);
+
+  // A stopped run still publishes what it prepared since the last publish, without loading it
+  // into the selection of a run nobody wants any more.
+  fs::remove_all(root);
+  behaviours.clear();
+  started.clear();
+  reloads = 0;
+  showScan({group(1, 11), group(2, 12), group(3, 13)});
+  behaviours[3] = fails(app::ExtractionCancelled{}, true);
+  prepare();
+  EXPECT_EQ(started, (std::vector<int64_t>{1, 2, 3}));
+  EXPECT_EQ(reloads, 1);
+  const auto stopped = app::readDocument<app::FragmentCatalog>(text(root / "catalog.json"));
+  ASSERT_TRUE(stopped.ok());
+  EXPECT_EQ(stopped->fragments.size(), 2u);
+  EXPECT_EQ(groupOutcomes(), (std::vector<std::string>{"1:prepared", "2:prepared", "3:stopped"}));
+}
 
 // A decoded recording handed to the application's own fragment stage: its scenes become fragment
 // files, its record is saved and counted, the catalog names its fragments and the run finishes.

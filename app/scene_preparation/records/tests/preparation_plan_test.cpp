@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/core/documents.h"
+#include "app/scene_preparation/records/preparation_order.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "support/scratch_dir.h"
 
@@ -105,8 +108,8 @@ TEST(PreparationPlan, OrdersChosenGroupsFirstThenTheSmallestOthers) {
   struct Case {
     const char* name;
     PreparationPlan plan;
-    std::set<int64_t> prepared;
-    std::set<int64_t> leavingOut;
+    std::vector<int64_t> prepared;
+    std::vector<int64_t> leavingOut;
     std::vector<int64_t> order;
   };
   const Case cases[] = {
@@ -117,10 +120,45 @@ TEST(PreparationPlan, OrdersChosenGroupsFirstThenTheSmallestOthers) {
       {"all: smallest first, ties by id", plan(Mode::all, {}), {3, 5, 6}, {}, {4, 2, 9}},
       {"all: chosen first, others not left out", plan(Mode::all, {9, 6}), {3}, {2, 6}, {9, 6, 5, 4}},
   };
+  // The run hands the groups sorted by id: the same answers.
+  auto byID = groups;
+  std::sort(byID.begin(), byID.end(), [](const auto& a, const auto& b) { return a.groupId < b.groupId; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.plan.order(groups, c.prepared, c.leavingOut), c.order);
+    const std::set<int64_t> prepared(c.prepared.begin(), c.prepared.end());
+    const std::set<int64_t> leavingOut(c.leavingOut.begin(), c.leavingOut.end());
+    EXPECT_EQ(c.plan.order(groups, prepared, leavingOut), c.order);
+    EXPECT_EQ(preparationOrder(c.plan, groups, c.prepared, c.leavingOut), c.order);
+    EXPECT_EQ(preparationOrder(c.plan, byID, c.prepared, c.leavingOut), c.order);
   }
+}
+
+TEST(PreparationPlan, OrdersGroupsListedTwiceAndUnsortedSetsAsTheirFirstUsableEntry) {
+  using Mode = PreparationPlan::Mode;
+  // 7 is first listed with one frame, then with 20; 4 first with 30, then with 5.
+  const std::vector<helper_protocol::HelperPhysicalScanGroupSummary> groups = {
+      group(7, 1), group(4, 30), group(7, 20), group(2, 30), group(4, 5), group(8, 20)};
+  struct Case {
+    const char* name;
+    PreparationPlan plan;
+    std::vector<int64_t> prepared;
+    std::vector<int64_t> leavingOut;
+    std::vector<int64_t> order;
+  };
+  const Case cases[] = {
+      {"all: each group once, at its first entry of more than one frame", plan(Mode::all, {}), {}, {}, {7, 8, 2, 4}},
+      {"all: chosen twice, one prepared", plan(Mode::all, {7, 4, 7}), {8}, {}, {7, 4, 2}},
+      {"selected: repeated, prepared in between", plan(Mode::selected, {8, 4, 8, 7}), {4}, {}, {8, 7}},
+      {"unsorted leaving out and prepared", plan(Mode::all, {2}), {8, 7}, {8, 2}, {2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(preparationOrder(c.plan, groups, c.prepared, c.leavingOut), c.order);
+  }
+  // Counts and ids beyond 32 bits sort the same way.
+  const int64_t far = int64_t{1} << 40;
+  EXPECT_EQ(preparationOrder(plan(Mode::all, {}), {group(2, 3), group(5, int64_t{1} << 33), group(far, 3)}, {}, {}),
+            (std::vector<int64_t>{2, far, 5}));
 }
 
 }  // namespace
