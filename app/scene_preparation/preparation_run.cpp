@@ -156,7 +156,7 @@ void PreparationRun::end() {
   progress.setRunning(false);
   progress.setPhase(SceneAnalysisProgress::Phase::idle);
   progress.setCurrentGroupID(std::nullopt);
-  progress.save(start_.root);
+  progress.saveIntoExistingFolder(start_.root);
 }
 
 void PreparationRun::setPrepared(PreparedMap records) {

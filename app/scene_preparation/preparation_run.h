@@ -72,7 +72,7 @@ class PreparationRun final {
   bool check(const CancellationToken& token) const;
 
   // The end step, however the run ends: not running, phase idle, no current group, the
-  // progress saved to the run's folder.
+  // progress saved to the run's folder when it exists.
   void end();
 
   // The run's own table of prepared records; the progress shows it group by group.

@@ -100,7 +100,8 @@ struct SceneAnalysisProgress::SaveOrder {
 
 namespace {
 
-Task<void> writeReceipt(SceneAnalysisProgress& progress, std::filesystem::path path, SceneAnalysisReceipt receipt,
+Task<void> writeReceipt(SceneAnalysisProgress& progress, std::filesystem::path path, bool existingFolderOnly,
+                        SceneAnalysisReceipt receipt,
                         std::shared_ptr<SceneAnalysisProgress::SaveOrder> order, uint64_t number);
 
 }  // namespace
@@ -206,7 +207,13 @@ TaskHandle SceneAnalysisProgress::load(const std::string& scan) {
   return start(this, scheduler_, applyFolder(*this, *folder, scan, &loads_, number));
 }
 
-TaskHandle SceneAnalysisProgress::save(const std::filesystem::path& root) {
+TaskHandle SceneAnalysisProgress::save(const std::filesystem::path& root) { return saveReceipt(root, false); }
+
+TaskHandle SceneAnalysisProgress::saveIntoExistingFolder(const std::filesystem::path& root) {
+  return saveReceipt(root, true);
+}
+
+TaskHandle SceneAnalysisProgress::saveReceipt(const std::filesystem::path& root, bool existingFolderOnly) {
   if (!scanID_) return {};
   SceneAnalysisReceipt receipt;
   receipt.scanID = *scanID_;
@@ -218,22 +225,22 @@ TaskHandle SceneAnalysisProgress::save(const std::filesystem::path& root) {
   receipt.issues.reserve(static_cast<size_t>(issues_.size()));
   for (const QString& issue : issues_) receipt.issues.push_back(issue.toStdString());
   const uint64_t number = ++saveOrder_->issued;
-  return start(this, scheduler_, writeReceipt(*this, root / receiptName, std::move(receipt), saveOrder_, number));
+  return start(this, scheduler_, writeReceipt(*this, root / receiptName, existingFolderOnly, std::move(receipt), saveOrder_, number));
 }
 
 namespace {
 
-Task<void> writeReceipt(SceneAnalysisProgress& progress, std::filesystem::path path, SceneAnalysisReceipt receipt,
+Task<void> writeReceipt(SceneAnalysisProgress& progress, std::filesystem::path path, bool existingFolderOnly,
+                        SceneAnalysisReceipt receipt,
                         std::shared_ptr<SceneAnalysisProgress::SaveOrder> order, uint64_t number) {
   const CancellationToken token = co_await current_token();
-  auto work = [path, receipt, order, number]() -> std::optional<std::string> {
+  auto work = [path, existingFolderOnly, receipt, order, number]() -> std::optional<std::string> {
     const std::lock_guard held(order->lock);
     if (number < order->written) return std::nullopt;  // a later save already wrote
     order->written = number;
-    // A run that ended before its folder was made (its destination refused, say) leaves no
-    // progress file, and the message saying why it ended stays in place of a failed save's.
     struct stat folder {};
-    if (::lstat(path.parent_path().c_str(), &folder) != 0 && errno == ENOENT) return std::nullopt;
+    if (existingFolderOnly && ::lstat(path.parent_path().c_str(), &folder) != 0 && errno == ENOENT)
+      return std::nullopt;
     const common::Status saved = SceneAnalysisIO::save(receipt, path);
     if (saved.ok()) return std::nullopt;
     return saved.error().text();

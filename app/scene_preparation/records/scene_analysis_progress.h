@@ -133,11 +133,14 @@ class SceneAnalysisProgress final : public QObject {
   TaskHandle load(const std::string& scan);
 
   // Writes the counts and texts to root/analysis.json (atomically, on a worker) when a scan is
-  // set and root is there (a missing root writes nothing and leaves the message); a failure
-  // becomes the message "De voortgang kon niet worden bewaard: …". Saves write
+  // set; a failure becomes the message "De voortgang kon niet worden bewaard: …". Saves write
   // in call order: a save overtaken by a later one writes nothing. The handle ends after the
   // write.
   TaskHandle save(const std::filesystem::path& root);
+  // The same, except that a missing root writes nothing and leaves the message: the run's end,
+  // where a run that ended before it made its folder (its destination refused, say) keeps the
+  // message saying why it ended.
+  TaskHandle saveIntoExistingFolder(const std::filesystem::path& root);
 
  signals:
   void phaseCompletedChanged();
@@ -165,6 +168,7 @@ class SceneAnalysisProgress final : public QObject {
   struct SaveOrder;  // how save's writes keep their order (its own)
 
  private:
+  TaskHandle saveReceipt(const std::filesystem::path& root, bool existingFolderOnly);
 
   Scheduler& scheduler_;
   std::optional<uint64_t> phaseCompleted_;

@@ -28,6 +28,7 @@
 #include "app/simple_views/page/simple_recovery_view.h"
 #include "platform/mounts.h"
 #include "platform/power_source.h"
+#include "inert_page_parts.h"
 #include "support/finding_records.h"
 #include "support/search_states.h"
 
@@ -42,57 +43,6 @@ app::PhysicalDeviceDescriptor disk(char mark, const char* name, const char* medi
   device.mediaName = media;
   device.sizeBytes = bytes;
   return device;
-}
-
-app::Task<void> nothing(app::AppModel&) { co_return; }
-
-app::SimpleRecoveryView::Parts idle(std::shared_ptr<platform::TestPowerSource> power,
-                                    const platform::MountTable& mounts) {
-  app::SimpleRecoveryView::Parts p;
-  auto& o = p.operations;
-  o.refreshCatalogMatches = nothing;
-  o.loadGroupPages = nothing;
-  o.loadSession = nothing;
-  o.loadSceneAnalysis = [](app::AppModel&, std::string) {};
-  o.loadFragmentSelection = [](app::AppModel&, std::string, std::string) -> app::Task<void> { co_return; };
-  o.resumePlannedPreparation = nothing;
-  o.refreshPhysicalDevices = nothing;
-  o.refreshPrivilegedHelperState = nothing;
-  o.adoptExistingCatalog = nothing;
-  o.adoptExistingCarve = nothing;
-  o.readNamesAgainIfGone = nothing;
-  o.saveSession = [](app::AppModel&) {};
-  o.deleteScan = [](app::AppModel&, app::ScanStatus) -> app::Task<void> { co_return; };
-  o.chooseWorkspace = [](app::AppModel&) {};
-  auto& d = p.disk;
-  d.keepConnectWindowOpen = nothing;
-  d.refreshDevices = nothing;
-  d.selectDevice = [](app::AppModel&, const app::PhysicalDeviceDescriptor&) {};
-  d.releaseProtection = [](app::AppModel&, app::PhysicalDeviceDescriptor) -> app::Task<void> { co_return; };
-  d.resumeScan = [](app::AppModel&, QString) -> app::Task<void> { co_return; };
-  d.search = nothing;
-  d.chooseImage = [](app::AppModel&) {};
-  p.list = [](app::AppModel&) {
-    app::RecoveryListView::Actions actions;
-    actions.release = [](app::AppModel&, QString) -> app::Task<void> { co_return; };
-    return actions;
-  };
-  p.bringBack = [](app::AppModel&) {};
-  p.reveal = [](const std::filesystem::path&) {};
-  p.banner.setUp = nothing;
-  p.banner.recheck = nothing;
-  p.banner.refresh = nothing;
-  p.banner.update = nothing;
-  p.banner.move = nothing;
-  p.banner.approve = nothing;
-  p.banner.reveal = nothing;
-  p.banner.openDiskAccessSettings = nothing;
-  p.banner.probeDiskAccess = [] { return true; };
-  p.runtimeStatus = [] { return app::BlackmagicRuntime::Status::ready(); };
-  p.reduceMotion = [] { return true; };
-  p.power = std::move(power);
-  p.mounts = &mounts;
-  return p;
 }
 
 // A small picture of a frame: a gradient shifted by `frame`, as a camera's pan would move it.
@@ -214,7 +164,7 @@ int main(int argc, char** argv) {
   auto power = std::make_shared<platform::TestPowerSource>();
   platform::TestMountTable mounts;
   QMainWindow window;
-  window.setCentralWidget(new app::SimpleRecoveryView(model, false, idle(power, mounts)));
+  window.setCentralWidget(new app::SimpleRecoveryView(model, false, app_test::inertPageParts(power, mounts)));
   window.resize(1300, 860);
   window.show();
   // Long enough for the window to be mapped and drawn on a loaded machine.

@@ -17,6 +17,7 @@
 #include "app/simple_views/page/simple_recovery_view.h"
 #include "platform/mounts.h"
 #include "platform/power_source.h"
+#include "inert_page_parts.h"
 #include "support/search_states.h"
 
 namespace app_test {
@@ -61,7 +62,7 @@ struct WizardPage {
   }
 
   app::SimpleRecoveryView::Parts parts() {
-    app::SimpleRecoveryView::Parts p;
+    app::SimpleRecoveryView::Parts p = inertPageParts(power, mounts);
     auto& o = p.operations;
     auto named = [this](const char* name) {
       return [this, name](app::AppModel&) { return step(name); };
@@ -85,36 +86,6 @@ struct WizardPage {
       co_return;
     };
     o.chooseWorkspace = [this](app::AppModel&) { ++workspacesAsked; };
-
-    auto& d = p.disk;
-    d.keepConnectWindowOpen = [](app::AppModel&) -> app::Task<void> { co_return; };
-    d.refreshDevices = [](app::AppModel&) -> app::Task<void> { co_return; };
-    d.selectDevice = [](app::AppModel&, const app::PhysicalDeviceDescriptor&) {};
-    d.releaseProtection = [](app::AppModel&, app::PhysicalDeviceDescriptor) -> app::Task<void> { co_return; };
-    d.resumeScan = [](app::AppModel&, QString) -> app::Task<void> { co_return; };
-    d.search = [](app::AppModel&) -> app::Task<void> { co_return; };
-    d.chooseImage = [](app::AppModel&) {};
-    p.list = [](app::AppModel&) {
-      app::RecoveryListView::Actions actions;
-      actions.release = [](app::AppModel&, QString) -> app::Task<void> { co_return; };
-      return actions;
-    };
-    p.bringBack = [](app::AppModel&) {};
-    p.reveal = [](const std::filesystem::path&) {};
-    auto quiet = [](app::AppModel&) -> app::Task<void> { co_return; };
-    p.banner.setUp = quiet;
-    p.banner.recheck = quiet;
-    p.banner.refresh = quiet;
-    p.banner.update = quiet;
-    p.banner.move = quiet;
-    p.banner.approve = quiet;
-    p.banner.reveal = quiet;
-    p.banner.openDiskAccessSettings = quiet;
-    p.banner.probeDiskAccess = [] { return true; };
-    p.runtimeStatus = [] { return app::BlackmagicRuntime::Status::ready(); };
-    p.reduceMotion = [] { return true; };
-    p.power = power;
-    p.mounts = &mounts;
     return p;
   }
 
