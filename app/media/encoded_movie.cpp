@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <mutex>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -16,6 +15,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "app/media/ffmpeg_library.h"
 #include "platform/file_system.h"
 #include "platform/unique_fd.h"
 
@@ -24,9 +24,12 @@ namespace {
 
 constexpr int kIoBufferBytes = 1 << 16;
 
+// FFmpeg's functions; reached only through a movie that create() made after loading them.
+const ffmpeg::Functions& ff() { return ffmpeg::functions(); }
+
 common::Error ffmpegError(int code, const std::string& what) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  ff().av_strerror(code, text, sizeof text);
   common::Error error(what + ": " + text, common::ErrorKind::io);
   if (code < 0 && AVUNERROR(code) > 0 && AVUNERROR(code) < 4096) error.os_error = AVUNERROR(code);
   return error;
@@ -75,14 +78,14 @@ struct EncodedMovie::State {
   bool completed = false;
 
   ~State() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    sws_freeContext(scaler);
-    avcodec_free_context(&codec);
-    if (format != nullptr) avformat_free_context(format);
+    ff().av_packet_free(&packet);
+    ff().av_frame_free(&frame);
+    ff().sws_freeContext(scaler);
+    ff().avcodec_free_context(&codec);
+    if (format != nullptr) ff().avformat_free_context(format);
     if (io != nullptr) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
+      ff().av_freep(&io->buffer);
+      ff().avio_context_free(&io);
     }
     fd.reset();
     // Ours since the exclusive create: a movie that did not complete never stays.
@@ -91,13 +94,13 @@ struct EncodedMovie::State {
 
   common::Status drain() {
     for (;;) {
-      const int received = avcodec_receive_packet(codec, packet);
+      const int received = ff().avcodec_receive_packet(codec, packet);
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return common::ok();
       if (received < 0) return ffmpegError(received, "encoding " + file.string());
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      ff().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      const int written = av_interleaved_write_frame(format, packet);
-      av_packet_unref(packet);
+      const int written = ff().av_interleaved_write_frame(format, packet);
+      ff().av_packet_unref(packet);
       if (written < 0) return ffmpegError(written, "writing " + file.string());
     }
   }
@@ -109,9 +112,8 @@ int64_t EncodedMovie::frames() const { return state_->frames; }
 
 common::Result<std::unique_ptr<EncodedMovie>> EncodedMovie::create(const std::filesystem::path& file,
                                                                    const EncodedMovieSpec& spec) {
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-  const AVCodec* encoder = avcodec_find_encoder_by_name(spec.encoder);
+  TRY_CTX(ffmpeg::load(), "writing " + file.string());
+  const AVCodec* encoder = ff().avcodec_find_encoder_by_name(spec.encoder);
   if (encoder == nullptr)
     return common::Error(std::string("no encoder ") + spec.encoder + " in libavcodec", common::ErrorKind::unsupported);
 
@@ -123,9 +125,9 @@ common::Result<std::unique_ptr<EncodedMovie>> EncodedMovie::create(const std::fi
   s.rawFd = s.fd.get();
   s.created = true;
 
-  s.codec = avcodec_alloc_context3(encoder);
-  s.frame = av_frame_alloc();
-  s.packet = av_packet_alloc();
+  s.codec = ff().avcodec_alloc_context3(encoder);
+  s.frame = ff().av_frame_alloc();
+  s.packet = ff().av_packet_alloc();
   if (s.codec == nullptr || s.frame == nullptr || s.packet == nullptr)
     return common::Error("out of memory starting " + file.string(), common::ErrorKind::other);
   s.codec->width = spec.width;
@@ -141,28 +143,28 @@ common::Result<std::unique_ptr<EncodedMovie>> EncodedMovie::create(const std::fi
   s.codec->thread_count = spec.threads;
   if (spec.configure) spec.configure(*s.codec);
 
-  int code = avformat_alloc_output_context2(&s.format, nullptr, spec.muxer, nullptr);
+  int code = ff().avformat_alloc_output_context2(&s.format, nullptr, spec.muxer, nullptr);
   if (code < 0 || s.format == nullptr) return ffmpegError(code, "starting " + file.string());
   if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
   AVDictionary* encoderOptions = nullptr;
-  for (const auto& [name, value] : spec.options) av_dict_set(&encoderOptions, name.c_str(), value.c_str(), 0);
-  code = avcodec_open2(s.codec, encoder, &encoderOptions);
-  av_dict_free(&encoderOptions);
+  for (const auto& [name, value] : spec.options) ff().av_dict_set(&encoderOptions, name.c_str(), value.c_str(), 0);
+  code = ff().avcodec_open2(s.codec, encoder, &encoderOptions);
+  ff().av_dict_free(&encoderOptions);
   if (code < 0) return ffmpegError(code, std::string("opening the encoder ") + spec.encoder + " for " + file.string());
 
-  s.stream = avformat_new_stream(s.format, nullptr);
+  s.stream = ff().avformat_new_stream(s.format, nullptr);
   if (s.stream == nullptr) return common::Error("out of memory starting " + file.string());
   s.stream->time_base = s.codec->time_base;
   s.stream->avg_frame_rate = s.codec->framerate;
-  code = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
+  code = ff().avcodec_parameters_from_context(s.stream->codecpar, s.codec);
   if (code < 0) return ffmpegError(code, "starting " + file.string());
 
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+  auto* buffer = static_cast<unsigned char*>(ff().av_malloc(kIoBufferBytes));
   if (buffer == nullptr) return common::Error("out of memory starting " + file.string());
-  s.io = avio_alloc_context(buffer, kIoBufferBytes, 1, &s.rawFd, nullptr, writeBytes, seekBytes);
+  s.io = ff().avio_alloc_context(buffer, kIoBufferBytes, 1, &s.rawFd, nullptr, writeBytes, seekBytes);
   if (s.io == nullptr) {
-    av_free(buffer);
+    ff().av_free(buffer);
     return common::Error("out of memory starting " + file.string());
   }
   s.format->pb = s.io;
@@ -171,9 +173,9 @@ common::Result<std::unique_ptr<EncodedMovie>> EncodedMovie::create(const std::fi
   AVDictionary* muxerOptions = nullptr;
   // The track's time scale is the frame rate itself (the muxer would otherwise raise it, to
   // 1/12800 for a QuickTime movie).
-  av_dict_set_int(&muxerOptions, "video_track_timescale", spec.rate, 0);
-  code = avformat_write_header(s.format, &muxerOptions);
-  av_dict_free(&muxerOptions);
+  ff().av_dict_set_int(&muxerOptions, "video_track_timescale", spec.rate, 0);
+  code = ff().avformat_write_header(s.format, &muxerOptions);
+  ff().av_dict_free(&muxerOptions);
   if (code < 0) return ffmpegError(code, "writing the header of " + file.string());
 
   s.frame->format = spec.pixelFormat;
@@ -181,14 +183,14 @@ common::Result<std::unique_ptr<EncodedMovie>> EncodedMovie::create(const std::fi
   s.frame->height = spec.height;
   s.frame->color_range = AVCOL_RANGE_MPEG;
   s.frame->colorspace = AVCOL_SPC_BT709;
-  code = av_frame_get_buffer(s.frame, 0);
+  code = ff().av_frame_get_buffer(s.frame, 0);
   if (code < 0) return ffmpegError(code, "starting " + file.string());
-  s.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR0, spec.width, spec.height, spec.pixelFormat,
+  s.scaler = ff().sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR0, spec.width, spec.height, spec.pixelFormat,
                             SWS_BICUBIC, nullptr, nullptr, nullptr);
   if (s.scaler == nullptr) return common::Error("no pixel conversion for " + file.string(), common::ErrorKind::unsupported);
   // Full-range RGB in, video-range BT.709 out.
-  const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-  sws_setColorspaceDetails(s.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  const int* bt709 = ff().sws_getCoefficients(SWS_CS_ITU709);
+  ff().sws_setColorspaceDetails(s.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
   return std::unique_ptr<EncodedMovie>(new EncodedMovie(std::move(state)));
 }
 
@@ -197,16 +199,16 @@ common::Status EncodedMovie::append(const uint8_t* pixels, int64_t stride) {
   if (s.finished || s.failed) return common::Error("the movie " + s.file.string() + " takes no more frames");
   if (pixels == nullptr || stride < int64_t(s.spec.width) * 4 || stride > INT32_MAX)
     return common::Error("a frame of the wrong size for " + s.file.string(), common::ErrorKind::invalid_input);
-  int code = av_frame_make_writable(s.frame);
+  int code = ff().av_frame_make_writable(s.frame);
   if (code < 0) {
     s.failed = true;
     return ffmpegError(code, "encoding " + s.file.string());
   }
   const uint8_t* planes[1] = {pixels};
   const int strides[1] = {static_cast<int>(stride)};
-  sws_scale(s.scaler, planes, strides, 0, s.spec.height, s.frame->data, s.frame->linesize);
+  ff().sws_scale(s.scaler, planes, strides, 0, s.spec.height, s.frame->data, s.frame->linesize);
   s.frame->pts = s.frames;
-  code = avcodec_send_frame(s.codec, s.frame);
+  code = ff().avcodec_send_frame(s.codec, s.frame);
   if (code < 0) {
     s.failed = true;
     return ffmpegError(code, "encoding " + s.file.string());
@@ -223,12 +225,12 @@ common::Status EncodedMovie::finish() {
   State& s = *state_;
   if (s.finished || s.failed) return common::Error("the movie " + s.file.string() + " cannot be finished");
   s.finished = true;
-  const int code = avcodec_send_frame(s.codec, nullptr);
+  const int code = ff().avcodec_send_frame(s.codec, nullptr);
   if (code < 0) return ffmpegError(code, "encoding " + s.file.string());
   TRY(s.drain());
-  const int trailer = av_write_trailer(s.format);
+  const int trailer = ff().av_write_trailer(s.format);
   if (trailer < 0) return ffmpegError(trailer, "finishing " + s.file.string());
-  avio_flush(s.io);
+  ff().avio_flush(s.io);
   if (s.io->error < 0) return ffmpegError(s.io->error, "writing " + s.file.string());
   if (::close(s.fd.release()) != 0) return common::Error::from_errno(errno, "closing " + s.file.string());
   s.completed = true;

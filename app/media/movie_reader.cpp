@@ -8,26 +8,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-#include <libavutil/display.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
+#include "app/media/ffmpeg_library.h"
 
 namespace app::media {
 namespace {
 
 constexpr int kIoBufferBytes = 1 << 16;
 
-void silenceLog() {
-  static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
+// FFmpeg's functions; reached only through a reader that open() made after loading them.
+const ffmpeg::Functions& ff() { return ffmpeg::functions(); }
 
 // The big-endian form of a container's little-endian codec tag.
 uint32_t bigEndianTag(uint32_t tag) {
@@ -48,11 +38,11 @@ VideoCodec codecOf(AVCodecID id) {
 // turns, and a mirror when the matrix's determinant is negative.
 void turnOf(const AVStream* stream, VideoFacts& facts) {
   size_t size = 0;
-  const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+  const uint8_t* data = ff().av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
   if (data == nullptr || size < 9 * sizeof(int32_t)) return;
   int32_t matrix[9];
   std::memcpy(matrix, data, sizeof matrix);
-  const double angle = -av_display_rotation_get(matrix);  // clockwise
+  const double angle = -ff().av_display_rotation_get(matrix);  // clockwise
   if (!std::isfinite(angle)) return;
   facts.mirrored = double(matrix[0]) * matrix[4] - double(matrix[1]) * matrix[3] < 0;
   const double quarters = angle / 90.0;
@@ -114,10 +104,10 @@ struct MovieReader::State {
   bool counted = false;
 
   ~State() {
-    if (format) avformat_close_input(&format);
+    if (format) ff().avformat_close_input(&format);
     if (io) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
+      ff().av_freep(&io->buffer);
+      ff().avio_context_free(&io);
     }
     if (fd >= 0) ::close(fd);
   }
@@ -168,7 +158,7 @@ common::Result<std::unique_ptr<MovieReader>> MovieReader::open(const std::filesy
 }
 
 common::Result<std::unique_ptr<MovieReader>> MovieReader::open(platform::UniqueFd file, const std::string& name) {
-  silenceLog();
+  TRY_CTX(ffmpeg::load(), "reading " + name);
   auto state = std::make_unique<State>();
   state->fd = file.release();
   struct stat st {};
@@ -180,23 +170,23 @@ common::Result<std::unique_ptr<MovieReader>> MovieReader::open(platform::UniqueF
   if (!S_ISREG(st.st_mode)) return common::Error(name + " is not a regular file", common::ErrorKind::wrong_type);
   state->size = st.st_size;
 
-  auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
+  auto* buffer = static_cast<uint8_t*>(ff().av_malloc(kIoBufferBytes));
   if (!buffer) return common::Error("out of memory", common::ErrorKind::other);
-  state->io = avio_alloc_context(buffer, kIoBufferBytes, 0, state.get(), &State::read, nullptr, &State::seek);
+  state->io = ff().avio_alloc_context(buffer, kIoBufferBytes, 0, state.get(), &State::read, nullptr, &State::seek);
   if (!state->io) {
-    av_free(buffer);
+    ff().av_free(buffer);
     return common::Error("out of memory", common::ErrorKind::other);
   }
-  state->format = avformat_alloc_context();
+  state->format = ff().avformat_alloc_context();
   if (!state->format) return common::Error("out of memory", common::ErrorKind::other);
   state->format->pb = state->io;
   state->format->flags |= AVFMT_FLAG_CUSTOM_IO;
-  if (avformat_open_input(&state->format, nullptr, nullptr, nullptr) < 0) {
+  if (ff().avformat_open_input(&state->format, nullptr, nullptr, nullptr) < 0) {
     // avformat_open_input frees the context on failure.
     state->format = nullptr;
     return common::Error(name + " is not a movie this computer reads", common::ErrorKind::invalid_data);
   }
-  if (avformat_find_stream_info(state->format, nullptr) < 0)
+  if (ff().avformat_find_stream_info(state->format, nullptr) < 0)
     return common::Error(name + " is not a movie this computer reads", common::ErrorKind::invalid_data);
 
   auto reader = std::unique_ptr<MovieReader>(new MovieReader(std::move(state)));
@@ -213,7 +203,7 @@ common::Result<std::unique_ptr<MovieReader>> MovieReader::open(platform::UniqueF
     if (format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;
     VideoFacts facts;
     facts.codec = codecOf(par->codec_id);
-    facts.codecName = avcodec_get_name(par->codec_id);
+    facts.codecName = ff().avcodec_get_name(par->codec_id);
     facts.codecTag = bigEndianTag(par->codec_tag);
     facts.profile = par->profile;
     facts.width = par->width;
@@ -257,26 +247,26 @@ common::Result<PictureCount> MovieReader::countPictures(std::optional<int64_t> l
 
   AVFormatContext* format = state_->format;
   AVStream* stream = format->streams[state_->stream];
-  const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+  const AVCodec* decoder = ff().avcodec_find_decoder(stream->codecpar->codec_id);
   if (!decoder) return count;
   struct Owned {
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     ~Owned() {
-      av_frame_free(&frame);
-      av_packet_free(&packet);
-      avcodec_free_context(&codec);
+      ff().av_frame_free(&frame);
+      ff().av_packet_free(&packet);
+      ff().avcodec_free_context(&codec);
     }
   } owned;
-  owned.codec = avcodec_alloc_context3(decoder);
-  owned.packet = av_packet_alloc();
-  owned.frame = av_frame_alloc();
+  owned.codec = ff().avcodec_alloc_context3(decoder);
+  owned.packet = ff().av_packet_alloc();
+  owned.frame = ff().av_frame_alloc();
   if (!owned.codec || !owned.packet || !owned.frame) return count;
-  if (avcodec_parameters_to_context(owned.codec, stream->codecpar) < 0) return count;
+  if (ff().avcodec_parameters_to_context(owned.codec, stream->codecpar) < 0) return count;
   owned.codec->thread_count = 0;  // as many as the processors
   owned.codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-  if (avcodec_open2(owned.codec, decoder, nullptr) < 0) return count;
+  if (ff().avcodec_open2(owned.codec, decoder, nullptr) < 0) return count;
   for (unsigned i = 0; i < format->nb_streams; ++i)
     format->streams[i]->discard = static_cast<int>(i) == state_->stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
   // The packets stream-info probing read stay queued in the demuxer and come first.
@@ -287,9 +277,9 @@ common::Result<PictureCount> MovieReader::countPictures(std::optional<int64_t> l
   // cancelled), else the decoder's last answer (EAGAIN, EOF or a fault).
   auto takeReady = [&]() -> int {
     for (;;) {
-      const int r = avcodec_receive_frame(owned.codec, owned.frame);
+      const int r = ff().avcodec_receive_frame(owned.codec, owned.frame);
       if (r < 0) return r;
-      av_frame_unref(owned.frame);
+      ff().av_frame_unref(owned.frame);
       ++count.pictures;
       if (limit && count.pictures >= *limit) return 1;
       if (count.pictures % 64 == 0 && token.cancelled()) {
@@ -302,21 +292,21 @@ common::Result<PictureCount> MovieReader::countPictures(std::optional<int64_t> l
   bool fault = false;
   for (;;) {
     if (token.cancelled()) return cancelled();
-    const int r = av_read_frame(format, owned.packet);
+    const int r = ff().av_read_frame(format, owned.packet);
     if (r == AVERROR_EOF) break;
     if (r < 0) {
       fault = true;
       break;
     }
     if (owned.packet->stream_index != state_->stream) {
-      av_packet_unref(owned.packet);
+      ff().av_packet_unref(owned.packet);
       continue;
     }
     ++packets;
     // A sample cut short by the end of the file is not decoded.
     const bool corrupt = (owned.packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
-    const int sent = corrupt ? AVERROR_INVALIDDATA : avcodec_send_packet(owned.codec, owned.packet);
-    av_packet_unref(owned.packet);
+    const int sent = corrupt ? AVERROR_INVALIDDATA : ff().avcodec_send_packet(owned.codec, owned.packet);
+    ff().av_packet_unref(owned.packet);
     // Every ready picture is taken after each packet, so the decoder never refuses one as full.
     if (sent < 0) {
       fault = true;
@@ -335,7 +325,7 @@ common::Result<PictureCount> MovieReader::countPictures(std::optional<int64_t> l
   }
   // The pictures of the samples decoded so far are taken in every case, so that the count does
   // not depend on how many pictures the decoder's threads held when reading ended.
-  if (avcodec_send_packet(owned.codec, nullptr) < 0) return count;
+  if (ff().avcodec_send_packet(owned.codec, nullptr) < 0) return count;
   const int d = takeReady();
   if (cancelledNow) return cancelled();
   if (d == 1) {
@@ -364,7 +354,7 @@ common::Result<std::vector<std::optional<ShownPicture>>> MovieReader::shownPictu
 
   AVFormatContext* format = state_->format;
   AVStream* stream = format->streams[state_->stream];
-  const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+  const AVCodec* decoder = ff().avcodec_find_decoder(stream->codecpar->codec_id);
   if (!decoder) return taken;
   struct Owned {
     AVCodecContext* codec = nullptr;
@@ -372,28 +362,28 @@ common::Result<std::vector<std::optional<ShownPicture>>> MovieReader::shownPictu
     AVFrame* frame = nullptr;
     SwsContext* scaler = nullptr;
     ~Owned() {
-      sws_freeContext(scaler);
-      av_frame_free(&frame);
-      av_packet_free(&packet);
-      avcodec_free_context(&codec);
+      ff().sws_freeContext(scaler);
+      ff().av_frame_free(&frame);
+      ff().av_packet_free(&packet);
+      ff().avcodec_free_context(&codec);
     }
   } owned;
-  owned.codec = avcodec_alloc_context3(decoder);
-  owned.packet = av_packet_alloc();
-  owned.frame = av_frame_alloc();
+  owned.codec = ff().avcodec_alloc_context3(decoder);
+  owned.packet = ff().av_packet_alloc();
+  owned.frame = ff().av_frame_alloc();
   if (!owned.codec || !owned.packet || !owned.frame) return taken;
-  if (avcodec_parameters_to_context(owned.codec, stream->codecpar) < 0) return taken;
+  if (ff().avcodec_parameters_to_context(owned.codec, stream->codecpar) < 0) return taken;
   // Frame threads would each hold a decoded picture of their own; slices share the one.
   owned.codec->thread_count = 0;
   owned.codec->thread_type = FF_THREAD_SLICE;
-  if (avcodec_open2(owned.codec, decoder, nullptr) < 0) return taken;
+  if (ff().avcodec_open2(owned.codec, decoder, nullptr) < 0) return taken;
   for (unsigned i = 0; i < format->nb_streams; ++i)
     format->streams[i]->discard = static_cast<int>(i) == state_->stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
 
   const AVRational clock = stream->time_base;
   const AVRational milliseconds{1, 1000};
   // -1, 0 or 1 as the stream time `t` is before, at or after time `k` of the list.
-  const auto against = [&](int64_t t, size_t k) { return av_compare_ts(t, clock, timesMs[k], milliseconds); };
+  const auto against = [&](int64_t t, size_t k) { return ff().av_compare_ts(t, clock, timesMs[k], milliseconds); };
   size_t next = 0;  // the first time not yet settled
 
   // The decoded picture scaled and turned; nothing when it is beyond the limits or the scaler fails.
@@ -403,7 +393,7 @@ common::Result<std::vector<std::optional<ShownPicture>>> MovieReader::shownPictu
     const double scale = std::min({1.0, maximumSide / wide, double(maximumSide) / frame->height});
     const int width = std::max(1, static_cast<int>(std::lround(wide * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(frame->height * scale)));
-    owned.scaler = sws_getCachedContext(owned.scaler, frame->width, frame->height,
+    owned.scaler = ff().sws_getCachedContext(owned.scaler, frame->width, frame->height,
                                         static_cast<AVPixelFormat>(frame->format), width, height, AV_PIX_FMT_BGR0,
                                         SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (owned.scaler == nullptr) return std::nullopt;
@@ -412,12 +402,12 @@ common::Result<std::vector<std::optional<ShownPicture>>> MovieReader::shownPictu
     const int matrix = frame->colorspace == AVCOL_SPC_UNSPECIFIED || frame->colorspace == AVCOL_SPC_RGB
                            ? SWS_CS_DEFAULT
                            : static_cast<int>(frame->colorspace);
-    (void)sws_setColorspaceDetails(owned.scaler, sws_getCoefficients(matrix), frame->color_range == AVCOL_RANGE_JPEG,
-                                   sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    (void)ff().sws_setColorspaceDetails(owned.scaler, ff().sws_getCoefficients(matrix), frame->color_range == AVCOL_RANGE_JPEG,
+                                   ff().sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     ShownPicture picture{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
     uint8_t* planes[4] = {picture.pixels.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {width * 4, 0, 0, 0};
-    if (sws_scale(owned.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != height)
+    if (ff().sws_scale(owned.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != height)
       return std::nullopt;
     return turned(std::move(picture), facts.quarterTurns, facts.mirrored);
   };
@@ -459,10 +449,10 @@ common::Result<std::vector<std::optional<ShownPicture>>> MovieReader::shownPictu
   const auto takeReady = [&]() -> int {
     for (;;) {
       if (token.cancelled()) return 2;
-      const int r = avcodec_receive_frame(owned.codec, owned.frame);
+      const int r = ff().avcodec_receive_frame(owned.codec, owned.frame);
       if (r < 0) return r;
       const bool more = take(owned.frame);
-      av_frame_unref(owned.frame);
+      ff().av_frame_unref(owned.frame);
       if (!more) return 1;
     }
   };
@@ -470,19 +460,19 @@ common::Result<std::vector<std::optional<ShownPicture>>> MovieReader::shownPictu
   bool ended = false;  // the demuxer reached the stream's end with the decoder sound
   for (;;) {
     if (token.cancelled()) return cancelled();
-    const int r = av_read_frame(format, owned.packet);
+    const int r = ff().av_read_frame(format, owned.packet);
     if (r == AVERROR_EOF) {
       ended = true;
       break;
     }
     if (r < 0) break;
     if (owned.packet->stream_index != state_->stream) {
-      av_packet_unref(owned.packet);
+      ff().av_packet_unref(owned.packet);
       continue;
     }
     const bool corrupt = (owned.packet->flags & AV_PKT_FLAG_CORRUPT) != 0;
-    const int sent = corrupt ? AVERROR_INVALIDDATA : avcodec_send_packet(owned.codec, owned.packet);
-    av_packet_unref(owned.packet);
+    const int sent = corrupt ? AVERROR_INVALIDDATA : ff().avcodec_send_packet(owned.codec, owned.packet);
+    ff().av_packet_unref(owned.packet);
     if (sent < 0) break;
     const int d = takeReady();
     if (d == 2) return cancelled();
@@ -490,7 +480,7 @@ common::Result<std::vector<std::optional<ShownPicture>>> MovieReader::shownPictu
     if (d != AVERROR(EAGAIN)) break;
   }
   // The pictures of the samples decoded so far are taken in every case.
-  if (avcodec_send_packet(owned.codec, nullptr) >= 0) {
+  if (ff().avcodec_send_packet(owned.codec, nullptr) >= 0) {
     const int d = takeReady();
     if (d == 2) return cancelled();
     if (d == 1) return taken;
