@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <limits>
 
 #include "app/core/byte_count.h"
@@ -14,6 +16,7 @@
 #include "app/design/symbols.h"
 #include "app/design/theme.h"
 #include "app/model/app_model.h"
+#include "app/previews/frame_sample_views.h"
 
 namespace app {
 
@@ -113,6 +116,32 @@ QSize FindingsListView::sizeHint() const {
 void FindingsListView::resizeEvent(QResizeEvent* event) {
   QTreeView::resizeEvent(event);
   refit();
+}
+
+void FindingsListView::wheelEvent(QWheelEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const QModelIndex index = indexAt(at);
+  const QPoint delta = event->angleDelta();
+  const int step = delta.x() != 0 ? delta.x() : (event->modifiers().testFlag(Qt::ShiftModifier) ? delta.y() : 0);
+  if (index.isValid() && step != 0) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const FindingRowDelegate::Geometry g = FindingRowDelegate::geometry(option, index);
+    if (g.strip.contains(at)) {
+      const FrameSampleStrip strip(model_.sampleState(index.row()), model_.rebuilt(index.row()));
+      const int overflow =
+          std::max(0, strip.pictureRowWidth() - (g.strip.width() - FrameSampleStrip::leadingPadding));
+      const int now = index.data(FindingsListModel::SampleScrollRole).toInt();
+      const int moved = std::clamp(now - step / 2, 0, overflow);
+      if (moved != now) {
+        model_.setData(index, moved, FindingsListModel::SampleScrollRole);
+        event->accept();
+        return;
+      }
+    }
+  }
+  QTreeView::wheelEvent(event);
 }
 
 void FindingsListView::refit() {

@@ -44,6 +44,9 @@ class FindingsListView final : public QTreeView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A sideways turn of the wheel (or Shift with it) over a row's sample pictures moves them
+  // along the row; any other turn scrolls the list.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   FindingsListModel& model_;

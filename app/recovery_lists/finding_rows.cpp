@@ -44,6 +44,8 @@ FindingsListModel::FindingsListModel(RecoveryFindingsSource& source, std::option
   connect(&source_, &RecoveryFindingsSource::findingsChanged, this, &FindingsListModel::findingsChanged);
   connect(&source_, &RecoveryFindingsSource::selectionChanged, this, &FindingsListModel::selectionChanged);
   source_.model().subscribe({AppModel::Property::simpleFrameSamples}, this, [this] { samplesChanged(); });
+  busyTimer_.setInterval(FrameSampleButton::busyInterval);
+  connect(&busyTimer_, &QTimer::timeout, this, [this] { busyStep(); });
 }
 
 const std::vector<FindingEntry>& FindingsListModel::entries() const {
@@ -106,6 +108,9 @@ const FindingsListModel::Made& FindingsListModel::made(int row) const {
     slot->pill = findingPill(entry, records);
     slot->sampleKey = simpleFrameSampleKey(source_.model(), entry, records);
     slot->ticked = ticked(entry);
+    // A row made while its frames load (scrolled into view) turns its indicator too.
+    if (slot->sampleKey && !busyTimer_.isActive() && FrameSampleButton(sampleState(row), {}).busy())
+      busyTimer_.start();
   }
   return *slot;
 }
@@ -151,6 +156,7 @@ QVariant FindingsListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case RebuiltRole: return entries()[static_cast<size_t>(row)].rebuilt;
     case EntryKeyRole: return entries()[static_cast<size_t>(row)].key();
+    case BusyTickRole: return busyTick_;
     default: break;
   }
   const Made& m = made(row);
@@ -161,6 +167,7 @@ QVariant FindingsListModel::data(const QModelIndex& index, int role) const {
     case PillTextRole: return m.pill.text;
     case PillToneRole: return static_cast<int>(m.pill.tone);
     case HasSampleKeyRole: return m.sampleKey.has_value();
+    case SampleScrollRole: return m.scroll;
     case Qt::AccessibleTextRole: return localized("Selecteer bestand %@", m.title);
     case Qt::AccessibleDescriptionRole: return m.details + QStringLiteral(" · ") + m.pill.text;
     default: return {};
@@ -184,6 +191,15 @@ bool FindingsListModel::setData(const QModelIndex& index, const QVariant& value,
       return true;
     }
     case ShowSamplesRole: showSamples(row); return true;
+    case SampleScrollRole: {
+      made(row);
+      Made& m = *made_[static_cast<size_t>(row)];
+      const int scroll = std::max(0, value.toInt());
+      if (scroll == m.scroll) return false;
+      m.scroll = scroll;
+      emit dataChanged(index, index, {SampleScrollRole});
+      return true;
+    }
     default: return false;
   }
 }
@@ -230,6 +246,27 @@ void FindingsListModel::samplesChanged() {
       emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(row)));
     }
   if (any) emit sampleRowsChanged();
+  followBusyRows();
+}
+
+void FindingsListModel::followBusyRows() const {
+  for (size_t row = 0; row < made_.size(); ++row)
+    if (made_[row] && made_[row]->sampleKey && FrameSampleButton(sampleState(static_cast<int>(row)), {}).busy()) {
+      if (!busyTimer_.isActive()) busyTimer_.start();
+      return;
+    }
+  busyTimer_.stop();
+}
+
+void FindingsListModel::busyStep() {
+  ++busyTick_;
+  bool any = false;
+  for (size_t row = 0; row < made_.size(); ++row)
+    if (made_[row] && made_[row]->sampleKey && FrameSampleButton(sampleState(static_cast<int>(row)), {}).busy()) {
+      any = true;
+      emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(row)), {BusyTickRole});
+    }
+  if (!any) busyTimer_.stop();
 }
 
 FindingRowDelegate::FindingRowDelegate(QObject* parent)
@@ -377,9 +414,11 @@ void FindingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const FrameSamples::State* state = model->sampleState(index.row());
     FrameSamplePainting how;
     how.hovered = option.state.testFlag(QStyle::State_MouseOver);
+    how.tick = index.data(FindingsListModel::BusyTickRole).toInt();
     if (!g.sampleButton.isNull()) FrameSampleButton(state, {}).paint(*painter, g.sampleButton, how);
     if (g.strip.height() > 0)
-      FrameSampleStrip(state, index.data(FindingsListModel::RebuiltRole).toBool()).paint(*painter, g.strip, how);
+      FrameSampleStrip(state, index.data(FindingsListModel::RebuiltRole).toBool())
+          .paint(*painter, g.strip, how, index.data(FindingsListModel::SampleScrollRole).toInt());
   }
   painter->restore();
 }

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QStyledItemDelegate>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ class FindingsListModel final : public QAbstractListModel {
     ShowSamplesRole,  // setData: the sample button was pressed
     ShowMoreRole,     // setData: "Toon meer" was pressed
     EntryKeyRole,     // "file-17", "carve-3"
+    BusyTickRole,     // int: the step of a loading row's busy indicator
+    SampleScrollRole, // int: how far the row's sample pictures are scrolled; setData moves them
   };
   static constexpr int pageSize = 100;
 
@@ -79,18 +82,25 @@ class FindingsListModel final : public QAbstractListModel {
     FindingPill pill;
     std::optional<FrameSamples::Key> sampleKey;
     bool ticked = false;
+    int scroll = 0;
   };
   const Made& made(int row) const;
   bool ticked(const FindingEntry& entry) const;
   void findingsChanged();
   void selectionChanged();
   void samplesChanged();
+  // Starts the busy indicator's timer when a made row is loading, stops it when none is.
+  void followBusyRows() const;
+  void busyStep();
 
   RecoveryFindingsSource& source_;
   std::optional<CatalogCategory> category_;
   QTimeZone zone_;  // the computer's, looked up once
   size_t displayLimit_ = pageSize;
   mutable std::vector<std::unique_ptr<Made>> made_;  // by row, up to the rows shown
+  // Repaints the loading rows every FrameSampleButton::busyInterval while any is loading.
+  mutable QTimer busyTimer_;
+  int busyTick_ = 0;
 };
 
 // Paints the rows of a FindingsListModel and takes their clicks (tick, sample button,

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
@@ -136,7 +137,7 @@ TEST(OnDisplayRecoveryLists, ARowWithItsSampleFramesOpen) {
   std::vector<app::CatalogFileEntry> files = shootFiles(4);
   Page page(files, {});
   std::vector<QImage> pictures;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 9; ++i) {
     QImage picture(170, 96, QImage::Format_RGB32);
     picture.fill(QColor::fromHsv(30 * i, 160, 200));
     pictures.push_back(picture);
@@ -152,6 +153,43 @@ TEST(OnDisplayRecoveryLists, ARowWithItsSampleFramesOpen) {
   const int opened = list.visualRect(list.model()->index(1, 0)).height();
   EXPECT_GT(opened, plain + app::FrameSampleStrip::pictureHeight) << "the row grew to hold its strip";
   EXPECT_FALSE(saveScreenshot(page.window, QStringLiteral("findings-row-with-samples")).empty());
+
+  // The loading row's indicator turns while it loads, and stops once its pictures are shown.
+  const QModelIndex loading = list.model()->index(2, 0);
+  const int before = loading.data(app::FindingsListModel::BusyTickRole).toInt();
+  QTest::qWait(400);
+  EXPECT_GE(loading.data(app::FindingsListModel::BusyTickRole).toInt() - before, 2) << "the indicator turned";
+  states.insert_or_assign(app::FrameSamples::Key::file("catalog-1", 3), app::FrameSamples::State::shown(pictures));
+  page.model.setSimpleFrameSamples(states);
+  QTest::qWait(50);
+  const int stopped = loading.data(app::FindingsListModel::BusyTickRole).toInt();
+  QTest::qWait(300);
+  EXPECT_EQ(loading.data(app::FindingsListModel::BusyTickRole).toInt(), stopped) << "no row loads: no more turns";
+
+  // Nine pictures are wider than the row: a sideways wheel over them moves them along, an
+  // upright one leaves them for the list.
+  const QModelIndex shown = list.model()->index(1, 0);
+  const QRect row = list.visualRect(shown);
+  const QPoint overStrip(row.center().x(),
+                         row.bottom() - app::FrameSampleStrip::bottomPadding - app::FrameSampleStrip::pictureHeight / 2);
+  const auto turn = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent wheel(overStrip, list.viewport()->mapToGlobal(overStrip), {}, angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list.viewport(), &wheel);
+  };
+  turn({-240, 0}, Qt::NoModifier);
+  EXPECT_EQ(shown.data(app::FindingsListModel::SampleScrollRole).toInt(), 120);
+  turn({0, -120}, Qt::NoModifier);
+  EXPECT_EQ(shown.data(app::FindingsListModel::SampleScrollRole).toInt(), 120) << "an upright turn scrolls the list";
+  turn({0, -120}, Qt::ShiftModifier);
+  EXPECT_EQ(shown.data(app::FindingsListModel::SampleScrollRole).toInt(), 180);
+  for (int i = 0; i < 40; ++i) turn({-240, 0}, Qt::NoModifier);
+  const int end = shown.data(app::FindingsListModel::SampleScrollRole).toInt();
+  EXPECT_LT(end, 9 * 170) << "held at the row's overflow";
+  turn({480, 0}, Qt::NoModifier);
+  EXPECT_EQ(shown.data(app::FindingsListModel::SampleScrollRole).toInt(), end - 240);
+  QTest::qWait(30);
+  EXPECT_FALSE(saveScreenshot(page.window, QStringLiteral("findings-row-with-samples-scrolled")).empty());
 }
 
 TEST(OnDisplayRecoveryLists, TheBarBeforeAnythingCanBeChosen) {
