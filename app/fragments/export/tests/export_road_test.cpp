@@ -204,7 +204,9 @@ TEST_F(PreparedRoad, TheChosenFragmentsBecomeRebuiltBrawFilesThatAreNeverPublish
   // Rebuilt again into the same folder: refused at its publication, the first files byte for byte
   // as they were and nothing added, no scratch folder left.
   const std::string again = found("again_outcome");
+  std::cout << "the second rebuild into the same folder: " << again << "\n";
   EXPECT_TRUE(again.starts_with("failed ")) << again;
+  EXPECT_NE(again.find("cannot publish create-new BRAW file"), std::string::npos) << again;
   EXPECT_EQ(all("again_file"), all("braw_file"));
   EXPECT_EQ(all("again_file").size(), expected.size());
   for (const std::string& entry : all("again_workspace_entry")) EXPECT_FALSE(entry.starts_with("braw-export-")) << entry;
