@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 
 #include "app/core/settings_store.h"
+#include "app/job_workflow/tests/export_road.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_extractions.h"
@@ -113,7 +115,7 @@ void setUp(app::AppModel& model, const std::string& home) {
   app::installSimpleExtractionParts(model, std::move(extraction));
 }
 
-app::Task<void> road(app::AppModel& model, QString identity) {
+app::Task<void> road(app::AppModel& model, QString identity, std::optional<std::string> destination) {
   co_await app::refreshPrivilegedHelperState(model);
   say("ready", app::helperReadyForDiskWork(model.privilegedHelperState()) ? "yes" : "no");
   co_await app::refreshPhysicalDevices(model);
@@ -155,6 +157,10 @@ app::Task<void> road(app::AppModel& model, QString identity) {
   co_await again;
   co_await sayPass(model, "", job);
   say("fragments_root", root ? root->string() : std::string("(none)"));
+  if (destination) {
+    auto exporting = export_road::exportRoad(model, scanID, identity.toStdString(), *destination);
+    co_await std::move(exporting);
+  }
   say("road_end", "done");
   QCoreApplication::quit();
 }
@@ -168,7 +174,9 @@ int run(int argc, char** argv, void (*installParts)(app::AppModel&)) {
   app::AppModel model({settings, app::systemScheduler(), app::MainBundle::current()});
   installParts(model);
   setUp(model, argv[3]);
-  (void)app::start(&model, app::systemScheduler(), road(model, QString::fromUtf8(argv[2])));
+  std::optional<std::string> destination;
+  if (argc > 4) destination = argv[4];
+  (void)app::start(&model, app::systemScheduler(), road(model, QString::fromUtf8(argv[2]), destination));
   return application.exec();
 }
 

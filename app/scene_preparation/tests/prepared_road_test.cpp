@@ -28,7 +28,6 @@
 #include "support/movie_probe.h"
 #include "support/prepared_road.h"
 #include "support/screenshots.h"
-#include "validator/tests/scratch_installation.h"
 
 namespace app_test {
 namespace {
@@ -52,13 +51,8 @@ bool isTemporaryMovie(const std::string& name) {
   return name.size() == 40 && name.ends_with(".mp4") && app::isUuidText(name.substr(0, 36));
 }
 
-TEST(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAgainUnchanged) {
-  if (::geteuid() != 0) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
-  const validator_test::RootInstallation installation;
-  if (!installation.installed) GTEST_SKIP() << "cmake --install of the sdk-standin component failed (no stand-in SDK)";
-  test_support::ScratchDir scratch;
-  const PreparedRoadCard card = makePreparedRoadCard(scratch);
-  const PreparedRoadWalk walk = walkPreparedRoad(scratch, card, installation.destdir);
+TEST_F(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAgainUnchanged) {
+  const PreparedRoadWalk& walk = PreparedRoad::walk();
   if (!walk.skipped.empty()) GTEST_SKIP() << walk.skipped;
   const auto found = [&](const std::string& key) { return Findings::first(walk.results, key); };
   const auto all = [&](const std::string& key) { return Findings::all(walk.results, key); };
@@ -69,7 +63,7 @@ TEST(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAgain
   ASSERT_EQ(found("groups"), "2");
   std::cout << "first pass: " << found("first_message") << "\n  issues: " << found("first_issues") << "\n";
   // What the road went through, for a first pass that left no folder.
-  const std::string told = text(walk.results) + "\n" + text(scratch.path() / "probe.err");
+  const std::string told = text(walk.results) + "\n" + text(scratchFolder() / "probe.err");
   ASSERT_TRUE(fs::is_directory(walk.firstPass)) << told;
   ASSERT_TRUE(fs::is_directory(walk.fragments)) << found("fragments_root");
   const fs::path first = walk.firstPass, root = walk.fragments;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "support/helper_process.h"
 #include "support/partitioned_loop.h"
 #include "support/usb_disk.h"
+#include "validator/tests/scratch_installation.h"
 
 namespace app_test {
 namespace {
@@ -76,7 +78,7 @@ int mountHomeDisk(const std::string& homeDisk) {
 // Inside the walk's namespace: the SDK's folder `sdk` bound over /opt, the card presented, the
 // helper, then one run of the driver through both passes, and what it left kept for the test.
 int preparedRoadScenario(const std::string& scratch, const std::string& disk, const std::string& homeDisk,
-                         const std::string& sdk, const std::string& reference) {
+                         const std::string& sdk, const std::string& reference, bool exporting) {
   // The driver's user's own folder: its data folder, workspace and folder of healthy recordings,
   // on a disk of its own (the application keeps no work on a volume in memory nor on the source).
   const std::string home = kHomeDisk + "/home";
@@ -97,13 +99,15 @@ int preparedRoadScenario(const std::string& scratch, const std::string& disk, co
   if (!card) return 94;
   findings.note("identity", card->identity);
   if (const int code = mountHomeDisk(homeDisk); code != 0) return code;
-  for (const char* folder : {"", "/data", "/workspace", "/healthy"})
+  for (const char* folder : {"", "/data", "/workspace", "/healthy", "/exports"})
     if (!ownFolder(home + folder)) return 88;
   const std::string healthy = home + "/healthy/A002_C001.braw";
   test_support::ScratchDir::write_at(healthy, reference);
   if (::chown(healthy.c_str(), helper_test::probeUid, helper_test::probeUid) != 0) return 88;
   if (!session.startHelperOnSocket()) return 95;
-  auto driver = session.converse({"prepare", card->identity, home});
+  std::vector<std::string> arguments = {"prepare", card->identity, home};
+  if (exporting) arguments.push_back(home + "/exports");
+  auto driver = session.converse(arguments);
   if (!driver) return 96;
   // The first pass: a search of the card, its scene preparation to the end.
   const std::optional<std::string> first = driver->await("first_pass_root", 900s);
@@ -112,7 +116,7 @@ int preparedRoadScenario(const std::string& scratch, const std::string& disk, co
   noteTree(findings, "workspace_entry_first", home + "/workspace");
   // The second: the first recording prepared again.
   (void)driver->send("again");
-  (void)driver->await("road_end", 600s);
+  (void)driver->await("road_end", exporting ? 1200s : 600s);
   std::string root;
   for (const std::string& line : driver->end()) {
     const auto space = line.find(' ');
@@ -123,6 +127,10 @@ int preparedRoadScenario(const std::string& scratch, const std::string& disk, co
   if (fs::is_directory(root)) keepFolder(findings, "fragments_copy", root, scratch + "/Fragments");
   noteTree(findings, "extraction_entry", kExtractions);
   noteTree(findings, "workspace_entry", home + "/workspace");
+  if (exporting) {
+    noteTree(findings, "export_entry", home + "/exports");
+    keepFolder(findings, "exports_copy", home + "/exports", scratch + "/exports");
+  }
   return 0;
 }
 
@@ -148,22 +156,58 @@ PreparedRoadCard makePreparedRoadCard(const test_support::ScratchDir& dir) {
 }
 
 PreparedRoadWalk walkPreparedRoad(const test_support::ScratchDir& scratch, const PreparedRoadCard& card,
-                                  const std::string& installedSdk) {
+                                  const std::string& installedSdk, bool exporting) {
   PreparedRoadWalk walk;
   walk.results = scratch.path().string() + "/results";
   walk.firstPass = scratch.path().string() + "/first-pass";
   walk.fragments = scratch.path().string() + "/Fragments";
+  walk.exports = scratch.path().string() + "/exports";
   const std::string sdk = installedSdk + "/opt";
   if (!fs::is_directory(sdk)) return walk.skipped = "the stand-in SDK's installation has no /opt", walk;
   std::optional<helper_test::PartitionedLoop> home = helper_test::PartitionedLoop::make(walk.skipped, true, kHomeDiskMiB);
   if (!home) return walk;
   const std::string homeDisk = home->disk();
   walk.run = helper_test::runOnLoop(scratch, card.image,
-                                    [&homeDisk, &sdk, &card](const std::string& folder, const std::string& disk) {
-                                      return preparedRoadScenario(folder, disk, homeDisk, sdk, card.reference);
+                                    [&homeDisk, &sdk, &card, exporting](const std::string& folder,
+                                                                        const std::string& disk) {
+                                      return preparedRoadScenario(folder, disk, homeDisk, sdk, card.reference,
+                                                                  exporting);
                                     });
   walk.skipped = walk.run.skipped;
   return walk;
 }
+
+namespace {
+
+struct SuiteWalk {
+  test_support::ScratchDir scratch;
+  std::unique_ptr<validator_test::RootInstallation> installation;
+  PreparedRoadWalk walk;
+};
+
+std::unique_ptr<SuiteWalk> suiteWalk;
+
+}  // namespace
+
+void PreparedRoad::SetUpTestSuite() {
+  suiteWalk = std::make_unique<SuiteWalk>();
+  if (::geteuid() != 0) {
+    suiteWalk->walk.skipped = "the helper runs as root with a loop device: run as root";
+    return;
+  }
+  suiteWalk->installation = std::make_unique<validator_test::RootInstallation>();
+  if (!suiteWalk->installation->installed) {
+    suiteWalk->walk.skipped = "cmake --install of the sdk-standin component failed (no stand-in SDK)";
+    return;
+  }
+  const PreparedRoadCard card = makePreparedRoadCard(suiteWalk->scratch);
+  suiteWalk->walk = walkPreparedRoad(suiteWalk->scratch, card, suiteWalk->installation->destdir, true);
+}
+
+void PreparedRoad::TearDownTestSuite() { suiteWalk.reset(); }
+
+const PreparedRoadWalk& PreparedRoad::walk() { return suiteWalk->walk; }
+
+const std::filesystem::path& PreparedRoad::scratchFolder() { return suiteWalk->scratch.path(); }
 
 }  // namespace app_test

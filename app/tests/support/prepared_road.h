@@ -16,8 +16,17 @@
 // "extraction_entry_first" and "extraction_entry", and the workspace's entries after each pass as
 // "workspace_entry_first" and "workspace_entry"), the scan's Fragments folder as the first pass
 // left it in "first-pass" and as the second left it in "Fragments".
+//
+// Walked with its exports, the driver then exports two of the prepared fragments into the folder
+// "exports" beside the user's own (on the same disk, not the card) as ProRes movies and as BRAW
+// files, and rebuilds one of them again into the BRAW export's folder (export_road.h in the job
+// workflow's tests); the walk adds every entry below that folder as "export_entry" and a copy of
+// it in "exports".
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -43,10 +52,28 @@ struct PreparedRoadWalk {
   std::string results;    // the findings file
   std::string firstPass;  // the Fragments folder after the first pass
   std::string fragments;  // the Fragments folder at the end
+  std::string exports;    // the copy of the exports' folder (walked with its exports)
 };
 
-// Walks the road on `card`, the stand-in SDK's installation at `installedSdk` (its DESTDIR).
+// Walks the road on `card`, the stand-in SDK's installation at `installedSdk` (its DESTDIR),
+// with or without the exports.
 PreparedRoadWalk walkPreparedRoad(const test_support::ScratchDir& scratch, const PreparedRoadCard& card,
-                                  const std::string& installedSdk);
+                                  const std::string& installedSdk, bool exporting = false);
+
+// The road walked once for its whole test suite, exports included: the card, the preparation
+// and the exports take minutes, and each test of the suite judges a part of what the one walk
+// left.
+class PreparedRoad : public ::testing::Test {
+ public:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+
+ protected:
+  // The walk; its `skipped` says why the machine could not walk it (no root, no stand-in SDK,
+  // no loop device).
+  static const PreparedRoadWalk& walk();
+  // The walk's scratch folder.
+  static const std::filesystem::path& scratchFolder();
+};
 
 }  // namespace app_test
