@@ -2,15 +2,24 @@
 // (best of five each):
 //  - loading 100,000 group records of one picture each with RecordingSamples::loadAll, against
 //    `cat` reading the same files (handed to it by find and xargs): at most 1.5 x;
-//  - the peak resident memory the load adds: at most 1 KiB per record + 16 MiB.
+//  - the peak resident memory the load adds: at most 1 KiB per record + 16 MiB;
+//  - the rebuilt recordings card's list of 10,000 waiting recordings, each strip with nine
+//    pictures of its own (hard links to nine JPEG files), scrolled from top to bottom in a real
+//    window: the event loop's longest stall against the 50 ms goal, no picture read on the GUI
+//    thread, the picture loader's cache within 64 MiB.
 // `cat` can spend far longer in the kernel per file than a plain read on some machines, so the
 // same files read in-process (open, read, close) are timed too and printed beside it, without
 // a verdict: the parse and checks are what that second ratio shows.
 //
-//   app_recording_samples_bench
+//   xvfb-run -a -s "-screen 0 1920x1080x24" app_recording_samples_bench
+// (on another display, or offscreen, the list is measured there and the platform is printed).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <QApplication>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +30,7 @@
 #include <string>
 
 #include "app/core/documents.h"
+#include "app/recovery_lists/tests/rebuilt_card.h"
 #include "app/scene_preparation/records/recording_samples.h"
 #include "support/limit_check.h"
 #include "support/scratch_dir.h"
@@ -56,7 +66,44 @@ app::RecordingSamples record(int64_t group) {
 
 }  // namespace
 
-int main() {
+// The card's list of `strips` waiting recordings in a window, scrolled through.
+bool scrollStrips(int strips) {
+  app_test::Card card;
+  if (!app_test::addWaitingStrips(card, strips)) {
+    std::printf("the waiting recordings could not be laid out\n");
+    return false;
+  }
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  app::RebuiltGroup* group = card.group.release();  // the window owns it from here
+  column->addWidget(group);
+  column->addStretch(1);
+  window.resize(1100, 1000);
+  window.show();
+  QTreeView& view = group->rowsView();
+  app_test::serveUntil([&] { return view.isVisible() && view.model()->rowCount() == 5 + strips; });
+  const app_test::ListScroll scrolled = app_test::scrollThrough(view, 25);
+  const int reads = card.reads->load();
+  card.loader.waitForWorkers();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  const bool within = card.loader.cachedBytes() <= app::PictureLoader::cacheBytes;
+  const bool offGui = card.guiReads->load() == 0;
+  std::printf("%d strips scrolled on %s: %d steps in %lld ms, %d pictures read during the scroll, %d in all\n", strips,
+              qPrintable(QGuiApplication::platformName()), scrolled.steps, static_cast<long long>(scrolled.milliseconds),
+              reads, card.reads->load());
+  std::printf("%-44s %9lld bytes (limit %lld) %s\n", "picture cache after the scroll",
+              static_cast<long long>(card.loader.cachedBytes()), static_cast<long long>(app::PictureLoader::cacheBytes),
+              within ? "ok" : "MISSED");
+  std::printf("%-44s %9d %s\n", "pictures read on the GUI thread", card.guiReads->load(), offGui ? "ok" : "MISSED");
+  const bool calm = scrolled.longestWallGap <= app_test::benchStallGoal;
+  std::printf("%-44s %9lld ms (goal %lld ms; %lld ms less waits for a processor) %s\n", "longest stall while scrolling",
+              static_cast<long long>(scrolled.longestWallGap.count()),
+              static_cast<long long>(app_test::benchStallGoal.count()),
+              static_cast<long long>(scrolled.longestGap.count()), calm ? "ok" : "MISSED");
+  return within && offGui && calm && reads > 0;
+}
+
+int main(int argc, char** argv) {
   test_support::ScratchDir scratch;
   const fs::path root = scratch.path();
   fs::create_directories(app::RecordingSamples::overviewFolder(root));
@@ -92,5 +139,9 @@ int main() {
               "loadAll / plain reads of the same files", measured, plain, measured / plain);
   std::printf("%zu of %lld records loaded\n", loaded, static_cast<long long>(kRecords));
   const bool speed = verdict("loadAll / cat", measured, against, 1.5);
-  return speed && memory && loaded == static_cast<size_t>(kRecords) ? 0 : 1;
+
+  // After the load's memory is measured: the application's own start-up is not the load's.
+  QApplication application(argc, argv);
+  const bool strips = scrollStrips(10'000);
+  return speed && memory && strips && loaded == static_cast<size_t>(kRecords) ? 0 : 1;
 }

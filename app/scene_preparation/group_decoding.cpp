@@ -69,6 +69,14 @@ std::optional<GroupReadPlan> planGroupReads(const helper_protocol::HelperPhysica
   return plan;
 }
 
+std::vector<FrameRange> groupWindows(const GroupReadPlan& plan, const std::vector<int64_t>& pending,
+                                     int64_t frameCount) {
+  if (!plan.wholeGroup) return SceneChunking::windows(pending, plan.framesPerWindow, frameCount);
+  const bool any = std::any_of(pending.begin(), pending.end(), [frameCount](int64_t n) { return n >= 0 && n < frameCount; });
+  if (!any) return {};
+  return {FrameRange{0, frameCount}};
+}
+
 std::optional<uint64_t> roomNeeded(uint64_t windowBytes, uint64_t framesToRead) {
   const auto windows = bounded::checked_mul(group_decoding::windowsOfRoom, windowBytes);
   const auto perFrame = bounded::checked_mul(group_decoding::roomPerFrame, framesToRead);
@@ -242,7 +250,7 @@ Task<GroupDecodeResult> decodeGroupFrames(GroupDecodeInput input, const GroupDec
     windows.pendingFrames.insert(plan->readList.begin(), plan->readList.end());
     std::vector<int64_t> pending = plan->readList;
     pending.insert(pending.end(), plan->redoList.begin(), plan->redoList.end());
-    const std::vector<FrameRange> ranges = SceneChunking::windows(pending, plan->framesPerWindow, group.frameCount);
+    const std::vector<FrameRange> ranges = groupWindows(*plan, pending, group.frameCount);
     WindowDecodeGroup decoding{group, windows, {plan->redoList.begin(), plan->redoList.end()}, input.workspace,
                                profileTemplate, timings};
     const WindowDecodeParts* windowParts = &parts.window;

@@ -66,6 +66,13 @@ struct GroupReadPlan {
 std::optional<GroupReadPlan> planGroupReads(const helper_protocol::HelperPhysicalScanGroupSummary& group,
                                             const SceneGroupCheckpoint* saved);
 
+// The windows that decode `pending` (read list, then redo list): SceneChunking::windows of the
+// plan's window size, except for a whole-group pack, which is one window of the whole recording
+// whichever frames are pending: the clip rebuilt from the pack holds every frame, and a window
+// from a later frame would not match it (the window refuses any but the whole).
+std::vector<FrameRange> groupWindows(const GroupReadPlan& plan, const std::vector<int64_t>& pending,
+                                     int64_t frameCount);
+
 // The room a recording needs on each working volume; none past 64 bits.
 std::optional<uint64_t> roomNeeded(uint64_t windowBytes, uint64_t framesToRead);
 // "Deze opname heeft ongeveer <room ÷ 10^9 + 1> GB vrije ruimte nodig …"

@@ -1,9 +1,13 @@
 // The rebuilt recordings card in a real window: two pieces chosen earlier, three prepared pieces
 // (one chosen), four damaged files (one chosen) and recordings waiting, one of them at 42 %; the
-// format block in each format; the camera notice. The screenshots rebuilt-*.png are kept.
+// format block in each format; the camera notice; 10,000 recordings waiting with their overview
+// strips, scrolled through with the event loop served. The screenshots rebuilt-*.png are kept.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QScrollArea>
+#include <QTreeView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -22,7 +26,9 @@ struct Shown {
   QWidget window;
   app::RebuiltGroup* group = nullptr;
 
-  Shown() {
+  // With `strips` recordings waiting, each with its overview pictures, in place of the three.
+  explicit Shown(int strips = 0) {
+    if (strips > 0) EXPECT_TRUE(addWaitingStrips(c, strips));
     auto& analysis = c.model.sceneAnalysis();
     analysis.setRunning(true);
     analysis.setPhase(app::SceneAnalysisProgress::Phase::preparing);
@@ -80,6 +86,36 @@ TEST(OnDisplayRebuiltGroup, TheCardWithPiecesWaitingRowsAndBothFormats) {
   ASSERT_TRUE(serveUntil([&] { return !s.c.findings->building() && s.group->cameraNoticeShown(); }));
   QTest::qWait(20);
   saveScreenshot(s.window, QStringLiteral("rebuilt-card-camera-notice"));
+}
+
+// The list paints only the rows in view and its strips take their pictures from the loader's
+// workers: scrolled from the first of 10,000 waiting recordings to the last, the event loop is
+// never held up, no picture is read on the GUI thread and the loader's cache keeps its bound
+// while the 90,000 files pass through it.
+TEST(OnDisplayRebuiltGroup, TenThousandWaitingStripsScrollWithTheEventLoopServed) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  constexpr int kStrips = 10'000;
+  Shown s(kStrips);
+  ASSERT_EQ(s.c.blackmagic->findings().waiting.size(), static_cast<size_t>(kStrips));
+  QTreeView& view = s.group->rowsView();
+  ASSERT_EQ(view.model()->rowCount(), 5 + kStrips);
+  ASSERT_TRUE(view.isVisible());
+  const ListScroll scrolled = scrollThrough(view, 25);
+  std::cout << "scrolled " << kStrips << " strips in " << scrolled.steps << " steps, " << scrolled.milliseconds
+            << " ms; longest stall " << scrolled.longestGap.count() << " ms (" << scrolled.longestWallGap.count()
+            << " ms on the wall clock); " << s.c.reads->load() << " pictures read\n";
+  EXPECT_LT(scrolled.longestGap, testStallLimit) << scrolled.longestGap.count() << " ms";
+  // The last rows are in view: their strips' pictures arrive and are shown.
+  const QModelIndex last = view.model()->index(view.model()->rowCount() - 1, 0);
+  EXPECT_TRUE(view.viewport()->rect().intersects(view.visualRect(last)));
+  EXPECT_EQ(last.data(app::BlackmagicRowsModel::KindRole).toInt(), int(app::BlackmagicRowsModel::Kind::waiting));
+  // What was asked for lands (the scroll's stall is measured by now).
+  s.c.loader.waitForWorkers();
+  QTest::qWait(100);
+  EXPECT_GT(s.c.reads->load(), 0);
+  EXPECT_EQ(s.c.guiReads->load(), 0);
+  EXPECT_LE(s.c.loader.cachedBytes(), app::PictureLoader::cacheBytes);
+  saveScreenshot(s.window, QStringLiteral("rebuilt-card-waiting-strips"));
 }
 
 }  // namespace

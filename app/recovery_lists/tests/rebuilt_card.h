@@ -1,20 +1,28 @@
 // The rebuilt recordings card on a model: a completed scan of the fragment builder's disk with
 // four damaged files, prepared pieces with thumbnails, pieces chosen earlier and recordings
-// still waiting.
+// still waiting; a card of thousands of waiting recordings with their overview strips, and a
+// list scrolled through under the stall probe.
 #pragma once
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QThread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTreeView>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +34,10 @@
 #include "app/recovery_lists/rebuilt_group.h"
 #include "support/finding_records.h"
 #include "support/fragment_builders.h"
+#include "app/scene_preparation/records/recording_samples.h"
+#include "app/scene_preparation/records/scene_analysis_progress.h"
 #include "support/scratch_dir.h"
+#include "support/stall_probe.h"
 #include "support/task_runs.h"
 
 namespace app_test {
@@ -139,5 +150,83 @@ struct Card {
   }
 };
 
+
+// `count` recordings waiting in place of the card's three (groups 1001 on, 9 to 58 frames, so
+// each strip has nine tiles), every one with an overview record of nine pictures in the card's
+// Fragments folder, which the scene analysis shows. The pictures are nine JPEG files of 480 × 270
+// and each group's names hard links to them: every strip asks the loader for files of its own,
+// as on a card of that many recordings. Returns once the card's list holds them.
+inline bool addWaitingStrips(Card& card, int count) {
+  namespace fs = std::filesystem;
+  const fs::path root = card.folder.root();
+  const fs::path overview = app::RecordingSamples::overviewFolder(root);
+  fs::create_directories(overview);
+  constexpr int64_t first = 1001;
+  std::vector<helper_protocol::HelperPhysicalScanGroupSummary> groups;
+  app::SceneAnalysisProgress::SamplesMap samples;
+  for (int64_t g = first; g < first + count; ++g) {
+    groups.push_back(Card::scanGroup(g, 9 + g % 50));
+    app::RecordingSamples record;
+    record.scanID = FragmentFolder::scanID;
+    record.groupID = g;
+    for (int i = 0; i < 9; ++i) {
+      const std::string name = "group-" + std::to_string(g) + "-" + std::to_string(i) + ".jpg";
+      const fs::path file = overview / name;
+      if (g == first) {
+        QImage picture(480, 270, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 40, 150, 210));
+        QPainter painter(&picture);
+        painter.fillRect(QRect(0, 180, 480, 90), QColor(40, 40, 40));
+        painter.end();
+        if (!picture.save(QString::fromStdString(file.string()), "JPG", 85)) return false;
+      } else if (::link((overview / ("group-" + std::to_string(first) + "-" + std::to_string(i) + ".jpg")).c_str(),
+                        file.c_str()) != 0) {
+        return false;
+      }
+      record.images.push_back({name, std::string(64, 'a')});
+    }
+    samples.emplace(g, std::move(record));
+  }
+  auto& analysis = card.model.sceneAnalysis();
+  analysis.setRoot(root);
+  analysis.setSamples(std::move(samples));
+  card.model.setSimpleAllGroups(std::move(groups));
+  return serveUntil([&] {
+    return !card.blackmagic->building() && card.blackmagic->findings().waiting.size() == static_cast<size_t>(count);
+  });
+}
+
+// The longest stalls of the GUI thread while a list scrolls (see StallProbe), the steps taken and
+// the time they took.
+struct ListScroll {
+  std::chrono::milliseconds longestGap{0};
+  std::chrono::milliseconds longestWallGap{0};
+  int steps = 0;
+  int64_t milliseconds = 0;
+};
+
+// Scrolls `view` from its first row to its last, `rowsPerStep` rows a step, the rows in view
+// painted at every step and the events served between steps, as the list moves under a person's
+// scrolling; the loader's pictures land meanwhile.
+inline ListScroll scrollThrough(QTreeView& view, int rowsPerStep) {
+  QScrollBar& bar = *view.verticalScrollBar();
+  bar.setValue(0);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  ListScroll out;
+  const StallProbe probe(std::chrono::milliseconds(1));
+  QElapsedTimer clock;
+  clock.start();
+  for (int value = 0;; value += rowsPerStep) {
+    bar.setValue(std::min(value, bar.maximum()));
+    view.viewport()->repaint();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ++out.steps;
+    if (value >= bar.maximum()) break;
+  }
+  out.milliseconds = clock.elapsed();
+  out.longestGap = probe.longestGap();
+  out.longestWallGap = probe.longestWallGap();
+  return out;
+}
 
 }  // namespace app_test

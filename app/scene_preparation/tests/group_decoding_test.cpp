@@ -591,6 +591,12 @@ TEST_F(GroupDecoding, TheReadPlanTakesFailedFramesFirstAndSizesWindowsByTheBudge
   EXPECT_EQ(legacy->framesPerWindow, 6);
   EXPECT_EQ(legacy->windowBytes, 6'000u);
   EXPECT_TRUE(legacy->redoList.empty());
+  // Its one window is the whole recording even when the first frame to read is a later one (the
+  // pack's clip holds every frame); nothing pending, no window. Chunk reads start at the frame.
+  const std::vector<std::pair<std::vector<int64_t>, std::vector<FrameRange>>> windows = {
+      {{1, 5}, {{0, 6}}}, {{5}, {{0, 6}}}, {{}, {}}, {{6, -1}, {}}};
+  for (const auto& [pendingFrames, expected] : windows) EXPECT_EQ(app::groupWindows(*legacy, pendingFrames, 6), expected);
+  EXPECT_EQ(app::groupWindows(*again, {1, 5}, 6), (std::vector<FrameRange>{{1, 6}}));
 }
 
 TEST_F(GroupDecoding, TheRoomMessageRoundsUpToWholeGigabytes) {
