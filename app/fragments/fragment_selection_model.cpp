@@ -1,6 +1,8 @@
 #include "app/fragments/fragment_selection_model.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "app/core/localization.h"
@@ -38,6 +40,21 @@ const RecoveryFragment* findIn(const FragmentCatalog& catalog, const std::string
   const auto it = std::find_if(catalog.fragments.begin(), catalog.fragments.end(),
                                [&id](const RecoveryFragment& f) { return f.id == id; });
   return it == catalog.fragments.end() ? nullptr : &*it;
+}
+
+// What FrozenSelection::insert of each in turn gives (a later one of an id wins, the list sorted
+// by id), sorting once: a choice of thousands of fragments is not thousands of sorts.
+void insertAll(FrozenSelection& selection, const std::vector<RecoveryFragment>& added) {
+  if (added.empty()) return;
+  std::set<std::string_view> ids;
+  std::vector<const RecoveryFragment*> kept;
+  kept.reserve(added.size());
+  for (auto it = added.rbegin(); it != added.rend(); ++it)
+    if (ids.insert(it->id).second) kept.push_back(&*it);
+  std::erase_if(selection.fragments, [&](const RecoveryFragment& f) { return ids.contains(f.id); });
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) selection.fragments.push_back(**it);
+  std::stable_sort(selection.fragments.begin(), selection.fragments.end(),
+                   [](const RecoveryFragment& a, const RecoveryFragment& b) { return a.id < b.id; });
 }
 
 // What one load reads on its worker.
@@ -146,12 +163,18 @@ Task<void> FragmentSelectionModel::select(std::vector<std::string> ids, bool ena
     co_await std::move(saving);
     co_return;
   }
-  // The catalog's fragments, each once, in the order asked.
+  // The catalog's fragments, each once, in the order asked; the catalog is indexed once, not
+  // walked again for each id.
+  std::unordered_map<std::string_view, const RecoveryFragment*> byId;
+  byId.reserve(catalog_->fragments.size());
+  for (const RecoveryFragment& fragment : catalog_->fragments) byId.emplace(fragment.id, &fragment);
   std::vector<RecoveryFragment> chosen;
   std::set<std::string> seen;
-  for (const std::string& id : ids)
-    if (const RecoveryFragment* fragment = findIn(*catalog_, id); fragment && seen.insert(id).second)
-      chosen.push_back(*fragment);
+  for (const std::string& id : ids) {
+    const auto found = byId.find(id);
+    if (found != byId.end() && seen.insert(id).second) chosen.push_back(*found->second);
+  }
+  byId.clear();
   if (chosen.empty()) co_return;
   std::set<std::string> running = freezing_;
   for (const std::string& id : seen) {
@@ -159,15 +182,20 @@ Task<void> FragmentSelectionModel::select(std::vector<std::string> ids, bool ena
     freezingSince_[id] = g;
   }
   setFreezing(std::move(running));
-  // An id leaves `freezing` once its choice has ended, whatever became of it, unless a reset
-  // emptied the set meanwhile and the id now stands for a later choice.
-  const auto release = [this, g](const std::string& id) {
-    const auto since = freezingSince_.find(id);
-    if (since == freezingSince_.end() || since->second != g) return;
-    freezingSince_.erase(since);
+  // Ids leave `freezing` once their choice has ended, whatever became of it, unless a reset
+  // emptied the set meanwhile and an id now stands for a later choice. The pieces saved
+  // together leave it together: one change of the set, not one per piece, each of which every
+  // view of the choice would answer.
+  const auto release = [this, g](const std::vector<RecoveryFragment>& ended) {
     std::set<std::string> rest = freezing_;
-    rest.erase(id);
-    setFreezing(std::move(rest));
+    bool changed = false;
+    for (const RecoveryFragment& fragment : ended) {
+      const auto since = freezingSince_.find(fragment.id);
+      if (since == freezingSince_.end() || since->second != g) continue;
+      freezingSince_.erase(since);
+      changed = rest.erase(fragment.id) > 0 || changed;
+    }
+    if (changed) setFreezing(std::move(rest));
   };
   std::vector<RecoveryFragment> frozen;
   for (const RecoveryFragment& fragment : chosen) {
@@ -176,16 +204,14 @@ Task<void> FragmentSelectionModel::select(std::vector<std::string> ids, bool ena
     if (result)
       frozen.push_back(std::move(*result));
     else
-      release(fragment.id);
+      release({fragment});
   }
   if (!frozen.empty() && generation_ == g) {
-    SelectionChange change = [frozen](FrozenSelection& selection) {
-      for (const RecoveryFragment& fragment : frozen) selection.insert(fragment);
-    };
+    SelectionChange change = [frozen](FrozenSelection& selection) { insertAll(selection, frozen); };
     Task<void> saving = commit(change, g);
     co_await std::move(saving);
   }
-  for (const RecoveryFragment& fragment : frozen) release(fragment.id);
+  release(frozen);
 }
 
 Task<std::optional<RecoveryFragment>> FragmentSelectionModel::freezeOne(RecoveryFragment fragment, int64_t g) {
@@ -238,8 +264,10 @@ Task<void> FragmentSelectionModel::commitInTurn(TaskHandle previous, SelectionCh
   change(next);
   // Copies of choices still running stay: their fragments are not in this selection yet.
   std::set<std::string> alsoKeep;
-  for (const std::string& id : freezing_)
-    if (const RecoveryFragment* fragment = findIn(*catalog_, id)) alsoKeep.merge(FragmentFiles::frozenCopyNames(*fragment));
+  if (!freezing_.empty()) {
+    for (const RecoveryFragment& fragment : catalog_->fragments)
+      if (freezing_.contains(fragment.id)) alsoKeep.merge(FragmentFiles::frozenCopyNames(fragment));
+  }
   auto work = [next, root = *root_, alsoKeep]() { return FragmentFiles::save(next, root, alsoKeep); };
   const CancellationToken token = co_await current_token();
   FragmentResult<void> saved = co_await on_worker(work, token);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/design/components.h"
@@ -64,6 +66,28 @@ QWidget* notice(QWidget* parent, const char* symbol, QLabel*& text, bool warning
   layout->addWidget(text, 1);
   return row;
 }
+
+// The selection model's isSelected for every piece of a list at once: the saved choice's ids and
+// plans are indexed once, where asking the model piece by piece walks the whole choice each
+// time, quadratic on a card of thousands of pieces.
+class ChosenPieces {
+ public:
+  explicit ChosenPieces(const FragmentSelectionModel& selection) : selection_(selection) {
+    if (const auto& saved = selection.selection()) {
+      plans_.reserve(saved->fragments.size());
+      for (const RecoveryFragment& fragment : saved->fragments) plans_.emplace(fragment.id, fragment.planSHA256);
+    }
+  }
+  bool operator()(const RecoveryFragment& piece) const {
+    if (selection_.freezing().contains(piece.id)) return true;
+    const auto held = plans_.equal_range(piece.id);
+    return std::any_of(held.first, held.second, [&](const auto& entry) { return entry.second == piece.planSHA256; });
+  }
+
+ private:
+  const FragmentSelectionModel& selection_;
+  std::unordered_multimap<std::string_view, std::string_view> plans_;
+};
 
 QFrame* divider(QWidget* parent) {
   auto* line = new QFrame(parent);
@@ -212,9 +236,9 @@ void RebuiltGroup::entriesChanged() {
 
 void RebuiltGroup::countsChanged() {
   const auto& b = blackmagic_.findings();
-  const FragmentSelectionModel& selection = model_.fragmentSelection();
+  const ChosenPieces chosen(model_.fragmentSelection());
   size_t chosenPieces = 0;
-  for (const RecoveryFragment& piece : b.fragments) chosenPieces += selection.isSelected(piece) ? 1 : 0;
+  for (const RecoveryFragment& piece : b.fragments) chosenPieces += chosen(piece) ? 1 : 0;
   const size_t entries = findings_.findings().rebuilt().size();
   const int64_t selected = static_cast<int64_t>(findings_.chosenRebuilt() + chosenPieces + b.chosenEarlier.size());
   const int64_t total = static_cast<int64_t>(entries + b.fragments.size() + b.chosenEarlier.size());
@@ -254,10 +278,10 @@ void RebuiltGroup::chooseAll() {
   const auto& entries = findings_.findings().rebuilt();
   simpleSelect(model_, entries, findings_.records(), true);
   // The pieces not chosen yet, as the list shows them now; chosen-earlier ones stay as they are.
-  const FragmentSelectionModel& selection = model_.fragmentSelection();
+  const ChosenPieces chosen(model_.fragmentSelection());
   std::vector<std::string> ids;
   for (const RecoveryFragment& piece : blackmagic_.findings().fragments) {
-    if (!selection.isSelected(piece)) ids.push_back(piece.id);
+    if (!chosen(piece)) ids.push_back(piece.id);
   }
   if (ids.empty()) return;
   // One batch: the same refusals per piece as one at a time, and one save of the choice.

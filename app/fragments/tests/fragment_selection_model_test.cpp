@@ -187,10 +187,23 @@ TEST_F(FragmentSelection, ABatchChoosesAndClearsWithOneSelection) {
   load();
   // g2's preview changes under way: it alone is refused, with its message.
   folder.write(folder.fragments()[1].previewFile, "prepared again");
+  // One save, and the freezing ids change three times: all start, the refused one ends, the
+  // saved ones end together.
+  int saves = 0;
+  int freezingChanges = 0;
+  QObject::connect(&model, &FragmentSelectionModel::selectionChanged, [&saves] { ++saves; });
+  QObject::connect(&model, &FragmentSelectionModel::freezingChanged, [&freezingChanges] { ++freezingChanges; });
   run(model.select(std::vector<std::string>{"g3-f0-49", "g2-f0-49", "g1-f0-49", "unknown"}, true));
   EXPECT_EQ(selectedIds(), (std::vector<std::string>{"g1-f0-49", "g3-f0-49"}));
   EXPECT_EQ(model.selectionIssue(), localized(kUpdating));
   EXPECT_TRUE(model.freezing().empty());
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(freezingChanges, 3);
+  EXPECT_TRUE(model.isSelected(shown(0)));
+  EXPECT_FALSE(model.isSelected(shown(1)));
+  RecoveryFragment replanned = shown(2);
+  replanned.planSHA256 = std::string(64, 'e');
+  EXPECT_FALSE(model.isSelected(replanned)) << "the same id with another plan is not the one chosen";
   run(model.select(std::vector<std::string>{"g1-f0-49", "g3-f0-49"}, false));
   EXPECT_TRUE(selectedIds().empty());
   EXPECT_EQ(test_support::list_dir(folder.root() / "selection"), std::vector<std::string>{"selection.json"});

@@ -152,7 +152,9 @@ TEST(RebuiltGroup, ChooseAllAndNoneChangeEveryPieceInOneBatch) {
   Card c;
   auto& g = *c.group;
   // What choosing one piece at a time in list order would leave: every catalog piece, the
-  // earlier ones kept.
+  // earlier ones kept; saved once, not once per piece.
+  int saves = 0;
+  QObject::connect(&c.model.fragmentSelection(), &app::FragmentSelectionModel::selectionChanged, [&saves] { ++saves; });
   g.chooseAll();
   // Done once the choice is saved and the card's findings were built again from it.
   const auto settled = [&] {
@@ -163,13 +165,16 @@ TEST(RebuiltGroup, ChooseAllAndNoneChangeEveryPieceInOneBatch) {
   EXPECT_EQ(c.savedIds(), (std::vector<std::string>{"g1-f0-49", "g2-f0-49", "g3-f0-49", "g4-f0-49", "g5-f0-49"}));
   EXPECT_EQ(c.model.simpleSelectedFileIds(), (app::model_rows::Ints{1, 2, 3, 4}));
   EXPECT_EQ(g.header().selected(), 9);
+  EXPECT_EQ(saves, 1);
 
+  saves = 0;
   g.chooseNone();
   ASSERT_TRUE(serveUntil([&] { return settled() && c.savedIds().empty() && g.header().total() == 7; }));
   EXPECT_TRUE(c.savedIds().empty()) << "the earlier pieces go too";
   EXPECT_TRUE(c.model.simpleSelectedFileIds().empty());
   EXPECT_EQ(g.header().selected(), 0);
   EXPECT_EQ(g.header().total(), 7);
+  EXPECT_EQ(saves, 1);
 }
 
 TEST(RebuiltGroup, ThumbnailsAreReadOffTheGuiThreadAndBadFilesStayBlackUnopened) {
