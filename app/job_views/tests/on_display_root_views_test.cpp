@@ -18,6 +18,9 @@
 #include "app/core/localization.h"
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
+#include "app/job_views/diagnosis_summary_view.h"
+#include "app/job_views/job_badges.h"
+#include "app/job_views/job_detail_view.h"
 #include "app/job_views/new_job_view.h"
 #include "app/job_views/root_view.h"
 #include "app/job_workflow/engine_jobs.h"
@@ -253,7 +256,11 @@ TEST(OnDisplayRootViews, AClipScannedFromTheNewJobPageWithTheRealEngine) {
   app::RootViewParts parts;
   parts.reveal = [](const std::filesystem::path&) {};
   parts.wizard = [](app::AppModel&) { return new QWidget; };
-  parts.jobDetail = [](app::AppModel&, const QString& id) { return new QLabel(id); };
+  // The real detail page, as the application makes it: it follows the job to its end and loads
+  // the engine's diagnosis into its summary.
+  parts.jobDetail = [](app::AppModel& m, const QString& id) -> QWidget* {
+    return new app::JobDetailView(m, id, [](const std::filesystem::path&) {});
+  };
   auto* root = new app::RootView(model, std::move(parts));
   app::MainWindow window(app::Localization::shared(), root);
   window.show();
@@ -281,6 +288,15 @@ TEST(OnDisplayRootViews, AClipScannedFromTheNewJobPageWithTheRealEngine) {
   const QModelIndex row = root->rows().index(app::SidebarListModel::firstJobRow);
   EXPECT_EQ(row.data(app::JobListModel::StateValueRole).toInt(), int(app::LocalJobState::completed));
   EXPECT_TRUE(root->list().selectionModel()->isSelected(row));
+  auto* detail = qobject_cast<app::JobDetailView*>(root->detailWidget());
+  ASSERT_NE(detail, nullptr) << "the selected job's detail page";
+  EXPECT_EQ(detail->jobId(), id);
+  ASSERT_TRUE(f.until([&] {
+    return detail->stateBadge() != nullptr && detail->stateBadge()->state() == app::LocalJobState::completed &&
+           detail->summary() != nullptr && !detail->summary()->isHidden();
+  })) << "the detail reaches the end and shows the diagnosis summary";
+  EXPECT_EQ(detail->stateBadge()->text(), app::localized("Voltooid"));
+  EXPECT_FALSE(detail->resultBox().isHidden()) << "the result";
   QTest::qWait(100);
   EXPECT_FALSE(saveScreenshot(window, QStringLiteral("root-job-completed")).empty());
 
