@@ -1,11 +1,13 @@
 #include "support/guided_road_card.h"
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "support/exfat_image_builder.h"
@@ -61,6 +63,30 @@ bool ffmpeg(const fs::path& out, std::vector<std::string> arguments) {
 
 }  // namespace
 
+bool waitUntilNoProcessHolds(const std::string& device, std::chrono::milliseconds limit) {
+  struct stat wanted {};
+  if (::stat(device.c_str(), &wanted) != 0 || !S_ISBLK(wanted.st_mode)) return false;
+  const auto held = [&] {
+    std::error_code failed;
+    for (fs::directory_iterator process("/proc", failed), end; !failed && process != end; process.increment(failed)) {
+      std::error_code unreadable;
+      for (fs::directory_iterator fd(process->path() / "fd", unreadable), last; !unreadable && fd != last;
+           fd.increment(unreadable)) {
+        struct stat open {};
+        if (::stat(fd->path().c_str(), &open) == 0 && S_ISBLK(open.st_mode) && open.st_rdev == wanted.st_rdev)
+          return true;
+      }
+    }
+    return false;
+  };
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (held()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 std::optional<GuidedRoadCard> makeGuidedRoadCard(const test_support::ScratchDir& dir, std::string& why) {
   if (::geteuid() != 0) return why = "the card is filled through a loop device: run as root", std::nullopt;
   for (const char* tool : {"mkfs.exfat", "mount.exfat-fuse", "ffmpeg", "losetup", "dd"})
@@ -106,6 +132,7 @@ std::optional<GuidedRoadCard> makeGuidedRoadCard(const test_support::ScratchDir&
     }
     ::sync();
     filled = ::umount2(point.c_str(), 0) == 0 || run_tool({"fusermount", "-u", point.string()}).has_value();
+    filled = waitUntilNoProcessHolds(device, std::chrono::seconds(30)) && filled;
   }
   run_tool({"losetup", "-d", device});
   if (!filled) return why = "the card could not be filled through exfat-fuse", std::nullopt;

@@ -5,6 +5,7 @@
 // Needs root, a loop device, mkfs.exfat, mount.exfat-fuse, ffmpeg and dd.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -24,5 +25,10 @@ struct GuidedRoadCard {
 
 // The card in `dir`; nothing, with the reason in `why`, when the machine cannot make it.
 std::optional<GuidedRoadCard> makeGuidedRoadCard(const test_support::ScratchDir& dir, std::string& why);
+
+// Waits, up to `limit`, until no process holds the block device `device` open. A FUSE file
+// system's daemon goes on writing its last state (the volume's flags) to the device after the
+// unmount has returned: a card read or detached before that is changed behind the reader's back.
+bool waitUntilNoProcessHolds(const std::string& device, std::chrono::milliseconds limit);
 
 }  // namespace app_test

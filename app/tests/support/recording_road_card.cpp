@@ -67,6 +67,7 @@ std::optional<RecordingRoadCard> makeRecordingRoadCard(const test_support::Scrat
     filled = fs::remove(point.string() + card.deleted.path, removed) && !removed;
     ::sync();
     filled = (::umount2(point.c_str(), 0) == 0 || run_tool({"fusermount", "-u", point.string()}).has_value()) && filled;
+    filled = waitUntilNoProcessHolds(device, std::chrono::seconds(30)) && filled;
   }
   run_tool({"losetup", "-d", device});
   if (!filled) return why = "the recordings could not be written through exfat-fuse", std::nullopt;
