@@ -22,6 +22,7 @@
 #include "app/fragments/records/fragment_export_progress.h"
 #include "app/fragments/records/stage_timings.h"
 #include "app/job_workflow/physical_extractions.h"
+#include "app/job_workflow/tests/road_waits.h"
 #include "app/model/app_model.h"
 #include "app/scene_preparation/detached_steps.h"
 #include "app/simple_previews/preview_render.h"
@@ -39,14 +40,7 @@ void say(const std::string& key, const std::string& value) {
   std::fflush(stdout);
 }
 
-template <typename Done>
-app::Task<void> waitUntil(Done done, std::chrono::milliseconds limit) {
-  for (auto waited = std::chrono::milliseconds(0); !done() && waited < limit; waited += 100ms) {
-    auto step = app::sleep_for(100ms);
-    const bool slept = co_await std::move(step);
-    if (!slept) break;
-  }
-}
+using road_waits::waitUntil;
 
 // The folders the export showed, in order (the application would open them).
 std::vector<std::string> shownFolders;

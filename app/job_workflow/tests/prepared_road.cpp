@@ -19,6 +19,7 @@
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_extractions.h"
 #include "app/job_workflow/physical_scans.h"
+#include "app/job_workflow/tests/road_waits.h"
 #include "app/model/app_model.h"
 #include "app/scene_preparation/records/prepared_records.h"
 #include "app/scene_preparation/scene_analysis.h"
@@ -44,14 +45,7 @@ void say(const std::string& key, const std::string& value) {
 int extractionCalls = 0;
 std::set<QString> extractionLines;
 
-template <typename Done>
-app::Task<void> waitUntil(Done done, std::chrono::milliseconds limit) {
-  for (auto waited = std::chrono::milliseconds(0); !done() && waited < limit; waited += 100ms) {
-    auto step = app::sleep_for(100ms);
-    const bool slept = co_await std::move(step);
-    if (!slept) break;
-  }
-}
+using road_waits::waitUntil;
 
 bool scanEnded(const app::AppModel& model) {
   const app::ScanStatus* scan = app::simpleScanJob(model);
