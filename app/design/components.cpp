@@ -15,6 +15,7 @@
 #include "app/core/localization.h"
 #include "app/design/fonts.h"
 #include "app/design/style.h"
+#include "app/design/wrapping_text.h"
 #include "platform/appearance.h"
 
 namespace app {
@@ -288,6 +289,7 @@ void repaintForAppearance() {
   }
   for (QWidget* widget : widgets) {
     if (auto* label = dynamic_cast<ThemedLabel*>(widget)) label->refreshColour();
+    if (auto* text = dynamic_cast<WrappingText*>(widget)) text->refreshColour();
   }
   for (QWidget* widget : widgets) widget->update();
 }

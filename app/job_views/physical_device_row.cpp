@@ -13,6 +13,7 @@
 #include "app/core/byte_count.h"
 #include "app/core/localization.h"
 #include "app/design/components.h"
+#include "app/design/wrapping_text.h"
 #include "app/design/fonts.h"
 #include "app/design/symbols.h"
 #include "app/design/theme.h"
@@ -84,13 +85,6 @@ QAccessibleInterface* deviceRowAccessible(const QString& className, QObject* obj
   return nullptr;
 }
 
-QLabel* plainLabel(const QString& text) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
-
 }  // namespace
 
 QString physicalDeviceDetail(const PhysicalDeviceDescriptor& device, const std::optional<DriveConnection>& connection) {
@@ -131,10 +125,12 @@ PhysicalDeviceRow::PhysicalDeviceRow(const PhysicalDeviceDescriptor& device, boo
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* name = plainLabel(QString::fromStdString(device.mediaName));
+  // The inventory's name as it is, never markup; it may be hundreds of characters without a
+  // space, and then breaks inside its word rather than widening the list.
+  auto* name = new WrappingText(QString::fromStdString(device.mediaName), ReelkeepTheme::ink());
   name->setObjectName(QStringLiteral("device-name"));
   name->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
-  name->setWordWrap(true);
+  name->setDisplayOnly();
   auto* detail = new OneLineLabel(detail_, ReelkeepTheme::ink3());
   detail->setObjectName(QStringLiteral("device-detail"));
   detail->setAttribute(Qt::WA_TransparentForMouseEvents);

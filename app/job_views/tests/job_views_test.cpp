@@ -29,6 +29,7 @@
 #include "app/job_views/file_selection_row.h"
 #include "app/job_views/job_badges.h"
 #include "app/job_views/job_row.h"
+#include "app/design/wrapping_text.h"
 #include "app/job_views/physical_device_row.h"
 #include "app/job_views/reference_audio_summary.h"
 #include "app/job_views/trust_summary.h"
@@ -380,10 +381,11 @@ TEST(JobViews, ADiskRowIsOneButtonReadAsOneElement) {
     EXPECT_EQ(row.diskSymbol().toStdString(), c.disk);
     EXPECT_EQ(row.markSymbol().toStdString(), c.mark);
     EXPECT_EQ(row.mountText().toStdString(), c.mount);
-    auto* name = row.findChild<QLabel*>(QStringLiteral("device-name"));
+    auto* name = row.findChild<app::WrappingText*>(QStringLiteral("device-name"));
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->textFormat(), Qt::PlainText);  // the inventory's name as is, never markup
+    // The inventory's name as is, never markup.
     EXPECT_EQ(name->text(), QStringLiteral("<b>SanDisk</b> Extreme"));
+    EXPECT_EQ(name->toPlainText(), QStringLiteral("<b>SanDisk</b> Extreme"));
     EXPECT_EQ(row.accessibleName(), QStringList({name->text(), row.detail(), row.mountText()}).join(", "));
     EXPECT_EQ(row.accessibleDescription().toStdString(), "Selecteer deze schijf als bron voor een read-only scan.");
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&row);

@@ -1,11 +1,12 @@
 // The disk step on the model, offscreen: the search button's rule condition by condition, the
 // drive list with its empty state and dividers, the protection panel and its release, the
 // previous search's line with its resume, the connect window held while the page is shown,
-// and the way to a disk image.
+// the way to a disk image, and disks whose names are 300 characters long or in Arabic.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
@@ -165,6 +166,41 @@ TEST(SimpleDiskStep, ListsTheDisksWithTheEmptyStateOnlyWhenDiscoveryIsIdle) {
   EXPECT_EQ(selected, (std::vector<bool>{true, false, false}));
   static_cast<QAbstractButton*>(rows[2])->click();
   EXPECT_EQ(p.model.selectedPhysicalDeviceIdentity(), identity('c'));
+
+  // A disk's name of any length, with or without spaces, and in Arabic in an interface laid out
+  // right to left, never makes the step wider than its window: the name wraps inside the row.
+  const struct {
+    QString name;
+    Qt::LayoutDirection direction;
+  } names[] = {
+      {QString(300, 'A'), Qt::LeftToRight},
+      {QStringLiteral("SanDisk Extreme PRO ").repeated(15), Qt::LeftToRight},
+      {QStringLiteral("بطاقة الذاكرة للكاميرا ").repeated(14).left(300), Qt::RightToLeft},
+      {QStringLiteral("بطاقةالذاكرة").repeated(25), Qt::RightToLeft},
+  };
+  for (const auto& c : names) {
+    SCOPED_TRACE(c.name.left(20).toStdString());
+    ASSERT_EQ(c.name.size(), 300);
+    app::PhysicalDeviceDescriptor named = disk('d', "sde");
+    named.mediaName = c.name.toStdString();
+    p.model.setPhysicalDevices({disk('a', "sdb"), named});
+    p.step->setLayoutDirection(c.direction);
+    p.step->resize(900, 860);
+    p.step->show();
+    QTest::qWait(50);
+    EXPECT_LE(p.step->minimumSizeHint().width(), 900);
+    EXPECT_EQ(p.step->width(), 900);
+    for (QWidget* row : p.step->deviceRows()) {
+      const QRect inStep(row->mapTo(p.step.get(), QPoint(0, 0)), row->size());
+      EXPECT_TRUE(p.step->rect().contains(inStep)) << "a disk's row beyond the step's edge";
+      for (const QWidget* part : row->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(row)) continue;
+        const QRect inRow(part->mapTo(row, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(row->rect().contains(inRow)) << "a " << part->metaObject()->className() << " beyond the row's edge";
+      }
+    }
+    p.step->hide();
+  }
 }
 
 TEST(SimpleDiskStep, OffersTheReleaseOfAProtectedChosenDiskAndShowsTheProtectionMessage) {
