@@ -62,21 +62,14 @@ constexpr int kRowsPerTurn = 6;
 // Sizes a row by its widget once made.
 class RowDelegate final : public QStyledItemDelegate {
  public:
-  RowDelegate(RecordingResultsView& view, RecordingResultsModel& rows) : QStyledItemDelegate(&view), view_(view), rows_(rows) {}
+  explicit RowDelegate(RecordingResultsView& view) : QStyledItemDelegate(&view), view_(view) {}
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    if (QWidget* widget = view_.indexWidget(index)) {
-      const int width = view_.viewport()->width();
-      const int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-      return {width, height};
-    }
-    const bool pictures = index.isValid() && !rows_.result(index.row()).thumbnails.empty();
-    return {view_.viewport()->width(), pictures ? kEstimatedRowHeightWithPictures : kEstimatedRowHeight};
+    return {view_.viewport()->width(), view_.rowHeight(index)};
   }
   void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
 
  private:
   RecordingResultsView& view_;
-  RecordingResultsModel& rows_;
 };
 
 }  // namespace
@@ -161,7 +154,8 @@ void RecordingResultsModel::refresh() {
 RecordingResultsView::RecordingResultsView(RecordingResultsModel& rows, QWidget* parent)
     : QListView(parent), rows_(rows) {
   setModel(&rows);
-  setItemDelegate(new RowDelegate(*this, rows));
+  setItemDelegate(new RowDelegate(*this));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::NoFocus);
   setFrameShape(QFrame::NoFrame);
@@ -176,9 +170,53 @@ RecordingResultsView::RecordingResultsView(RecordingResultsModel& rows, QWidget*
       if (indexWidget(index)) build(index);
     }
   });
-  connect(&rows, &QAbstractItemModel::modelReset, this, [this] { schedulePopulate(); });
+  connect(&rows, &QAbstractItemModel::modelReset, this, [this] {
+    updateGeometry();
+    schedulePopulate();
+  });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { schedulePopulate(); });
   schedulePopulate();
+}
+
+int RecordingResultsView::rowHeight(const QModelIndex& index) const {
+  if (QWidget* widget = indexWidget(index)) {
+    const int width = viewport()->width();
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+  }
+  const bool pictures = index.isValid() && !rows_.result(index.row()).thumbnails.empty();
+  return pictures ? kEstimatedRowHeightWithPictures : kEstimatedRowHeight;
+}
+
+int RecordingResultsView::rowsHeight(int limit) const {
+  int total = 0;
+  for (int row = 0; row < rows_.rowCount() && total <= limit; ++row) total += rowHeight(rows_.index(row));
+  return total;
+}
+
+QSize RecordingResultsView::sizeHint() const {
+  const QMargins frame = contentsMargins();
+  return {QListView::sizeHint().width(), std::min(rowsHeight(kMaxHeight), kMaxHeight) + frame.top() + frame.bottom()};
+}
+
+// As tall as its hint: the page around it scrolls rather than squeezing the list.
+QSize RecordingResultsView::minimumSizeHint() const { return {QListView::minimumSizeHint().width(), sizeHint().height()}; }
+
+void RecordingResultsView::resizeEvent(QResizeEvent* event) {
+  QListView::resizeEvent(event);
+  // Rows wrap their texts and pictures to the width: a new width may make them taller or
+  // shorter.
+  if (event->size().width() != event->oldSize().width()) {
+    scheduleDelayedItemsLayout();
+    updateGeometry();
+  }
+}
+
+bool RecordingResultsView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) {
+    scheduleDelayedItemsLayout();
+    updateGeometry();
+  }
+  return QListView::eventFilter(watched, event);
 }
 
 void RecordingResultsView::schedulePopulate() {
@@ -193,6 +231,7 @@ void RecordingResultsView::build(const QModelIndex& index) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(new SimpleResultRow(rows_.group(index.row()), rows_.result(index.row()), holder));
+  holder->installEventFilter(this);
   if (index.row() + 1 < rows_.rowCount()) {
     auto* divider = new QFrame(holder);
     divider->setFixedHeight(1);
@@ -207,7 +246,10 @@ void RecordingResultsView::build(const QModelIndex& index) {
   setIndexWidget(index, holder);  // the widget it replaces is deleted
   ++rowsBuilt_;
   // Laying out the whole list again is needed only when the row's height changed.
-  if (holder->sizeHint().height() != oldHeight) scheduleDelayedItemsLayout();
+  if (holder->sizeHint().height() != oldHeight) {
+    scheduleDelayedItemsLayout();
+    updateGeometry();
+  }
 }
 
 void RecordingResultsView::populate() {
@@ -283,10 +325,8 @@ SimpleRestoreStep::SimpleRestoreStep(AppModel& model, Reveal reveal, QWidget* pa
   rows_ = new RecordingResultsModel(model, this);
   view_ = new RecordingResultsView(*rows_, recordingsCard_);
   recordings->addWidget(view_);
-  column->addWidget(recordingsCard_, 1);
-  auto* filler = new QWidget(this);
-  filler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  column->addWidget(filler, 1);
+  recordingsCard_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+  column->addWidget(recordingsCard_);
 
   // 3. and 4. The result cards, made again whenever what they show changes.
   cards_ = new QVBoxLayout;
@@ -310,6 +350,8 @@ SimpleRestoreStep::SimpleRestoreStep(AppModel& model, Reveal reveal, QWidget* pa
   reveal_->setDefault(true);
   for (QPushButton* button : {otherDisk_, back_, retry_, reveal_}) closing->addWidget(button, 0, Qt::AlignVCenter);
   column->addLayout(closing);
+  // The parts stack from the top; room to spare stays below them.
+  column->addStretch(1);
 
   // Return presses the default button wherever the focus is in the window.
   for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
@@ -333,11 +375,9 @@ SimpleRestoreStep::SimpleRestoreStep(AppModel& model, Reveal reveal, QWidget* pa
   using P = AppModelProperty;
   model.subscribe({P::simpleResults, P::simpleAllGroups, P::simpleGroupsJobId, P::physicalScanJobs,
                    P::selectedPhysicalDeviceIdentity, P::selectedPhysicalScanJobId},
-                  this, [this, filler] {
+                  this, [this] {
                     rows_->refresh();
-                    // The filler takes the room only while the recordings card does not.
                     recordingsCard_->setVisible(rows_->rowCount() > 0);
-                    filler->setVisible(rows_->rowCount() == 0);
                     refreshClosing();
                   });
   model.subscribe({P::simpleRestoring, P::simpleDetail, P::simpleRestoreStopRequested}, this, [this] {
@@ -360,7 +400,6 @@ SimpleRestoreStep::SimpleRestoreStep(AppModel& model, Reveal reveal, QWidget* pa
   refreshProgress();
   refreshCards();
   refreshClosing();
-  filler->setVisible(rows_->rowCount() == 0);
 }
 
 void SimpleRestoreStep::refreshProgress() {

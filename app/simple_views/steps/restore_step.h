@@ -64,10 +64,17 @@ class RecordingResultsModel final : public QAbstractListModel {
 
 // The recordings card's list: a SimpleResultRow for each row in sight (and a margin around it),
 // each but the last with a divider below; a row's widget is made again only when its result
-// changes.
+// changes. As tall as its rows up to `kMaxHeight`, beyond which it scrolls: a few recordings
+// show whole without a scroll bar of their own, thousands do not make the page endless.
 class RecordingResultsView final : public QListView {
  public:
+  static constexpr int kMaxHeight = 420;
+
   explicit RecordingResultsView(RecordingResultsModel& rows, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  // A row's height: its widget's at the list's width once made, else what most such rows take.
+  int rowHeight(const QModelIndex& index) const;
   // How many row widgets were made so far.
   uint64_t rowsBuilt() const { return rowsBuilt_; }
   // Makes the widgets of the rows in sight now (otherwise done once the event loop runs).
@@ -76,6 +83,12 @@ class RecordingResultsView final : public QListView {
  private:
   void schedulePopulate();
   void build(const QModelIndex& index);
+  // The rows' heights together, counted no further than `limit`.
+  int rowsHeight(int limit) const;
+  void resizeEvent(QResizeEvent* event) override;
+  // A row's widget that changes its height (pictures landing, its file check opened) lays the
+  // list out again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   RecordingResultsModel& rows_;
   uint64_t rowsBuilt_ = 0;

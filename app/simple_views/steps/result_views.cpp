@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QThreadPool>
 
 #include <cmath>
@@ -110,11 +112,14 @@ ResultLine::ResultLine(const QString& text, bool problem, QWidget* parent)
   mark_ = symbolLabel(problem ? QStringLiteral("exclamationmark.circle.fill") : QStringLiteral("checkmark.circle.fill"),
                       problem ? ReelkeepTheme::warning() : ReelkeepTheme::ok(), 14, this);
   mark_->setAccessibleName(problem ? localized("Te controleren") : localized("Klaar"));
-  auto* label = textLabel(text, ReelkeepFont::ui(12), nullptr, this);
-  makeSelectable(*label);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* label = new WrappingText(text, ReelkeepTheme::ink(), this);
+  label->setFont(ReelkeepFont::ui(12));
+  // The mark sits on the first line of the text.
+  const int lineHeight = QFontMetrics(label->font()).height();
   layout->addWidget(mark_, 0, Qt::AlignTop);
+  layout->setAlignment(mark_, Qt::AlignTop);
+  mark_->setFixedHeight(std::max(mark_->height(), lineHeight));
+  mark_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   layout->addWidget(label, 1);
 }
 
@@ -141,6 +146,19 @@ ResultCard::ResultCard(const QString& title, const QString& tag, bool okTone, QW
   lines_ = new QVBoxLayout;
   lines_->setSpacing(10);
   column->addLayout(lines_);
+}
+
+QSize ResultCard::sizeHint() const {
+  QSize hint = QWidget::sizeHint();
+  // Word-wrapped lines guess their height for a width of their own; at the width the card has,
+  // its height is what its lines take there.
+  if (width() > 0 && layout() && layout()->hasHeightForWidth()) hint.setHeight(layout()->totalHeightForWidth(width()));
+  return hint;
+}
+
+void ResultCard::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (event->size().width() != event->oldSize().width()) updateGeometry();
 }
 
 QString ResultCard::tag() const { return static_cast<TagBadge*>(tagBadge_)->text(); }
@@ -269,8 +287,9 @@ SimpleResultRow::SimpleResultRow(const Group& group, const SimpleRestoreResult& 
     makeSelectable(*digest);
     bodyLayout->addWidget(digest);
     if (result.outputPath) {
-      auto* path = textLabel(*result.outputPath, ReelkeepFont::ui(10.5), nullptr, body);
-      makeSelectable(*path);
+      // The path holds the disk's name, which may be hundreds of characters without a space.
+      auto* path = new WrappingText(*result.outputPath, ReelkeepTheme::ink(), body);
+      path->setFont(ReelkeepFont::ui(10.5));
       bodyLayout->addWidget(path);
     }
     bodyLayout->addWidget(textLabel(localized("Deze vingerafdruk controleert het opgeslagen bestand. "
@@ -282,9 +301,9 @@ SimpleResultRow::SimpleResultRow(const Group& group, const SimpleRestoreResult& 
     texts->addWidget(fileCheck_);
   }
   if (!result.detail.isEmpty()) {
-    detail_ = textLabel(result.detail, ReelkeepFont::ui(10.5),
-                        result.state == State::failed ? &ReelkeepTheme::warning() : &ReelkeepTheme::ink2(), this);
-    makeSelectable(*detail_);
+    detail_ = new WrappingText(result.detail,
+                               result.state == State::failed ? ReelkeepTheme::warning() : ReelkeepTheme::ink2(), this);
+    detail_->setFont(ReelkeepFont::ui(10.5));
     texts->addWidget(detail_);
   }
   if (result.technicalDetail && !result.technicalDetail->isEmpty()) {
@@ -293,13 +312,12 @@ SimpleResultRow::SimpleResultRow(const Group& group, const SimpleRestoreResult& 
   }
   line->addLayout(texts, 1);
 
-  // 3. and 4. At least 12 of space, then the pictures, 6 apart.
+  // 3. and 4. At least 12 of space, then the pictures, 6 apart, centred on the row's height.
   thumbnailsDecoded_ = result.thumbnails.empty();
   if (!result.thumbnails.empty()) {
     line->addSpacing(12);
-    pictures_ = new QHBoxLayout;
-    pictures_->setSpacing(6);
-    line->addLayout(pictures_);
+    pictures_ = new ThumbnailStrip(this);
+    line->addWidget(pictures_, 0, Qt::AlignVCenter);
     // Decoded on a worker: the bytes are the rebuild's, and a row must not hold the GUI thread.
     // Delivered through the application object, which outlives the row; the row is looked at
     // on the GUI thread.
@@ -318,14 +336,91 @@ SimpleResultRow::SimpleResultRow(const Group& group, const SimpleRestoreResult& 
 void SimpleResultRow::showThumbnails(const std::vector<QImage>& pictures) {
   for (const QImage& picture : pictures) {
     if (picture.isNull()) continue;
-    auto* label = new QLabel(this);
-    label->setPixmap(QPixmap::fromImage(picture));
-    label->setAccessibleName(QString());  // decorative
-    pictures_->addWidget(label, 0, Qt::AlignVCenter);
+    pictures_->add(picture);
     ++thumbnails_;
   }
   thumbnailsDecoded_ = true;
   emit thumbnailsShown();
+}
+
+// ---- ThumbnailStrip
+
+namespace {
+constexpr int kPictureSpacing = 6;
+// The narrowest the strip gets: a picture of 16:9 at 72 high. A wider picture (a panorama may
+// be thousands of points wide) is cut to the line's width around its middle, never widening
+// the row.
+constexpr int kNarrowestStrip = 128;
+}  // namespace
+
+ThumbnailStrip::ThumbnailStrip(QWidget* parent) : QWidget(parent) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  setAccessibleName(QString());  // decorative
+}
+
+void ThumbnailStrip::add(const QImage& picture) {
+  pictures_.push_back(QPixmap::fromImage(picture));
+  updateGeometry();
+  update();
+}
+
+std::vector<QRect> ThumbnailStrip::layoutFor(int width) const {
+  std::vector<QRect> rects;
+  rects.reserve(pictures_.size());
+  int x = 0;
+  int y = 0;
+  int lineHeight = 0;
+  for (const QPixmap& picture : pictures_) {
+    QSize size = picture.deviceIndependentSize().toSize();
+    size.setWidth(std::min(size.width(), std::max(width, 1)));
+    // A picture that does not fit after others starts a new line; one alone on a line that is
+    // still too narrow stays there (the strip's minimum width is its widest picture).
+    if (x > 0 && x + size.width() > width) {
+      x = 0;
+      y += lineHeight + kPictureSpacing;
+      lineHeight = 0;
+    }
+    rects.push_back(QStyle::visualRect(layoutDirection(), QRect(0, 0, std::max(width, 1), 1 << 20),
+                                       QRect(QPoint(x, y), size)));
+    x += size.width() + kPictureSpacing;
+    lineHeight = std::max(lineHeight, size.height());
+  }
+  return rects;
+}
+
+int ThumbnailStrip::heightForWidth(int width) const {
+  int bottom = 0;
+  for (const QRect& rect : layoutFor(width)) bottom = std::max(bottom, rect.bottom() + 1);
+  return bottom;
+}
+
+QSize ThumbnailStrip::sizeHint() const {
+  int width = 0;
+  for (const QPixmap& picture : pictures_) width += picture.deviceIndependentSize().toSize().width() + kPictureSpacing;
+  width = std::max(0, width - kPictureSpacing);
+  return {width, heightForWidth(width)};
+}
+
+QSize ThumbnailStrip::minimumSizeHint() const {
+  int width = 0;
+  for (const QPixmap& picture : pictures_) width = std::max(width, picture.deviceIndependentSize().toSize().width());
+  width = std::min(width, kNarrowestStrip);
+  return {width, heightForWidth(width)};
+}
+
+void ThumbnailStrip::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const std::vector<QRect> rects = layoutFor(width());
+  for (size_t k = 0; k < pictures_.size(); ++k) {
+    const QPixmap& picture = pictures_[k];
+    const qreal ratio = picture.devicePixelRatio();
+    // The part of the picture that fits, around its middle (all of it unless it was cut).
+    const qreal shownWidth = rects[k].width() * ratio;
+    const QRectF source((picture.width() - shownWidth) / 2, 0, shownWidth, picture.height());
+    painter.drawPixmap(QRectF(rects[k]), picture, source);
+  }
 }
 
 QString SimpleResultRow::title() const { return title_->text(); }

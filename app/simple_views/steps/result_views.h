@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -13,13 +15,15 @@
 #include <optional>
 #include <vector>
 
+#include "app/design/wrapping_text.h"
 #include "app/simple_recovery/wizard_records.h"
 #include "helper-protocol/scan_messages.h"
 
 namespace app {
 
 // One line of a result card: a check mark in ok ("Klaar") or an exclamation mark in warning
-// ("Te controleren"), then the text, selectable and wrapping.
+// ("Te controleren"), then the text, selectable and wrapping (inside a word when one is wider
+// than the card: a line may carry a file name of any length).
 class ResultLine final : public QWidget {
  public:
   ResultLine(const QString& text, bool problem, QWidget* parent = nullptr);
@@ -36,9 +40,12 @@ class ResultLine final : public QWidget {
 
 // A titled card: the title in the display face of 18 beside the tag in capitals (ok colours
 // when `okTone`, else accent), then the lines the caller adds, 10 apart, 16 of inner margin.
+// Exactly as tall as its lines at the width it has: a layout with room to spare never pulls
+// the lines apart.
 class ResultCard final : public QWidget {
  public:
   ResultCard(const QString& title, const QString& tag, bool okTone, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
   QString title() const { return title_; }
   QString tag() const;  // as drawn: in capitals
   bool okTone() const { return okTone_; }
@@ -52,6 +59,33 @@ class ResultCard final : public QWidget {
   bool okTone_;
   QWidget* tagBadge_;
   QVBoxLayout* lines_;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+// A row's small pictures, 72 high and 6 apart, on one line when the row is wide enough and
+// wrapped onto more lines when it is not, so that none is ever cut off at the row's edge. Laid
+// from the leading edge; its height follows its width.
+class ThumbnailStrip final : public QWidget {
+ public:
+  explicit ThumbnailStrip(QWidget* parent = nullptr);
+  void add(const QImage& picture);
+  int count() const { return static_cast<int>(pictures_.size()); }
+  // Where each picture is drawn, in the strip's own coordinates, at its present width.
+  std::vector<QRect> pictureRects() const { return layoutFor(width()); }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<QRect> layoutFor(int width) const;
+  std::vector<QPixmap> pictures_;
 };
 
 // One recording's restore result. Its pictures are decoded on a worker and appear when they
@@ -83,7 +117,9 @@ class SimpleResultRow final : public QWidget {
   QString shownState() const;
   std::optional<QString> shownTiming() const;
   bool hasFileCheck() const;
-  QLabel* detailLabel() const { return detail_; }
+  WrappingText* detailLabel() const { return detail_; }
+  // The pictures (empty until decoded); none for a result without any.
+  ThumbnailStrip* thumbnails() const { return pictures_; }
   bool hasDiagnostic() const;
   int thumbnailCount() const { return thumbnails_; }
   // Whether the result's pictures were decoded (true at once for a result without any).
@@ -99,9 +135,9 @@ class SimpleResultRow final : public QWidget {
   QLabel* state_ = nullptr;
   QLabel* timing_ = nullptr;
   QWidget* fileCheck_ = nullptr;
-  QLabel* detail_ = nullptr;
+  WrappingText* detail_ = nullptr;
   QWidget* diagnostic_ = nullptr;
-  QHBoxLayout* pictures_ = nullptr;
+  ThumbnailStrip* pictures_ = nullptr;
   int thumbnails_ = 0;
   bool thumbnailsDecoded_ = false;
 };

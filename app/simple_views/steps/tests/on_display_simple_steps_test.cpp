@@ -98,14 +98,17 @@ TEST(OnDisplaySimpleSteps, TheDiskStepWithoutADiskWithThreeAndAfterAFailedSearch
   EXPECT_NE(step->emptyState(), nullptr);
   EXPECT_FALSE(saveScreenshot(w.window, QStringLiteral("simple-disk-step-no-disk")).empty());
 
+  // One name in Arabic and one of 300 characters without a space: both stay inside the list.
+  const std::string longName = "SanDiskExtremePRO" + std::string(283, 'X');
   w.model.setPhysicalDevices({disk('a', "sdb", "CFexpress 512 GB", 512'000'000'000),
-                              disk('b', "sdc", "Samsung T7", 2'000'000'000'000),
-                              disk('c', "sdd", "SanDisk Extreme PRO", 256'000'000'000)});
+                              disk('b', "sdc", "بطاقة الذاكرة", 2'000'000'000'000),
+                              disk('c', "sdd", longName.c_str(), 256'000'000'000)});
   w.model.setSelectedPhysicalDeviceIdentity(QString(64, QChar('a')));
   w.model.setProtectedSourceIdentities({QString(64, QChar('a'))});
   QTest::qWait(50);
   EXPECT_NE(step->protectionPanel(), nullptr);
   EXPECT_TRUE(step->searchButton().isEnabled());
+  EXPECT_EQ(w.window.width(), 1300) << "a long name does not widen the window";
   EXPECT_FALSE(saveScreenshot(w.window, QStringLiteral("simple-disk-step-three-disks-protected")).empty());
 
   helper_protocol::HelperPhysicalScanStatusResponse scan;

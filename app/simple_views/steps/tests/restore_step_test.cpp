@@ -1,15 +1,20 @@
 // The restore's result cards and rows and the restore step on the model, offscreen: the
 // duration and rate texts (values with no text leave the timing line out), what a row shows
-// for each kind of result, the card and closing-button rules, the reveal and the retry, and a
-// restore of 2,000 recordings whose results change one by one.
+// for each kind of result, the card and closing-button rules, the reveal and the retry, the
+// layout (the list as tall as its rows up to its largest height, pictures and texts of 300
+// characters inside their rows, card lines together), and a restore of 2,000 recordings whose
+// results change one by one.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTest>
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
@@ -162,6 +167,45 @@ TEST(SimpleResultRow, ShowsTimingFingerprintDetailAndPicturesOnlyWhenTheResultHa
   EXPECT_EQ(failed.shownState(), "Niet hersteld");
   ASSERT_NE(failed.detailLabel(), nullptr);
   EXPECT_EQ(failed.detailLabel()->palette().color(QPalette::WindowText), app::ReelkeepTheme::warning().resolve());
+}
+
+// A row's pictures stay 72 high and inside the width they get: on one line when they fit,
+// wrapped onto more lines when they do not, a picture wider than the line cut to it; none
+// overlaps another, and the strip is as tall as its lines.
+TEST(ThumbnailStrip, KeepsEveryPictureInsideItsWidth) {
+  const struct {
+    std::vector<int> pictureWidths;
+    int width;
+    int lines;
+  } cases[] = {
+      {{128, 128, 128}, 396, 1},
+      {{128, 128, 128}, 395, 2},
+      {{128, 128, 128}, 128, 3},
+      {{128, 2000, 128}, 1000, 3},
+      {{2000}, 300, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    app::ThumbnailStrip strip;
+    for (int width : c.pictureWidths) {
+      QImage picture(width, 72, QImage::Format_ARGB32_Premultiplied);
+      picture.fill(Qt::darkGreen);
+      strip.add(picture);
+    }
+    EXPECT_LE(strip.minimumSizeHint().width(), 128);
+    strip.resize(c.width, strip.heightForWidth(c.width));
+    const std::vector<QRect> rects = strip.pictureRects();
+    ASSERT_EQ(rects.size(), c.pictureWidths.size());
+    std::set<int> tops;
+    for (size_t k = 0; k < rects.size(); ++k) {
+      EXPECT_EQ(rects[k].height(), 72);
+      EXPECT_TRUE(strip.rect().contains(rects[k])) << "picture " << k;
+      for (size_t other = 0; other < k; ++other) EXPECT_FALSE(rects[k].intersects(rects[other])) << k << " and " << other;
+      tops.insert(rects[k].top());
+    }
+    EXPECT_EQ(int(tops.size()), c.lines);
+    EXPECT_EQ(strip.height(), c.lines * 72 + (c.lines - 1) * 6);
+  }
 }
 
 TEST(ResultCard, DrawsItsTagInCapitalsAndMarksLinesByWhetherToCheck) {
@@ -341,6 +385,181 @@ TEST(SimpleRestoreStep, OffersTheWaysOnThatApplyAndRevealsTheFirstOutput) {
   EXPECT_TRUE(s.model.simpleResults().empty()) << "back to the list clears the results";
   s.step->otherDiskButton().click();
   EXPECT_TRUE(s.model.simpleShowDiskPicker());
+}
+
+SimpleRestoreResult restoredWithPictures(int id) {
+  SimpleRestoreResult r = result(State::restored);
+  r.durationSeconds = 75.4;
+  r.frameRate = 25;
+  r.outputSha256 = QString(64, QChar('0' + id % 10));
+  r.outputPath = QStringLiteral("/media/doel/Reelkeep/A001_C00%1.braw").arg(id);
+  r.thumbnails = {jpeg(), jpeg(), jpeg()};
+  return r;
+}
+
+// Serves the event loop until every row in sight has its widget and its pictures, and the
+// list has been laid out again for them.
+void settle(app::SimpleRestoreStep& step) {
+  auto& view = step.recordingsView();
+  ASSERT_TRUE(serveUntil([&] {
+    for (int row = 0; row < step.recordings().rowCount(); ++row) {
+      QWidget* holder = view.indexWidget(step.recordings().index(row));
+      if (!holder) continue;
+      auto* shown = holder->findChild<SimpleResultRow*>();
+      if (shown && !shown->thumbnailsDecoded()) return false;
+    }
+    return true;
+  }));
+  for (int turn = 0; turn < 10; ++turn) {
+    QTest::qWait(5);
+    QCoreApplication::processEvents();
+  }
+}
+
+// The recordings card is as tall as its rows (no scroll bar for a few), grows no taller than
+// they need on a page with room to spare, and everything a row shows lies inside the row, at a
+// wide and at a narrow width: its pictures, and a path and a detail of 300 characters without
+// a space (the disk's name is part of the path). A file check opened and a result that changes
+// make their row taller, and the list with it.
+TEST(SimpleRestoreStep, ShowsAFewRecordingsWholeWithTheirPicturesInsideTheirRows) {
+  for (const int width : {1300, 640}) {
+    SCOPED_TRACE(width);
+    Step s(2);
+    s.step->resize(width, 860);
+    s.step->show();
+    s.model.setSimpleResults({{1, restoredWithPictures(1)}, {2, result(State::rebuilding)}});
+    settle(*s.step);
+    auto& view = s.step->recordingsView();
+    // `fits`: the rows are known to be lower than the list's largest height.
+    auto check = [&](const char* when, bool fits) {
+      SCOPED_TRACE(when);
+      int rowsHeight = 0;
+      for (int row = 0; row < 2; ++row) {
+        QWidget* holder = view.indexWidget(s.step->recordings().index(row));
+        ASSERT_NE(holder, nullptr) << "both rows are in sight";
+        EXPECT_EQ(holder->height(), holder->heightForWidth(view.viewport()->width())) << "row " << row;
+        rowsHeight += holder->height();
+        const auto* shown = holder->findChild<SimpleResultRow*>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LE(shown->width(), view.viewport()->width());
+        for (const QWidget* part : shown->findChildren<QWidget*>()) {
+          if (!part->isVisibleTo(shown)) continue;
+          const QRect inRow(part->mapTo(shown, QPoint(0, 0)), part->size());
+          EXPECT_TRUE(shown->rect().contains(inRow))
+              << "row " << row << ": a " << part->metaObject()->className() << " beyond the row's edge";
+        }
+        if (!shown->thumbnails()) continue;
+        EXPECT_EQ(shown->thumbnailCount(), 3);
+        for (const QRect& picture : shown->thumbnails()->pictureRects()) {
+          EXPECT_EQ(picture.height(), 72);
+          const QRect inRow(shown->thumbnails()->mapTo(shown, picture.topLeft()), picture.size());
+          EXPECT_TRUE(shown->rect().contains(inRow)) << "a picture cut off at the row's edge";
+          const QRect inViewport(shown->mapTo(view.viewport(), inRow.topLeft()), inRow.size());
+          if (fits) {
+            EXPECT_TRUE(view.viewport()->rect().contains(inViewport)) << "a picture outside the list";
+          }
+        }
+      }
+      if (fits) EXPECT_LE(rowsHeight, app::RecordingResultsView::kMaxHeight);
+      EXPECT_EQ(view.height(), std::min(rowsHeight, app::RecordingResultsView::kMaxHeight))
+          << "the list is as tall as its rows";
+      EXPECT_EQ(view.verticalScrollBar()->isVisible(), rowsHeight > app::RecordingResultsView::kMaxHeight);
+      if (rowsHeight <= app::RecordingResultsView::kMaxHeight) EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+      const QWidget& card = s.step->recordingsCard();
+      EXPECT_EQ(card.height(), view.height() + 32) << "the card takes only the height of its rows and margins";
+    };
+    check("first rows", true);
+    s.model.setSimpleResults({{1, restoredWithPictures(1)}, {2, restoredWithPictures(2)}});
+    settle(*s.step);
+    check("the second row restored", true);
+
+    SimpleRestoreResult first = restoredWithPictures(1);
+    first.outputPath = "/media/doel/Reelkeep/Schijf " + QString(300, 'N') + "/A001_C001.braw";
+    first.detail = QString(300, 'D');
+    s.model.setSimpleResults({{1, first}, {2, restoredWithPictures(2)}});
+    settle(*s.step);
+    check("a path and a detail of 300 characters", false);
+    auto* toggle = view.indexWidget(s.step->recordings().index(0))->findChild<QPushButton*>("file-check-toggle");
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    settle(*s.step);
+    check("the file check opened", false);
+  }
+}
+
+// Thousands of recordings do not make the list endless: it stops at its largest height and
+// scrolls, and still makes widgets only for the rows in sight.
+TEST(SimpleRestoreStep, ScrollsAListTallerThanItsLargestHeight) {
+  Step s(60);
+  s.step->resize(1300, 860);
+  s.step->show();
+  app::model_rows::RestoreResults results;
+  for (int id = 1; id <= 60; ++id) results[id] = result(State::waiting);
+  s.model.setSimpleResults(results);
+  settle(*s.step);
+  auto& view = s.step->recordingsView();
+  EXPECT_EQ(view.height(), app::RecordingResultsView::kMaxHeight);
+  EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+  EXPECT_LT(view.rowsBuilt(), 30u);
+}
+
+// A card's lines sit 10 apart, each as tall as its text at the card's width, however much room
+// its place leaves: no blank gaps between the lines and none below the last. On the restore
+// step, and alone in a box whose layout has height to give away.
+void expectLinesTogether(const app::ResultCard& card, int longLine = -1) {
+  SCOPED_TRACE(card.title().toStdString());
+  int previousBottom = -1;
+  for (int k = 0; k < card.lineCount(); ++k) {
+    QWidget* line = card.line(k);
+    EXPECT_EQ(line->height(), line->heightForWidth(line->width())) << "line " << k;
+    EXPECT_TRUE(card.rect().contains(line->geometry())) << "line " << k << " beyond the card's edge";
+    if (k != longLine) {
+      EXPECT_LE(line->height(), 2 * QFontMetrics(line->font()).lineSpacing()) << "one line of text, line " << k;
+    }
+    if (previousBottom >= 0) EXPECT_EQ(line->y() - previousBottom, 10) << "gap above line " << k;
+    previousBottom = line->geometry().bottom() + 1;
+  }
+  EXPECT_EQ(card.height() - previousBottom, 16) << "the card ends its margin below the last line";
+}
+
+TEST(ResultCard, KeepsItsLinesTogetherWhereverItHasRoomToSpare) {
+  Step s;
+  s.step->resize(1300, 860);
+  s.step->show();
+  app::SimpleFileRestoreSummary summary;
+  summary.requested = 3;
+  summary.copied = 2;
+  summary.rebuilt = 2;
+  summary.notes = {"2 opnamen zijn opnieuw opgebouwd uit hun beelden."};
+  summary.failures = {"IMG_4012.JPG kon niet worden gelezen.", "IMG_4013.JPG kon niet worden gelezen."};
+  s.model.setSimpleFileRestoreSummary(summary);
+  s.model.setSimpleRebuildsLeftOut(1);
+  s.model.setSimpleResults({{1, result(State::restored)}, {2, result(State::failed, "Leesfout")}});
+  settle(*s.step);
+  for (app::ResultCard* card : {s.step->rebuiltCard(), s.step->copiedCard()}) {
+    ASSERT_NE(card, nullptr);
+    expectLinesTogether(*card);
+  }
+
+  QWidget box;
+  auto* column = new QVBoxLayout(&box);
+  auto* card = new app::ResultCard("Teruggekopieerd", "2 bestanden", true);
+  for (const char* text : {"2 van 3 bestanden zijn precies zo gekopieerd als ze op de schijf stonden.",
+                           "IMG_4012.JPG kon niet worden gelezen.", "IMG_4013.JPG kon niet worden gelezen."}) {
+    card->addLine(new app::ResultLine(text, true));
+  }
+  // A file name of 300 characters without a space wraps inside the card.
+  card->addLine(new app::ResultLine("A001_" + QString(300, 'C') + ".braw kon niet worden gelezen.", true));
+  column->addWidget(card);
+  box.resize(700, 700);
+  box.show();
+  for (int turn = 0; turn < 10; ++turn) {
+    QTest::qWait(5);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(box.width(), 700) << "the long line does not widen the card's window";
+  EXPECT_LE(card->minimumSizeHint().width(), 700);
+  expectLinesTogether(*card, 3);
 }
 
 TEST(SimpleRestoreStep, KeepsTheEventLoopServedWhileTwoThousandResultsChangeOneByOne) {
