@@ -149,9 +149,11 @@ int main(int argc, char** argv) {
   engine.provenance = "app_bundle";
   model.setEngineDescriptor(engine);
   if (step == "disk") {
+    // A name in Arabic and one of 300 characters without a space, as an inventory may give them.
+    const std::string longName = "SanDiskExtremePRO" + std::string(283, 'X');
     model.setPhysicalDevices({disk('a', "sdb", "CFexpress 512 GB", 512'000'000'000),
-                              disk('b', "sdc", "Samsung T7", 2'000'000'000'000),
-                              disk('c', "sdd", "SanDisk Extreme PRO", 256'000'000'000)});
+                              disk('b', "sdc", "بطاقة الذاكرة", 2'000'000'000'000),
+                              disk('c', "sdd", longName.c_str(), 256'000'000'000)});
     model.setSelectedPhysicalDeviceIdentity(QString(64, QChar('a')));
     model.setProtectedSourceIdentities({QString(64, QChar('a'))});
   } else if (step == "findings") {
