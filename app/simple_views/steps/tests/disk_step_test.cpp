@@ -184,6 +184,7 @@ TEST(SimpleDiskStep, ListsTheDisksWithTheEmptyStateOnlyWhenDiscoveryIsIdle) {
     app::PhysicalDeviceDescriptor named = disk('d', "sde");
     named.mediaName = c.name.toStdString();
     p.model.setPhysicalDevices({disk('a', "sdb"), named});
+    p.model.setSelectedPhysicalDeviceIdentity(identity('a'));
     p.step->setLayoutDirection(c.direction);
     p.step->resize(900, 860);
     p.step->show();
@@ -199,6 +200,12 @@ TEST(SimpleDiskStep, ListsTheDisksWithTheEmptyStateOnlyWhenDiscoveryIsIdle) {
         EXPECT_TRUE(row->rect().contains(inRow)) << "a " << part->metaObject()->className() << " beyond the row's edge";
       }
     }
+    // A click on the name chooses the disk: the name's text takes no click from its row.
+    QWidget* name = p.step->deviceRows().at(1)->findChild<QWidget*>(QStringLiteral("device-name"));
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(p.step->windowHandle(), Qt::LeftButton, {},
+                      name->mapTo(p.step->window(), name->rect().center()));
+    EXPECT_EQ(p.model.selectedPhysicalDeviceIdentity(), identity('d'));
     p.step->hide();
   }
 }
