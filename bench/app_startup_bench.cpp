@@ -51,6 +51,7 @@ std::optional<std::filesystem::path> inPath(const char* name) {
 }
 
 struct Run {
+  double secondsToMain = 0;
   double secondsToPaint = 0;
   std::map<std::string, std::string> facts;
 };
@@ -87,6 +88,10 @@ std::optional<Run> run(const std::vector<std::string>& arguments) {
   }
   result.secondsToPaint =
       std::chrono::duration<double>(Clock::time_point(std::chrono::nanoseconds(paintNs)) - begin).count();
+  // Until main(): the loading of the program and its libraries.
+  if (const std::string mainNs = result.facts["main-ns"]; !mainNs.empty())
+    result.secondsToMain =
+        std::chrono::duration<double>(Clock::time_point(std::chrono::nanoseconds(std::stoll(mainNs))) - begin).count();
   return result;
 }
 
@@ -133,9 +138,12 @@ int main() {
   std::optional<Run> ours = run(application());
   if (!reference || !ours) return 1;
 
-  std::printf("empty window: first paint %.3f s after its start\n", reference->secondsToPaint);
-  std::printf("application:  first paint %.3f s after its start (window built in %s ms, start-up sequence %s ms)\n",
-              ours->secondsToPaint, ours->facts["window-ms"].c_str(), ours->facts["bootstrap-ms"].c_str());
+  std::printf("empty window: first paint %.3f s after its start (main() after %.3f s)\n", reference->secondsToPaint,
+              reference->secondsToMain);
+  std::printf("application:  first paint %.3f s after its start (main() after %.3f s, application object made "
+              "in %s ms, window built in %s ms, start-up sequence %s ms)\n",
+              ours->secondsToPaint, ours->secondsToMain, ours->facts["application-ms"].c_str(),
+              ours->facts["window-ms"].c_str(), ours->facts["bootstrap-ms"].c_str());
   bool met = report("start to the main window's first paint / an empty window's",
                     ours->secondsToPaint / reference->secondsToPaint, paintRatioLimit, "");
   const double stall = std::stod(ours->facts["wall-stall-ms"].empty() ? "0" : ours->facts["wall-stall-ms"]);

@@ -4,9 +4,10 @@
 // The engine's descriptor is the real one (the bundle's engine is hashed); every other awaited
 // step of the start-up sequence is a fake that waits 2 s on the scheduler.
 //
-// It prints what it saw as "name=value" lines: the monotonic time of the main window's first
-// paint, the GUI thread's longest stall from the window's showing to the sequence's end, the
-// fakes called in order; with argv[4] "quit" it then quits through the quit item. With argv[4]
+// It prints what it saw as "name=value" lines: the monotonic times of its main() and of the main
+// window's first paint, how long the application object and the window took to make, the GUI
+// thread's longest stall from the window's showing to the sequence's end, the fakes called in
+// order; with argv[4] "quit" it then quits through the quit item. With argv[4]
 // "keys" the probe presses the menus' shortcuts on the window after the sequence, prints what
 // each did and quits through Ctrl+Q.
 #include <QAction>
@@ -167,7 +168,9 @@ int main(int argc, char** argv) {
   const Clock::time_point begin = Clock::now();
   const std::filesystem::path dataHome = argv[3];
   const bool keys = std::string(argv[4]) == "keys";
+  say("main-ns", std::chrono::duration_cast<std::chrono::nanoseconds>(begin.time_since_epoch()).count());
   QApplication application(argc, argv);
+  say("application-ms", millisecondsSince(begin));
   // Ends a hang with a message rather than leaving the caller waiting.
   QTimer::singleShot(200s, [] {
     std::fprintf(stderr, "the start did not end within 200 s\n");

@@ -1,6 +1,6 @@
 // The start-up bench's reference: the least a Qt Widgets program does to put a window on the
-// display, an empty window of the main window's first size. Prints the monotonic time of its
-// first paint as "first-paint-ns=<n>" and ends.
+// display, an empty window of the main window's first size. Prints the monotonic times of its
+// main() and of its first paint as "main-ns=<n>" and "first-paint-ns=<n>" and ends.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTimer>
@@ -30,6 +30,9 @@ class EmptyWindow : public QWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::printf("main-ns=%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                          std::chrono::steady_clock::now().time_since_epoch())
+                                                          .count()));
   QApplication application(argc, argv);
   EmptyWindow window;
   window.resize(1300, 860);
