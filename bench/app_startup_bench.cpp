@@ -146,6 +146,16 @@ int main() {
               ours->facts["window-ms"].c_str(), ours->facts["bootstrap-ms"].c_str());
   bool met = report("start to the main window's first paint / an empty window's",
                     ours->secondsToPaint / reference->secondsToPaint, paintRatioLimit, "");
+  // The same in the GUI thread's processor time (loading included), which the machine's other
+  // load does not stretch; printed, not judged.
+  const double oursCpu = std::stod(ours->facts["first-paint-cpu-us"].empty() ? "0" : ours->facts["first-paint-cpu-us"]);
+  const double referenceCpu =
+      std::stod(reference->facts["first-paint-cpu-us"].empty() ? "0" : reference->facts["first-paint-cpu-us"]);
+  if (oursCpu > 0 && referenceCpu > 0) {
+    std::printf("  in the GUI thread's processor time: %.1f ms against %.1f ms, %.3f (the window %.1f ms)\n",
+                oursCpu / 1000, referenceCpu / 1000, oursCpu / referenceCpu,
+                std::stod(ours->facts["window-cpu-us"].empty() ? "0" : ours->facts["window-cpu-us"]) / 1000);
+  }
   const double stall = std::stod(ours->facts["wall-stall-ms"].empty() ? "0" : ours->facts["wall-stall-ms"]);
   const double stallLessWaits = std::stod(ours->facts["stall-ms"].empty() ? "0" : ours->facts["stall-ms"]);
   report("GUI thread's longest stall through the start-up sequence", stall, double(app_test::benchStallGoal.count()),
