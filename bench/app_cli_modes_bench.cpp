@@ -1,6 +1,8 @@
 // DovrinApp's command-line modes, in one run:
 // - `DovrinApp --resource-probe` against `dovrin --version`, at most 3 times as long (both start
-//   a program and print a few lines; the probe must not start the interface);
+//   a program and print a few lines; the probe must not start the interface). Printed beside it,
+//   not judged: a program that only loads the Qt modules DovrinApp links, against both, which
+//   shows what of the probe's time is the loading of those libraries;
 // - encoding a helper diagnostics report of 64 scans of about 64 KiB each against common/json's
 //   compact writing of the same values, already built, at most 1.5 times.
 #include <cstdio>
@@ -67,6 +69,17 @@ int main() {
   }
   ok &= bench_support::check_ratio("DovrinApp --resource-probe / dovrin --version", runs->first.seconds,
                                    runs->second.seconds, 3.0);
+  // The probe and the floor in turn, under the same load.
+  const auto floor =
+      bench_support::best_of_in_turn({DOVRIN_APP_BINARY, "--resource-probe"}, {DOVRIN_QT_MODULES_ONLY}, 7);
+  if (floor) {
+    std::printf("  a program loading only DovrinApp's Qt modules: %.4f s, %.2f x dovrin --version; "
+                "the probe %.2f x it\n",
+                floor->second.seconds, floor->second.seconds / runs->second.seconds,
+                floor->first.seconds / floor->second.seconds);
+  } else {
+    std::printf("  the program loading only DovrinApp's Qt modules did not run\n");
+  }
 
   HelperDiagnosticsCommand::Report report;
   report.helperStatus = hp::HelperStatusResponse{};

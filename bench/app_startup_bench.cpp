@@ -51,6 +51,7 @@ std::optional<std::filesystem::path> inPath(const char* name) {
 }
 
 struct Run {
+  double secondsToMain = 0;
   double secondsToPaint = 0;
   std::map<std::string, std::string> facts;
 };
@@ -87,6 +88,10 @@ std::optional<Run> run(const std::vector<std::string>& arguments) {
   }
   result.secondsToPaint =
       std::chrono::duration<double>(Clock::time_point(std::chrono::nanoseconds(paintNs)) - begin).count();
+  // Until main(): the loading of the program and its libraries.
+  if (const std::string mainNs = result.facts["main-ns"]; !mainNs.empty())
+    result.secondsToMain =
+        std::chrono::duration<double>(Clock::time_point(std::chrono::nanoseconds(std::stoll(mainNs))) - begin).count();
   return result;
 }
 
@@ -133,11 +138,24 @@ int main() {
   std::optional<Run> ours = run(application());
   if (!reference || !ours) return 1;
 
-  std::printf("empty window: first paint %.3f s after its start\n", reference->secondsToPaint);
-  std::printf("application:  first paint %.3f s after its start (window built in %s ms, start-up sequence %s ms)\n",
-              ours->secondsToPaint, ours->facts["window-ms"].c_str(), ours->facts["bootstrap-ms"].c_str());
+  std::printf("empty window: first paint %.3f s after its start (main() after %.3f s)\n", reference->secondsToPaint,
+              reference->secondsToMain);
+  std::printf("application:  first paint %.3f s after its start (main() after %.3f s, application object made "
+              "in %s ms, window built in %s ms, start-up sequence %s ms)\n",
+              ours->secondsToPaint, ours->secondsToMain, ours->facts["application-ms"].c_str(),
+              ours->facts["window-ms"].c_str(), ours->facts["bootstrap-ms"].c_str());
   bool met = report("start to the main window's first paint / an empty window's",
                     ours->secondsToPaint / reference->secondsToPaint, paintRatioLimit, "");
+  // The same in the GUI thread's processor time (loading included), which the machine's other
+  // load does not stretch; printed, not judged.
+  const double oursCpu = std::stod(ours->facts["first-paint-cpu-us"].empty() ? "0" : ours->facts["first-paint-cpu-us"]);
+  const double referenceCpu =
+      std::stod(reference->facts["first-paint-cpu-us"].empty() ? "0" : reference->facts["first-paint-cpu-us"]);
+  if (oursCpu > 0 && referenceCpu > 0) {
+    std::printf("  in the GUI thread's processor time: %.1f ms against %.1f ms, %.3f (the window %.1f ms)\n",
+                oursCpu / 1000, referenceCpu / 1000, oursCpu / referenceCpu,
+                std::stod(ours->facts["window-cpu-us"].empty() ? "0" : ours->facts["window-cpu-us"]) / 1000);
+  }
   const double stall = std::stod(ours->facts["wall-stall-ms"].empty() ? "0" : ours->facts["wall-stall-ms"]);
   const double stallLessWaits = std::stod(ours->facts["stall-ms"].empty() ? "0" : ours->facts["stall-ms"]);
   report("GUI thread's longest stall through the start-up sequence", stall, double(app_test::benchStallGoal.count()),

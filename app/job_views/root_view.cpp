@@ -207,6 +207,23 @@ RootView::RootView(AppModel& model, RootViewParts parts, QWidget* parent)
   pages_ = new QStackedWidget;
   column->addWidget(pages_, 1);
 
+  alert_ = new ErrorAlert(model_, *this);
+
+  model_.subscribe({P::advancedMode}, this, [this] { followMode(); });
+  model_.subscribe({P::selection}, this, [this] { followSelection(); });
+  model_.subscribe({P::jobs}, this, [this] { followJobs(); });
+  model_.subscribe({P::isBootstrapping}, this, [this] { busy_->setVisible(model_.isBootstrapping()); });
+  busy_->setVisible(model_.isBootstrapping());
+  followMode();
+}
+
+RootView::~RootView() = default;
+
+// The split view is made the first time the advanced mode is shown (or asked for): a start in
+// the wizard, the usual one, does not pay for the sidebar and the new-job page before its first
+// paint.
+void RootView::makeSplit() {
+  if (split_ != nullptr) return;
   split_ = new QSplitter(Qt::Horizontal);
   split_->setObjectName(QStringLiteral("advanced-split"));
   split_->setChildrenCollapsible(false);
@@ -250,23 +267,34 @@ RootView::RootView(AppModel& model, RootViewParts parts, QWidget* parent)
   // A reset of the rows (a reload, a new job) drops the list's selection: it is shown again.
   connect(rows_, &QAbstractItemModel::modelReset, this, [this] { followSelection(); });
 
-  alert_ = new ErrorAlert(model_, *this);
-
-  model_.subscribe({P::advancedMode}, this, [this] { followMode(); });
-  model_.subscribe({P::selection}, this, [this] { followSelection(); });
-  model_.subscribe({P::jobs}, this, [this] { followJobs(); });
-  model_.subscribe({P::isBootstrapping}, this, [this] { busy_->setVisible(model_.isBootstrapping()); });
-  busy_->setVisible(model_.isBootstrapping());
-  followMode();
   followSelection();
 }
 
-RootView::~RootView() = default;
+QSplitter& RootView::split() {
+  makeSplit();
+  return *split_;
+}
+
+QWidget& RootView::sidebar() {
+  makeSplit();
+  return *sidebar_;
+}
+
+QListView& RootView::list() {
+  makeSplit();
+  return *list_;
+}
+
+SidebarListModel& RootView::rows() {
+  makeSplit();
+  return *rows_;
+}
 
 bool RootView::showsWizard() const { return wizard_ != nullptr && pages_->currentWidget() == wizard_; }
 
 void RootView::followMode() {
   const bool advanced = model_.advancedMode();
+  if (advanced) makeSplit();
   if (!advanced && wizard_ == nullptr) {
     wizard_ = parts_.wizard ? parts_.wizard(model_) : new QWidget;
     wizard_->setObjectName(wizard_->objectName().isEmpty() ? QStringLiteral("wizard") : wizard_->objectName());
@@ -277,6 +305,7 @@ void RootView::followMode() {
 }
 
 void RootView::followSelection() {
+  if (split_ == nullptr) return;
   const std::optional<AppModel::Selection>& selection = model_.selection();
   // The list shows the model's choice; its own change notice is not a choice of the user.
   syncing_ = true;
@@ -293,6 +322,7 @@ void RootView::followSelection() {
 }
 
 void RootView::followJobs() {
+  if (split_ == nullptr) return;
   const std::optional<AppModel::Selection>& selection = model_.selection();
   if (!selection || selection->kind == AppModel::Selection::Kind::newJob) {
     showDetail(Detail::newJob, {});

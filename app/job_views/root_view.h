@@ -100,13 +100,13 @@ class RootView : public QWidget {
   RootView(AppModel& model, RootViewParts parts, QWidget* parent = nullptr);
   ~RootView() override;
 
-  // The wizard's page (null until first shown) and the split view.
+  // The wizard's page (null until first shown) and the split view (made when first asked for).
   QWidget* wizard() const { return wizard_; }
-  QSplitter& split() { return *split_; }
+  QSplitter& split();
   bool showsWizard() const;
-  QWidget& sidebar() { return *sidebar_; }
-  QListView& list() { return *list_; }
-  SidebarListModel& rows() { return *rows_; }
+  QWidget& sidebar();
+  QListView& list();
+  SidebarListModel& rows();
   Detail detail() const { return detail_; }
   QWidget* detailWidget() const { return detailWidget_; }
   QPushButton& refreshButton() { return *refresh_; }
@@ -115,6 +115,7 @@ class RootView : public QWidget {
   const TaskHandle& lastRefresh() const { return refreshTask_; }
 
  private:
+  void makeSplit();
   void followMode();
   void followSelection();
   void followJobs();
@@ -125,11 +126,11 @@ class RootView : public QWidget {
   RootViewParts parts_;
   QStackedWidget* pages_;
   QWidget* wizard_ = nullptr;
-  QSplitter* split_;
-  QWidget* sidebar_;
-  QListView* list_;
-  SidebarListModel* rows_;
-  QVBoxLayout* detailColumn_;
+  QSplitter* split_ = nullptr;
+  QWidget* sidebar_ = nullptr;
+  QListView* list_ = nullptr;
+  SidebarListModel* rows_ = nullptr;
+  QVBoxLayout* detailColumn_ = nullptr;
   QWidget* detailWidget_ = nullptr;
   Detail detail_ = Detail::newJob;
   QString detailJob_;

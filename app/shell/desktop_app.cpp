@@ -26,6 +26,10 @@ void bringToFront(QWidget& window) {
 
 DovrinDesktopApp::DovrinDesktopApp(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
+  // The menus stay in the window, in their Linux form. A menu bar may otherwise ask the session
+  // bus whether a global menu is offered, a blocking round trip (which starts a bus where none
+  // runs) before the main window's first paint.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   model_ = std::make_unique<AppModel>(
       AppModel::Services{services_.settings, services_.scheduler, services_.bundle, services_.texts});
   if (services_.wire) services_.wire(*model_);

@@ -215,16 +215,23 @@ struct Root {
   app::AppModel& model = page.model;
   int refreshes = 0;
   int wizards = 0;
+  int newJobPages = 0;
   std::unique_ptr<app::RootView> view;
 
-  Root() {
+  Root() { make(); }
+  // A new view over the model as it stands.
+  void make() {
+    view.reset();
     app::RootViewParts parts;
     parts.wizard = [this](app::AppModel&) {
       ++wizards;
       return new QLabel(QStringLiteral("wizard"));
     };
     parts.jobDetail = [](app::AppModel&, const QString& id) { return new QLabel(QStringLiteral("job ") + id); };
-    parts.newJob = [this](app::AppModel&) { return page.view(); };
+    parts.newJob = [this](app::AppModel&) {
+      ++newJobPages;
+      return page.view();
+    };
     parts.refreshJobs = [this](app::AppModel&) { return counted(refreshes); };
     view = std::make_unique<app::RootView>(model, std::move(parts));
   }
@@ -249,7 +256,10 @@ TEST(RootView, TheModeChoosesTheWizardOrTheSplitAndKeepsTheSelection) {
   EXPECT_EQ(r.wizards, 1);
   EXPECT_FALSE(r.view->refreshButton().isVisibleTo(r.view.get()));
   r.model.setJobs({job("b", 2), job("a", 1)});
+  r.model.setSelection(app::AppModel::Selection::newJob());
+  EXPECT_EQ(r.newJobPages, 0) << "the split view waits until the advanced mode first shows";
   r.model.setAdvancedMode(true);
+  EXPECT_EQ(r.newJobPages, 1);
   EXPECT_FALSE(r.view->showsWizard());
   EXPECT_TRUE(r.view->refreshButton().isVisibleTo(r.view.get()));
   r.click(app::SidebarListModel::firstJobRow + 1);
@@ -260,6 +270,21 @@ TEST(RootView, TheModeChoosesTheWizardOrTheSplitAndKeepsTheSelection) {
   r.model.setAdvancedMode(true);
   EXPECT_EQ(r.wizards, 1) << "the wizard's page is made once";
   EXPECT_EQ(r.model.selection(), app::AppModel::Selection::job(QStringLiteral("a")));
+  EXPECT_EQ(r.detailText(), "job a");
+  EXPECT_EQ(r.highlighted(), app::SidebarListModel::firstJobRow + 1);
+}
+
+// A view made while the model is already in the advanced mode shows the split at once, with the
+// model's choice highlighted and its detail, and makes no wizard page.
+TEST(RootView, MadeInTheAdvancedModeShowsTheSplitWithTheSelection) {
+  Root r;
+  r.model.setAdvancedMode(true);
+  r.model.setJobs({job("b", 2), job("a", 1)});
+  r.model.setSelection(app::AppModel::Selection::job(QStringLiteral("a")));
+  r.wizards = 0;
+  r.make();
+  EXPECT_FALSE(r.view->showsWizard());
+  EXPECT_EQ(r.wizards, 0);
   EXPECT_EQ(r.detailText(), "job a");
   EXPECT_EQ(r.highlighted(), app::SidebarListModel::firstJobRow + 1);
 }

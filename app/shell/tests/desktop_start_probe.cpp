@@ -4,9 +4,11 @@
 // The engine's descriptor is the real one (the bundle's engine is hashed); every other awaited
 // step of the start-up sequence is a fake that waits 2 s on the scheduler.
 //
-// It prints what it saw as "name=value" lines: the monotonic time of the main window's first
-// paint, the GUI thread's longest stall from the window's showing to the sequence's end, the
-// fakes called in order; with argv[4] "quit" it then quits through the quit item. With argv[4]
+// It prints what it saw as "name=value" lines: the monotonic times of its main() and of the main
+// window's first paint, the GUI thread's processor time by that paint, how long the application
+// object and the window took to make (the window also in processor time), the GUI
+// thread's longest stall from the window's showing to the sequence's end, the fakes called in
+// order; with argv[4] "quit" it then quits through the quit item. With argv[4]
 // "keys" the probe presses the menus' shortcuts on the window after the sequence, prints what
 // each did and quits through Ctrl+Q.
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,6 +47,14 @@ void say(const std::string& name, const std::string& value) {
   std::fflush(stdout);
 }
 void say(const std::string& name, long long value) { say(name, std::to_string(value)); }
+
+// The processor time the calling thread has used since the process started, in microseconds:
+// unlike the wall time it does not grow with the machine's other load.
+long long threadMicroseconds() {
+  timespec used{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+  return static_cast<long long>(used.tv_sec) * 1'000'000 + used.tv_nsec / 1'000;
+}
 
 long long millisecondsSince(Clock::time_point from) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count();
@@ -84,12 +95,16 @@ bool serveUntil(const std::function<bool()>& done, std::chrono::milliseconds lim
 class FirstPaint : public QObject {
  public:
   std::optional<Clock::time_point> at;
+  long long threadUs = 0;  // the GUI thread's processor time by then
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!at && event->type() == QEvent::Paint) {
       auto* widget = qobject_cast<QWidget*>(watched);
-      if (widget && dynamic_cast<app::MainWindow*>(widget->window())) at = Clock::now();
+      if (widget && dynamic_cast<app::MainWindow*>(widget->window())) {
+        at = Clock::now();
+        threadUs = threadMicroseconds();
+      }
     }
     return false;
   }
@@ -167,7 +182,9 @@ int main(int argc, char** argv) {
   const Clock::time_point begin = Clock::now();
   const std::filesystem::path dataHome = argv[3];
   const bool keys = std::string(argv[4]) == "keys";
+  say("main-ns", std::chrono::duration_cast<std::chrono::nanoseconds>(begin.time_since_epoch()).count());
   QApplication application(argc, argv);
+  say("application-ms", millisecondsSince(begin));
   // Ends a hang with a message rather than leaving the caller waiting.
   QTimer::singleShot(200s, [] {
     std::fprintf(stderr, "the start did not end within 200 s\n");
@@ -205,8 +222,10 @@ int main(int argc, char** argv) {
   // The probe starts with the window: building the content is the window's showing, not the
   // sequence, and it is printed apart.
   const Clock::time_point opening = Clock::now();
+  const long long openingUs = threadMicroseconds();
   app::MainWindow* window = desktop.openMainWindow();
   say("window-ms", millisecondsSince(opening));
+  say("window-cpu-us", threadMicroseconds() - openingUs);
   app_test::StallProbe probe;
   const bool ended = serveUntil([&] { return bootstrapDone(model); }, 240s);
   say("bootstrap-ended", ended);
@@ -214,6 +233,7 @@ int main(int argc, char** argv) {
   say("stall-ms", probe.longestGap().count());
   say("wall-stall-ms", probe.longestWallGap().count());
   serveUntil([&] { return firstPaint.at.has_value(); }, 30s);
+  say("first-paint-cpu-us", firstPaint.threadUs);
   say("first-paint-ns",
       firstPaint.at ? std::chrono::duration_cast<std::chrono::nanoseconds>(firstPaint.at->time_since_epoch()).count() : 0);
   std::string order;

@@ -1,6 +1,7 @@
 // The start-up bench's reference: the least a Qt Widgets program does to put a window on the
-// display, an empty window of the main window's first size. Prints the monotonic time of its
-// first paint as "first-paint-ns=<n>" and ends.
+// display, an empty window of the main window's first size. Prints the monotonic times of its
+// main() and of its first paint as "main-ns=<n>" and "first-paint-ns=<n>", and the processor
+// time its thread had used by that paint as "first-paint-cpu-us=<n>", and ends.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTimer>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -17,6 +19,9 @@ class EmptyWindow : public QWidget {
     if (painted_) return;
     painted_ = true;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    std::printf("first-paint-cpu-us=%lld\n", static_cast<long long>(used.tv_sec) * 1'000'000 + used.tv_nsec / 1'000);
     std::printf("first-paint-ns=%lld\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
@@ -30,6 +35,9 @@ class EmptyWindow : public QWidget {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::printf("main-ns=%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                          std::chrono::steady_clock::now().time_since_epoch())
+                                                          .count()));
   QApplication application(argc, argv);
   EmptyWindow window;
   window.resize(1300, 860);
