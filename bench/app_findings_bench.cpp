@@ -35,6 +35,7 @@
 #include "app/model/app_model.h"
 #include "app/recovery_lists/copied_group.h"
 #include "app/recovery_lists/findings_source.h"
+#include "app/recovery_lists/recovery_bar.h"
 #include "support/finding_records.h"
 #include "support/stall_probe.h"
 
@@ -140,6 +141,10 @@ int main(int argc, char** argv) {
   model.setSimpleCatalogFiles(files);
   model.setSimpleCarveFiles(carves);
   app::RecoveryFindingsSource source(model, locale);
+  // The copied card and the bar, as the page has them: they read the counts and the summary on
+  // every change of the choice or the findings, and that reading counts in the stalls below.
+  app::CopiedGroup card(source);
+  app::RecoveryBar bar(source, {});
   if (!waitUntil([&] { return !source.building() && source.builds() > 0; })) {
     std::printf("the findings were never built\n");
     return 1;
@@ -149,15 +154,18 @@ int main(int argc, char** argv) {
     std::set<int> files, carves;
     for (const auto& e : all) (e.kind == app::FindingEntry::Kind::file ? files : carves).insert(int(e.id));
   });
+  // The reference freed a million set nodes on this thread; glibc sorts such small free blocks
+  // on a later, larger allocation, which would land inside "Alles" below. Sorted now instead.
+  malloc_trim(0);
   app_test::StallProbe allProbe;
   double choosing = 1e300;
   for (int round = 0; round < 3; ++round) {
-    source.select(all, false);  // "Geen", built the same way
+    source.selectAllCopied(false);  // "Geen", built the same way
     (void)waitUntil([&] { return !source.choosing(); });
     // As the button does it: the sets are built on a worker and swapped in while the event loop
     // is served; the counts and summary are then read as the card and bar read them.
     choosing = std::min(choosing, timed([&] {
-                          source.select(all, true);
+                          source.selectAllCopied(true);
                           (void)waitUntil([&] { return !source.choosing(); });
                           (void)source.chosenCopiedTotal();
                           (void)source.summary();
@@ -170,6 +178,8 @@ int main(int argc, char** argv) {
   std::printf("%-72s %lld ms (goal %lld ms)\n", "longest GUI stall during \"Alles\" and \"Geen\" (wall)",
               static_cast<long long>(allProbe.longestWallGap().count()),
               static_cast<long long>(app_test::benchStallGoal.count()));
+  std::printf("  (less the time the GUI thread waited for a processor: %lld ms)\n",
+              static_cast<long long>(allProbe.longestGap().count()));
 
   // 3. The findings rebuilt once a second for 10 s.
   {
@@ -191,6 +201,8 @@ int main(int argc, char** argv) {
                 static_cast<long long>(probe.longestWallGap().count()),
                 static_cast<long long>(app_test::benchStallGoal.count()),
                 static_cast<unsigned long long>(source.builds() - first));
+    std::printf("  (less the time the GUI thread waited for a processor: %lld ms)\n",
+                static_cast<long long>(probe.longestGap().count()));
   }
 
   // 4. An open section of a million shown rows, scrolled page by page.

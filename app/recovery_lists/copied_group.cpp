@@ -38,19 +38,6 @@ QLabel* secondaryLabel(QWidget* parent, double size) {
   return label;
 }
 
-uint64_t sectionBytes(const std::vector<FindingEntry>& entries, const FindingRecords& records) {
-  uint64_t total = 0;
-  for (const FindingEntry& entry : entries) {
-    uint64_t bytes = 0;
-    if (const CatalogFileEntry* file = records.file(entry))
-      bytes = file->validDataLengthBytes;
-    else if (const CarvedFileEntry* carve = records.carve(entry))
-      bytes = carve->lengthBytes;
-    if (__builtin_add_overflow(total, bytes, &total)) return std::numeric_limits<uint64_t>::max();
-  }
-  return total;
-}
-
 }  // namespace
 
 const char* copiedCategorySymbol(CatalogCategory category) {
@@ -206,7 +193,7 @@ void CopiedCategory::setExpanded(bool expanded) {
 
 void CopiedCategory::findingsChanged() {
   const auto& entries = source_.findings().copied(category_);
-  const uint64_t bytes = sectionBytes(entries, source_.records());
+  const uint64_t bytes = source_.findings().copiedBytes(category_);
   const QString files =
       localizedCount(static_cast<int64_t>(entries.size()), DOVRIN_TEXT("%@ bestand"), DOVRIN_TEXT("%@ bestanden"));
   count_->setText(files + QStringLiteral(" · ") + byteCountText(bytes));
@@ -250,14 +237,8 @@ CopiedGroup::CopiedGroup(RecoveryFindingsSource& source, QWidget* parent) : QWid
   sectionsLayout_->setContentsMargins(0, 0, 0, 0);
   sectionsLayout_->setSpacing(10);
   column->addLayout(sectionsLayout_);
-  connect(header_, &GroupHeader::all, this, [this] {
-    const auto all = source_.findings().allCopied();
-    source_.select(all, true);
-  });
-  connect(header_, &GroupHeader::none, this, [this] {
-    const auto all = source_.findings().allCopied();
-    source_.select(all, false);
-  });
+  connect(header_, &GroupHeader::all, this, [this] { source_.selectAllCopied(true); });
+  connect(header_, &GroupHeader::none, this, [this] { source_.selectAllCopied(false); });
   connect(&source_, &RecoveryFindingsSource::findingsChanged, this, &CopiedGroup::findingsChanged);
   connect(&source_, &RecoveryFindingsSource::selectionChanged, this, &CopiedGroup::selectionChanged);
   source_.model().subscribe({AppModel::Property::simpleCatalogJudgedInPart}, this, [this] { noticeChanged(); });
@@ -275,12 +256,7 @@ std::vector<CopiedCategory*> CopiedGroup::sections() const {
 
 void CopiedGroup::findingsChanged() {
   const RecoveryFindings& found = source_.findings();
-  const FindingRecords records = source_.records();
-  unjudged_ = 0;
-  for (const FindingEntry& entry : found.copied(CatalogCategory::video))
-    if (const CatalogFileEntry* file = records.file(entry);
-        file != nullptr && file->displayCategory() == CatalogCategory::video && !file->recordingCheck)
-      ++unjudged_;
+  unjudged_ = found.unjudgedVideos();
   // Sections come and go with their categories; one that stays keeps its state.
   int position = 0;
   for (CatalogCategory category : kAllCatalogCategories) {

@@ -86,7 +86,7 @@ void FindingsListModel::showMore(size_t pages) {
 }
 
 void FindingsListModel::selectAll(bool selected) {
-  source_.select(entries(), selected);
+  source_.selectListed(category_, selected);
 }
 
 bool FindingsListModel::ticked(const FindingEntry& entry) const {

@@ -9,10 +9,19 @@
 // The entries point into the model's lists: between a change of a list and the swap, an entry
 // of the old build reads as absent (`FindingRecords` checks the id), never as another record.
 //
-// The counts of chosen entries per list and the selection summary are worked out on first read
-// after a change of the selection sets or the findings, and kept until the next; a change of
-// the disk, the scans or the fragment choice only adds the fragments again (the scans are
-// polled every second, and walking a million files each time would stall the page).
+// The counts of chosen entries per list and the selection summary are worked out from the
+// findings (their sorted ids and the summary facts of the lists they were built from) and a
+// sorted copy of the chosen ids, never by walking the model's sets or records: a walk of a
+// million set nodes or records takes a few hundred milliseconds, an ordered array a few. The
+// worker that builds the findings, and the one that applies a big choice, work them out too
+// (kept when the choice did not change meanwhile); otherwise they are worked out on first read
+// after a change of the selection sets or the findings, and kept until the next. A change of the
+// disk, the scans or the fragment choice only adds the fragments again. The summary therefore
+// follows the lists as the findings shown were built from them, one build behind while a build
+// runs.
+//
+// The sorted copy of the chosen ids follows the choices made here; a change of the sets made
+// elsewhere (a session loaded) is copied once, on the next read.
 //
 // GUI thread only.
 #pragma once
@@ -48,7 +57,7 @@ class RecoveryFindingsSource final : public QObject {
   ~RecoveryFindingsSource() override;
 
   AppModel& model() const { return model_; }
-  const RecoveryFindings& findings() const { return findings_; }
+  const RecoveryFindings& findings() const { return *findings_; }
   FindingRecords records() const;
   // Whether a build is under way (the findings shown are the previous ones).
   bool building() const { return state_ != State::idle; }
@@ -67,6 +76,11 @@ class RecoveryFindingsSource final : public QObject {
   // were made. When the sets changed otherwise meanwhile, the worker starts again from them.
   static constexpr size_t backgroundChoice = 20'000;
   void select(std::span<const FindingEntry> entries, bool selected);
+  // "Alles" and "Geen" of the copied card: every copied entry. A big card's entries are gathered
+  // on the worker, from the findings shown at the click.
+  void selectAllCopied(bool selected);
+  // The same for a copied category's entries or, with none, for the rebuilt ones.
+  void selectListed(std::optional<CatalogCategory> category, bool selected);
   // Whether a choice is waiting to be applied.
   bool choosing() const { return !choices_.empty(); }
 
@@ -90,14 +104,41 @@ class RecoveryFindingsSource final : public QObject {
     std::array<size_t, RecoveryFindings::categoryCount> copied{};
     size_t rebuilt = 0;
   };
+  // The chosen ids, ascending: shared with the workers, never changed once made.
+  struct Chosen {
+    std::shared_ptr<const std::vector<int>> files;
+    std::shared_ptr<const std::vector<int>> carves;
+  };
+  // Which entries a choice takes when they are gathered on the worker.
+  struct Listed {
+    enum class Kind : uint8_t { allCopied, copied, rebuilt } kind = Kind::allCopied;
+    CatalogCategory category = CatalogCategory::video;
+  };
+  static Tally tallyOf(const RecoveryFindings& findings, const Chosen& chosen);
+  static std::span<const FindingEntry> listedIn(const RecoveryFindings& findings, Listed listed, size_t part);
 
   void inputsChanged();
   void gatherStep(uint64_t generation);
-  void ordered(uint64_t generation, std::shared_ptr<RecoveryFindings> found);
+  // The counts and summary worked out with a build, for the choice at `revision`.
+  struct Counted {
+    uint64_t revision = 0;
+    Chosen chosen;
+    Tally tally;
+    SelectionSummary summary;
+  };
+  void ordered(uint64_t generation, std::shared_ptr<const RecoveryFindings> found, Counted& counted);
   const Tally& tally();
+  // The sorted copy of the chosen ids, brought up to date with the sets.
+  const Chosen& chosen();
+  void selectEvery(Listed listed, bool selected);
+  // Applies sorted ids now, on the GUI thread.
+  void applyNow(const ChoiceIds& ids, bool selected);
   struct Choice {
     ChoiceIds ids;
     bool selected = false;
+    // When set, the ids are gathered on the worker from these findings.
+    std::optional<Listed> listed;
+    std::shared_ptr<const RecoveryFindings> from;
   };
   struct ChoiceRun;
   void startChoice();
@@ -105,7 +146,7 @@ class RecoveryFindingsSource final : public QObject {
 
   AppModel& model_;
   QLocale locale_;
-  RecoveryFindings findings_;
+  std::shared_ptr<const RecoveryFindings> findings_;  // a worker may hold on to the ones it read
   State state_ = State::idle;
   uint64_t generation_ = 0;  // moves on with every change of an input
   uint64_t builds_ = 0;
@@ -118,6 +159,9 @@ class RecoveryFindingsSource final : public QObject {
   std::optional<SelectionSummary> summary_;
   std::deque<Choice> choices_;  // the front one is with a worker
   uint64_t selectionRevision_ = 0;  // moves on with every change of the selection sets
+  Chosen chosen_;
+  uint64_t chosenRevision_ = UINT64_MAX;  // the revision `chosen_` copies
+  bool ownEdit_ = false;                  // the sets are being changed here, `chosen_` already with them
 };
 
 }  // namespace app

@@ -275,8 +275,7 @@ void RebuiltGroup::formatChanged() {
 }
 
 void RebuiltGroup::chooseAll() {
-  const auto& entries = findings_.findings().rebuilt();
-  simpleSelect(model_, entries, findings_.records(), true);
+  findings_.selectListed(std::nullopt, true);
   // The pieces not chosen yet, as the list shows them now; chosen-earlier ones stay as they are.
   const ChosenPieces chosen(model_.fragmentSelection());
   std::vector<std::string> ids;
@@ -289,8 +288,7 @@ void RebuiltGroup::chooseAll() {
 }
 
 void RebuiltGroup::chooseNone() {
-  const auto& entries = findings_.findings().rebuilt();
-  simpleSelect(model_, entries, findings_.records(), false);
+  findings_.selectListed(std::nullopt, false);
   const auto& saved = model_.fragmentSelection().selection();
   if (!saved) return;
   std::vector<std::string> ids;

@@ -10,6 +10,7 @@
 
 #include "app/core/byte_count.h"
 #include "app/model/app_model.h"
+#include "app/recovery_lists/selection_summary.h"
 
 namespace app {
 
@@ -54,6 +55,33 @@ bool carveRebuilt(const CarvedFileEntry& carve) {
   return !carve.complete && rebuildableSpan(carve.rebuildableFrames, carve.rebuildableDurationMs);
 }
 
+namespace {
+
+int64_t boundedDuration(int64_t ms) { return std::clamp<int64_t>(ms, 0, summaryDurationCeilingMs); }
+
+bool fitsInt(int64_t id) { return id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max(); }
+
+}  // namespace
+
+std::optional<SummaryFact> summaryFact(const CatalogFileEntry& file) {
+  if (!fitsInt(file.fileId) || !canBeRestored(file)) return std::nullopt;
+  const int id = static_cast<int>(file.fileId);
+  if (file.recordingCheck && file.rebuildable()) {
+    const RecordingCheck& check = *file.recordingCheck;
+    const int64_t ms = boundedDuration(check.rebuildableDurationMs.value_or(check.videoDurationMs.value_or(0)));
+    return SummaryFact{id, true, static_cast<uint64_t>(ms)};
+  }
+  return SummaryFact{id, false, file.validDataLengthBytes};
+}
+
+std::optional<SummaryFact> summaryFact(const CarvedFileEntry& carve) {
+  if (!fitsInt(carve.carveId) || !canBeRestored(carve)) return std::nullopt;
+  const int id = static_cast<int>(carve.carveId);
+  if (carveRebuilt(carve))
+    return SummaryFact{id, true, static_cast<uint64_t>(boundedDuration(carve.rebuildableDurationMs.value_or(0)))};
+  return SummaryFact{id, false, carve.lengthBytes};
+}
+
 QString FindingEntry::key() const {
   return (kind == Kind::file ? QStringLiteral("file-") : QStringLiteral("carve-")) + QString::number(id);
 }
@@ -76,10 +104,12 @@ void FindingsInput::gatherFiles(const std::vector<CatalogFileEntry>& list, size_
   end = std::min<size_t>(end, std::numeric_limits<uint32_t>::max());
   for (size_t i = begin; i < end; ++i) {
     const CatalogFileEntry& file = list[i];
+    if (const auto fact = summaryFact(file)) fileFacts.push_back(*fact);
     if (!file.offered()) continue;
-    files.push_back(
-        Item{file.fileId, static_cast<uint32_t>(i), file.displayCategory(), file.canBeRebuilt(), canBeRestored(file),
-             file.fileName});
+    const CatalogCategory category = file.displayCategory();
+    files.push_back(Item{file.fileId, static_cast<uint32_t>(i), category, file.canBeRebuilt(), canBeRestored(file),
+                         category == CatalogCategory::video && !file.recordingCheck, file.validDataLengthBytes,
+                         file.fileName});
   }
 }
 
@@ -88,9 +118,11 @@ void FindingsInput::gatherCarves(const std::vector<CarvedFileEntry>& list, size_
   end = std::min<size_t>(end, std::numeric_limits<uint32_t>::max());
   for (size_t i = begin; i < end; ++i) {
     const CarvedFileEntry& carve = list[i];
+    if (const auto fact = summaryFact(carve)) carveFacts.push_back(*fact);
     if (!carve.extractable || carve.directoryEntryKnown) continue;
     const CatalogCategory category = catalogCategoryFrom(carve.category.text()).value_or(CatalogCategory::other);
-    carves.push_back(Item{carve.carveId, static_cast<uint32_t>(i), category, carveRebuilt(carve), canBeRestored(carve), {}});
+    carves.push_back(Item{carve.carveId, static_cast<uint32_t>(i), category, carveRebuilt(carve), canBeRestored(carve),
+                          false, carve.lengthBytes, {}});
   }
 }
 
@@ -135,10 +167,15 @@ RecoveryFindings RecoveryFindings::order(FindingsInput input, const QLocale& loc
   RecoveryFindings found;
   auto place = [&](const FindingsInput::Item& item, FindingEntry::Kind kind) {
     const FindingEntry entry{item.id, item.index, kind, item.rebuilt, item.restorable};
-    if (item.rebuilt)
+    if (item.rebuilt) {
       found.rebuilt_.push_back(entry);
-    else
-      found.copied_[static_cast<size_t>(item.category)].push_back(entry);
+      return;
+    }
+    const auto k = static_cast<size_t>(item.category);
+    found.copied_[k].push_back(entry);
+    uint64_t& bytes = found.copiedBytes_[k];
+    if (__builtin_add_overflow(bytes, item.bytes, &bytes)) bytes = std::numeric_limits<uint64_t>::max();
+    if (item.unjudged) ++found.unjudgedVideos_;
   };
   for (uint32_t k : fileOrder) place(input.files[k], FindingEntry::Kind::file);
   for (const FindingsInput::Item& item : input.carves) place(item, FindingEntry::Kind::carve);
@@ -156,6 +193,10 @@ RecoveryFindings RecoveryFindings::order(FindingsInput input, const QLocale& loc
   };
   for (size_t k = 0; k < categoryCount; ++k) found.copiedIds_[k] = idsOf(found.copied_[k]);
   found.rebuiltIds_ = idsOf(found.rebuilt_);
+  found.fileFacts_ = std::move(input.fileFacts);
+  found.carveFacts_ = std::move(input.carveFacts);
+  found.fileFacts_.shrink_to_fit();
+  found.carveFacts_.shrink_to_fit();
   return found;
 }
 
@@ -173,15 +214,20 @@ size_t RecoveryFindings::copiedCount() const {
   return count;
 }
 
-size_t RecoveryFindings::SortedIds::chosen(const std::set<int>& fileIds, const std::set<int>& carveIds) const {
-  // One merge of two ascending sequences; an id listed twice counts twice, as its rows do.
-  auto count = [](const std::vector<int>& ids, const std::set<int>& set) {
+size_t RecoveryFindings::SortedIds::chosen(const std::vector<int>& fileIds, const std::vector<int>& carveIds) const {
+  // One pass over two ascending sequences; an id listed twice counts twice, as its rows do. A
+  // short list against a million chosen ids searches ahead instead of stepping through them.
+  auto count = [](const std::vector<int>& ids, const std::vector<int>& chosen) {
     size_t n = 0;
-    auto s = set.begin();
+    auto at = chosen.begin();
+    const bool search = ids.size() * 16 < chosen.size();
     for (int id : ids) {
-      while (s != set.end() && *s < id) ++s;
-      if (s == set.end()) break;
-      if (*s == id) ++n;
+      if (search)
+        at = std::lower_bound(at, chosen.end(), id);
+      else
+        while (at != chosen.end() && *at < id) ++at;
+      if (at == chosen.end()) break;
+      if (*at == id) ++n;
     }
     return n;
   };

@@ -44,6 +44,22 @@ inline bool canBeRestored(const CarvedFileEntry& carve) { return carve.extractab
 // rebuild and a duration that is unknown or at least a second.
 bool carveRebuilt(const CarvedFileEntry& carve);
 
+// What a restorable record adds to the selection summary when it is chosen: rebuilt or copied
+// whole, and its bounded duration in milliseconds (rebuilt) or its size in bytes (copied). The
+// summary is worked out from these, so the judgement is made once per build of the findings
+// rather than once per read over a million records.
+struct SummaryFact {
+  int id = 0;
+  bool rebuilt = false;
+  uint64_t amount = 0;
+
+  friend bool operator==(const SummaryFact&, const SummaryFact&) = default;
+};
+// None for a record that is in no list of the summary when chosen: one that cannot be restored,
+// or whose id the model's sets cannot hold.
+std::optional<SummaryFact> summaryFact(const CatalogFileEntry& file);
+std::optional<SummaryFact> summaryFact(const CarvedFileEntry& carve);
+
 // One finding: a record of the catalog list or of the carve list, by its place there.
 struct FindingEntry {
   enum class Kind : uint8_t { file, carve };
@@ -80,10 +96,16 @@ struct FindingsInput {
     CatalogCategory category = CatalogCategory::other;
     bool rebuilt = false;
     bool restorable = false;
-    std::string name;  // files only
+    bool unjudged = false;  // a video file without a recording check
+    uint64_t bytes = 0;     // the size its section counts
+    std::string name;       // files only
   };
   std::vector<Item> files;   // the offered files, in catalog order
   std::vector<Item> carves;  // the extractable carved files without a known name, in carve order
+  // Every record's summary fact (listed or not: a chosen id counts whether or not it is shown),
+  // in list order.
+  std::vector<SummaryFact> fileFacts;
+  std::vector<SummaryFact> carveFacts;
 
   // Appends the kept files of files[begin, end) (clamped to the list); a caller working in
   // slices calls it for consecutive ranges.
@@ -116,13 +138,22 @@ class RecoveryFindings {
   // Every copied entry in the category order.
   std::vector<FindingEntry> allCopied() const;
 
+  // The bytes of a category's copied entries, summed as the section shows them (stops at
+  // 2^64 − 1), and how many of its video files have no recording check yet.
+  uint64_t copiedBytes(CatalogCategory category) const { return copiedBytes_[static_cast<size_t>(category)]; }
+  size_t unjudgedVideos() const { return unjudgedVideos_; }
+
+  // The summary facts of the lists the findings were built from, in list order.
+  const std::vector<SummaryFact>& fileFacts() const { return fileFacts_; }
+  const std::vector<SummaryFact>& carveFacts() const { return carveFacts_; }
+
   // The ids of a list's files and of its carved files, each ascending, for counting chosen ones
-  // by one merge with the model's sorted sets (ids the model cannot hold are left out).
+  // by one merge with the chosen ids (ids the model cannot hold are left out).
   struct SortedIds {
     std::vector<int> files;
     std::vector<int> carves;
-    // How many of these ids the sets hold.
-    size_t chosen(const std::set<int>& fileIds, const std::set<int>& carveIds) const;
+    // How many of these ids the chosen ones (ascending, each once) hold.
+    size_t chosen(const std::vector<int>& fileIds, const std::vector<int>& carveIds) const;
   };
   const SortedIds& copiedIds(CatalogCategory category) const { return copiedIds_[static_cast<size_t>(category)]; }
   const SortedIds& rebuiltIds() const { return rebuiltIds_; }
@@ -132,6 +163,10 @@ class RecoveryFindings {
   std::vector<FindingEntry> rebuilt_;
   std::array<SortedIds, categoryCount> copiedIds_;
   SortedIds rebuiltIds_;
+  std::array<uint64_t, categoryCount> copiedBytes_{};
+  size_t unjudgedVideos_ = 0;
+  std::vector<SummaryFact> fileFacts_;
+  std::vector<SummaryFact> carveFacts_;
 };
 
 // The texts of a row; made for rows in view.

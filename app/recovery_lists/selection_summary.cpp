@@ -13,8 +13,6 @@ namespace {
 
 constexpr int64_t kMaxMs = std::numeric_limits<int64_t>::max();
 
-int64_t boundedDuration(int64_t ms) { return std::clamp<int64_t>(ms, 0, summaryDurationCeilingMs); }
-
 void addBytes(uint64_t& total, uint64_t bytes) {
   if (__builtin_add_overflow(total, bytes, &total)) total = std::numeric_limits<uint64_t>::max();
 }
@@ -67,35 +65,68 @@ int64_t fragmentDurationMs(const RecoveryFragment& fragment) {
   return ms > kMaxMs ? kMaxMs : static_cast<int64_t>(ms);
 }
 
+namespace {
+
+void take(SelectionSummary& summary, const SummaryFact& fact, std::vector<int64_t>& rebuilt, std::vector<int64_t>& copied) {
+  if (fact.rebuilt) {
+    rebuilt.push_back(fact.id);
+    addMs(summary.rebuildMilliseconds, static_cast<int64_t>(std::min<uint64_t>(fact.amount, summaryDurationCeilingMs)));
+  } else {
+    copied.push_back(fact.id);
+    addBytes(summary.copyBytes, fact.amount);
+  }
+}
+
+// The facts whose ids are chosen, in the facts' order. As in `walkChosen`: mostly ascending ids
+// step along the chosen ones, any other order searches, and an id listed twice is taken twice.
+template <typename Take>
+void walkChosenFacts(const std::vector<SummaryFact>& facts, const std::vector<int>& chosen, Take take) {
+  if (chosen.empty()) return;
+  constexpr int kSteps = 8;
+  auto at = chosen.begin();
+  for (const SummaryFact& fact : facts) {
+    if (at != chosen.begin() && *std::prev(at) >= fact.id) {
+      at = std::lower_bound(chosen.begin(), chosen.end(), fact.id);
+    } else {
+      int steps = 0;
+      while (at != chosen.end() && *at < fact.id && steps < kSteps) {
+        ++at;
+        ++steps;
+      }
+      if (at != chosen.end() && *at < fact.id) at = std::lower_bound(at, chosen.end(), fact.id);
+    }
+    if (at != chosen.end() && *at == fact.id) {
+      take(fact);
+      ++at;
+    }
+  }
+}
+
+}  // namespace
+
 SelectionSummary summarizeSelection(const std::vector<CatalogFileEntry>& files, const std::set<int>& selectedFiles,
                                     const std::vector<CarvedFileEntry>& carves, const std::set<int>& selectedCarves,
                                     const std::vector<RecoveryFragment>* fragments) {
   SelectionSummary summary;
   walkChosen(files, selectedFiles, [](const CatalogFileEntry& f) { return f.fileId; },
              [&](const CatalogFileEntry& file) {
-               if (!canBeRestored(file)) return;
-               if (file.recordingCheck && file.rebuildable()) {
-                 summary.rebuildFiles.push_back(file.fileId);
-                 const RecordingCheck& check = *file.recordingCheck;
-                 addMs(summary.rebuildMilliseconds,
-                       boundedDuration(check.rebuildableDurationMs.value_or(check.videoDurationMs.value_or(0))));
-               } else {
-                 summary.copyFiles.push_back(file.fileId);
-                 addBytes(summary.copyBytes, file.validDataLengthBytes);
-               }
+               if (const auto fact = summaryFact(file)) take(summary, *fact, summary.rebuildFiles, summary.copyFiles);
              });
   walkChosen(carves, selectedCarves, [](const CarvedFileEntry& c) { return c.carveId; },
              [&](const CarvedFileEntry& carve) {
-               if (!canBeRestored(carve)) return;
-               if (carveRebuilt(carve)) {
-                 summary.rebuildCarves.push_back(carve.carveId);
-                 addMs(summary.rebuildMilliseconds, boundedDuration(carve.rebuildableDurationMs.value_or(0)));
-               } else {
-                 summary.copyCarves.push_back(carve.carveId);
-                 addBytes(summary.copyBytes, carve.lengthBytes);
-               }
+               if (const auto fact = summaryFact(carve)) take(summary, *fact, summary.rebuildCarves, summary.copyCarves);
              });
   return withFragments(std::move(summary), fragments);
+}
+
+SelectionSummary summarizeFacts(const std::vector<SummaryFact>& files, const std::vector<int>& chosenFiles,
+                                const std::vector<SummaryFact>& carves, const std::vector<int>& chosenCarves) {
+  SelectionSummary summary;
+  walkChosenFacts(files, chosenFiles,
+                  [&](const SummaryFact& fact) { take(summary, fact, summary.rebuildFiles, summary.copyFiles); });
+  walkChosenFacts(carves, chosenCarves,
+                  [&](const SummaryFact& fact) { take(summary, fact, summary.rebuildCarves, summary.copyCarves); });
+  return summary;
 }
 
 const std::vector<RecoveryFragment>* simpleSummaryFragments(AppModel& model) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/fragments/records/fragment_catalog.h"
+#include "app/recovery_lists/recovery_findings.h"
 #include "app/recovery_sessions/records/carve_report_model.h"
 #include "app/recovery_sessions/records/file_catalog_model.h"
 
@@ -49,6 +50,12 @@ int64_t fragmentDurationMs(const RecoveryFragment& fragment);
 SelectionSummary summarizeSelection(const std::vector<CatalogFileEntry>& files, const std::set<int>& selectedFiles,
                                     const std::vector<CarvedFileEntry>& carves, const std::set<int>& selectedCarves,
                                     const std::vector<RecoveryFragment>* fragments);
+
+// The same from the facts of the lists (`RecoveryFindings::fileFacts`, `carveFacts`) and the
+// chosen ids, ascending and each once, without fragments: what `summarizeSelection` gives for the
+// lists the facts were made from. It reads no record, so it may run on any thread.
+SelectionSummary summarizeFacts(const std::vector<SummaryFact>& files, const std::vector<int>& chosenFiles,
+                                const std::vector<SummaryFact>& carves, const std::vector<int>& chosenCarves);
 
 // The model's summary: its lists, sets and fragment selection (taken only when it was saved for
 // the chosen disk and the wizard's current scan). On the GUI thread; its cost grows with the

@@ -341,6 +341,15 @@ TEST(RecoverySelect, TicksOnlyWhatCanBeRestoredAndIgnoresIdsBeyondTheModel) {
   EXPECT_TRUE(f.model.simpleSelectedCarveIds().empty());
 }
 
+// The summary as the findings page works it out: from the facts gathered with the findings and
+// the chosen ids in order, without reading a record. It must give what the lists and sets give.
+app::SelectionSummary summaryFromFacts(const std::vector<CatalogFileEntry>& files, const std::set<int>& chosenFiles,
+                                       const std::vector<CarvedFileEntry>& carves, const std::set<int>& chosenCarves) {
+  const RecoveryFindings found = RecoveryFindings::build(files, carves, QLocale(QStringLiteral("nl_NL")));
+  return app::summarizeFacts(found.fileFacts(), std::vector<int>(chosenFiles.begin(), chosenFiles.end()),
+                             found.carveFacts(), std::vector<int>(chosenCarves.begin(), chosenCarves.end()));
+}
+
 TEST(SelectionSummary, SortsTheChoiceAndSaturatesItsSums) {
   std::vector<CatalogFileEntry> files{offeredFile(1, "a.mov", "video", kMaxU64), offeredFile(2, "b.mov", "video", 10)};
   CatalogFileEntry rebuilt = offeredFile(3, "r.mov");
@@ -378,8 +387,10 @@ TEST(SelectionSummary, SortsTheChoiceAndSaturatesItsSums) {
   EXPECT_EQ(summary.rebuildMilliseconds, 1000 + 0 + 0 + app::summaryDurationCeilingMs + 2000);
   EXPECT_EQ(summary.copyCount(), 4u);
   EXPECT_EQ(summary.rebuildCount(), 5u);
+  EXPECT_EQ(summaryFromFacts(files, chosenFiles, carves, {1, 2, 77}), summary);
 
   EXPECT_EQ(app::summarizeSelection(files, {}, carves, {}, nullptr), app::SelectionSummary{});
+  EXPECT_EQ(summaryFromFacts(files, {}, carves, {}), app::SelectionSummary{});
 }
 
 TEST(SelectionSummary, AnyOrderOfTheListGivesTheSameChoice) {
@@ -402,6 +413,7 @@ TEST(SelectionSummary, AnyOrderOfTheListGivesTheSameChoice) {
       if (id >= 0 && id < 10'000 && chosen.contains(static_cast<int>(id))) expected.push_back(id);
     }
     EXPECT_EQ(app::summarizeSelection(files, chosen, {}, {}, nullptr).copyFiles, expected) << order.size();
+    EXPECT_EQ(summaryFromFacts(files, chosen, {}, {}).copyFiles, expected) << order.size();
   }
 }
 

@@ -18,6 +18,7 @@
 #include "app/recovery_lists/finding_rows.h"
 #include "app/recovery_lists/findings_source.h"
 #include "app/recovery_lists/recovery_bar.h"
+#include "app/recovery_lists/selection_summary.h"
 #include "support/finding_records.h"
 #include "support/stall_probe.h"
 #include "app/tests/support/task_runs.h"
@@ -125,6 +126,37 @@ TEST(RecoveryFindingsSource, ABigChoiceIsBuiltOnAWorkerAndAppliedInTheOrderMade)
   ASSERT_TRUE(serveUntil([&] { return !f.source->choosing(); }));
   EXPECT_EQ(announced, 0);
   EXPECT_LT(probe.longestGap(), testStallLimit);
+}
+
+TEST(RecoveryFindingsSource, KeepsTheGuiThreadServedDuringAllesAndGeenOnABigCard) {
+  Fixture f(manyCatalogFiles(400'000), manyCarvedFiles(50'000));
+  // The card and the bar read the counts and the summary after every change, as on the page.
+  app::CopiedGroup card(*f.source);
+  app::RecoveryBar bar(*f.source, {});
+  size_t restorable = 0;
+  for (const app::FindingEntry& entry : f.source->findings().allCopied()) restorable += entry.restorable ? 1 : 0;
+  ASSERT_GT(restorable, app::RecoveryFindingsSource::backgroundChoice);
+
+  StallProbe probe;
+  for (const bool all : {true, false, true}) {
+    (all ? card.header().allButton() : card.header().noneButton()).click();
+    ASSERT_TRUE(serveUntil([&] { return !f.source->choosing(); }));
+    EXPECT_EQ(f.source->chosenCopiedTotal(), all ? restorable : 0u);
+    // What the lists and sets themselves give, walked record by record.
+    EXPECT_EQ(f.source->summary(), app::simpleSelectionSummary(f.model)) << all;
+  }
+  EXPECT_LT(probe.longestGap(), testStallLimit);
+
+  // A tick after the big choice, and a choice made elsewhere (a session loaded), count as well.
+  const app::FindingEntry first = f.source->findings().copied(CatalogCategory::video).front();
+  ASSERT_TRUE(first.restorable);
+  f.source->select(std::span(&first, 1), false);
+  EXPECT_EQ(f.source->chosenCopiedTotal(), restorable - 1);
+  EXPECT_EQ(f.source->summary(), app::simpleSelectionSummary(f.model));
+  f.model.setSimpleSelectedFileIds({static_cast<int>(first.id)});
+  f.model.setSimpleSelectedCarveIds({});
+  EXPECT_EQ(f.source->chosenCopied(CatalogCategory::video), 1u);
+  EXPECT_EQ(f.source->summary(), app::simpleSelectionSummary(f.model));
 }
 
 TEST(FindingRows, RolesClicksAndOnlyTheTouchedRowsRepaint) {
