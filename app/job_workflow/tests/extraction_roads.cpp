@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/core/task.h"
@@ -15,12 +16,15 @@
 #include "app/job_workflow/physical_restore.h"
 #include "app/job_workflow/physical_scans.h"
 #include "app/model/app_model.h"
+#include "app/simple_previews/template_candidates.h"
 #include "app/simple_recovery/catalog_templates.h"
 #include "app/simple_recovery/disk_search.h"
 #include "app/simple_recovery/group_extraction.h"
+#include "app/simple_recovery/recording_rebuild.h"
 #include "app/simple_recovery/search_parts.h"
 #include "app/simple_recovery/search_passes.h"
 #include "app/simple_recovery/wizard.h"
+#include "support/helper_report.h"
 
 namespace disk_road {
 namespace {
@@ -185,11 +189,116 @@ app::Task<void> restoreRoad(app::AppModel& model, std::string workspace, std::st
   endRoad();
 }
 
+// What the validator's double answers for the rebuilt clip of `group` in the work folder
+// `work`: frame 0 asked alone gets a report and a picture of the group's size; every batch the
+// group's frame count and size. The double finds the scenario one folder up from the attempt's
+// folder, under the clip's name.
+bool scriptValidatorDouble(const fs::path& work, const helper_protocol::HelperPhysicalScanGroupSummary& group) {
+  std::error_code failed;
+  fs::create_directories(work, failed);
+  fs::permissions(work, fs::perms::owner_all, failed);
+  const auto width = static_cast<uint32_t>(group.width), height = static_cast<uint32_t>(group.height);
+  const fs::path report = work / "frame-0.json", picture = work / "frame-0.ppm";
+  std::ofstream(report) << test_support::HelperReport(static_cast<uint64_t>(group.frameCount))
+                               .sized(width, height)
+                               .rendered()
+                               .text();
+  std::string pixels = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  pixels.resize(pixels.size() + size_t{width} * height * 3, '\x60');
+  std::ofstream(picture, std::ios::binary) << pixels;
+  std::ofstream scenario(work / ("video-" + std::to_string(group.groupId) + ".braw.scenario"));
+  scenario << "print " << report.string() << "\ncopy " << picture.string() << "\nframe-count " << group.frameCount
+           << "\nsize " << width << " " << height << "\nsdk-version 5.1\n";
+  return static_cast<bool>(scenario.flush());
+}
+
+// The rebuild road: the disk `identity` scanned, its group of `frames` frames read whole through
+// the helper and rebuilt around `healthy` into `destination`, as the guided restore does both.
+app::Task<void> rebuildRoad(app::AppModel& model, QString identity, std::string destination, std::string healthy,
+                            std::string workspace, int64_t frames) {
+  co_await app::refreshPrivilegedHelperState(model);
+  co_await app::refreshPhysicalDevices(model);
+  std::optional<app::PhysicalDeviceDescriptor> device;
+  for (const app::PhysicalDeviceDescriptor& each : model.physicalDevices())
+    if (QString::fromStdString(each.identitySha256) == identity) device = each;
+  if (!device) {
+    say("selected", std::string("(none)"));
+    endRoad();
+    co_return;
+  }
+  app::selectPhysicalDevice(model, *device);
+  say("selected", model.selectedPhysicalDeviceIdentity());
+  auto protection = waitUntil([&model] { return !model.protectedSourceIdentities().empty(); }, std::chrono::seconds(60));
+  co_await std::move(protection);
+  co_await app::startSelectedPhysicalScan(model, std::nullopt);
+  say("scan_error", model.globalError());
+  const QString job = model.selectedPhysicalScanJobId().value_or(QString());
+  auto scanned = waitUntil([&model, job] { return scanEnded(model, job); }, std::chrono::seconds(300));
+  co_await std::move(scanned);
+  const auto* scan = scanOf(model, job);
+  say("scan_state", scan ? scan->state : std::string("(none)"));
+  std::optional<helper_protocol::HelperPhysicalScanGroupSummary> group;
+  if (scan && scan->groups)
+    for (const helper_protocol::HelperPhysicalScanGroupSummary& each : *scan->groups) {
+      say("found_group", std::to_string(each.groupId) + " " + std::to_string(each.frameCount) + " " +
+                             std::to_string(each.width) + "x" + std::to_string(each.height));
+      if (each.frameCount == frames && !group) group = each;
+    }
+  if (!group) {
+    endRoad();
+    co_return;
+  }
+  say("group", std::to_string(group->groupId) + " " + std::to_string(group->frameCount) + " " +
+                   std::to_string(group->startOffset) + " " + std::to_string(group->endOffsetExclusive));
+
+  // The guided restore's read of the whole group.
+  const helper_protocol::HelperPhysicalScanStatusResponse scanJob = *scan;
+  auto extracting = app::simpleEnsureExtraction(model, scanJob, *group, *device, std::nullopt, false, std::nullopt,
+                                                app::ExtractionMeasure());
+  app::GroupExtractionResult extracted = co_await std::move(extracting);
+  if (!extracted.ok() || !extracted.value().artifactDirectory) {
+    say("extraction_error", extracted.ok() ? std::string("no hand-over folder")
+                                           : extracted.error().description().toStdString());
+    endRoad();
+    co_return;
+  }
+  const helper_protocol::HelperPhysicalExtractionStatusResponse extraction = std::move(extracted).value();
+  say("extraction_state", extraction.state);
+  say("extraction_id", extraction.extractionId);
+
+  // The application's template search, which judges the healthy recording the rebuild borrows.
+  app::installSimpleTemplateSearch(model);
+  model.setWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(workspace)));
+  if (!scriptValidatorDouble(fs::path(workspace) / "simple-recoveries" / extraction.extractionId, *group)) {
+    say("scenario_error", std::string("the validator's scenario could not be written"));
+    endRoad();
+    co_return;
+  }
+  const fs::path framePack = app::extractionFramesFile(*extraction.artifactDirectory, group->groupId);
+  const auto started = std::chrono::steady_clock::now();
+  auto rebuilding = app::simpleRebuild(model, *group, extraction, framePack,
+                                       {QUrl::fromLocalFile(QString::fromStdString(healthy))}, destination, *device);
+  const app::SimpleRebuildResult rebuilt = co_await std::move(rebuilding);
+  say("rebuild_seconds",
+      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()));
+  if (!rebuilt.ok()) {
+    say("rebuild_error", rebuilt.error().cancelled ? std::string("cancelled") : rebuilt.error().description.toStdString());
+  } else {
+    const app::SimpleRestoreResult& result = rebuilt.value();
+    say("recording_state", std::string(app::SimpleRestoreResult::rawValue(result.state)));
+    say("recording_detail", std::optional<QString>(result.detail));
+    say("recording_technical", result.technicalDetail);
+    say("recording_output", result.outputPath);
+    say("recording_sha256", result.outputSha256);
+  }
+  endRoad();
+}
+
 }  // namespace
 
 std::optional<int> runExtractionRoad(app::AppModel& model, int argc, char** argv) {
   const std::string road = argc > 1 ? argv[1] : "";
-  if (road != "templates" && road != "restore") return std::nullopt;
+  if (road != "templates" && road != "restore" && road != "rebuild") return std::nullopt;
   model.operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
   if (road == "templates" && argc > 2) {
     // The wizard sets the helper up unless it is ready, which it is only for an application
@@ -198,6 +307,18 @@ std::optional<int> runExtractionRoad(app::AppModel& model, int argc, char** argv
     // The card holds no mounted volume to unmount first.
     app::installSimpleExtractionParts(model, {});
     (void)app::start(&model, app::systemScheduler(), templatesRoad(model, QString::fromUtf8(argv[2])));
+  } else if (road == "rebuild" && argc > 6) {
+    model.setInstallLocation({app::InstallLocation::Place::applicationsFolder, true});
+    // The card holds no mounted volume to unmount first.
+    app::installSimpleExtractionParts(model, {});
+    int64_t frames = 0;
+    try {
+      frames = std::stoll(argv[6]);
+    } catch (...) {
+      return 2;
+    }
+    (void)app::start(&model, app::systemScheduler(),
+                     rebuildRoad(model, QString::fromUtf8(argv[2]), argv[3], argv[4], argv[5], frames));
   } else if (road == "restore" && argc > 3) {
     const bool twice = !(argc > 4 && std::string(argv[4]) == "once");
     (void)app::start(&model, app::systemScheduler(), restoreRoad(model, argv[2], argv[3], twice));

@@ -7,6 +7,13 @@
 //                           and restored into WORKSPACE on the healthy recording REFERENCE:
 //                           the restore's notice or error, then (unless "once") the same restore
 //                           once more, and the three reports it left in the model.
+//   rebuild IDENTITY DESTINATION HEALTHY WORKSPACE FRAMES
+//                           the disk IDENTITY scanned, its group of FRAMES frames read whole
+//                           through the helper and rebuilt around the healthy recording HEALTHY
+//                           into DESTINATION (WORKSPACE the work folder), as the guided restore
+//                           reads and rebuilds a recording; the bundle's validators are the
+//                           double, told the group's frame count and size. The rebuilt
+//                           recording's state, output and hash, or the failure.
 // Each ends with "road_end done".
 #pragma once
 

@@ -35,6 +35,8 @@ struct WorkflowSetup {
   bool permitted = true;
   std::filesystem::path engine = engineStandin();
   std::map<std::string, uint64_t> linkSpeeds;
+  // The RAW SDK the machine is taken to hold (the engine client picks its validator by it).
+  app::EngineClient::InstalledVersionProvider installedRuntimeVersion = app::EngineClient::defaultInstalledVersion;
 };
 
 struct WorkflowFixture {
@@ -50,7 +52,8 @@ struct WorkflowFixture {
     const QJsonObject information{{"DovrinHelperRegistrationPermitted", setup.permitted}};
     app::PrivilegedHelperService service({registration, information, {}, {}, {}});
     model = std::make_unique<app::AppModel>(
-        app::AppModel::Services{settings, scheduler, app::MainBundle::of(bundle.tree.executable)});
+        app::AppModel::Services{settings, scheduler, app::MainBundle::of(bundle.tree.executable),
+                                app::Localization::shared(), setup.installedRuntimeVersion});
     app::JobWorkflowParts parts;
     parts.registration = std::make_shared<const app::PrivilegedHelperService>(std::move(service));
     parts.helperClient = scriptedClientOptions(scratch.file("helper.sock"));

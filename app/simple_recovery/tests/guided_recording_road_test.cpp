@@ -5,10 +5,15 @@
 // page's run then restores it, rebuilt around a healthy recording of the same camera, with its
 // verification record, together with every named file and the JPEG only the carve found, onto a
 // second card; after a reset of the disk's session the preview comes from the cache alone.
+//
+// And a long recording the same way but with the validator's double: a card of its own holding one
+// recording of 100,000 small frames, read whole through the helper and rebuilt by the guided
+// restore's rebuild into one verified recording.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -19,8 +24,11 @@
 
 #include "build_paths.h"
 #include "common/json.h"
+#include "support/coded_recording.h"
 #include "support/external_tool.h"
+#include "support/extraction_road.h"
 #include "support/guided_road.h"
+#include "support/helper_report.h"
 #include "support/installed_sdk.h"
 #include "support/program_process.h"
 #include "support/program_session.h"
@@ -277,6 +285,101 @@ TEST(GuidedRoad, TheDeletedRecordingIsPreviewedCachedAndRestoredWithItsVerificat
   for (const char* tool : {"mkfs.exfat", "mount.exfat-fuse", "ffmpeg", "losetup", "dd", "fls", "icat"})
     if (!tool_available(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   if (const auto skipped = withInstalledStandInSdk(restoresTheDeletedRecording)) GTEST_SKIP() << *skipped;
+}
+
+constexpr int64_t kLongFrames = 100'000;
+
+void rebuildsTheLongRecording() {
+  test_support::ScratchDir scratch;
+  const helper_test::Recording recording =
+      codedRecording(u"A001_C001.braw", kLongFrames, coded_recording::smallFrame);
+  // Room for the recording behind the volume's own structures.
+  GuidedRoadCard card;
+  card.image = helper_test::writeCard(scratch, {recording}, (recording.bytes.size() + (uint64_t{3} << 20)) / 512 * 512);
+  const std::string imageSha256 = helper_test::sha256OfFile(card.image);
+
+  const std::string second = guidedRoadSecondCard;
+  GuidedRoadDriver driver;
+  driver.road = "rebuild";
+  driver.destinationFolder = "Hersteld";
+  driver.folders = {"Werkmap"};
+  // The bundle's validators are the double: it answers for the healthy recording from a
+  // scenario beside it, a clip of 25 pictures of the group's size, as the real one would.
+  const std::string healthy = second + "/Gezond/A001_C009.braw";
+  driver.files = {{"Gezond/A001_C009.braw", coded_recording::smallReferenceTemplate()},
+                  {"Gezond/A001_C009.braw.json", test_support::HelperReport(25).sized(32, 16).text()},
+                  {"Gezond/A001_C009.braw.scenario", "print " + healthy + ".json\n"}};
+  driver.arguments = {healthy, second + "/Werkmap", std::to_string(kLongFrames)};
+  driver.limit = std::chrono::seconds(900);
+  driver.secondCardMiB = 1024;
+  // The scan state of a long group outgrows the session's /var/lib.
+  driver.stateRoom = "2g";
+  const auto started = std::chrono::steady_clock::now();
+  const GuidedRoadWalk walk = walkGuidedRoad(scratch, card, true, driver);
+  ASSERT_EQ(walk.skipped, "");
+  ASSERT_EQ(walk.run.code, 0) << "the walk stopped at step " << walk.run.code;
+  const std::string& results = walk.results;
+  const auto found = [&results](const std::string& key) { return Findings::first(results, key); };
+  std::cout << "card " << found("identity") << " (" << recording.bytes.size() << " bytes of recording), walked in "
+            << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()
+            << " s, the rebuild in " << found("rebuild_seconds") << " s\n";
+  for (const std::string& group : Findings::all(results, "found_group")) std::cout << "group " << group << "\n";
+  ASSERT_EQ(found("scan_state"), "completed");
+  ASSERT_EQ(found("extraction_state"), "completed") << found("extraction_error");
+
+  std::istringstream groupLine(found("group"));
+  std::string groupId;
+  int64_t frames = 0;
+  uint64_t start = 0, end = 0;
+  groupLine >> groupId >> frames >> start >> end;
+  ASSERT_EQ(frames, static_cast<int64_t>(kLongFrames)) << found("group");
+  const std::string groupFrames = cut(scratch, card.image, start, end);
+  EXPECT_TRUE(groupFrames == recording.frames) << "the group's frames on the card";
+
+  EXPECT_EQ(found("rebuild_error"), "(missing)");
+  ASSERT_EQ(found("recording_state"), "restored") << found("recording_detail") << " " << found("recording_technical");
+  // One recording and its record in the disk's folder, nothing beside them.
+  const fs::path restored = fs::path(walk.destination) / "Hersteld";
+  const std::vector<std::string> folders = entriesOf(restored);
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders.front().rfind("Reelkeep - ", 0), 0u) << folders.front();
+  const std::string name = "Video " + groupId + " - 32x16.braw";
+  std::vector<std::string> files = entriesOf(restored / folders.front());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{name, name + ".verification.json"}));
+  EXPECT_EQ(found("recording_output"), second + "/Hersteld/" + folders.front() + "/" + name);
+  const fs::path rebuilt = restored / folders.front() / name;
+  ASSERT_TRUE(fs::is_regular_file(rebuilt)) << rebuilt;
+  const std::string rebuiltSha256 = helper_test::sha256OfFile(rebuilt.string());
+  EXPECT_EQ(found("recording_sha256"), rebuiltSha256);
+  auto record = json::parse(test_support::read_file(rebuilt.string() + ".verification.json"));
+  ASSERT_TRUE(record.ok()) << "the verification record";
+  const json::Value* checks = record.value().find("checks");
+  ASSERT_NE(checks, nullptr);
+  EXPECT_EQ(checks->find("complete")->as_bool(), std::optional<bool>(true));
+  EXPECT_EQ(checks->find("failureCount")->as_u64(), std::optional<uint64_t>(0));
+  EXPECT_EQ(checks->find("checkedFrames")->as_u64(), std::optional<uint64_t>(kLongFrames));
+  EXPECT_EQ(*record.value().find("outputSha256")->as_string(), rebuiltSha256);
+  EXPECT_TRUE(indexedVideoSamples(rebuilt) == groupFrames) << "the rebuilt recording's video samples";
+  std::cout << "restored " << folders.front() << "/" << name << ": record complete, failures "
+            << checks->find("failureCount")->as_u64().value_or(0) << ", output " << rebuiltSha256 << "\n";
+
+  // The rebuild's work folder holds only what the test laid there for the double.
+  const fs::path recoveries = fs::path(walk.destination) / "Werkmap" / "simple-recoveries";
+  const std::vector<std::string> extractions = entriesOf(recoveries);
+  ASSERT_EQ(extractions.size(), 1u);
+  std::vector<std::string> left = entriesOf(recoveries / extractions.front());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"frame-0.json", "frame-0.ppm", "video-" + groupId + ".braw.scenario"}));
+  // Not a byte of the card changed.
+  EXPECT_EQ(walk.run.deviceSha256, imageSha256);
+}
+
+TEST(GuidedRoad, AHundredThousandFrameRecordingIsReadWholeRebuiltAndVerified) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the helper runs as root with loop devices: run as root";
+  for (const char* tool : {"mkfs.exfat", "mount.exfat-fuse", "losetup", "dd"})
+    if (!tool_available(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  if (const auto skipped = withInstalledStandInSdk(rebuildsTheLongRecording)) GTEST_SKIP() << *skipped;
 }
 
 }  // namespace

@@ -92,6 +92,28 @@ inline std::string referenceTemplate() {
   return std::string(movie.bytes.begin(), movie.bytes.end());
 }
 
+// Frames of 32 x 16 in 2 x 1 slices: a long group that stays small.
+inline braw_builder::FrameSpec smallFrame(braw_builder::PixelFunction pixels) {
+  braw_builder::FrameSpec spec;
+  spec.picture.width = 32;
+  spec.picture.height = 16;
+  spec.picture.slice_columns = 2;
+  spec.picture.slice_rows = 1;
+  spec.picture.slice_height = 16;
+  spec.picture.pixels = std::move(pixels);
+  return spec;
+}
+
+// The healthy reference recording of small frames: 25 pictures and a second of sound.
+inline std::string smallReferenceTemplate() {
+  movie_builder::ReferenceClipSpec spec;
+  spec.frames.assign(25, smallFrame(scenePicture(0)));
+  spec.sound.front().pictures_per_chunk = 24;
+  spec.sound.front().chunk_samples = {48'000};
+  const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
+  return std::string(movie.bytes.begin(), movie.bytes.end());
+}
+
 // A longer healthy recording of the same geometry, as a camera leaves one on a disk: `seconds`
 // seconds of 24 pictures, each second followed by its sound.
 inline std::string healthyRecording(int64_t seconds) {

@@ -75,6 +75,9 @@ int guidedRoadScenario(const std::string& scratch, const std::string& disk, cons
   // /var/tmp as large as the helper's extraction storage asks to be free (a tmpfs takes memory
   // only as it is written).
   if (const int code = helper_test::enterNamespace("4g"); code != 0) return code;
+  if (!road.stateRoom.empty() &&
+      ::mount("tmpfs", "/var/lib", "tmpfs", MS_REMOUNT, ("size=" + road.stateRoom).c_str()) != 0)
+    return 89;
   helper_test::Session session(scratch);
   session.bundle.install(DOVRIN_HELPER_PROGRAM, DOVRIN_DISK_ROAD_DRIVER, "/bin/true");
   // The application proves both validators too: the validator's double stands for them unless

@@ -56,6 +56,9 @@ struct GuidedRoadDriver {
   std::vector<std::string> folders;
   std::vector<std::pair<std::string, std::string>> files;
   uint32_t secondCardMiB = 256;
+  // When given, the size of the namespace's /var/lib (the helper's scan state, "2g" for
+  // example) instead of the session's.
+  std::string stateRoom;
 };
 // Where the second card is mounted in the walk's namespace.
 inline constexpr char guidedRoadSecondCard[] = "/run/guided-road/second";

@@ -46,6 +46,14 @@ struct HelperReport {
     fields.emplace_back(key, std::move(value));
     return *this;
   }
+  // A clip of `width` x `height` pictures, decoded and processed at that size (four bytes a pixel).
+  HelperReport& sized(uint32_t width, uint32_t height) {
+    return set("clip_width", std::to_string(width))
+        .set("clip_height", std::to_string(height))
+        .set("processed_width", std::to_string(width))
+        .set("processed_height", std::to_string(height))
+        .set("processed_resource_size", std::to_string(uint64_t{width} * height * 4));
+  }
   // The answer of picture mode: the picture asked for written.
   HelperReport& rendered() { return set("output_ppm", "\"{ppm}\"").set("output_written", "true"); }
   HelperReport& remove(const std::string& key) {

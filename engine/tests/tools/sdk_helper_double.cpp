@@ -18,9 +18,10 @@
 //                       added; tab-separated)
 // Without an exit the program ends with status 0.
 //
-// A batch ("--batch-frames N,M,..." with "--output-directory DIR" or "--output-stream"): without a
-// scenario every frame is decoded and processed. Each frame's report is the validator's own
-// report (schema 7) of a 1920x1080 clip at 25 frames a second; its picture is a test pattern
+// A batch ("--batch-frames N,M,..." with "--output-directory DIR" or "--output-stream"): the
+// scenario is found as for one frame; without one every frame is decoded and processed. Each
+// frame's report is the validator's own report (schema 7) of a 1920x1080 clip (unless "size"
+// says otherwise) at 25 frames a second; its picture is a test pattern
 // (the largest that fits within "--preview-max-dimension", else the smallest; without one the
 // largest), written as DIR/frame-N.ppm, created new with mode 0600 and never replacing a file
 // (a picture that is there already leaves "output_written" false), or framed on standard output
@@ -36,6 +37,7 @@
 //   sdk-version V       the SDK version the reports name, compiled and at run time (6.0)
 //   frame-count N       the clip's frame count (1000000); a frame past it fails as the
 //                       validator's does
+//   size W H            the clip's picture size, and the processed one (1920 x 1080)
 //   pictures DIR        frame N's picture is DIR/frame-N.ppm where that file is (its size is
 //                       the processed size reported), else the test pattern
 #include <fcntl.h>
@@ -115,6 +117,17 @@ bool write_new_file(const std::string& path, const std::string& bytes) {
   return false;
 }
 
+// The clip's scenario: beside it, else one folder up under the clip's own name.
+void open_scenario(const std::string& clip, std::ifstream& scenario) {
+  scenario.open(clip + ".scenario");
+  if (scenario) return;
+  const size_t slash = clip.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  const std::string folder = clip.substr(0, slash);
+  const size_t up = folder.rfind('/');
+  if (up != std::string::npos) scenario.open(folder.substr(0, up + 1) + clip.substr(slash + 1) + ".scenario");
+}
+
 // What the scenario asks of one frame of a batch, or of all of them.
 struct FrameAsk {
   long sleep_ms = 0;
@@ -129,14 +142,16 @@ struct BatchAsk {
   std::vector<uint64_t> order;
   std::string sdk_version = "6.0";
   uint64_t frame_count = 1'000'000;
+  uint32_t width = 1920, height = 1080;
   std::string pictures;
 };
 
 // Reads the batch's scenario (none: every frame processed); sleeps and fails of the whole
 // batch happen as they are read.
-BatchAsk read_batch_scenario(const std::string& path) {
+BatchAsk read_batch_scenario(const std::string& clip) {
   BatchAsk ask;
-  std::ifstream scenario(path);
+  std::ifstream scenario;
+  open_scenario(clip, scenario);
   for (std::string line; std::getline(scenario, line);) {
     std::istringstream words(line);
     std::string command;
@@ -170,6 +185,11 @@ BatchAsk read_batch_scenario(const std::string& path) {
       ask.pictures = value;
     } else if (command == "frame-count") {
       ask.frame_count = std::strtoull(value.c_str(), nullptr, 10);
+    } else if (command == "size") {
+      std::string height;
+      words >> height;
+      ask.width = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+      ask.height = static_cast<uint32_t>(std::strtoul(height.c_str(), nullptr, 10));
     }
   }
   return ask;
@@ -190,8 +210,8 @@ std::string batch_frame(const frameverify::Options& options, uint64_t frame, con
     result.api_result = sdk::E_INVALIDARG;
     result.failure_stage = "validate_reference_frame_index";
   } else {
-    result.clip_width = 1920;
-    result.clip_height = 1080;
+    result.clip_width = ask.width;
+    result.clip_height = ask.height;
     result.clip_frame_rate = 25;
     result.indexed_bitstream_size = 262144;
     result.attributes_method = "query_interface";
@@ -208,9 +228,9 @@ std::string batch_frame(const frameverify::Options& options, uint64_t frame, con
     result.process_setup_result = result.process_result = sdk::S_OK;
     result.decode_callback_received = result.process_callback_received = true;
     result.decoded = result.processed = true;
-    result.processed_width = 1920;
-    result.processed_height = 1080;
-    result.processed_resource_size = 1920 * 1080 * 4;
+    result.processed_width = ask.width;
+    result.processed_height = ask.height;
+    result.processed_resource_size = uint64_t{ask.width} * ask.height * 4;
     result.processed_fingerprint = 0xcbf29ce484222325ull ^ frame;
     const Pattern& pattern = pattern_for(options.preview_max_dimension);
     std::string picture = file_bytes(std::string(DOVRIN_DOUBLE_PICTURES) + "/" + pattern.file);
@@ -258,7 +278,7 @@ int batch(const std::vector<std::string>& args, const frameverify::EntryPlan& pl
     }
     options.push_back(std::move(*parsed));
   }
-  const BatchAsk ask = read_batch_scenario(options.front().clip + ".scenario");
+  const BatchAsk ask = read_batch_scenario(options.front().clip);
   std::map<uint64_t, std::string> reports;
   for (size_t k = 0; k < plan.frames.size(); ++k)
     reports[plan.frames[k]] = batch_frame(options[k], plan.frames[k], ask, plan.stream);
@@ -289,15 +309,8 @@ int main(int argc, char** argv) {
     if (a == "--reference-frame") frame = argv[i + 1];
     if (a == "--output-ppm") ppm = argv[i + 1];
   }
-  std::ifstream scenario(clip + ".scenario");
-  if (!scenario) {
-    const size_t slash = clip.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-      const std::string folder = clip.substr(0, slash);
-      const size_t up = folder.rfind('/');
-      if (up != std::string::npos) scenario.open(folder.substr(0, up + 1) + clip.substr(slash + 1) + ".scenario");
-    }
-  }
+  std::ifstream scenario;
+  open_scenario(clip, scenario);
   if (!scenario) {
     std::fprintf(stderr, "no scenario beside %s\n", clip.c_str());
     return 2;
