@@ -8,7 +8,7 @@
 //      reads no picture file on the GUI thread (the loader counts where it reads) and paints each
 //      view in at most 16 ms (the slowest paint is printed);
 //   4. choosing all of 2,000 pieces saves the selection once and costs at most 2 times one save
-//      of the final selection (dropping one piece of it, which saves it once).
+//      of the final selection (the same 2,002 pieces written again).
 // Each line prints the measured value and its limit; the program exits with status 1 when a
 // limit is missed (the stall is a goal and only printed).
 //
@@ -27,6 +27,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
+#include "app/fragments/fragment_files.h"
 #include "app/model/app_model.h"
 #include "app/recovery_lists/blackmagic_findings.h"
 #include "app/simple_recovery/catalog_matching.h"
@@ -218,14 +219,15 @@ int main(int argc, char** argv) {
     const bool chosen = app_test::serveUntil([&] { return settled() && card.savedIds().size() == 2'002; });
     const double choosing = secondsOf(BenchClock::now() - start);
     const int chooseSaves = saves;
-    // One save of (nearly) the final selection: one piece dropped.
-    const auto again = BenchClock::now();
-    card.run(selection.select(std::vector<std::string>{card.savedIds().back()}, false));
-    const bool dropped = app_test::serveUntil([&] { return settled() && card.savedIds().size() == 2'001; });
-    const double oneSave = secondsOf(BenchClock::now() - again);
+    // One save of the final selection, as the model's save writes it: selection.json of all
+    // 2,002 pieces and the look through the selection folder (which keeps every copy).
+    bool saved = chosen && selection.selection() && selection.root();
+    const double oneSave = best([&] {
+      if (saved) saved = app::FragmentFiles::save(*selection.selection(), *selection.root()).ok();
+    });
     std::printf("%-72s %zu chosen in %.3f s with %d saves; one save %.3f s\n", "choosing all pieces:", size_t(2'002),
                 choosing, chooseSaves, oneSave);
-    met &= chosen && dropped;
+    met &= chosen && saved && card.savedIds().size() == 2'002;
     met &= report("selection saves while choosing all 2,000 pieces", chooseSaves, 1, "");
     met &= report("choosing all 2,000 pieces against one save of the selection", choosing / oneSave, 2.0, "x");
   }

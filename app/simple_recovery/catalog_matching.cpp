@@ -112,10 +112,10 @@ CatalogMatches matchGroups(const std::vector<G>& groups, const std::vector<Catal
 }
 
 // Calls `keep` with the id of each group still on the disk, in the groups' order.
-template <typename G, typename Keep>
-void stillOnDisk(const std::vector<G>& groups, const CatalogMatches& matches, bool judged, Keep&& keep) {
+template <typename Groups, typename Keep>
+void stillOnDisk(const Groups& groups, const CatalogMatches& matches, bool judged, Keep&& keep) {
   if (!judged) return;
-  for (const G& group : groups) {
+  for (const auto& group : groups) {
     const auto found = matches.find(group.groupId);
     if (found == matches.end()) continue;
     const CatalogFileEntry& file = found->second;
@@ -160,6 +160,11 @@ std::set<int64_t> recordingsStillOnDisk(const std::vector<Group>& groups, const 
 
 std::vector<int64_t> recordingsStillOnDiskIds(const std::vector<CatalogMatchGroup>& groups,
                                               const CatalogMatches& matches, bool judged) {
+  return recordingsStillOnDiskIds(std::span<const CatalogMatchGroup>(groups), matches, judged);
+}
+
+std::vector<int64_t> recordingsStillOnDiskIds(std::span<const CatalogMatchGroup> groups, const CatalogMatches& matches,
+                                              bool judged) {
   std::vector<int64_t> still;
   stillOnDisk(groups, matches, judged, [&](int64_t id) { still.push_back(id); });
   std::sort(still.begin(), still.end());

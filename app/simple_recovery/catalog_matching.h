@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -54,5 +55,9 @@ std::set<int64_t> recordingsStillOnDisk(const std::vector<helper_protocol::Helpe
 // keeps them in another form builds no set twice.
 std::vector<int64_t> recordingsStillOnDiskIds(const std::vector<CatalogMatchGroup>& groups,
                                               const CatalogMatches& matches, bool judged);
+// The same for a run of the groups: the walk looks each group up in the matches, so a long list
+// can be split among threads, each reading the matches only.
+std::vector<int64_t> recordingsStillOnDiskIds(std::span<const CatalogMatchGroup> groups, const CatalogMatches& matches,
+                                              bool judged);
 
 }  // namespace app

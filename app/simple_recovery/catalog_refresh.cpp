@@ -7,9 +7,12 @@
 #include <utility>
 #include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
+#include "app/core/concurrently.h"
 #include "app/simple_recovery/wizard.h"
+#include "platform/processors.h"
 
 namespace app {
 
@@ -39,6 +42,49 @@ bool mayMatch(const CatalogFileEntry& file) {
     if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != braw[k]) return false;
   }
   return file.extents && !file.extents->empty();
+}
+
+// How many groups one lane of the still-on-disk walk takes at a time.
+constexpr size_t kStillOnDiskPart = 65'536;
+
+// The walk fails in no way of its own; only a cancelled token ends it early.
+struct NoFailure {};
+
+// recordingsStillOnDiskIds over the cores: each group is looked up in a map of up to a million
+// matches, a cache miss apiece, which on one thread cost a fifth of the matching itself. The
+// matches are only read. Ascending and each once, as the single walk gives; empty when cancelled
+// (the caller drops the result then).
+std::vector<int64_t> stillOnDiskIds(const std::vector<CatalogMatchGroup>& groups, const CatalogMatches& matches,
+                                    bool judged, const CancellationToken& token) {
+  const int cores = platform::processor_count();
+  const size_t parts = (groups.size() + kStillOnDiskPart - 1) / kStillOnDiskPart;
+  if (!judged || parts <= 1 || cores <= 1) return recordingsStillOnDiskIds(groups, matches, judged);
+  auto found = Concurrently::map(
+      static_cast<int64_t>(parts),
+      [&](int64_t p) -> common::Result<std::vector<int64_t>, NoFailure> {
+        const size_t from = static_cast<size_t>(p) * kStillOnDiskPart;
+        const std::span<const CatalogMatchGroup> part(groups.data() + from,
+                                                      std::min(kStillOnDiskPart, groups.size() - from));
+        return recordingsStillOnDiskIds(part, matches, judged);
+      },
+      token, cores);
+  if (!found.ok()) return {};
+  size_t total = 0;
+  for (const auto& part : found.value()) total += part.size();
+  std::vector<int64_t> ids;
+  ids.reserve(total);
+  // Groups in id order give parts that follow one another; otherwise the joined list is sorted
+  // once more.
+  bool ordered = true;
+  for (const auto& part : found.value()) {
+    if (!part.empty() && !ids.empty() && part.front() <= ids.back()) ordered = false;
+    ids.insert(ids.end(), part.begin(), part.end());
+  }
+  if (!ordered) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  }
+  return ids;
 }
 
 // The matches, as a child of the model found by its name.
@@ -137,7 +183,7 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
     // The model's form of the set is made here too: a million nodes are not built on the GUI thread.
     // It keeps group ids as int; an id beyond that range is left out rather than folded onto
     // another group's.
-    for (const int64_t id : recordingsStillOnDiskIds(input->groups, result->matches, input->judged)) {
+    for (const int64_t id : stillOnDiskIds(input->groups, result->matches, input->judged, t)) {
       if (id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max()) {
         result->stillOnDisk.insert(result->stillOnDisk.end(), int(id));
       }

@@ -24,9 +24,11 @@ const CatalogMatches& simpleCachedCatalogMatches(const AppModel& model);
 void setSimpleCachedCatalogMatches(AppModel& model, CatalogMatches matches);
 
 // How many recording groups, and how many catalogued files, the refresh copies off the model in
-// one turn of the event loop.
-inline constexpr size_t catalogMatchGroupsPerTurn = 65'536;
-inline constexpr size_t catalogMatchFilesPerTurn = 8'192;
+// one turn of the event loop: a few milliseconds of copying each, so that a million groups take
+// a handful of turns (every turn waits on a worker's round trip, which a busy machine makes
+// long).
+inline constexpr size_t catalogMatchGroupsPerTurn = 262'144;
+inline constexpr size_t catalogMatchFilesPerTurn = 32'768;
 
 // Works the matches out again unless they belong to the current key already. The groups, the
 // catalogued files and the judged flag are taken as they are at the call (long lists in

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,36 @@ TEST_F(CatalogRefresh, ALongGroupListIsCopiedInSlicesAndGivenUpWhenReplaced) {
   model.setSimpleAllGroups(many);
   finish(handle);
   EXPECT_TRUE(announced.empty());
+}
+
+// The walk for the recordings still on the disk is split among threads on a long list: it must
+// keep what one walk gives, also when the groups are not in id order (the parts then overlap).
+TEST_F(CatalogRefresh, StillOnDiskOfALongListEqualsOneWalkInEitherOrder) {
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "groups in falling id order" : "groups in id order");
+    std::vector<Group> many;
+    for (int64_t id = 1; id <= 140'000; ++id) {
+      Group g = group(id, uint64_t(id - 1) * 1000, uint64_t(id - 1) * 1000 + 500);
+      // Every seventh recording holds frame bytes beyond its range: matched, but not whole.
+      if (id % 7 == 0) g.totalValidatedFrameBytes = 800;
+      many.push_back(g);
+    }
+    if (reversed) std::reverse(many.begin(), many.end());
+    // One file holds the first half of the disk, another (not a BRAW file) the rest.
+    const std::vector<app::CatalogFileEntry> files{braw(10, 0, 70'000'000), braw(11, 70'000'000, 140'000'000, "mov")};
+    model.setSimpleAllGroups(many);
+    model.setSimpleGroupsJobId(QString::fromStdString(kJob));
+    model.setSimpleCatalogFiles(files);
+    finish(startRefresh());
+    ASSERT_EQ(model.simpleCatalogMatchKey(), app::simpleMatchingKey(model));
+    const std::set<int64_t> expected =
+        app::recordingsStillOnDisk(many, app::matchCatalogEntries(many, files), true);
+    ASSERT_EQ(expected.size(), 60'000u);
+    const auto& kept = model.simpleCachedRecordingsStillOnDisk();
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), kept.begin(), kept.end()));
+    // The same key again next round: the cache is told it holds nothing.
+    model.setSimpleCatalogMatchKey(QString());
+  }
 }
 
 TEST_F(CatalogRefresh, ALongFileListIsCopiedInSlicesAndGivenUpWhenReplaced) {
