@@ -158,28 +158,16 @@ TEST(PhysicalRestoreRoad, AGroupTheHelperExtractedIsRestoredAndCheckedByTheRealV
   if (const auto skipped = withInstalledStandInSdk(restoresTheExtractedGroup)) GTEST_SKIP() << *skipped;
 }
 
-// Frames of 32 x 16 in 2 x 1 slices: a long group that stays small.
-braw_builder::FrameSpec smallFrame(braw_builder::PixelFunction pixels) {
-  braw_builder::FrameSpec spec;
-  spec.picture.width = 32;
-  spec.picture.height = 16;
-  spec.picture.slice_columns = 2;
-  spec.picture.slice_rows = 1;
-  spec.picture.slice_height = 16;
-  spec.picture.pixels = std::move(pixels);
-  return spec;
-}
-
 constexpr size_t kLongFrames = 100'000;
 
 void restoresALongGroup() {
   test_support::ScratchDir scratch;
   movie_builder::ReferenceClipSpec spec;
-  spec.frames.assign(25, smallFrame(coded_recording::scenePicture(0)));
+  spec.frames.assign(25, smallCodedFrame(coded_recording::scenePicture(0)));
   spec.sound.front().pictures_per_chunk = 24;
   spec.sound.front().chunk_samples = {48'000};
   const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
-  const helper_test::Recording recording = codedRecording(u"A001_C001.braw", kLongFrames, smallFrame);
+  const helper_test::Recording recording = codedRecording(u"A001_C001.braw", kLongFrames, smallCodedFrame);
   std::cout << "card recording: " << recording.bytes.size() << " bytes\n";
   const ExtractionRoadWalk walk =
       walkRestore(scratch, recording, std::string(movie.bytes.begin(), movie.bytes.end()), false, "2g");

@@ -67,6 +67,17 @@ std::vector<helper_test::Recording> templateRecordings() {
   return all;
 }
 
+braw_builder::FrameSpec smallCodedFrame(braw_builder::PixelFunction pixels) {
+  braw_builder::FrameSpec spec;
+  spec.picture.width = 32;
+  spec.picture.height = 16;
+  spec.picture.slice_columns = 2;
+  spec.picture.slice_rows = 1;
+  spec.picture.slice_height = 16;
+  spec.picture.pixels = std::move(pixels);
+  return spec;
+}
+
 helper_test::Recording codedRecording(std::u16string name, size_t frames) {
   return codedRecording(std::move(name), frames, coded_recording::frame);
 }

@@ -48,6 +48,9 @@ std::vector<helper_test::Recording> templateRecordings();
 // in 4 x 2 slices, scenes of 100 frames), laid as a camera begins a movie.
 helper_test::Recording codedRecording(std::u16string name, size_t frames);
 
+// Frames of 32 x 16 in 2 x 1 slices: long groups that stay small (pass to the next function).
+braw_builder::FrameSpec smallCodedFrame(braw_builder::PixelFunction pixels);
+
 // The same with frames of another geometry: frame n is `frame` given scene picture n.
 helper_test::Recording codedRecording(std::u16string name, size_t frames,
                                       const std::function<braw_builder::FrameSpec(braw_builder::PixelFunction)>& frame);
