@@ -38,14 +38,17 @@ MainBundle MainBundle::of(const fs::path& executable) {
 }
 
 const MainBundle& MainBundle::current() {
-  static const MainBundle bundle = [] {
+  // Never destroyed: work that outlives main (the thread that tells the helper to discard an
+  // extraction, a worker still busy when the application quits) asks for it while the program
+  // ends, after the statics are gone.
+  static const MainBundle* const bundle = new MainBundle([] {
     std::error_code error;
     fs::path executable = fs::read_symlink("/proc/self/exe", error);
     // Without /proc the program cannot know where it lies; the working folder stands in.
     if (error) executable = fs::current_path(error) / "DovrinApp";
     return of(executable);
-  }();
-  return bundle;
+  }());
+  return *bundle;
 }
 
 }  // namespace app

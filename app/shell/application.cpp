@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "app/first_run/work_in_progress.h"
 #include "app/fragments/export/selection_export.h"
 #include "app/first_run/update/software_update.h"
+#include "app/job_workflow/chunks/chunk_extraction.h"
 #include "app/job_workflow/engine_jobs.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/new_job_form.h"
@@ -185,7 +187,11 @@ int runApplication(int argc, char** argv) {
                             .wire = wireOperations,
                             .rootView = standardRootView});
   desktop.openMainWindow();
-  return application.exec();
+  const int code = application.exec();
+  // The windows are gone; the helper is told about the extractions given back last, since the
+  // threads that tell it would be cut off half-way by the program's end.
+  (void)settleDiscards(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+  return code;
 }
 
 }  // namespace app

@@ -2,6 +2,11 @@
 // another task sleeps for an hour and a third's worker finishes only after the application
 // object is gone, then returns from main. The test expects a prompt, clean exit (under the
 // sanitizers also free of leaks); a joined worker would keep it waiting for ever.
+//
+// With the argument "bundle" it asks for the program's bundle once more after main returned,
+// as a thread still at work while the program ends does (the one that tells the helper to
+// discard an extraction): the question is registered to run at exit before the bundle is first
+// found, so it comes after everything that was made later is destroyed. It prints the folder.
 #include <poll.h>
 
 #include <QCoreApplication>
@@ -9,8 +14,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
+#include "app/core/main_bundle.h"
 #include "app/core/task.h"
 
 namespace {
@@ -36,7 +44,18 @@ app::Task<void> finishLate() {
 
 }  // namespace
 
+void askForTheBundleAtExit() {
+  std::printf("bundle %s\n", app::MainBundle::current().folder.c_str());
+  std::fflush(stdout);
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "bundle") {
+    std::atexit(askForTheBundleAtExit);
+    std::printf("bundle %s\n", app::MainBundle::current().folder.c_str());
+    std::fflush(stdout);
+    return 0;
+  }
   {
     QCoreApplication application(argc, argv);
     QObject receiver;

@@ -555,6 +555,28 @@ TEST(Task, QuittingNeverWaitsForABlockedWorker) {
   EXPECT_EQ(captured.output, "worker blocked\nreturned from the event loop\nleaving main\n");
 }
 
+// Work that outlives main still finds the program's bundle: the thread that tells the helper to
+// discard an extraction computes the installation identity from it, and an application quitting
+// right after a window of frames was given back ended in a fault while the statics were
+// destroyed. The probe asks once more after main returned.
+TEST(Task, TheProgramsBundleIsStillThereWhileTheProgramEnds) {
+  platform::UniqueFd program(::open(DOVRIN_TASK_QUIT_PROBE, O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(program.valid());
+  platform::ChildLaunch launch;
+  launch.executable = program.get();
+  launch.arguments = {DOVRIN_TASK_QUIT_PROBE, "bundle"};
+  launch.environment = platform::currentEnvironment();
+  auto child = platform::launchChild(launch);
+  ASSERT_TRUE(child.ok()) << child.error().text();
+  const auto captured = platform::drainChild(*child, 65'536, std::chrono::steady_clock::now() + 30s);
+  auto exit = platform::reapChild(child->pidfd.get());
+  ASSERT_TRUE(exit.ok());
+  EXPECT_FALSE(captured.timedOut) << "the probe hung at exit";
+  EXPECT_TRUE(exit->succeeded()) << captured.error;
+  const std::string folder = std::filesystem::path(DOVRIN_TASK_QUIT_PROBE).parent_path().string();
+  EXPECT_EQ(captured.output, "bundle " + folder + "\nbundle " + folder + "\n");
+}
+
 // Whether `code` declares a function returning a task with a default argument: g++ 12 frees the
 // default's temporary twice when such a call stands inside a co_await.
 bool declaresTaskWithDefaultArgument(const std::string& code) {

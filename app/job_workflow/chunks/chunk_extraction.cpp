@@ -1,5 +1,7 @@
 #include "app/job_workflow/chunks/chunk_extraction.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -13,6 +15,19 @@ namespace app {
 namespace hp = helper_protocol;
 
 namespace {
+
+// The discards whose threads still run. Never destroyed: the threads end on their own time,
+// and settleDiscards may be asked while the program ends.
+struct RunningDiscards {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int running = 0;
+};
+
+RunningDiscards& runningDiscards() {
+  static RunningDiscards* const discards = new RunningDiscards;
+  return *discards;
+}
 
 AppModelError evidenceUnsafe() { return AppModelError{AppModelError::Case::physicalExtractionEvidenceUnsafe, {}}; }
 
@@ -105,14 +120,32 @@ void discardArtifact(const std::filesystem::path& folder) {
 void discardExtraction(const PrivilegedHelperClient::Options& options, const std::optional<std::filesystem::path>& artifact,
                        const std::string& scanJobId, const std::string& extractionId) {
   if (artifact) discardArtifact(*artifact);
+  RunningDiscards& discards = runningDiscards();
+  {
+    std::lock_guard lock(discards.mutex);
+    ++discards.running;
+  }
   try {
-    std::thread([options, scanJobId, extractionId] {
-      PrivilegedHelperClient client(options);
-      (void)client.discardPhysicalExtraction(scanJobId, extractionId);
+    std::thread([options, scanJobId, extractionId, &discards] {
+      {
+        PrivilegedHelperClient client(options);
+        (void)client.discardPhysicalExtraction(scanJobId, extractionId);
+      }
+      std::lock_guard lock(discards.mutex);
+      --discards.running;
+      discards.ended.notify_all();
     }).detach();
   } catch (const std::system_error&) {
     // No thread to be had: the helper's retention removes the extraction later.
+    std::lock_guard lock(discards.mutex);
+    --discards.running;
   }
+}
+
+bool settleDiscards(std::chrono::steady_clock::time_point deadline) {
+  RunningDiscards& discards = runningDiscards();
+  std::unique_lock lock(discards.mutex);
+  return discards.ended.wait_until(lock, deadline, [&discards] { return discards.running == 0; });
 }
 
 void discardExtraction(AppModel& model, const std::optional<std::filesystem::path>& artifact,

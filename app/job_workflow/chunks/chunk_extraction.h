@@ -5,6 +5,7 @@
 // the chunk's artifact discarded once the caller is done with it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -76,5 +77,10 @@ void discardExtraction(const PrivilegedHelperClient::Options& options, const std
 // With the model's helper client options. GUI thread.
 void discardExtraction(AppModel& model, const std::optional<std::filesystem::path>& artifact,
                        const std::string& scanJobId, const std::string& extractionId);
+// Waits until the helper has been asked and has answered (or failed) for every discard started
+// so far, at most until `deadline`; true when none is left. A program asks before it ends: a
+// discard's thread hashes the bundle's programs and talks to the helper, and what it uses
+// (the crypto library among them) is torn down once the program exits.
+bool settleDiscards(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace app

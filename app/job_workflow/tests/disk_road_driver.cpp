@@ -39,6 +39,7 @@
 #include "app/core/task.h"
 #include "app/helper_client/source_ejection.h"
 #include "app/helper_client/source_protection/source_protection_model.h"
+#include "app/job_workflow/chunks/chunk_extraction.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/job_workflow_parts.h"
 #include "app/job_workflow/physical_devices.h"
@@ -596,7 +597,14 @@ app::Task<void> ejectRoad(app::AppModel& model, QString identity, std::string to
 
 }  // namespace
 
+// As the application does before it ends: the helper is told about the extractions given back
+// last (the threads that tell it would be cut off half-way by the program's end).
+struct SettleDiscardsAtEnd {
+  ~SettleDiscardsAtEnd() { (void)app::settleDiscards(std::chrono::steady_clock::now() + std::chrono::seconds(5)); }
+};
+
 int main(int argc, char** argv) {
+  const SettleDiscardsAtEnd settle;
   // Scene preparation draws its movies' pictures: the application of a windowing system.
   if (argc > 3 && std::string(argv[1]) == "prepare") return prepared_road::run(argc, argv, installParts);
   QCoreApplication application(argc, argv);

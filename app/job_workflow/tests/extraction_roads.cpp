@@ -7,15 +7,25 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/core/task.h"
+#include "app/fragments/records/stage_timings.h"
+#include "app/job_workflow/chunks/chunk_extraction.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_extractions.h"
 #include "app/job_workflow/physical_restore.h"
 #include "app/job_workflow/physical_scans.h"
 #include "app/model/app_model.h"
+#include "app/previews/decode_clip.h"
+#include "app/scene_preparation/decode_window.h"
+#include "app/scene_preparation/group_decoding.h"
+#include "app/scene_preparation/preparation_run.h"
+#include "app/scene_preparation/records/scene_records.h"
 #include "app/simple_previews/template_candidates.h"
 #include "app/simple_recovery/catalog_templates.h"
 #include "app/simple_recovery/disk_search.h"
@@ -24,6 +34,7 @@
 #include "app/simple_recovery/search_parts.h"
 #include "app/simple_recovery/search_passes.h"
 #include "app/simple_recovery/wizard.h"
+#include "common/sha256.h"
 #include "support/helper_report.h"
 
 namespace disk_road {
@@ -294,11 +305,158 @@ app::Task<void> rebuildRoad(app::AppModel& model, QString identity, std::string 
   endRoad();
 }
 
+std::string fileText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The legacy road (see the header): the window of a checkpoint of the first version, whose frames
+// came from one whole-group pack, decoded again through the real helper, engine and validator.
+app::Task<void> legacyRoad(app::AppModel& model, std::string workspace, std::string reference,
+                           std::set<int64_t> failed) {
+  co_await app::refreshPrivilegedHelperState(model);
+  co_await app::refreshPhysicalDevices(model);
+  co_await app::startSelectedPhysicalScan(model, std::nullopt);
+  say("scan_error", model.globalError());
+  const QString job = model.selectedPhysicalScanJobId().value_or(QString());
+  auto scanned = waitUntil([&model, job] { return scanEnded(model, job); }, std::chrono::seconds(480));
+  co_await std::move(scanned);
+  const auto* scan = scanOf(model, job);
+  say("scan_state", scan ? scan->state : std::string("(none)"));
+  std::optional<app::PhysicalDeviceDescriptor> device;
+  for (const app::PhysicalDeviceDescriptor& d : model.physicalDevices())
+    if (QString::fromStdString(d.identitySha256) == model.selectedPhysicalDeviceIdentity()) device = d;
+  std::optional<helper_protocol::HelperPhysicalScanGroupSummary> group;
+  if (scan && scan->groups)
+    for (const auto& g : *scan->groups)
+      if (g.groupId == 1) group = g;
+  if (!scan || scan->state != "completed" || !device || !group) {
+    endRoad();
+    co_return;
+  }
+  const helper_protocol::HelperPhysicalScanStatusResponse scanJob = *scan;
+  say("group_frames", std::to_string(group->frameCount));
+
+  // What the earlier read of the whole pack recorded: the helper's digest of it.
+  auto reading = app::simpleEnsureExtraction(model, scanJob, *group, *device, std::nullopt, false, std::nullopt, {});
+  const app::GroupExtractionResult earlier = co_await std::move(reading);
+  say("earlier_read_error", earlier.ok() ? std::string("(none)") : earlier.error().description().toStdString());
+  if (!earlier.ok()) {
+    endRoad();
+    co_return;
+  }
+  say("earlier_extraction", earlier->extractionId);
+  say("earlier_artifact", earlier->artifactDirectory.value_or("(none)"));
+  say("pack_sha256", earlier->outputSha256.value_or("(none)"));
+
+  // The checkpoint of the first version: every frame recorded, the chosen ones failed.
+  app::PreparationWindowGroup frames;
+  frames.folder = fs::path(workspace) / "group-1";
+  fs::create_directories(frames.folder);
+  app::SceneGroupCheckpoint& checkpoint = frames.checkpoint;
+  checkpoint.version = 1;
+  checkpoint.scanID = scanJob.jobId;
+  checkpoint.sourceHash = scanJob.sourceSha256.value_or(std::string(64, '0'));
+  checkpoint.groupID = group->groupId;
+  checkpoint.packHash = earlier->outputSha256;
+  checkpoint.profileHash = common::sha256_hex(fileText(reference));
+  checkpoint.expectedFrames = group->frameCount;
+  checkpoint.decoderHash = "decode-v3-sdk-5.1";
+  checkpoint.engineHash = "pipeline-v3";
+  for (int64_t n = 0; n < group->frameCount; ++n) {
+    app::SceneFrame frame;
+    frame.index = n;
+    if (failed.count(n)) {
+      frame.failure = std::string("decode_failed");
+    } else {
+      frame.image = app::sceneFrameImageName(n);
+      frame.sha256 = std::string(64, 'e');
+    }
+    if (!checkpoint.append(frame).ok()) {
+      say("checkpoint_error", std::to_string(n));
+      endRoad();
+      co_return;
+    }
+  }
+
+  // Planned as the preparation plans a saved checkpoint's group.
+  const std::optional<app::GroupReadPlan> plan = app::planGroupReads(*group, &checkpoint);
+  if (!plan) {
+    endRoad();
+    co_return;
+  }
+  say("whole_group", std::string(plan->wholeGroup ? "yes" : "no"));
+  frames.wholeGroupPack = plan->wholeGroup;
+  frames.pendingFrames.insert(plan->readList.begin(), plan->readList.end());
+  const std::vector<app::FrameRange> ranges = app::groupWindows(*plan, plan->readList, group->frameCount);
+  for (const app::FrameRange& range : ranges)
+    say("window", std::to_string(range.lower) + "-" + std::to_string(range.upper));
+
+  // The parts as the application wires them, the run always wanted.
+  app::AppModel* m = &model;
+  const app::PhysicalDeviceDescriptor disk = *device;
+  app::WindowDecodeParts parts;
+  parts.stillWanted = [] { return true; };
+  parts.extractChunk = [m, scanJob, disk](helper_protocol::HelperPhysicalScanGroupSummary g, app::FrameRange range,
+                                          app::ExtractionMeasure measured) {
+    return app::extractChunk(*m, scanJob, g, disk, range, std::move(measured));
+  };
+  parts.extractWholeGroup = [m, scanJob, disk](helper_protocol::HelperPhysicalScanGroupSummary g) {
+    return app::simpleEnsureExtraction(*m, scanJob, g, disk, std::nullopt, false, std::nullopt, app::ExtractionMeasure());
+  };
+  parts.discardExtraction = [m](std::optional<fs::path> artifact, std::string scanJobId, std::string extractionId) {
+    say("discarded", extractionId);
+    app::discardExtraction(*m, artifact, scanJobId, extractionId);
+  };
+  parts.synthesize = [m](const fs::path& pack, const fs::path& profile, const app::DecodeClip& output,
+                         const fs::path& report, const app::CancellationToken& token) {
+    return m->engine().synthesizeVideoOnly(pack, profile, output, report, token);
+  };
+  parts.previewPictures = [m](const app::DecodeClip& clip, const std::vector<app::FrameBatch>& batches,
+                              const fs::path& scratch, const app::CancellationToken& token) {
+    return m->engine().previewPictures(clip, batches, scratch, token);
+  };
+  parts.lanes = [] { return app::DecodeClip{}.lanes(); };
+  parts.showMessage = [](QString) {};
+  parts.showFramesDone = [](int64_t) {};
+
+  fs::create_directories(fs::path(workspace) / "work");
+  app::StageTimings timings{"prepare_group", group->groupId, group->frameCount, "road"};
+  const app::SimplePreviewTemplate profile{QUrl::fromLocalFile(QString::fromStdString(reference)),
+                                           {group->width, group->height}};
+  app::WindowDecodeGroup decoding{*group, frames, {}, fs::path(workspace) / "work", profile, timings};
+  app::WindowDecodeGroup* decodingAt = &decoding;
+  const app::WindowDecodeParts* partsAt = &parts;
+  app::DecodeWindow decode = [decodingAt, partsAt](app::FrameRange range, bool wholeGroup) {
+    return app::decodeWindow(range, wholeGroup, *decodingAt, *partsAt);
+  };
+  const auto started = std::chrono::steady_clock::now();
+  if (!ranges.empty()) {
+    auto window = app::prepareWindow(ranges.front(), frames, decode);
+    const app::ChunkStepResult done = co_await std::move(window);
+    say("window_error", done.ok() ? std::string("(none)") : done.error().description().toStdString());
+  }
+  say("window_seconds",
+      std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));
+  say("recorded_frames", std::to_string(checkpoint.frameCount()));
+  say("pending_frames", std::to_string(frames.pendingFrames.size()));
+  for (const int64_t n : failed) {
+    if (static_cast<size_t>(n) >= checkpoint.frameCount()) continue;
+    const app::SceneFrame f = checkpoint.frame(static_cast<size_t>(n));
+    say("frame", std::to_string(n) + (f.image ? " image " + *f.image + " " + f.sha256.value_or("") :
+                                               " failure " + f.failure.value_or("")));
+  }
+  std::error_code unlisted;
+  for (const auto& entry : fs::directory_iterator(fs::path(workspace) / "work", unlisted))
+    say("work_entry", entry.path().filename().string());
+  endRoad();
+}
+
 }  // namespace
 
 std::optional<int> runExtractionRoad(app::AppModel& model, int argc, char** argv) {
   const std::string road = argc > 1 ? argv[1] : "";
-  if (road != "templates" && road != "restore" && road != "rebuild") return std::nullopt;
+  if (road != "templates" && road != "restore" && road != "rebuild" && road != "legacy") return std::nullopt;
   model.operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
   if (road == "templates" && argc > 2) {
     // The wizard sets the helper up unless it is ready, which it is only for an application
@@ -322,6 +480,16 @@ std::optional<int> runExtractionRoad(app::AppModel& model, int argc, char** argv
   } else if (road == "restore" && argc > 3) {
     const bool twice = !(argc > 4 && std::string(argv[4]) == "once");
     (void)app::start(&model, app::systemScheduler(), restoreRoad(model, argv[2], argv[3], twice));
+  } else if (road == "legacy" && argc > 4) {
+    std::set<int64_t> failed;
+    for (int i = 4; i < argc; ++i) {
+      const std::string range = argv[i];
+      const size_t dash = range.find('-');
+      const int64_t first = std::stoll(range.substr(0, dash));
+      const int64_t last = dash == std::string::npos ? first : std::stoll(range.substr(dash + 1));
+      for (int64_t n = first; n <= last && n - first < 1'000; ++n) failed.insert(n);
+    }
+    (void)app::start(&model, app::systemScheduler(), legacyRoad(model, argv[2], argv[3], std::move(failed)));
   } else {
     return 2;
   }

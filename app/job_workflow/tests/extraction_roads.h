@@ -14,6 +14,16 @@
 //                           reads and rebuilds a recording; the bundle's validators are the
 //                           double, told the group's frame count and size. The rebuilt
 //                           recording's state, output and hash, or the failure.
+//   legacy WORKSPACE REFERENCE FAILED...
+//                           the selected disk scanned, then its group 1 decoded as a checkpoint
+//                           of the first version has it decoded: every frame recorded, the
+//                           frames FAILED (each "N" or "N-M", both inclusive) failed, and the
+//                           digest of the group's whole pack as an earlier read of it gave it.
+//                           The group's one window, planned as the preparation plans it, reads
+//                           the whole pack through the helper, has the engine rebuild it around
+//                           REFERENCE and the validator decode the failed frames into a group
+//                           folder under WORKSPACE: the window's range and the failed frames'
+//                           records after it ("frame N image|failure TEXT").
 // Each ends with "road_end done".
 #pragma once
 

@@ -2,16 +2,25 @@
 // installed stand-in SDK: 300 coded frames in three scenes, two slices of frames 120 and 121
 // zeroed, handed over as the helper hands over a window's exact frames. Every frame becomes its
 // picture, the checkpoint records the damaged slices, and the scratch work is gone; analysed, the
-// pictures become the three scenes' fragments, the damaged one repaired. Needs root (the
-// stand-in is installed root-owned in a mount namespace of the test's own).
+// pictures become the three scenes' fragments, the damaged one repaired. A recording of 100,000
+// small frames decoded again under a checkpoint of the first version: its one whole-group pack
+// read through the real helper off a card that looks like a USB disk, rebuilt whole, and its
+// failed frames at the start, the middle and the very end decoded. Needs root (the stand-in is
+// installed root-owned in a mount namespace of the test's own).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QImage>
 
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,7 +39,9 @@
 #include "platform/folder_descriptors.h"
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"
+#include "support/extraction_road.h"
 #include "support/installed_sdk.h"
+#include "support/movie_builder.h"
 #include "support/movie_probe.h"
 #include "support/real_validator_bundle.h"
 #include "support/scratch_dir.h"
@@ -291,6 +302,105 @@ void makesTheFragmentsOfTheDecodedRecording() {
 
 TEST(RealWindowDecoding, TheDecodedRecordingBecomesThreeFragmentsWithTheDamagedSceneRepaired) {
   if (const auto skipped = withInstalledStandInSdk(makesTheFragmentsOfTheDecodedRecording)) GTEST_SKIP() << *skipped;
+}
+
+// The frames of the first version's checkpoint that failed: nine at the start, nine in a scene of
+// another picture in the middle, and the last nine.
+const std::vector<std::pair<int64_t, int64_t>> kLegacyFailed = {{0, 8}, {50'200, 50'208}, {99'991, 99'999}};
+constexpr int64_t kLegacyFrames = 100'000;
+const std::string kLegacyRoad = "/run/legacy-road";
+
+void decodesALegacyWholeGroupPack() {
+  test_support::ScratchDir scratch;
+  const helper_test::Recording coded = codedRecording(u"A001_C001.braw", kLegacyFrames, recording::smallFrame);
+  const std::string reference = recording::smallReferenceTemplate();
+  const uint64_t cardBytes = (coded.bytes.size() + (uint64_t{3} << 20)) / 512 * 512;
+  const std::string image = helper_test::writeCard(scratch, {coded}, cardBytes);
+  const std::string workspace = kLegacyRoad + "/workspace", referenceFile = kLegacyRoad + "/reference.braw";
+  const fs::path copied = scratch.path() / "workspace";
+
+  ExtractionRoad road;
+  road.arguments = {"legacy", workspace, referenceFile};
+  for (const auto& [first, last] : kLegacyFailed) road.arguments.push_back(std::to_string(first) + "-" + std::to_string(last));
+  road.validator = DOVRIN_FRAMEVERIFY_5_1;
+  road.prepare = [&] {
+    // The helper's scan state of 100,000 frames.
+    if (::mount("tmpfs", "/var/lib", "tmpfs", MS_REMOUNT, "size=2g") != 0) return 81;
+    fs::create_directories(workspace);
+    if (::chown(workspace.c_str(), helper_test::probeUid, helper_test::probeUid) != 0) return 80;
+    ::chmod(kLegacyRoad.c_str(), 0755);
+    test_support::ScratchDir::write_at(referenceFile, reference);
+    ::chmod(referenceFile.c_str(), 0644);
+    return 0;
+  };
+  road.keep = [&](helper_test::Session&, helper_test::Findings& findings, const std::vector<std::string>& lines) {
+    std::error_code failed;
+    fs::copy(workspace, copied, fs::copy_options::recursive, failed);
+    if (failed) findings.note("workspace_copy", failed.message());
+    // What the helper still holds of the extraction it handed over.
+    for (const std::string& line : lines)
+      if (line.rfind("earlier_artifact ", 0) == 0)
+        findings.note("artifact_left", fs::exists(line.substr(17)) ? "yes" : "no");
+  };
+  const auto started = std::chrono::steady_clock::now();
+  const ExtractionRoadWalk walk = walkExtractionRoad(scratch, image, road);
+  if (!walk.skipped.empty()) GTEST_SKIP() << walk.skipped;
+  std::cout << "card of " << coded.bytes.size() << " bytes walked in "
+            << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
+  ASSERT_EQ(walk.run.code, 0) << "the walk stopped at step " << walk.run.code;
+  const auto found = [&walk](const std::string& key) { return helper_test::Findings::first(walk.results, key); };
+  const auto all = [&walk](const std::string& key) { return helper_test::Findings::all(walk.results, key); };
+  ASSERT_EQ(found("scan_state"), "completed") << found("scan_error");
+  ASSERT_EQ(found("group_frames"), std::to_string(kLegacyFrames));
+  ASSERT_EQ(found("earlier_read_error"), "(none)") << "the first read of the whole pack";
+  ASSERT_EQ(found("pack_sha256").size(), 64u) << found("pack_sha256");
+  std::cout << "the window took " << found("window_seconds") << " s\n";
+
+  // One window of the whole group, read as one pack: its digest the one recorded.
+  EXPECT_EQ(found("whole_group"), "yes");
+  EXPECT_EQ(all("window"), std::vector<std::string>{"0-" + std::to_string(kLegacyFrames)});
+  ASSERT_EQ(found("window_error"), "(none)");
+  EXPECT_EQ(found("recorded_frames"), std::to_string(kLegacyFrames));
+  EXPECT_EQ(found("pending_frames"), "0");
+
+  // Every failed frame is now its picture, the one the record names, decoded from its own place
+  // in the pack: the middle scene's pictures are red, the others blue.
+  const std::vector<std::string> records = all("frame");
+  ASSERT_EQ(records.size(), 27u);
+  size_t k = 0;
+  for (const auto& [first, last] : kLegacyFailed) {
+    for (int64_t n = first; n <= last; ++n, ++k) {
+      SCOPED_TRACE(n);
+      const std::string name = "frame-" + std::to_string(n) + ".jpg";
+      const std::string picture = fileText(copied / "group-1" / name);
+      ASSERT_FALSE(picture.empty());
+      EXPECT_EQ(records[k], std::to_string(n) + " image " + name + " " + common::sha256_hex(picture));
+      const QImage decoded = QImage::fromData(reinterpret_cast<const uchar*>(picture.data()), int(picture.size()));
+      ASSERT_FALSE(decoded.isNull());
+      const QColor centre = decoded.pixelColor(decoded.width() / 2, decoded.height() / 2);
+      if (n / 100 % 3 == 1) {
+        EXPECT_GT(centre.red(), centre.blue());
+      } else {
+        EXPECT_GT(centre.blue(), centre.red());
+      }
+    }
+  }
+  // frames.json holds the checkpoint of all 100,000 frames.
+  const platform::UniqueFd fd = platform::openFolderAt(AT_FDCWD, (copied / "group-1").string());
+  const auto saved = app::SceneAnalysisIO::loadCheckpoint(fd.get());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->frameCount(), static_cast<size_t>(kLegacyFrames));
+  EXPECT_EQ(saved->packHash, found("pack_sha256"));
+
+  // The pack was the helper's one extraction of the group, given back; the scratch folder went.
+  EXPECT_EQ(all("discarded"), std::vector<std::string>{found("earlier_extraction")});
+  EXPECT_EQ(found("artifact_left"), "no");
+  EXPECT_TRUE(all("work_entry").empty());
+}
+
+TEST(RealWindowDecoding, AHundredThousandFrameLegacyGroupIsReadWholeThroughTheHelperAndItsFailedFramesDecoded) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
+  if (const auto skipped = withInstalledStandInSdk(decodesALegacyWholeGroupPack)) GTEST_SKIP() << *skipped;
 }
 
 }  // namespace

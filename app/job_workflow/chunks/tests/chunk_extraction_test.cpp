@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -304,10 +305,29 @@ TEST(DiscardExtraction, RemovesTheFolderAtOnceAndThenAsksTheHelperOnce) {
                 hp::HelperPhysicalExtractionJobRequest::make(kScan, kExtraction)});
 
   // Without a folder, and with a helper that hangs up: asked all the same, nothing reported.
+  ASSERT_TRUE(app::settleDiscards(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
   t.helper.close(Op::discardPhysicalExtraction);
   app::discardExtraction(*t.f.model, std::nullopt, kScan, helperId(78));
   ASSERT_TRUE(HelperJobsFixture::waitFor([&] { return t.asked(Op::discardPhysicalExtraction) == 2; }));
   HelperJobsFixture::serve(std::chrono::milliseconds(50));
+  EXPECT_EQ(t.asked(Op::discardPhysicalExtraction), 2);
+}
+
+// A program about to end waits for the discards it started, at most until its deadline: the
+// thread that tells the helper would otherwise run on while the program tears down what it uses.
+TEST(DiscardExtraction, AProgramThatEndsWaitsUntilTheHelperAnsweredItsDiscards) {
+  HelperJobsFixture t;
+  ASSERT_TRUE(app::settleDiscards(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  EXPECT_TRUE(app::settleDiscards(std::chrono::steady_clock::now())) << "nothing to wait for";
+  t.helper.sayAfter(Op::discardPhysicalExtraction,
+                    helperJson(hp::HelperExtractionDiscardResponse::make(kExtraction, true, 4096, std::nullopt)),
+                    std::chrono::milliseconds(400));
+  app::discardExtraction(*t.f.model, std::nullopt, kScan, kExtraction);
+  app::discardExtraction(*t.f.model, std::nullopt, kScan, kExtraction);
+  // The helper is still holding its answers back.
+  EXPECT_FALSE(app::settleDiscards(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+  ASSERT_TRUE(app::settleDiscards(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  // Both were asked and answered before the wait ended.
   EXPECT_EQ(t.asked(Op::discardPhysicalExtraction), 2);
 }
 
