@@ -88,7 +88,8 @@ void release(Prevalidated* prevalidated) {
 // candidate's checks rendered as text (about 2 KB), which on a card of a million frames is
 // more work than validating it, and the lines of one batch are formatted on several threads
 // at once. The duties of each candidate (parent check, its line, progress) follow in order.
-constexpr size_t kLineBatch = 4096;
+// A batch's lines are held until they are written (about 2 MB), so batches stay small.
+constexpr size_t kLineBatch = 1024;
 // Threads that format a batch's lines, the caller's included.
 constexpr size_t kMaxLineThreads = 3;
 // A batch smaller than this is formatted on the caller's thread alone.

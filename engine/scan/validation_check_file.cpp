@@ -58,6 +58,7 @@ struct Piece {
   bool last = false;   // ends the deflate stream
   bool started = false;
   bool done = false;
+  size_t length = 0;  // of the text, which goes once it is compressed
   std::vector<uint8_t> deflated;
   uLong crc = 0;
   common::Status status = common::ok();
@@ -122,6 +123,7 @@ struct CheckLineFile::Impl {
 
   void encode_pieces() {
     z_stream stream{};
+    std::vector<uint8_t> out;  // the thread's room for a piece's deflate bytes
     const bool ready = deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     std::unique_lock lock(mutex);
     while (true) {
@@ -137,7 +139,7 @@ struct CheckLineFile::Impl {
       if (!piece) break;
       piece->started = true;
       lock.unlock();
-      piece->status = ready ? encode(stream, *piece) : common::Error("gzip encoder failed");
+      piece->status = ready ? encode(stream, out, *piece) : common::Error("gzip encoder failed");
       lock.lock();
       piece->done = true;
       finished_one.notify_all();
@@ -146,9 +148,10 @@ struct CheckLineFile::Impl {
     if (ready) deflateEnd(&stream);
   }
 
-  // Deflates `piece` into its own bytes and takes its checksum; the stream is reset first, so
-  // one stream serves every piece of its thread.
-  static common::Status encode(z_stream& stream, Piece& piece) {
+  // Deflates `piece` and takes its checksum; the stream is reset first, so one stream serves
+  // every piece of its thread. The bytes are made in `out`; the piece keeps those alone, not
+  // room for the worst case, and gives its text back.
+  static common::Status encode(z_stream& stream, std::vector<uint8_t>& out, Piece& piece) {
     if (deflateReset(&stream) != Z_OK) return common::Error("gzip encoder failed");
     if (!piece.window.empty() &&
         deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(piece.window.data()),
@@ -156,17 +159,19 @@ struct CheckLineFile::Impl {
       return common::Error("gzip encoder failed");
     // A piece is at most a little over 256 KiB, so its size fits zlib's 32-bit counts.
     const uLong bound = deflateBound(&stream, static_cast<uLong>(piece.text.size())) + 64;
-    piece.deflated.resize(bound);
+    if (out.size() < bound) out.resize(bound);
     stream.next_in = reinterpret_cast<Bytef*>(piece.text.data());
     stream.avail_in = static_cast<uInt>(piece.text.size());
-    stream.next_out = piece.deflated.data();
-    stream.avail_out = static_cast<uInt>(piece.deflated.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
     const int rc = deflate(&stream, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
     if (rc == Z_STREAM_ERROR || (piece.last && rc != Z_STREAM_END) || stream.avail_in != 0 ||
         stream.avail_out == 0)
       return common::Error("gzip encoder failed");
-    piece.deflated.resize(piece.deflated.size() - stream.avail_out);
+    piece.deflated.assign(out.data(), out.data() + (out.size() - stream.avail_out));
     piece.crc = crc32(0L, reinterpret_cast<const Bytef*>(piece.text.data()), static_cast<uInt>(piece.text.size()));
+    piece.text = std::string();
+    piece.window = std::string();
     return common::ok();
   }
 
@@ -175,6 +180,7 @@ struct CheckLineFile::Impl {
   common::Status hand_over(bool last) {
     auto piece = std::make_unique<Piece>();
     piece->text.swap(gathering);
+    piece->length = piece->text.size();
     piece->window = previous_end;
     piece->last = last;
     const size_t keep = std::min(kWindowBytes, piece->text.size());
@@ -190,7 +196,8 @@ struct CheckLineFile::Impl {
       z_stream stream{};
       if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return common::Error("gzip encoder failed");
-      piece->status = encode(stream, *piece);
+      std::vector<uint8_t> out;
+      piece->status = encode(stream, out, *piece);
       deflateEnd(&stream);
       piece->started = piece->done = true;
       std::lock_guard lock(mutex);
@@ -223,7 +230,7 @@ struct CheckLineFile::Impl {
         failure = std::move(front->status);
         continue;
       }
-      crc = crc32_combine(crc, front->crc, static_cast<z_off_t>(front->text.size()));
+      crc = crc32_combine(crc, front->crc, static_cast<z_off_t>(front->length));
       if (common::Status written = append(front->deflated.data(), front->deflated.size()); !written.ok())
         failure = std::move(written);
     }

@@ -1022,7 +1022,7 @@ TEST(BrawObserved, EarlierResultsAreTakenOverAndReleased) {
   EXPECT_EQ(earlier_pictures.indices.capacity() + earlier_pictures.candidates.capacity(), 0u);
 }
 
-// Taken-over candidates have their lines formatted a few thousand at a time on several
+// Taken-over candidates have their lines formatted a thousand at a time on several
 // threads; what the observer sees stays the per-candidate sequence: each line in index order
 // after its own parent check, progress every 1,024, and a lost parent stops before the line of
 // the candidate it was checked for. A stale earlier result (read again) in the middle of a
