@@ -394,6 +394,9 @@ void write_json(json::DocumentWriter& writer, const PictureScanReport& report);
 // The validation-check lines, without their line feed.
 std::string frame_check_line(const FrameCandidate& candidate, uint64_t index);
 std::string picture_check_line(const PictureCandidate& candidate, uint64_t index);
+// The same lines with their line feed, appended to `out`.
+void append_check_line(std::string& out, const FrameCandidate& candidate, uint64_t index);
+void append_check_line(std::string& out, const PictureCandidate& candidate, uint64_t index);
 
 // "0x" followed by lower-case hexadecimal without leading zeros.
 std::string hex_offset(uint64_t value);

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,13 +22,12 @@ class PhaseObserver {
                 uint16_t span_bp)
       : observer_(observer), phase_(phase), start_bp_(start_bp), span_bp_(span_bp) {}
 
-  // `line` is taken by value: its line feed goes on in place rather than into a copy.
-  common::Status after_candidate(uint64_t index, std::string line) {
+  // `line` is the candidate's whole line, its line feed included.
+  common::Status after_candidate(uint64_t index, std::string_view line) {
     if (!observer_) return common::ok();
     if (observer_->ensure_expected_parent) {
       TRY(observer_->ensure_expected_parent(observer_->expected_parent_pid));
     }
-    line.push_back('\n');
     if (observer_->write_line) TRY(observer_->write_line(line));
     if (observer_->publish_progress) {
       const uint64_t processed = index + 1;
@@ -82,6 +84,73 @@ void release(Prevalidated* prevalidated) {
   prevalidated->candidates = decltype(prevalidated->candidates)();
 }
 
+// Candidates are validated, then their lines formatted, a batch at a time: a line is the
+// candidate's checks rendered as text (about 2 KB), which on a card of a million frames is
+// more work than validating it, and the lines of one batch are formatted on several threads
+// at once. The duties of each candidate (parent check, its line, progress) follow in order.
+// A batch's lines are held until they are written (about 2 MB), so batches stay small.
+constexpr size_t kLineBatch = 1024;
+// Threads that format a batch's lines, the caller's included.
+constexpr size_t kMaxLineThreads = 3;
+// A batch smaller than this is formatted on the caller's thread alone.
+constexpr size_t kLinesPerThread = 256;
+
+size_t line_threads() {
+  static const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxLineThreads);
+  return threads;
+}
+
+// The lines of candidates [first, first + count) of `candidates`, each with its line feed,
+// one after another in `text`; `ends[i]` is where line i ends.
+struct FormattedLines {
+  std::string text;
+  std::vector<size_t> ends;
+};
+
+template <typename Candidate>
+void format_lines(std::span<const Candidate> candidates, uint64_t first_index, FormattedLines& out) {
+  out.text.clear();
+  out.ends.clear();
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    append_check_line(out.text, candidates[i], first_index + i);
+    out.ends.push_back(out.text.size());
+  }
+}
+
+// Formats the lines of `batch` (candidates from index `first_index` on) into `slices`, one
+// slice per thread, and hands every line in order to `phase`.
+template <typename Candidate>
+common::Status observe_batch(PhaseObserver& phase, std::span<const Candidate> batch, uint64_t first_index,
+                             std::vector<FormattedLines>& slices) {
+  const size_t threads = std::clamp<size_t>(batch.size() / kLinesPerThread, 1, line_threads());
+  slices.resize(std::max(slices.size(), threads));
+  const size_t per = (batch.size() + threads - 1) / threads;
+  const auto format_slice = [&](size_t t) {
+    const size_t from = std::min(batch.size(), t * per);
+    format_lines(batch.subspan(from, std::min(per, batch.size() - from)), first_index + from, slices[t]);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(format_slice, t);
+    } catch (const std::system_error&) {
+      format_slice(t);  // no thread to be had: the caller formats it
+    }
+  }
+  format_slice(0);
+  for (std::thread& helper : helpers) helper.join();
+  uint64_t index = first_index;
+  for (size_t t = 0; t < threads; ++t) {
+    const std::string_view text = slices[t].text;
+    size_t start = 0;
+    for (const size_t end : slices[t].ends) {
+      TRY(phase.after_candidate(index++, text.substr(start, end - start)));
+      start = end;
+    }
+  }
+  return common::ok();
+}
+
 common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
                                                 std::span<const uint64_t> marker_offsets,
                                                 bool candidate_limit_reached,
@@ -91,13 +160,25 @@ common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
   PhaseObserver phase(observer, "validating_frames", 9100, 200);
   report.candidates.reserve(marker_offsets.size());
   size_t next_prevalidated = 0;
-  for (uint64_t index = 0; index < marker_offsets.size(); ++index) {
-    FrameCandidate candidate;
-    if (!take_prevalidated(prevalidated, next_prevalidated, index, marker_offsets[index],
-                           [](const FrameCandidate& c) { return c.bmdf_marker_offset; }, candidate))
-      candidate = TRY(validate_candidate(source, marker_offsets[index]));
-    if (observer) TRY(phase.after_candidate(index, frame_check_line(candidate, index)));
-    report.candidates.push_back(std::move(candidate));
+  std::vector<FormattedLines> slices;
+  for (uint64_t batch_start = 0; batch_start < marker_offsets.size();) {
+    const uint64_t batch_end = std::min<uint64_t>(marker_offsets.size(), batch_start + kLineBatch);
+    uint64_t index = batch_start;
+    while (index < batch_end) {
+      FrameCandidate candidate;
+      const bool read = !take_prevalidated(prevalidated, next_prevalidated, index, marker_offsets[index],
+                                           [](const FrameCandidate& c) { return c.bmdf_marker_offset; }, candidate);
+      if (read) candidate = TRY(validate_candidate(source, marker_offsets[index]));
+      report.candidates.push_back(std::move(candidate));
+      ++index;
+      // A read of the source may be slow on a failing disk: the candidates before it are not
+      // kept waiting for their parent checks behind more reads.
+      if (read && observer) break;
+    }
+    if (observer)
+      TRY(observe_batch(phase, std::span<const FrameCandidate>(report.candidates).subspan(batch_start),
+                        batch_start, slices));
+    batch_start = index;
   }
   release(prevalidated);
   report.candidate_count = report.candidates.size();
@@ -131,21 +212,31 @@ common::Result<PictureScanReport> validate_pictures(
   PhaseObserver phase(observer, "validating_pictures", 9300, 300);
   report.candidates.reserve(picture_offsets.size());
   size_t next_prevalidated = 0;
-  for (uint64_t index = 0; index < picture_offsets.size(); ++index) {
-    PictureCandidate candidate;
-    if (!take_prevalidated(prevalidated, next_prevalidated, index, picture_offsets[index],
-                           [](const PictureCandidate& c) { return c.picture_offset; }, candidate))
-      candidate = TRY(validate_picture_candidate(source, picture_offsets[index]));
-    auto match = std::lower_bound(frames_by_picture_offset.begin(), frames_by_picture_offset.end(),
-                                  std::pair<uint64_t, uint64_t>{candidate.picture_offset, 0});
-    if (match != frames_by_picture_offset.end() && match->first == candidate.picture_offset) {
-      std::vector<uint64_t> matching;
-      for (; match != frames_by_picture_offset.end() && match->first == candidate.picture_offset; ++match)
-        matching.push_back(match->second);
-      candidate.matching_validated_frame_candidate_indices = std::move(matching);
+  std::vector<FormattedLines> slices;
+  for (uint64_t batch_start = 0; batch_start < picture_offsets.size();) {
+    const uint64_t batch_end = std::min<uint64_t>(picture_offsets.size(), batch_start + kLineBatch);
+    uint64_t index = batch_start;
+    while (index < batch_end) {
+      PictureCandidate candidate;
+      const bool read = !take_prevalidated(prevalidated, next_prevalidated, index, picture_offsets[index],
+                                           [](const PictureCandidate& c) { return c.picture_offset; }, candidate);
+      if (read) candidate = TRY(validate_picture_candidate(source, picture_offsets[index]));
+      auto match = std::lower_bound(frames_by_picture_offset.begin(), frames_by_picture_offset.end(),
+                                    std::pair<uint64_t, uint64_t>{candidate.picture_offset, 0});
+      if (match != frames_by_picture_offset.end() && match->first == candidate.picture_offset) {
+        std::vector<uint64_t> matching;
+        for (; match != frames_by_picture_offset.end() && match->first == candidate.picture_offset; ++match)
+          matching.push_back(match->second);
+        candidate.matching_validated_frame_candidate_indices = std::move(matching);
+      }
+      report.candidates.push_back(std::move(candidate));
+      ++index;
+      if (read && observer) break;
     }
-    if (observer) TRY(phase.after_candidate(index, picture_check_line(candidate, index)));
-    report.candidates.push_back(std::move(candidate));
+    if (observer)
+      TRY(observe_batch(phase, std::span<const PictureCandidate>(report.candidates).subspan(batch_start),
+                        batch_start, slices));
+    batch_start = index;
   }
   release(prevalidated);
 
@@ -268,13 +359,13 @@ common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64
 
 namespace {
 
-// One line written straight from the packed checks, in the lines' order of keys, without a tree.
-std::string check_line(const CheckList& checks, uint64_t index, std::string_view kind,
-                       std::string_view offset_key, uint64_t offset) {
-  std::string line;
+// One line, with its line feed, appended to `out` straight from the packed checks, in the
+// lines' order of keys, without a tree.
+void append_line(std::string& out, const CheckList& checks, uint64_t index, std::string_view kind,
+                 std::string_view offset_key, uint64_t offset) {
   json::DocumentWriter w(
       [&](std::string_view piece) {
-        line.append(piece);
+        out.append(piece);
         return common::ok();
       },
       json::DocumentWriter::Layout::compact, 1024);
@@ -288,19 +379,31 @@ std::string check_line(const CheckList& checks, uint64_t index, std::string_view
   w.plain_key(offset_key);
   w.unsigned_integer(offset);
   w.end_object();
-  (void)w.finish();  // the sink cannot fail
-  line.pop_back();   // the writer's final line feed; the caller adds its own
-  return line;
+  (void)w.finish();  // the sink cannot fail; it ends the line with its line feed
 }
 
 }  // namespace
 
+void append_check_line(std::string& out, const FrameCandidate& candidate, uint64_t index) {
+  append_line(out, candidate.checks, index, "frame", "marker_offset", candidate.bmdf_marker_offset);
+}
+
+void append_check_line(std::string& out, const PictureCandidate& candidate, uint64_t index) {
+  append_line(out, candidate.checks, index, "picture", "picture_offset", candidate.picture_offset);
+}
+
 std::string frame_check_line(const FrameCandidate& candidate, uint64_t index) {
-  return check_line(candidate.checks, index, "frame", "marker_offset", candidate.bmdf_marker_offset);
+  std::string line;
+  append_check_line(line, candidate, index);
+  line.pop_back();  // the caller adds its own line feed
+  return line;
 }
 
 std::string picture_check_line(const PictureCandidate& candidate, uint64_t index) {
-  return check_line(candidate.checks, index, "picture", "picture_offset", candidate.picture_offset);
+  std::string line;
+  append_check_line(line, candidate, index);
+  line.pop_back();
+  return line;
 }
 
 json::Value frame_scan_json(const FrameScanReport& report) { return json::to_json(report); }

@@ -1022,6 +1022,70 @@ TEST(BrawObserved, EarlierResultsAreTakenOverAndReleased) {
   EXPECT_EQ(earlier_pictures.indices.capacity() + earlier_pictures.candidates.capacity(), 0u);
 }
 
+// Taken-over candidates have their lines formatted a thousand at a time on several
+// threads; what the observer sees stays the per-candidate sequence: each line in index order
+// after its own parent check, progress every 1,024, and a lost parent stops before the line of
+// the candidate it was checked for. A stale earlier result (read again) in the middle of a
+// batch changes none of it.
+TEST(BrawObserved, LinesOfManyTakenOverCandidatesKeepTheirOrder) {
+  MemorySource source(frame_source(FrameSpec{}));
+  constexpr size_t kCount = 9'000;
+  const std::vector<uint64_t> markers(kCount, kFrameAt + 4);
+  const std::vector<uint64_t> pictures(kCount, 0x74 + kFrameAt);
+  Recorder plain_rec;
+  auto plain = braw::validate_frame_markers_observed(source, std::span(markers).first(1), false, plain_rec.observer(1));
+  ASSERT_TRUE(plain.ok());
+  auto plain_picture = braw::validate_picture_markers_observed(source, std::span(pictures).first(1), false,
+                                                               plain->candidates, plain_rec.observer(1));
+  ASSERT_TRUE(plain_picture.ok());
+
+  const auto earlier = [&] {
+    braw::PrevalidatedFrames frames;
+    for (uint64_t i = 0; i < kCount; ++i) {
+      frames.indices.push_back(i);
+      frames.candidates.push_back(plain->candidates[0]);
+    }
+    frames.candidates[4100].bmdf_marker_offset = 1;  // stale: validated again from the source
+    return frames;
+  };
+  struct Case {
+    const char* label;
+    std::optional<size_t> fail_parent_at;
+  };
+  for (const Case& c : {Case{"all", std::nullopt}, Case{"parent lost", 5000}, Case{"lost at the stale one", 4100}}) {
+    SCOPED_TRACE(c.label);
+    braw::PrevalidatedFrames frames = earlier();
+    Recorder rec;
+    rec.fail_parent_at = c.fail_parent_at;
+    auto report = braw::validate_frame_markers_observed(source, markers, false, rec.observer(kCount), &frames);
+    const size_t lines = c.fail_parent_at.value_or(kCount);
+    ASSERT_EQ(report.ok(), !c.fail_parent_at);
+    ASSERT_EQ(rec.lines.size(), lines);
+    for (size_t i = 0; i < lines; ++i)
+      ASSERT_EQ(rec.lines[i], braw::frame_check_line(plain->candidates[0], i) + "\n") << "line " << i;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < lines; ++i) {
+      expected.insert(expected.end(), {"parent 4242", "line"});
+      if ((i + 1) % 1024 == 0 || i + 1 == kCount) expected.push_back("progress");
+    }
+    if (c.fail_parent_at) expected.push_back("parent 4242");
+    EXPECT_EQ(rec.events, expected);
+  }
+
+  braw::PrevalidatedPictures earlier_pictures;
+  for (uint64_t i = 0; i < kCount; ++i) {
+    earlier_pictures.indices.push_back(i);
+    earlier_pictures.candidates.push_back(plain_picture->candidates[0]);
+  }
+  Recorder rec;
+  auto picture_report = braw::validate_picture_markers_observed(source, pictures, false, plain->candidates,
+                                                                rec.observer(kCount), &earlier_pictures);
+  ASSERT_TRUE(picture_report.ok());
+  ASSERT_EQ(rec.lines.size(), kCount);
+  for (size_t i = 0; i < kCount; ++i)
+    ASSERT_EQ(rec.lines[i], braw::picture_check_line(plain_picture->candidates[0], i) + "\n") << "line " << i;
+}
+
 TEST(BrawObserved, NoCandidatesWritesAndPublishesNothing) {
   MemorySource source(std::vector<uint8_t>(8, 0));
   Recorder rec;

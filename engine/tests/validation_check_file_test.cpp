@@ -60,6 +60,31 @@ std::string gunzip(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
+// Check-like lines cut to `size` bytes: repetitive, as the scan's lines are, so that deflate
+// refers back across the pieces the file is compressed in.
+std::string text_of_size(size_t size) {
+  std::string text;
+  for (uint64_t i = 0; text.size() < size; ++i)
+    text += "{\"checks\":[{\"detail\":\"sample candidate begins at 0x" + std::to_string(i * 0x1800 + 0x178000) +
+            "\",\"name\":\"bmdf_size_prefix_present\",\"passed\":true}],\"index\":" + std::to_string(i) + "}\n";
+  text.resize(size);
+  return text;
+}
+
+std::vector<uint8_t> deflate_in_one_call(const std::string& text) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<uint8_t> raw(deflateBound(&z, text.size()));
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = raw.data();
+  z.avail_out = static_cast<uInt>(raw.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  raw.resize(z.total_out);
+  deflateEnd(&z);
+  return raw;
+}
+
 const std::vector<uint8_t> kHeader = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff};
 
 TEST(ValidationCheckFile, NameCarriesTheProcessIdAndTheRunSuffix) {
@@ -79,11 +104,19 @@ TEST(ValidationCheckFile, OneGzipMemberWithTheFixedHeader) {
   // Lines one by one, as a scan writes them, over several of the pieces the encoder takes.
   std::vector<std::string> lines;
   for (int i = 0; i < 150000; ++i) lines.push_back("{\"checks\":[],\"index\":" + std::to_string(i) + "}\n");
+  // The encoders take the text in pieces of 256 KiB: a text that ends right at a piece's end
+  // leaves an empty last piece, and one long write spans many pieces.
+  constexpr size_t kPiece = 256 << 10;
+  const std::string one_piece = text_of_size(kPiece);
   const std::vector<Case> cases = {
       {"no lines leave an empty member", {}},
       {"two lines", {"{\"a\":1}\n", "{\"b\":\"\\u00e9\"}\n"}},
       {"more than the 1 MiB buffer", {big, big}},
       {"many lines over several pieces", lines},
+      {"exactly one piece", {one_piece}},
+      {"one piece and one byte", {one_piece, "\n"}},
+      {"a byte short of two pieces, then a byte", {text_of_size(2 * kPiece - 1), "\n"}},
+      {"one write of ten pieces and a part", {text_of_size(10 * kPiece + 4099)}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -124,17 +157,57 @@ TEST(ValidationCheckFile, DeflatedAtLevelOne) {
   const std::vector<uint8_t> bytes = read_file(path);
 
   // The same text through zlib's raw deflate at level 1 in one call.
-  z_stream z{};
-  ASSERT_EQ(deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::vector<uint8_t> raw(deflateBound(&z, text.size()));
-  z.next_in = reinterpret_cast<Bytef*>(text.data());
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = raw.data();
-  z.avail_out = static_cast<uInt>(raw.size());
-  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-  raw.resize(z.total_out);
-  deflateEnd(&z);
-  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 10, bytes.end() - 8), raw);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 10, bytes.end() - 8), deflate_in_one_call(text));
+}
+
+// A text of many pieces, compressed on several threads: the bytes do not depend on which
+// encoder finished first, and priming each piece with the text before it keeps the file about
+// as small as one stream (without it, every piece would start from an empty window).
+TEST(ValidationCheckFile, PiecesMakeOneStreamWhateverTheirOrderOfCompression) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string text = text_of_size(6 << 20);
+  std::vector<std::vector<uint8_t>> files;
+  for (int run = 0; run < 3; ++run) {
+    const std::string path = dir.file("run-" + std::to_string(run) + ".jsonl.gz");
+    auto file = braw::CheckLineFile::create_new(path);
+    ASSERT_TRUE(file.ok());
+    // Lines of uneven sizes, as candidates give them.
+    for (size_t at = 0; at < text.size();) {
+      const size_t n = std::min<size_t>(text.size() - at, 1 + (at * 7919) % 3001);
+      ASSERT_TRUE(file->write(std::string_view(text).substr(at, n)).ok());
+      at += n;
+    }
+    ASSERT_TRUE(file->finish().ok());
+    files.push_back(read_file(path));
+  }
+  EXPECT_EQ(files[0], files[1]);
+  EXPECT_EQ(files[0], files[2]);
+  EXPECT_EQ(gunzip(files[0]), text);
+  const size_t one_stream = deflate_in_one_call(text).size();
+  EXPECT_LE(static_cast<double>(files[0].size() - 18), 1.02 * static_cast<double>(one_stream))
+      << "one stream: " << one_stream << " bytes";
+
+  // 16 KiB of noise over and over: only a piece that sees the text before it finds its first
+  // 16 KiB there; one that starts afresh stores them again (four times the size here).
+  std::string noise(16 << 10, '\0');
+  uint32_t state = 2463534242u;
+  for (char& c : noise) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    c = static_cast<char>(state);
+  }
+  std::string repeated;
+  while (repeated.size() < (4 << 20)) repeated += noise;
+  const std::string path = dir.file("noise.jsonl.gz");
+  auto file = braw::CheckLineFile::create_new(path);
+  ASSERT_TRUE(file.ok());
+  ASSERT_TRUE(file->write(repeated).ok());
+  ASSERT_TRUE(file->finish().ok());
+  const std::vector<uint8_t> bytes = read_file(path);
+  EXPECT_EQ(gunzip(bytes), repeated);
+  const size_t noise_in_one_stream = deflate_in_one_call(repeated).size();
+  EXPECT_LE(static_cast<double>(bytes.size() - 18), 1.02 * static_cast<double>(noise_in_one_stream))
+      << "one stream: " << noise_in_one_stream << " bytes";
 }
 
 TEST(ValidationCheckFile, AnExistingFileIsRefusedWithTheSystemError) {
