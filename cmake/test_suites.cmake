@@ -5,19 +5,25 @@
 # that cost, which is most of what a two-core run spends. A suite's tests still each run in the
 # order gtest gives them and report by name in the suite's output.
 #
-#   dovrin_test_suites(TARGET [DISCOVERY_TIMEOUT SECONDS] [SERIAL_SUITES SUITE...])
+#   dovrin_test_suites(TARGET [DISCOVERY_TIMEOUT SECONDS] [SERIAL_SUITES SUITE...]
+#                      [LONG_SUITES SUITE...])
 #
 # SERIAL_SUITES run alone: suites whose tests measure the GUI thread's longest stall, which a
 # machine busy with a dozen sanitized programs stretches several times over (the probe leaves
 # out time spent waiting for a processor, not time lost to shared caches and memory).
+#
+# LONG_SUITES start first, in the order listed (longest first): a fresh clone's ctest has no
+# timings of an earlier run and starts tests in the order it reads them, so a suite of several
+# minutes read last would hold the whole run up alone.
 #
 # ctest names a suite "<program>.<Suite>" (typed suites "<program>.<Suite>/<n>"), so that suites of
 # the same name in two programs stay apart and `ctest -R <Suite>` still finds one. A suite whose
 # every test skipped ends with status 77 (tests/main), which ctest reports as skipped; a suite
 # with one test passed passes and says in its output what skipped.
 function(dovrin_test_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT" "SERIAL_SUITES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT" "SERIAL_SUITES;LONG_SUITES")
   string(REPLACE ";" "," serial_suites "${arg_SERIAL_SUITES}")
+  string(REPLACE ";" "," long_suites "${arg_LONG_SUITES}")
   if(NOT arg_DISCOVERY_TIMEOUT)
     set(arg_DISCOVERY_TIMEOUT 60)
   endif()
@@ -29,6 +35,7 @@ function(dovrin_test_suites target)
       -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
       -D "DISCOVERY_TIMEOUT=${arg_DISCOVERY_TIMEOUT}"
       -D "SERIAL_SUITES=${serial_suites}"
+      -D "LONG_SUITES=${long_suites}"
       -D "CTEST_FILE=${ctest_file}"
       -P "${PROJECT_SOURCE_DIR}/cmake/list_test_suites.cmake"
     BYPRODUCTS "${ctest_file}"
