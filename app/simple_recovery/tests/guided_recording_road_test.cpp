@@ -310,7 +310,9 @@ void rebuildsTheLongRecording() {
                   {"Gezond/A001_C009.braw.json", test_support::HelperReport(25).sized(32, 16).text()},
                   {"Gezond/A001_C009.braw.scenario", "print " + healthy + ".json\n"}};
   driver.arguments = {healthy, second + "/Werkmap", std::to_string(kLongFrames)};
-  driver.limit = std::chrono::seconds(900);
+  // The rebuild checks the 100,000 frames in 11,112 validator runs of nine; a machine of two
+  // processors runs them one at a time, about twelve minutes with the sanitized double.
+  driver.limit = std::chrono::seconds(1800);
   driver.secondCardMiB = 1024;
   // The scan state of a long group outgrows the session's /var/lib.
   driver.stateRoom = "2g";
