@@ -82,16 +82,6 @@ inline std::string cardRecording(int64_t count, const std::map<int64_t, std::vec
   return std::string(image.bytes.begin(), image.bytes.end());
 }
 
-// A healthy reference recording of the same geometry: 25 pictures and a second of sound.
-inline std::string referenceTemplate() {
-  movie_builder::ReferenceClipSpec spec;
-  spec.frames.assign(25, frame(scenePicture(0)));
-  spec.sound.front().pictures_per_chunk = 24;
-  spec.sound.front().chunk_samples = {48'000};
-  const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
-  return std::string(movie.bytes.begin(), movie.bytes.end());
-}
-
 // Frames of 32 x 16 in 2 x 1 slices: a long group that stays small.
 inline braw_builder::FrameSpec smallFrame(braw_builder::PixelFunction pixels) {
   braw_builder::FrameSpec spec;
@@ -104,15 +94,19 @@ inline braw_builder::FrameSpec smallFrame(braw_builder::PixelFunction pixels) {
   return spec;
 }
 
-// The healthy reference recording of small frames: 25 pictures and a second of sound.
-inline std::string smallReferenceTemplate() {
+// A healthy reference recording of the geometry `frameOf` gives (by default the recordings'
+// own): 25 pictures and a second of sound.
+inline std::string referenceTemplate(braw_builder::FrameSpec (*frameOf)(braw_builder::PixelFunction) = frame) {
   movie_builder::ReferenceClipSpec spec;
-  spec.frames.assign(25, smallFrame(scenePicture(0)));
+  spec.frames.assign(25, frameOf(scenePicture(0)));
   spec.sound.front().pictures_per_chunk = 24;
   spec.sound.front().chunk_samples = {48'000};
   const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
   return std::string(movie.bytes.begin(), movie.bytes.end());
 }
+
+// The healthy reference recording of small frames.
+inline std::string smallReferenceTemplate() { return referenceTemplate(smallFrame); }
 
 // A longer healthy recording of the same geometry, as a camera leaves one on a disk: `seconds`
 // seconds of 24 pictures, each second followed by its sound.
