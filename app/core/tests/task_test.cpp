@@ -535,15 +535,15 @@ TEST(Task, WorkPastTheWorkerCapWaitsItsTurn) {
   EXPECT_EQ(probe->finished, kBlocked);
 }
 
-// A worker blocked for ever must not keep the application from ending: the probe quits with
-// one, with a pending hour-long sleep and with a worker that finishes after the application
-// object is gone, and must leave main and exit cleanly.
-TEST(Task, QuittingNeverWaitsForABlockedWorker) {
+// Runs the quit probe with `arguments` to its end; it must end by itself, successfully, within
+// 30 s. What it printed goes to `output`.
+void runQuitProbe(std::vector<std::string> arguments, std::string& output) {
   platform::UniqueFd program(::open(DOVRIN_TASK_QUIT_PROBE, O_RDONLY | O_CLOEXEC));
   ASSERT_TRUE(program.valid());
   platform::ChildLaunch launch;
   launch.executable = program.get();
   launch.arguments = {DOVRIN_TASK_QUIT_PROBE};
+  launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
   launch.environment = platform::currentEnvironment();
   auto child = platform::launchChild(launch);
   ASSERT_TRUE(child.ok()) << child.error().text();
@@ -552,7 +552,16 @@ TEST(Task, QuittingNeverWaitsForABlockedWorker) {
   ASSERT_TRUE(exit.ok());
   EXPECT_FALSE(captured.timedOut) << "the probe hung at exit";
   EXPECT_TRUE(exit->succeeded()) << captured.error;
-  EXPECT_EQ(captured.output, "worker blocked\nreturned from the event loop\nleaving main\n");
+  output = captured.output;
+}
+
+// A worker blocked for ever must not keep the application from ending: the probe quits with
+// one, with a pending hour-long sleep and with a worker that finishes after the application
+// object is gone, and must leave main and exit cleanly.
+TEST(Task, QuittingNeverWaitsForABlockedWorker) {
+  std::string output;
+  ASSERT_NO_FATAL_FAILURE(runQuitProbe({}, output));
+  EXPECT_EQ(output, "worker blocked\nreturned from the event loop\nleaving main\n");
 }
 
 // Work that outlives main still finds the program's bundle: the thread that tells the helper to
@@ -560,21 +569,10 @@ TEST(Task, QuittingNeverWaitsForABlockedWorker) {
 // right after a window of frames was given back ended in a fault while the statics were
 // destroyed. The probe asks once more after main returned.
 TEST(Task, TheProgramsBundleIsStillThereWhileTheProgramEnds) {
-  platform::UniqueFd program(::open(DOVRIN_TASK_QUIT_PROBE, O_RDONLY | O_CLOEXEC));
-  ASSERT_TRUE(program.valid());
-  platform::ChildLaunch launch;
-  launch.executable = program.get();
-  launch.arguments = {DOVRIN_TASK_QUIT_PROBE, "bundle"};
-  launch.environment = platform::currentEnvironment();
-  auto child = platform::launchChild(launch);
-  ASSERT_TRUE(child.ok()) << child.error().text();
-  const auto captured = platform::drainChild(*child, 65'536, std::chrono::steady_clock::now() + 30s);
-  auto exit = platform::reapChild(child->pidfd.get());
-  ASSERT_TRUE(exit.ok());
-  EXPECT_FALSE(captured.timedOut) << "the probe hung at exit";
-  EXPECT_TRUE(exit->succeeded()) << captured.error;
+  std::string output;
+  ASSERT_NO_FATAL_FAILURE(runQuitProbe({"bundle"}, output));
   const std::string folder = std::filesystem::path(DOVRIN_TASK_QUIT_PROBE).parent_path().string();
-  EXPECT_EQ(captured.output, "bundle " + folder + "\nbundle " + folder + "\n");
+  EXPECT_EQ(output, "bundle " + folder + "\nbundle " + folder + "\n");
 }
 
 // Whether `code` declares a function returning a task with a default argument: g++ 12 frees the
