@@ -82,7 +82,9 @@ ExtractionRoadWalk walkRestore(const test_support::ScratchDir& scratch, const he
   };
   ExtractionRoadWalk walk = walkExtractionRoad(scratch, image, road);
   // Not a byte of the card changed.
-  if (walk.skipped.empty()) EXPECT_EQ(walk.run.deviceSha256, imageSha256);
+  if (walk.skipped.empty()) {
+    EXPECT_EQ(walk.run.deviceSha256, imageSha256);
+  }
   return walk;
 }
 
