@@ -265,7 +265,11 @@ int bench() {
   if (!bench_support::write_pattern_file(engine, kEngineMiB)) return 2;
   ::chmod(engine.c_str(), 0755);
   writeText(contents + "/Resources/SHA256SUMS", digestOf(engine) + "  dovrin\n");
-  writeText(contents + "/Library/LaunchServices/SHA256SUMS", digestOf(app()) + "  DovrinApp\n");
+  // The application's window module: the helper admits the application only with it beside it.
+  const std::string windowModule = contents + "/MacOS/DovrinAppWindow.so";
+  writeText(windowModule, "window module bytes");
+  writeText(contents + "/Library/LaunchServices/SHA256SUMS",
+            digestOf(app()) + "  DovrinApp\n" + digestOf(windowModule) + "  DovrinAppWindow.so\n");
   writeText(contents + "/Info.json", "{\"CFBundleVersion\": \"1\"}\n");
 
   int helperOut = -1;

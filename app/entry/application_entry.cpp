@@ -46,8 +46,7 @@ int runEntry(int argc, char** argv, const EntryServices& services) {
   // Qt Multimedia's FFmpeg back end, chosen before the application object exists: the default
   // GStreamer one fails without plugins Debian does not install.
   ::setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
-  services.windowInterface(argc, argv);
-  return 0;
+  return services.windowInterface(argc, argv);
 }
 
 }  // namespace app

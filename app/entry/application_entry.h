@@ -4,7 +4,8 @@
 //                                    standard output cannot be written
 //   "--helper-diagnostics" [...]    the helper diagnostics (helper_diagnostics.h), collected off
 //                                    the main thread; 0, 1, 2 (refused arguments) or 74
-//   anything else                   the window interface; 0 when its event loop returns
+//   anything else                   the window interface; 0 when its event loop returns, 1
+//                                    when its module cannot be loaded (window_module.h)
 // Qt's own options ("-platform offscreen" ...) are left to the window interface's application.
 #pragma once
 
@@ -16,7 +17,8 @@
 namespace app {
 
 struct EntryServices {
-  // Runs the window interface to its end (the settings correction, then the application).
+  // Runs the window interface to its end (the settings correction, then the application) and
+  // gives the exit status.
   std::function<int(int argc, char** argv)> windowInterface;
   // The diagnostics' road to the helper: by default a PrivilegedHelperReading.
   std::function<std::unique_ptr<HelperDiagnosticsReading>()> helperReading;

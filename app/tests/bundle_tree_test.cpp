@@ -15,10 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A bundle's Contents holds the application, the programs it runs with their listing, the
-// resource bundle with a table per language, and its information.
+// A bundle's Contents holds the application with its window module, the programs it runs with
+// their listing, the resource bundle with a table per language, and its information.
 void expectApplicationContents(const fs::path& contents) {
   EXPECT_TRUE(fs::is_regular_file(contents / "MacOS" / "DovrinApp"));
+  EXPECT_TRUE(fs::is_regular_file(contents / "MacOS" / "DovrinAppWindow.so"));
   const auto listing = helper_protocol::readManifest(contents / "Resources" / "SHA256SUMS");
   ASSERT_TRUE(listing.ok());
   for (const char* program : {"dovrin", "dovrin-frameverify-5.1", "dovrin-frameverify-6.0"}) {
@@ -48,6 +49,9 @@ TEST(BundleTree, TheInstallListsTheApplicationForTheHelper) {
   ASSERT_TRUE(listing.ok());
   EXPECT_EQ(helper_protocol::listedDigest(listing.value(), "DovrinApp"),
             helper_protocol::fileSha256(contents / "MacOS" / "DovrinApp").value());
+  // The window module runs inside the application: the helper admits it by the same listing.
+  EXPECT_EQ(helper_protocol::listedDigest(listing.value(), "DovrinAppWindow.so"),
+            helper_protocol::fileSha256(contents / "MacOS" / "DovrinAppWindow.so").value());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Run at install time, when the prefix is known: writes the service unit naming the installed
 # helper, and lists the digests beside the installed files: the engine's and both validators' in
-# Resources/SHA256SUMS, the application's in Library/LaunchServices/SHA256SUMS.
+# Resources/SHA256SUMS, the application's and its window module's in
+# Library/LaunchServices/SHA256SUMS.
 # CONTENTS is the installed Contents folder as written (DESTDIR included), HELPER_EXEC the
 # helper's path on the installed system, SERVICE_TEMPLATE the unit's template, PROTECT_EXEC the
 # device rule program's path on the installed system and RULE_TEMPLATE the udev rule's template.

@@ -1,7 +1,8 @@
 # Lists the digests of the programs a bundle's Contents folder holds: the engine's and both
 # validators' in Resources/SHA256SUMS (the application checks all three against it, the helper
 # reads the engine's line alone) and, when the bundle has the helper's folder and the
-# application, the application's in Library/LaunchServices/SHA256SUMS (what the helper admits).
+# application, the application's and its window module's in Library/LaunchServices/SHA256SUMS
+# (what the helper admits: the module runs inside the application).
 # Run with -DCONTENTS=<Contents folder>, or included with CONTENTS set.
 set(engine_listing "")
 foreach(program dovrin dovrin-frameverify-5.1 dovrin-frameverify-6.0)
@@ -10,6 +11,11 @@ foreach(program dovrin dovrin-frameverify-5.1 dovrin-frameverify-6.0)
 endforeach()
 file(WRITE "${CONTENTS}/Resources/SHA256SUMS" "${engine_listing}")
 if(EXISTS "${CONTENTS}/MacOS/DovrinApp" AND IS_DIRECTORY "${CONTENTS}/Library/LaunchServices")
+  if(NOT EXISTS "${CONTENTS}/MacOS/DovrinAppWindow.so")
+    message(FATAL_ERROR "${CONTENTS}/MacOS holds DovrinApp without its window module DovrinAppWindow.so")
+  endif()
   file(SHA256 "${CONTENTS}/MacOS/DovrinApp" application_digest)
-  file(WRITE "${CONTENTS}/Library/LaunchServices/SHA256SUMS" "${application_digest}  DovrinApp\n")
+  file(SHA256 "${CONTENTS}/MacOS/DovrinAppWindow.so" module_digest)
+  file(WRITE "${CONTENTS}/Library/LaunchServices/SHA256SUMS"
+       "${application_digest}  DovrinApp\n${module_digest}  DovrinAppWindow.so\n")
 endif()

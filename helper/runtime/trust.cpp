@@ -9,6 +9,7 @@
 
 #include "helper-protocol/characters.h"
 #include "helper-protocol/installation.h"
+#include "helper-protocol/window_module.h"
 #include "platform/protected_chain.h"
 
 namespace helper {
@@ -25,19 +26,47 @@ Failure failure(HelperFailure kind, Error error) { return Failure{kind, std::mov
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The digest the bundle lists for the application.
-Result<std::string> listedApplicationDigest(const Installation& installation) {
+// The digests the bundle lists for the application and for its window module.
+struct ListedApplication {
+  std::string executable;
+  std::string windowModule;
+};
+
+Result<ListedApplication> listedApplication(const Installation& installation) {
   const std::string text = TRY(helper_protocol::readManifest(installation.applicationListing()));
-  auto digest = helper_protocol::listedDigest(text, "DovrinApp");
-  if (!digest) return refused(installation.applicationListing().string() + " lists no single digest of DovrinApp");
-  return *digest;
+  auto executable = helper_protocol::listedDigest(text, "DovrinApp");
+  if (!executable) return refused(installation.applicationListing().string() + " lists no single digest of DovrinApp");
+  auto windowModule = helper_protocol::listedDigest(text, helper_protocol::windowModuleFileName);
+  if (!windowModule)
+    return refused(installation.applicationListing().string() + " lists no single digest of " +
+                   std::string(helper_protocol::windowModuleFileName));
+  return ListedApplication{std::move(*executable), std::move(*windowModule)};
 }
 
-// The digest of the file the caller runs equals the listed one.
-Result<void> checkCallerDigest(const TrustServices& services, int executable) {
-  const std::string listed = TRY(listedApplicationDigest(services.installation));
+Result<platform::UniqueFd> openProtectedFile(const std::filesystem::path& file) {
+  platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+  if (!fd.valid()) return Error::from_errno(errno, "opening " + file.string());
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0) return Error::from_errno(errno, "looking at " + file.string());
+  TRY(platform::checkProtectedEntry(file, opened, false));
+  TRY(platform::checkProtectedChain(file));
+  // The chain was checked by path: the descriptor must still be the file found there.
+  struct stat atPath {};
+  if (::lstat(file.c_str(), &atPath) != 0 || !sameFile(opened, atPath))
+    return refused(file.string() + " changed while it was checked");
+  return fd;
+}
+
+// The digest of the file the caller runs equals the listed one, and the window module it loads
+// is the installed, listed one. The module is hashed through the descriptor that was checked.
+Result<void> checkCallerDigests(const TrustServices& services, int executable) {
+  const ListedApplication listed = TRY(listedApplication(services.installation));
   const std::string digest = TRY_CTX(services.digests.digestOf(executable), "hashing the caller's executable");
-  if (digest != listed) return refused("the caller's executable is not the listed application");
+  if (digest != listed.executable) return refused("the caller's executable is not the listed application");
+  const std::filesystem::path module = services.installation.applicationWindowModule();
+  const platform::UniqueFd opened = TRY(openProtectedFile(module));
+  const std::string moduleDigest = TRY_CTX(services.digests.digestOf(opened.get()), "hashing " + module.string());
+  if (moduleDigest != listed.windowModule) return refused(module.string() + " is not the listed window module");
   return {};
 }
 
@@ -63,23 +92,9 @@ Result<struct stat> checkCallerParts(const TrustServices& services, const Caller
   if (::fstat(installedFile.get(), &installed) != 0) return Error::from_errno(errno, "looking at " + expected.string());
   if (!sameFile(running, installed)) return refused("the caller's executable is not the file at " + expected.string());
   TRY(platform::checkProtectedChain(expected));
-  TRY(checkCallerDigest(services, executable.get()));
+  TRY(checkCallerDigests(services, executable.get()));
   TRY(checkAlive(services, caller));
   return installed;
-}
-
-Result<platform::UniqueFd> openProtectedEngine(const std::filesystem::path& engine) {
-  platform::UniqueFd fd(::open(engine.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
-  if (!fd.valid()) return Error::from_errno(errno, "opening " + engine.string());
-  struct stat opened {};
-  if (::fstat(fd.get(), &opened) != 0) return Error::from_errno(errno, "looking at " + engine.string());
-  TRY(platform::checkProtectedEntry(engine, opened, false));
-  TRY(platform::checkProtectedChain(engine));
-  // The chain was checked by path: the descriptor must still be the file found there.
-  struct stat atPath {};
-  if (::lstat(engine.c_str(), &atPath) != 0 || !sameFile(opened, atPath))
-    return refused(engine.string() + " changed while it was checked");
-  return fd;
 }
 
 }  // namespace
@@ -138,7 +153,7 @@ Checked checkCaller(const TrustServices& services, const Caller& caller) {
 TrustOutcome<TrustedEngine> trustedEngine(const TrustServices& services, const Caller& caller) {
   if (auto c = checkCaller(services, caller); !c.ok()) return std::move(c).error();
   const std::filesystem::path engine = services.installation.engineExecutable();
-  auto opened = openProtectedEngine(engine);
+  auto opened = openProtectedFile(engine);
   if (!opened.ok()) return HelperError(HelperFailure::engineCodeSignatureInvalid, std::move(opened).error());
   // A manifest that cannot be read is that reading error, not an invalid manifest.
   auto text = helper_protocol::readManifest(services.installation.engineManifest());

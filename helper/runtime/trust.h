@@ -9,8 +9,10 @@
 //
 // Layout, all below Contents (three folders above the helper's own executable):
 //   Library/LaunchServices/DovrinPrivilegedHelper   the helper
-//   Library/LaunchServices/SHA256SUMS               "<digest> DovrinApp": the admitted application
+//   Library/LaunchServices/SHA256SUMS               "<digest> DovrinApp": the admitted application,
+//                                                   "<digest> DovrinAppWindow.so": its window module
 //   MacOS/DovrinApp                                 the application (the only accepted caller)
+//   MacOS/DovrinAppWindow.so                        its window interface, which it loads into itself
 //   Resources/dovrin                                the engine
 //   Resources/SHA256SUMS                            "<digest> dovrin": the engine's digest
 //   Info.json                                       "CFBundleVersion"
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "helper-protocol/window_module.h"
 #include "helper/runtime/failure.h"
 #include "platform/digest_cache.h"
 #include "platform/peer_process.h"
@@ -43,6 +46,7 @@ struct Installation {
   static Installation of(std::filesystem::path helperExecutable);
 
   std::filesystem::path applicationExecutable() const { return contents / "MacOS" / "DovrinApp"; }
+  std::filesystem::path applicationWindowModule() const { return contents / "MacOS" / helper_protocol::windowModuleFileName; }
   std::filesystem::path applicationListing() const { return contents / "Library" / "LaunchServices" / "SHA256SUMS"; }
   std::filesystem::path engineExecutable() const { return contents / "Resources" / "dovrin"; }
   std::filesystem::path engineManifest() const { return contents / "Resources" / "SHA256SUMS"; }
@@ -86,8 +90,10 @@ Checked checkStillAdmitted(const TrustServices& services, const Caller& caller, 
 
 // The caller is the application of this very bundle: /proc/<pid>/exe is exactly
 // Contents/MacOS/DovrinApp, the file it runs is that file (device and inode), the file and its
-// folders are protected, its digest is the listed one, and the pidfd shows the process alive
-// after all of it was read. Fails with clientInstallationMismatch.
+// folders are protected, its digest is the listed one; the window module beside it, which the
+// application loads into itself, is protected and listed alike (whether or not the process has
+// loaded it yet); and the pidfd shows the process alive after all of it was read. Fails with
+// clientInstallationMismatch.
 Checked checkCaller(const TrustServices& services, const Caller& caller);
 
 // The caller check, then the engine's: Contents/Resources/dovrin opened without following a

@@ -1,13 +1,22 @@
 // The built DovrinApp as a child: its command-line modes print, and end with, what they promise
 // without a display.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "build_paths.h"
@@ -181,6 +190,100 @@ TEST(ApplicationEntry, DiagnosticsWithoutAHelperReportTheHandshake) {
   if (!fs::exists("/run/dovrin/privileged-helper.sock")) {
     EXPECT_EQ(*errors[0].find("code")->as_string(), "helper_query_failed");
   }
+}
+
+// The window interface is a module beside the executable, loaded only for the window: a copy of
+// DovrinApp whose module is missing, or is not the module, says which file it could not load and
+// why, and ends with 1 without opening anything.
+TEST(ApplicationEntry, WithoutItsWindowModuleTheApplicationSaysWhichFileAndEnds) {
+  test_support::ScratchDir scratch;
+  const fs::path executable = placeApplication(scratch.path() / "MacOS" / "DovrinApp");
+  const fs::path module = executable.parent_path() / "DovrinAppWindow.so";
+  // A shared library that is no window module: the zlib this program links.
+  Dl_info zlib{};
+  ASSERT_NE(::dladdr(reinterpret_cast<void*>(&::zlibVersion), &zlib), 0);
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"missing", [] {}, "No such file or directory"},
+      {"not a library",
+       [&] { std::ofstream(module) << std::string(256, 'x'); },
+       "invalid ELF header"},
+      {"a library without the window interface",
+       [&] { fs::copy_file(zlib.dli_fname, module); },
+       "has no function dovrin_window_interface"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(module);
+    c.place();
+    const auto run = test_support::run_program(executable.string(), {"-platform", "offscreen"});
+    EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_TRUE(run.err.starts_with("DovrinApp: the window interface " + module.string())) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+  }
+}
+
+// With no arguments the built DovrinApp loads the window module beside it and opens the main
+// window: its start writes the windows key into the settings file of the home it is given.
+// Offscreen, so that no display is needed.
+TEST(ApplicationEntry, WithoutArgumentsTheWindowModuleOpensTheMainWindow) {
+  test_support::ScratchDir scratch;
+  const fs::path home = scratch.path();
+  const fs::path settings = home / "config" / "Dovrin" / "Dovrin.ini";
+  const fs::path errors = home / "stderr";
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (text.starts_with("QT_QPA_PLATFORM=") || text.starts_with("HOME=") || text.starts_with("XDG_CONFIG_HOME=") ||
+        text.starts_with("XDG_DATA_HOME="))
+      continue;
+    environment.emplace_back(text);
+  }
+  for (const std::string& entry : {std::string("QT_QPA_PLATFORM=offscreen"), "HOME=" + home.string(),
+                                   "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                   "XDG_DATA_HOME=" + (home / "data").string()})
+    environment.push_back(entry);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::string path = kBuiltApplication.string();
+  char* argv[] = {path.data(), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ASSERT_EQ(spawned, 0);
+
+  auto contents = [](const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  // The sanitizer build starts the window in seconds; a loaded machine may take far longer.
+  bool opened = false;
+  bool ended = false;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (!opened && !ended && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    opened = contents(settings).find("NSQuitAlwaysKeepsWindows") != std::string::npos;
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  EXPECT_TRUE(opened) << (ended ? "ended early" : "no window after 3 minutes") << ": " << contents(errors);
+  EXPECT_EQ(contents(errors).find("DovrinApp: the window interface"), std::string::npos) << contents(errors);
 }
 
 }  // namespace

@@ -94,8 +94,9 @@ void TestBundle::install(const std::string& helperProgram, const std::string& ap
                          const std::string& engineProgram, const std::string& build) {
   copyProgram(helperProgram, helper());
   copyProgram(applicationProgram, application());
+  writeText(windowModule(), "window module bytes");
   copyProgram(engineProgram, engine());
-  writeText(applicationListing(), sha256OfFile(application()) + "  DovrinApp\n");
+  writeText(applicationListing(), applicationListingText());
   writeText(engineManifest(), engineManifestText());
   writeText(information(), "{\"CFBundleVersion\": \"" + build + "\"}\n");
 }
@@ -120,6 +121,10 @@ std::string TestBundle::engineManifestText() const {
   const std::string validator(64, 'a');
   return sha256OfFile(engine()) + "  dovrin\n" + validator + "  dovrin-frameverify-5.1\n" + validator +
          "  dovrin-frameverify-6.0\n";
+}
+
+std::string TestBundle::applicationListingText() const {
+  return sha256OfFile(application()) + "  DovrinApp\n" + sha256OfFile(windowModule()) + "  DovrinAppWindow.so\n";
 }
 
 bool TestBundle::bindRealEngine(const std::string& realEngine) {
