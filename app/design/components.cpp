@@ -265,7 +265,7 @@ bool isSelectedCard(const QWidget& widget) {
   return painter != nullptr && painter->selected();
 }
 
-void reelkeepWindow(QWidget& content) {
+void useReelkeepStyle() {
   static std::once_flag once;
   std::call_once(once, [] {
     if (dynamic_cast<ReelkeepStyle*>(QApplication::style()) == nullptr) QApplication::setStyle(new ReelkeepStyle);
@@ -276,6 +276,10 @@ void reelkeepWindow(QWidget& content) {
       }
     });
   });
+}
+
+void reelkeepWindow(QWidget& content) {
+  useReelkeepStyle();
   content.setProperty(kWindowContent, true);
   content.setFont(ReelkeepFont::ui(13));
   content.setAutoFillBackground(true);

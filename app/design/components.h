@@ -92,6 +92,11 @@ bool isSelectedCard(const QWidget& widget);
 // accessibility; a widget's own font, style or kind wins. Follows the appearance in force.
 void reelkeepWindow(QWidget& content);
 
+// The design's style for the whole application and its following of the appearance, once.
+// reelkeepWindow sets it too; called before the first widget is made, it spares the widgets
+// made before a window's content their second polish and the style change sent to each.
+void useReelkeepStyle();
+
 // Resolves every palette colour again and repaints every window (what an appearance change
 // does, on the GUI thread).
 void repaintForAppearance();

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/design/components.h"
 #include "app/shell/main_window.h"
 
 namespace app {
@@ -30,6 +31,8 @@ DovrinDesktopApp::DovrinDesktopApp(Services services, QObject* parent)
   // bus whether a global menu is offered, a blocking round trip (which starts a bus where none
   // runs) before the main window's first paint.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  // Before any window exists: set later, it would polish every widget made until then again.
+  useReelkeepStyle();
   model_ = std::make_unique<AppModel>(
       AppModel::Services{services_.settings, services_.scheduler, services_.bundle, services_.texts});
   if (services_.wire) services_.wire(*model_);

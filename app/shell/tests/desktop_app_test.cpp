@@ -368,6 +368,8 @@ TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShor
   EXPECT_EQ(fact("global-error"), "");
   EXPECT_EQ(fact("workspace"), (dataHome / "Dovrin").string());
   EXPECT_NE(fact("first-paint-ns"), "0");
+  // The application's style is set before the first widget is made: none is polished twice.
+  EXPECT_EQ(fact("style-changes-before-paint"), "0");
 
   EXPECT_EQ(fact("ctrl-n-cleared"), "1");
   EXPECT_EQ(fact("ctrl-shift-a"), "on,off");

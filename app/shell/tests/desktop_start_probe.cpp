@@ -5,7 +5,8 @@
 // step of the start-up sequence is a fake that waits 2 s on the scheduler.
 //
 // It prints what it saw as "name=value" lines: the monotonic times of its main() and of the main
-// window's first paint, the GUI thread's processor time by that paint, how long the application
+// window's first paint, the GUI thread's processor time by that paint, the style changes sent
+// to widgets before it, how long the application
 // object and the window took to make (the window also in processor time), the GUI
 // thread's longest stall from the window's showing to the sequence's end, the fakes called in
 // order; with argv[4] "quit" it then quits through the quit item. With argv[4]
@@ -91,14 +92,17 @@ bool serveUntil(const std::function<bool()>& done, std::chrono::milliseconds lim
   return done();
 }
 
-// Keeps the monotonic time of the first paint of any main window.
+// Keeps the monotonic time of the first paint of any main window, and counts the style changes
+// sent to widgets before it (each one a widget polished again).
 class FirstPaint : public QObject {
  public:
   std::optional<Clock::time_point> at;
   long long threadUs = 0;  // the GUI thread's processor time by then
+  int styleChanges = 0;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!at && event->type() == QEvent::StyleChange && watched->isWidgetType()) ++styleChanges;
     if (!at && event->type() == QEvent::Paint) {
       auto* widget = qobject_cast<QWidget*>(watched);
       if (widget && dynamic_cast<app::MainWindow*>(widget->window())) {
@@ -234,6 +238,7 @@ int main(int argc, char** argv) {
   say("wall-stall-ms", probe.longestWallGap().count());
   serveUntil([&] { return firstPaint.at.has_value(); }, 30s);
   say("first-paint-cpu-us", firstPaint.threadUs);
+  say("style-changes-before-paint", firstPaint.styleChanges);
   say("first-paint-ns",
       firstPaint.at ? std::chrono::duration_cast<std::chrono::nanoseconds>(firstPaint.at->time_since_epoch()).count() : 0);
   std::string order;
