@@ -577,11 +577,18 @@ TEST(Task, TheProgramsBundleIsStillThereWhileTheProgramEnds) {
 
 // Whether `code` declares a function returning a task with a default argument: g++ 12 frees the
 // default's temporary twice when such a call stands inside a co_await.
+// The pattern is tried only where "Task<" stands: tried at every place of every source, the
+// checking build's regex took minutes over the application's sources.
 bool declaresTaskWithDefaultArgument(const std::string& code) {
   static const std::regex taskFunction(R"(\bTask<[^;{}()]*>\s+[A-Za-z_][A-Za-z_0-9:]*\s*\()");
-  for (auto it = std::sregex_iterator(code.begin(), code.end(), taskFunction); it != std::sregex_iterator(); ++it) {
+  for (size_t at = code.find("Task<"); at != std::string::npos; at = code.find("Task<", at + 1)) {
+    std::smatch found;
+    const auto flags = at == 0 ? std::regex_constants::match_continuous
+                               : std::regex_constants::match_continuous | std::regex_constants::match_prev_avail;
+    if (!std::regex_search(code.cbegin() + static_cast<std::ptrdiff_t>(at), code.cend(), found, taskFunction, flags))
+      continue;
     int depth = 1;
-    for (size_t i = static_cast<size_t>(it->position() + it->length()); i < code.size() && depth > 0; ++i) {
+    for (size_t i = at + static_cast<size_t>(found.length()); i < code.size() && depth > 0; ++i) {
       const char c = code[i];
       if (c == '(' || c == '{' || c == '<') ++depth;
       if (c == ')' || c == '}' || c == '>') --depth;
@@ -598,6 +605,9 @@ TEST(Task, ADefaultArgumentOfATaskFunctionIsFound) {
   EXPECT_TRUE(declaresTaskWithDefaultArgument("Task<bool> f(int a,\n std::vector<int> b = std::vector<int>(3));"));
   EXPECT_FALSE(declaresTaskWithDefaultArgument("Task<void> run(AppModel& model, Options options);"));
   EXPECT_FALSE(declaresTaskWithDefaultArgument("Task<void> f(std::function<bool(int)> test) { return x == 1; }"));
+  // Another name ending in "Task" is not a task; a task function after other uses of one is found.
+  EXPECT_FALSE(declaresTaskWithDefaultArgument("SubTask<void> run(Options options = {});"));
+  EXPECT_TRUE(declaresTaskWithDefaultArgument("using Step = Task<int>;\nTask<void> run(int attempts = 3);"));
 }
 
 // The application's sources avoid the coroutine faults of g++ 12 that task.h describes: a
@@ -618,7 +628,9 @@ TEST(Task, SourcesAvoidTheCompilersCoroutineFaults) {
     for (int number = 1; std::getline(in, line); ++number) {
       const std::string code = line.substr(0, line.find("//"));
       whole += code + "\n";
-      if (std::regex_search(code, inCondition) || std::regex_search(code, capturingLambda))
+      // Both patterns need the word itself; most lines lack it, and the regex is slow here.
+      const bool awaits = code.find("co_await") != std::string::npos;
+      if (awaits && (std::regex_search(code, inCondition) || std::regex_search(code, capturingLambda)))
         faults.push_back(entry.path().string() + ":" + std::to_string(number) + ": " + line);
     }
     // This file names the fault in its own test cases.
