@@ -1149,6 +1149,28 @@ void DocumentWriter::value(const Value& v) {
   }
 }
 
+DocumentWriter DocumentWriter::elements_writer(Sink sink, bool after_element) const {
+  DocumentWriter w(std::move(sink), pretty_ ? Layout::pretty : Layout::compact, piece_bytes_);
+  // Only the depth and whether the innermost container has an element yet shape the text.
+  w.counts_.assign(counts_.size(), 1);
+  if (!w.counts_.empty()) w.counts_.back() = after_element ? 1 : 0;
+  w.escape_slash_ = escape_slash_;
+  w.whole_doubles_ = whole_doubles_;
+  return w;
+}
+
+void DocumentWriter::splice(std::string_view text, uint64_t elements) {
+  counts_.back() += elements;
+  if (size_ + text.size() <= piece_bytes_) {
+    put(text);
+    drain();
+    return;
+  }
+  if (status_.ok() && size_ > 0) status_ = sink_(std::string_view(buffer_.get(), size_));
+  size_ = 0;
+  if (status_.ok()) status_ = sink_(text);
+}
+
 Status DocumentWriter::finish() {
   char* at = room(1);
   *at++ = '\n';

@@ -339,6 +339,16 @@ class DocumentWriter {
     int flag = -1;
   };
   void plain_object(std::span<const PlainMember> members);
+  // A writer of further elements of the array open in this one, for text made on another
+  // thread: the same layout, forms and depth, its first element preceded by a separator where
+  // `after_element` (an element comes before it). Its text, handed to `sink` with every
+  // finish_without_line_feed(), goes into this document with splice().
+  DocumentWriter elements_writer(Sink sink, bool after_element) const;
+  // Text of `elements` whole elements of the open array that an elements_writer wrote, put
+  // in as if they had been written here. Long text goes to the sink as it stands, uncopied.
+  void splice(std::string_view text, uint64_t elements);
+  // The elements written so far into the innermost open container.
+  uint64_t open_count() const { return counts_.empty() ? 0 : counts_.back(); }
   // The final line feed, then everything still held goes to the sink.
   Status finish();
   // Everything still held goes to the sink, without a final line feed: a document that ends

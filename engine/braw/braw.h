@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_batches.h"
 #include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
@@ -227,7 +228,8 @@ constexpr auto json_record(json::tag<FrameScanReport>) {
   using R = FrameScanReport;
   return json::record<R>(
       "FrameScanReport", json::required("detector_version", &R::detector_version),
-      json::required("candidates", &R::candidates), json::required("candidate_count", &R::candidate_count),
+      json::required("candidates", &R::candidates, json::in_batches),
+      json::required("candidate_count", &R::candidate_count),
       json::required("validated_count", &R::validated_count),
       json::required("maximum_non_overlapping_validated_count", &R::maximum_non_overlapping_validated_count),
       json::required("rejected_count", &R::rejected_count),
@@ -266,7 +268,8 @@ constexpr auto json_record(json::tag<PictureScanReport>) {
   using R = PictureScanReport;
   return json::record<R>(
       "PictureScanReport", json::required("detector_version", &R::detector_version),
-      json::required("assessment", &R::assessment), json::required("candidates", &R::candidates),
+      json::required("assessment", &R::assessment),
+      json::required("candidates", &R::candidates, json::in_batches),
       json::required("candidate_count", &R::candidate_count),
       json::required("validated_complete_count", &R::validated_complete_count),
       json::required("truncated_declared_region_count", &R::truncated_declared_region_count),

@@ -534,14 +534,45 @@ braw::PictureScanReport picture_scan() {
   return r;
 }
 
+// A card's worth of candidates in miniature: enough that the candidates are written a batch at
+// a time on several threads, each differing from its neighbours (offsets, a wording that needs
+// escaping, a stale candidate that kept only its marker), so a batch out of place shows.
+braw::FrameScanReport long_frame_scan() {
+  const braw::FrameScanReport one = frame_scan();
+  braw::FrameScanReport r = one;
+  r.candidates.clear();
+  for (uint64_t i = 0; i < 700; ++i) {
+    braw::FrameCandidate c = one.candidates[i % 3 == 2 ? 1 : 0];
+    c.bmdf_marker_offset = 4096 + i * 90000;
+    if (i % 5 == 0) c.checks = {{"picture_magic", false, "\"br\\ax\" at " + std::to_string(i)}};
+    r.candidates.push_back(c);
+  }
+  r.candidate_count = r.candidates.size();
+  return r;
+}
+
 template <>
 struct Samples<braw::FrameScanReport> {
-  static std::vector<braw::FrameScanReport> make() { return {frame_scan(), {}}; }
+  static std::vector<braw::FrameScanReport> make() { return {frame_scan(), {}, long_frame_scan()}; }
 };
+
+braw::PictureScanReport long_picture_scan() {
+  const braw::PictureScanReport one = picture_scan();
+  braw::PictureScanReport r = one;
+  r.candidates.clear();
+  for (uint64_t i = 0; i < 700; ++i) {
+    braw::PictureCandidate c = one.candidates[i % 4 == 3 ? 1 : 0];
+    c.picture_offset = 4348 + i * 90000;
+    if (i % 6 == 0) c.matching_validated_frame_candidate_indices.push_back(i);
+    r.candidates.push_back(c);
+  }
+  r.candidate_count = r.candidates.size();
+  return r;
+}
 
 template <>
 struct Samples<braw::PictureScanReport> {
-  static std::vector<braw::PictureScanReport> make() { return {picture_scan(), {}}; }
+  static std::vector<braw::PictureScanReport> make() { return {picture_scan(), {}, long_picture_scan()}; }
 };
 
 template <>
