@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/flush_together.h"
 #include "platform/new_file.h"
 
 #include <errno.h>
@@ -6,6 +7,11 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -58,6 +64,28 @@ class LinuxFileSystem final : public FileSystem {
 FileSystem& linux_file_system() {
   static LinuxFileSystem fs;
   return fs;
+}
+
+std::vector<common::Status> flush_together(std::span<const int> fds) {
+  std::vector<common::Status> outcomes(fds.size());
+  if (fds.empty()) return outcomes;
+  std::atomic<size_t> next{0};
+  const auto flushSome = [&] {
+    for (size_t k = next.fetch_add(1); k < fds.size(); k = next.fetch_add(1))
+      outcomes[k] = linux_file_system().full_flush(fds[k]);
+  };
+  const size_t threads = std::min<size_t>(fds.size(), 64);
+  {
+    std::vector<std::jthread> flushers;
+    flushers.reserve(threads - 1);
+    // A thread the system refuses leaves its share to the others.
+    try {
+      for (size_t t = 1; t < threads; ++t) flushers.emplace_back(flushSome);
+    } catch (const std::system_error&) {
+    }
+    flushSome();
+  }
+  return outcomes;
 }
 
 bool exclusive_rename_unsupported(int errnum) {

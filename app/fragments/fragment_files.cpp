@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "platform/digest_cache.h"
 #include "platform/document_file.h"
 #include "platform/file_system.h"
+#include "platform/flush_together.h"
 #include "platform/folder_descriptors.h"
 #include "platform/secure_removal.h"
 #include "platform/unique_fd.h"
@@ -143,55 +146,118 @@ std::string partialName(const std::string& target) {
   return "." + target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".partial";
 }
 
-// One frozen copy: `source` in `rootFd` to `target` in `selectionFd`, which must hold `sha256`.
-FragmentResult<void> freezeCopy(int rootFd, const std::string& source, int selectionFd, const std::string& target,
-                                const std::string& sha256, uint64_t maximum, platform::DigestCache* digests) {
-  {
-    platform::UniqueFd existing = openEntry(selectionFd, target);
-    struct stat status {};
-    if (existing.valid() && ::fstat(existing.get(), &status) == 0 && S_ISREG(status.st_mode)) {
-      auto digest = digestOf(existing.get(), digests);
-      if (digest.ok() && *digest == sha256) return {};
+// The frozen copies of one or more freezes, made in two steps so that their flushes to the
+// device are shared: each copy is written under a hidden name and checked against its digest
+// (`copy`), then `settle` flushes every copy written so far together, renames each flushed one
+// into place and flushes the selection folder once. A copy reaches its name only after its
+// bytes are durable, so a selection saved afterwards never names a copy a crash could lose;
+// paying one device flush per copy instead made choosing thousands of fragments take minutes.
+class FrozenCopies {
+ public:
+  // Copies written and awaiting their settle; more are settled at once so that the open
+  // descriptors stay well below the process's limit.
+  static constexpr size_t kMostWaiting = 240;
+
+  FrozenCopies(int rootFd, int selectionFd, platform::DigestCache* digests)
+      : rootFd_(rootFd), selectionFd_(selectionFd), digests_(digests) {}
+  ~FrozenCopies() {
+    for (const Waiting& waiting : waiting_) (void)::unlinkat(selectionFd_, waiting.partial.c_str(), 0);
+  }
+
+  // Copies `source` to `target`, which must hold `sha256`, for the freeze numbered `freeze`: a
+  // target already there with that digest, or one written earlier in this batch, is kept.
+  FragmentResult<void> copy(size_t freeze, const std::string& source, const std::string& target,
+                            const std::string& sha256, uint64_t maximum) {
+    if (const auto written = waitingFor_.find(target); written != waitingFor_.end()) {
+      waiting_[written->second].freezes.push_back(freeze);
+      return {};
     }
+    {
+      platform::UniqueFd existing = openEntry(selectionFd_, target);
+      struct stat status {};
+      if (existing.valid() && ::fstat(existing.get(), &status) == 0 && S_ISREG(status.st_mode)) {
+        auto digest = digestOf(existing.get(), digests_);
+        if (digest.ok() && *digest == sha256) return {};
+      }
+    }
+    (void)platform::SecureRemoval::removeEntry(selectionFd_, target);
+    platform::UniqueFd from = TRY(openAsset(rootFd_, source, 0, maximum));
+    struct stat status {};
+    if (::fstat(from.get(), &status) != 0) return Error::from_errno(errno, "cannot look at " + source);
+    std::string partial;
+    platform::UniqueFd to;
+    for (int attempt = 0; attempt < 16 && !to.valid(); ++attempt) {
+      partial = partialName(target);
+      to = platform::UniqueFd(
+          ::openat(selectionFd_, partial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      if (!to.valid() && errno != EEXIST) return Error::from_errno(errno, "cannot create the copy of " + source);
+    }
+    if (!to.valid()) return Error::from_errno(EEXIST, "cannot create the copy of " + source);
+    const auto discard = [&] { (void)::unlinkat(selectionFd_, partial.c_str(), 0); };
+    if (auto copied = copyBytes(from.get(), to.get(), static_cast<uint64_t>(status.st_size)); !copied.ok()) {
+      discard();
+      return std::move(copied).error();
+    }
+    auto digest = digestOf(to.get(), digests_);
+    if (!digest.ok()) {
+      discard();
+      return std::move(digest).error();
+    }
+    if (*digest != sha256) {
+      discard();
+      return FragmentError::invalidAsset;
+    }
+    waitingFor_.emplace(target, waiting_.size());
+    waiting_.push_back(Waiting{std::move(partial), target, std::move(to), {freeze}});
+    return {};
   }
-  (void)platform::SecureRemoval::removeEntry(selectionFd, target);
-  platform::UniqueFd from = TRY(openAsset(rootFd, source, 0, maximum));
-  struct stat status {};
-  if (::fstat(from.get(), &status) != 0) return Error::from_errno(errno, "cannot look at " + source);
-  std::string partial;
-  platform::UniqueFd to;
-  for (int attempt = 0; attempt < 16 && !to.valid(); ++attempt) {
-    partial = partialName(target);
-    to = platform::UniqueFd(
-        ::openat(selectionFd, partial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!to.valid() && errno != EEXIST) return Error::from_errno(errno, "cannot create the copy of " + source);
+
+  size_t waiting() const { return waiting_.size(); }
+
+  // Makes every copy written so far durable and places it. Gives the failures by freeze: a freeze
+  // whose copy could not be flushed or placed, or all of them when the folder cannot be flushed.
+  std::map<size_t, FragmentFailure> settle() {
+    std::map<size_t, FragmentFailure> failed;
+    if (waiting_.empty()) return failed;
+    std::vector<int> fds;
+    fds.reserve(waiting_.size());
+    for (const Waiting& waiting : waiting_) fds.push_back(waiting.fd.get());
+    const std::vector<common::Status> flushed = platform::flush_together(fds);
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    waitingFor_.clear();
+    for (size_t k = 0; k < waiting.size(); ++k) {
+      Waiting& copy = waiting[k];
+      copy.fd.reset();
+      std::optional<FragmentFailure> failure;
+      if (!flushed[k].ok()) {
+        failure = FragmentFailure(flushed[k].error());
+      } else if (::renameat(selectionFd_, copy.partial.c_str(), selectionFd_, copy.target.c_str()) != 0) {
+        failure = FragmentFailure(Error::from_errno(errno, "cannot place the copy " + copy.target));
+      }
+      if (!failure) continue;
+      (void)::unlinkat(selectionFd_, copy.partial.c_str(), 0);
+      for (size_t freeze : copy.freezes) failed.emplace(freeze, *failure);
+    }
+    if (auto folder = platform::linux_file_system().full_flush(selectionFd_); !folder.ok())
+      for (const Waiting& copy : waiting)
+        for (size_t freeze : copy.freezes) failed.emplace(freeze, FragmentFailure(folder.error()));
+    return failed;
   }
-  if (!to.valid()) return Error::from_errno(EEXIST, "cannot create the copy of " + source);
-  const auto discard = [&] { (void)::unlinkat(selectionFd, partial.c_str(), 0); };
-  if (auto copied = copyBytes(from.get(), to.get(), static_cast<uint64_t>(status.st_size)); !copied.ok()) {
-    discard();
-    return std::move(copied).error();
-  }
-  auto digest = digestOf(to.get(), digests);
-  if (!digest.ok()) {
-    discard();
-    return std::move(digest).error();
-  }
-  if (*digest != sha256) {
-    discard();
-    return FragmentError::invalidAsset;
-  }
-  if (auto flushed = platform::linux_file_system().full_flush(to.get()); !flushed.ok()) {
-    discard();
-    return std::move(flushed).error();
-  }
-  if (::renameat(selectionFd, partial.c_str(), selectionFd, target.c_str()) != 0) {
-    const int error = errno;
-    discard();
-    return Error::from_errno(error, "cannot place the copy " + target);
-  }
-  return {};
-}
+
+ private:
+  struct Waiting {
+    std::string partial;
+    std::string target;
+    platform::UniqueFd fd;
+    std::vector<size_t> freezes;  // every freeze that names this copy
+  };
+  int rootFd_;
+  int selectionFd_;
+  platform::DigestCache* digests_;
+  std::vector<Waiting> waiting_;
+  std::map<std::string, size_t> waitingFor_;  // target → its place in waiting_
+};
 
 bool lastsOneSecond(const RecoveryFragment& fragment) {
   // Validated counts: at most 100,000,000 × 100,000, far inside 64 bits.
@@ -345,20 +411,60 @@ FragmentResult<std::optional<FrozenSelection>> FragmentFiles::loadSelection(cons
 FragmentResult<RecoveryFragment> FragmentFiles::freeze(const RecoveryFragment& fragment,
                                                        const FragmentCatalog& catalog, const fs::path& root,
                                                        platform::DigestCache* digests) {
-  TRY(FragmentPlans::read(fragment, catalog, root));
-  RecoveryFragment frozen = fragment;
-  frozen.previewFile = fragment.previewSHA256 + ".mp4";
-  frozen.thumbnailFile = fragment.thumbnailSHA256 + ".jpg";
-  const platform::UniqueFd rootFd = openFolder(root);
-  if (!rootFd.valid()) return Error::from_errno(errno, "cannot open the folder " + root.string());
-  const platform::UniqueFd selectionFd = TRY(openSelectionFolder(root));
-  TRY(freezeCopy(rootFd.get(), fragment.id + ".plan.json", selectionFd.get(), fragment.planSHA256 + ".plan.json",
-                 fragment.planSHA256, FragmentPlans::maxPlanBytes, digests));
-  TRY(freezeCopy(rootFd.get(), fragment.previewFile, selectionFd.get(), frozen.previewFile, fragment.previewSHA256,
-                 maxAssetBytes, digests));
-  TRY(freezeCopy(rootFd.get(), fragment.thumbnailFile, selectionFd.get(), frozen.thumbnailFile,
-                 fragment.thumbnailSHA256, maxAssetBytes, digests));
-  return frozen;
+  return std::move(freezeAll({fragment}, catalog, root, digests).front());
+}
+
+std::vector<FragmentResult<RecoveryFragment>> FragmentFiles::freezeAll(const std::vector<RecoveryFragment>& fragments,
+                                                                       const FragmentCatalog& catalog,
+                                                                       const fs::path& root,
+                                                                       platform::DigestCache* digests) {
+  std::vector<FragmentResult<RecoveryFragment>> results;
+  results.reserve(fragments.size());
+  platform::UniqueFd rootFd;
+  platform::UniqueFd selectionFd;
+  std::optional<FrozenCopies> copies;
+  std::vector<size_t> written;  // freezes whose copies await the settle
+  const auto settle = [&] {
+    if (!copies) return;
+    const std::map<size_t, FragmentFailure> failed = copies->settle();
+    for (size_t k : written)
+      if (const auto failure = failed.find(k); failure != failed.end()) results[k] = failure->second;
+    written.clear();
+  };
+  // The folders are opened for the first fragment whose plan passes: a plan's refusal comes
+  // before any folder is made.
+  const auto openFolders = [&]() -> FragmentResult<void> {
+    if (copies) return {};
+    rootFd = openFolder(root);
+    if (!rootFd.valid()) return Error::from_errno(errno, "cannot open the folder " + root.string());
+    selectionFd = TRY(openSelectionFolder(root));
+    copies.emplace(rootFd.get(), selectionFd.get(), digests);
+    return {};
+  };
+  for (size_t k = 0; k < fragments.size(); ++k) {
+    const RecoveryFragment& fragment = fragments[k];
+    RecoveryFragment frozen = fragment;
+    frozen.previewFile = fragment.previewSHA256 + ".mp4";
+    frozen.thumbnailFile = fragment.thumbnailSHA256 + ".jpg";
+    FragmentResult<void> done = [&]() -> FragmentResult<void> {
+      TRY(FragmentPlans::read(fragment, catalog, root));
+      TRY(openFolders());
+      TRY(copies->copy(k, fragment.id + ".plan.json", fragment.planSHA256 + ".plan.json", fragment.planSHA256,
+                       FragmentPlans::maxPlanBytes));
+      TRY(copies->copy(k, fragment.previewFile, frozen.previewFile, fragment.previewSHA256, maxAssetBytes));
+      TRY(copies->copy(k, fragment.thumbnailFile, frozen.thumbnailFile, fragment.thumbnailSHA256, maxAssetBytes));
+      return {};
+    }();
+    if (done.ok()) {
+      results.emplace_back(std::move(frozen));
+      written.push_back(k);
+    } else {
+      results.emplace_back(std::move(done).error());
+    }
+    if (copies && copies->waiting() >= FrozenCopies::kMostWaiting) settle();
+  }
+  settle();
+  return results;
 }
 
 std::set<std::string> FragmentFiles::frozenCopyNames(const RecoveryFragment& fragment) {

@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/fragments/records/fragment_catalog.h"
 #include "common/result.h"
@@ -110,12 +111,19 @@ struct FragmentFiles {
   // Freezes a fragment of `catalog` found in `root`: its plan is read and checked through the
   // plan reader, selection/ is made (0700) and the plan, preview and thumbnail are copied into
   // it under their digests (a copy already there with the right digest is kept). Each copy is
-  // written under a hidden name, checked against its digest and only then renamed into place.
-  // Returns the fragment naming its frozen copies. Copies finished before a later failure stay
-  // until a save removes them.
+  // written under a hidden name, checked against its digest, flushed to the device and only then
+  // renamed into place; the folder is flushed after the renames. Returns the fragment naming its
+  // frozen copies. Copies finished before a later failure stay until a save removes them.
   static FragmentResult<RecoveryFragment> freeze(const RecoveryFragment& fragment, const FragmentCatalog& catalog,
                                                  const std::filesystem::path& root,
                                                  platform::DigestCache* digests = nullptr);
+  // The same for each of `fragments` in order, with each one's outcome at its place, as freeze
+  // of each in turn gives; the copies of many fragments are flushed together (a copy that two of
+  // them share is written once).
+  static std::vector<FragmentResult<RecoveryFragment>> freezeAll(const std::vector<RecoveryFragment>& fragments,
+                                                                 const FragmentCatalog& catalog,
+                                                                 const std::filesystem::path& root,
+                                                                 platform::DigestCache* digests = nullptr);
 
   // Writes `selection` as root/selection/selection.json (made 0700 when missing), atomically,
   // then removes every frozen copy of the selection folder (a name of the form

@@ -16,6 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How many fragments one worker freezes in one turn when many are chosen at once: the copies of
+// a turn share their flushes to the device, and a reset is noticed between turns.
+constexpr size_t kFreezesPerTurn = 256;
+
 // Every preview and thumbnail of a full catalog, twice over for files replaced while the model
 // lives; older digests go first.
 constexpr size_t kKeptDigests = 4 * fragment_limits::maximumFragments;
@@ -34,6 +38,26 @@ QString refusedMessage(const FragmentFailure& failure) {
         "Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je "
         "beelden opnieuw voor om het te kiezen.");
   return localized("Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.");
+}
+
+using FreezeResults = std::vector<FragmentResult<RecoveryFragment>>;
+
+// One turn of freezing: after the turn queued before it, while `current` holds, freezes
+// `fragments` on one worker, so that the copies of the turn are flushed to the device together.
+// Freezes take their turn one after another: dozens of choices made at once would otherwise
+// each hold a worker copying and hashing, and so many busy threads on a machine of few cores
+// keep the GUI thread off the processor for tens of milliseconds at a time. `results` stays
+// empty when the turn found its choice stale.
+Task<void> freezeInItsTurn(TaskHandle previous, std::function<bool()> current, std::vector<RecoveryFragment> fragments,
+                           FragmentCatalog scan, fs::path root, std::shared_ptr<platform::DigestCache> digests,
+                           std::shared_ptr<std::optional<FreezeResults>> results) {
+  co_await previous;
+  if (!current()) co_return;
+  auto work = [fragments = std::move(fragments), scan = std::move(scan), root = std::move(root),
+               digests = std::move(digests)]() { return FragmentFiles::freezeAll(fragments, scan, root, digests.get()); };
+  const CancellationToken token = co_await current_token();
+  FreezeResults frozen = co_await on_worker(work, token);
+  *results = std::move(frozen);
 }
 
 const RecoveryFragment* findIn(const FragmentCatalog& catalog, const std::string& id) {
@@ -176,6 +200,12 @@ Task<void> FragmentSelectionModel::select(std::vector<std::string> ids, bool ena
   }
   byId.clear();
   if (chosen.empty()) co_return;
+  // The plan reader needs only the scan of the catalog; a reload keeps the scan and the root, and
+  // a first load moves the generation, which each turn looks at before it starts.
+  FragmentCatalog scan;
+  scan.scanID = catalog_->scanID;
+  scan.sourceIdentity = catalog_->sourceIdentity;
+  const fs::path root = *root_;
   std::set<std::string> running = freezing_;
   for (const std::string& id : seen) {
     running.insert(id);
@@ -198,13 +228,35 @@ Task<void> FragmentSelectionModel::select(std::vector<std::string> ids, bool ena
     if (changed) setFreezing(std::move(rest));
   };
   std::vector<RecoveryFragment> frozen;
-  for (const RecoveryFragment& fragment : chosen) {
-    Task<std::optional<RecoveryFragment>> freezing = freezeOne(fragment, g);
-    std::optional<RecoveryFragment> result = co_await std::move(freezing);
-    if (result)
-      frozen.push_back(std::move(*result));
-    else
-      release({fragment});
+  const std::function<bool()> current = [this, g] { return generation_ == g && catalog_ && root_; };
+  const CancellationToken token = co_await current_token();
+  for (size_t from = 0; from < chosen.size(); from += kFreezesPerTurn) {
+    const size_t to = std::min(chosen.size(), from + kFreezesPerTurn);
+    std::vector<RecoveryFragment> part(chosen.begin() + static_cast<std::ptrdiff_t>(from),
+                                       chosen.begin() + static_cast<std::ptrdiff_t>(to));
+    auto results = std::make_shared<std::optional<FreezeResults>>();
+    TaskHandle previous = freezeTurn_;
+    Task<void> turn = freezeInItsTurn(previous, current, part, scan, root, digests_, results);
+    TaskHandle handle = start(this, scheduler_, std::move(turn), token);
+    freezeTurn_ = handle;
+    co_await handle;
+    const bool stale = generation_ != g || !*results;
+    std::vector<RecoveryFragment> refused;
+    for (size_t k = 0; k < part.size(); ++k) {
+      if (stale || k >= (*results)->size()) {
+        refused.push_back(std::move(part[k]));
+        continue;
+      }
+      FragmentResult<RecoveryFragment>& result = (**results)[k];
+      if (result.ok()) {
+        frozen.push_back(std::move(result).value());
+      } else {
+        // Each refusal is told in order, so the last one stands.
+        setSelectionIssue(refusedMessage(result.error()));
+        refused.push_back(std::move(part[k]));
+      }
+    }
+    release(refused);
   }
   if (!frozen.empty() && generation_ == g) {
     SelectionChange change = [frozen](FrozenSelection& selection) { insertAll(selection, frozen); };
@@ -212,41 +264,6 @@ Task<void> FragmentSelectionModel::select(std::vector<std::string> ids, bool ena
     co_await std::move(saving);
   }
   release(frozen);
-}
-
-Task<std::optional<RecoveryFragment>> FragmentSelectionModel::freezeOne(RecoveryFragment fragment, int64_t g) {
-  // Freezes take their turn one after another: dozens of choices made at once would otherwise
-  // each hold a worker copying and hashing, and so many busy threads on a machine of few cores
-  // keep the GUI thread off the processor for tens of milliseconds at a time.
-  auto frozen = std::make_shared<std::optional<RecoveryFragment>>();
-  const CancellationToken token = co_await current_token();
-  TaskHandle previous = freezeTurn_;
-  Task<void> turn = freezeInTurn(previous, std::move(fragment), g, frozen);
-  TaskHandle handle = start(this, scheduler_, std::move(turn), token);
-  freezeTurn_ = handle;
-  co_await handle;
-  co_return std::move(*frozen);
-}
-
-Task<void> FragmentSelectionModel::freezeInTurn(TaskHandle previous, RecoveryFragment fragment, int64_t g,
-                                                std::shared_ptr<std::optional<RecoveryFragment>> frozen) {
-  co_await previous;
-  if (generation_ != g || !catalog_ || !root_) co_return;
-  // The plan reader needs only the scan of the catalog.
-  FragmentCatalog scan;
-  scan.scanID = catalog_->scanID;
-  scan.sourceIdentity = catalog_->sourceIdentity;
-  auto work = [fragment, scan, root = *root_, digests = digests_]() {
-    return FragmentFiles::freeze(fragment, scan, root, digests.get());
-  };
-  const CancellationToken token = co_await current_token();
-  FragmentResult<RecoveryFragment> result = co_await on_worker(work, token);
-  if (generation_ != g) co_return;
-  if (!result.ok()) {
-    setSelectionIssue(refusedMessage(result.error()));
-    co_return;
-  }
-  *frozen = std::move(result).value();
 }
 
 Task<void> FragmentSelectionModel::commit(SelectionChange change, int64_t g) {

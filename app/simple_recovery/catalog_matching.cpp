@@ -69,7 +69,10 @@ CatalogMatches matchGroups(const std::vector<G>& groups, const std::vector<Catal
   std::vector<uint32_t> touched;
   size_t next = 0;  // first interval not yet opened
 
+  // Room for every group at once: growing the table step by step would move the whole of it
+  // some twenty times over for a million matches.
   CatalogMatches matches;
+  if (!intervals.empty()) matches.reserve(order.size());
   for (const uint32_t index : order) {
     if (token.cancelled()) return {};
     const G& group = groups[index];

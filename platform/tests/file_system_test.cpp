@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/flush_together.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,35 @@ TEST(LinuxFileSystem, FolderSync) {
   auto missing = system.sync_directory(dir.file("missing"));
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().os_error, ENOENT);
+}
+
+// Each file's outcome stands at its own place, however the flushes were shared out: a list
+// longer than the flushing threads, with descriptors that cannot be flushed in among them.
+TEST(LinuxFileSystem, FlushTogetherGivesEachFileItsOwnOutcome) {
+  Scratch dir;
+  std::vector<platform::UniqueFd> open;
+  std::vector<int> fds;
+  std::vector<bool> flushable;
+  for (int k = 0; k < 150; ++k) {
+    const bool broken = k % 37 == 5;
+    if (broken) {
+      fds.push_back(-1);
+    } else {
+      open.emplace_back(::open(dir.file(("f" + std::to_string(k)).c_str(), "x").c_str(), O_RDWR | O_CLOEXEC));
+      ASSERT_TRUE(open.back().valid());
+      fds.push_back(open.back().get());
+    }
+    flushable.push_back(!broken);
+  }
+  const std::vector<common::Status> outcomes = platform::flush_together(fds);
+  ASSERT_EQ(outcomes.size(), fds.size());
+  for (size_t k = 0; k < fds.size(); ++k) {
+    EXPECT_EQ(outcomes[k].ok(), flushable[k]) << k;
+    if (!flushable[k]) {
+      EXPECT_EQ(outcomes[k].error().os_error, EBADF) << k;
+    }
+  }
+  EXPECT_TRUE(platform::flush_together({}).empty());
 }
 
 TEST(TestFileSystem, AnswersNotSupportedAndCallsItsHook) {

@@ -301,6 +301,58 @@ TEST(FragmentFiles, RefusesToFreezeWhatChangedOrDoesNotFit) {
   EXPECT_EQ(kindOf(refused.error()), FragmentError::invalidCatalog);
 }
 
+// Freezing many fragments at once gives each the outcome freezing it alone gives, across more
+// copies than are flushed together in one step: copies shared by two fragments, a fragment whose
+// preview changed and one prepared by an older version among them; every frozen copy ends
+// under its name with the right bytes and no hidden copy is left behind.
+TEST(FragmentFiles, FreezingManyAtOnceGivesEachItsOwnOutcome) {
+  test_support::ScratchDir scratch;
+  FragmentFolder folder(scratch.path());
+  std::vector<RecoveryFragment> fragments;
+  for (int g = 1; g <= 120; ++g) {
+    if (g == 41) {
+      fragments.push_back(folder.add(g, 50, 24000, 1001));
+      continue;
+    }
+    // Thumbnails shared by pairs of fragments, one pair split by the step at which copies are
+    // flushed together.
+    fragments.push_back(folder.add(g, 50, 25, 1, "preview " + std::to_string(g), "picture " + std::to_string(g / 2)));
+  }
+  folder.publish();
+  folder.write(fragments[39].previewFile, "prepared again");
+  const std::vector<FragmentResult<RecoveryFragment>> results =
+      FragmentFiles::freezeAll(fragments, folder.catalog(), folder.root());
+  ASSERT_EQ(results.size(), fragments.size());
+  FrozenSelection selection{{}, scanID(), 1, source()};
+  const fs::path frozenFolder = folder.root() / "selection";
+  for (size_t k = 0; k < fragments.size(); ++k) {
+    const RecoveryFragment& fragment = fragments[k];
+    if (k == 39 || k == 40) {
+      ASSERT_FALSE(results[k].ok()) << fragment.id;
+      EXPECT_EQ(kindOf(results[k].error()), k == 39 ? FragmentError::invalidAsset : FragmentError::invalidCatalog);
+      continue;
+    }
+    ASSERT_TRUE(results[k].ok()) << fragment.id << ": " << results[k].error().description().toStdString();
+    EXPECT_EQ(results[k]->previewFile, fragment.previewSHA256 + ".mp4");
+    EXPECT_EQ(results[k]->thumbnailFile, fragment.thumbnailSHA256 + ".jpg");
+    EXPECT_TRUE(FragmentFiles::verifyAsset(results[k]->previewFile, fragment.previewSHA256, frozenFolder).ok());
+    EXPECT_TRUE(FragmentFiles::verifyAsset(results[k]->thumbnailFile, fragment.thumbnailSHA256, frozenFolder).ok());
+    selection.insert(*results[k]);
+  }
+  EXPECT_TRUE(FragmentFiles::ready(selection, folder.root())) << "every frozen plan is in place";
+  EXPECT_FALSE(fs::exists(frozenFolder / (fragments[39].previewSHA256 + ".mp4")));
+  for (const auto& name : selectionNames(folder.root())) EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+
+  // Freezing them again copies nothing: each copy is found in place.
+  struct stat before {};
+  ASSERT_EQ(::stat((frozenFolder / results[0]->thumbnailFile).c_str(), &before), 0);
+  std::vector<RecoveryFragment> again(fragments.begin(), fragments.begin() + 39);
+  for (const auto& result : FragmentFiles::freezeAll(again, folder.catalog(), folder.root())) EXPECT_TRUE(result.ok());
+  struct stat after {};
+  ASSERT_EQ(::stat((frozenFolder / results[0]->thumbnailFile).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST(FragmentFiles, LoadsASavedSelectionOrSaysWhyNot) {
   test_support::ScratchDir scratch;
   FragmentFolder folder(scratch.path());

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/core/documents.h"
 #include "app/core/localization.h"
@@ -207,6 +210,50 @@ TEST_F(FragmentSelection, ABatchChoosesAndClearsWithOneSelection) {
   run(model.select(std::vector<std::string>{"g1-f0-49", "g3-f0-49"}, false));
   EXPECT_TRUE(selectedIds().empty());
   EXPECT_EQ(test_support::list_dir(folder.root() / "selection"), std::vector<std::string>{"selection.json"});
+}
+
+// A batch longer than one worker's turn, with a refusal in each of two turns: every other piece
+// is chosen, as choosing each in turn would give, with one save of selection.json; the copies on
+// disk are exactly those the saved selection names and none is left under a hidden name.
+TEST_F(FragmentSelection, ABatchOfManyTurnsChoosesEachAsAloneWithOneSave) {
+  const int count = 300;
+  std::vector<std::string> ids;
+  for (int g = 1; g <= count; ++g) {
+    // g290's rate is one its plan cannot hold: prepared by an older version.
+    if (g == 290)
+      folder.add(g, 50, 24000, 1001);
+    else
+      folder.add(g, 50, 25, 1, "preview " + std::to_string(g), "picture " + std::to_string(g));
+    ids.push_back(folder.fragments().back().id);
+  }
+  folder.publish();
+  load();
+  folder.write(folder.fragments()[4].previewFile, "prepared again");
+  int saves = 0;
+  QObject::connect(&model, &FragmentSelectionModel::selectionChanged, [&saves] { ++saves; });
+  run(model.select(ids, true));
+
+  std::vector<std::string> expected;
+  for (const std::string& id : ids)
+    if (id != ids[4] && id != ids[289]) expected.push_back(id);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(selectedIds(), expected);
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(model.freezing().empty());
+  EXPECT_EQ(model.selectionIssue(),
+            localized("Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. "
+                      "Bereid je beelden opnieuw voor om het te kiezen."))
+      << "the last refusal stands";
+  ASSERT_TRUE(model.selection());
+  EXPECT_EQ(onDisk(), model.selection());
+  EXPECT_TRUE(model.selectionReady());
+  std::set<std::string> named{"selection.json"};
+  for (const RecoveryFragment& f : model.selection()->fragments) {
+    const std::set<std::string> copies = FragmentFiles::frozenCopyNames(f);
+    named.insert(copies.begin(), copies.end());
+  }
+  const std::vector<std::string> listed = test_support::list_dir(folder.root() / "selection");
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), named);
 }
 
 TEST_F(FragmentSelection, AFragmentPreparedAgainIsChosenElsewhereUntilChosenAnew) {
