@@ -112,11 +112,6 @@ class FragmentSelectionModel final : public QObject {
   using SelectionChange = std::function<void(FrozenSelection&)>;
 
   Task<void> adoptSavedSelection();
-  // Freezes `fragment` on a worker; the frozen fragment, or nothing when the result
-  // is stale or refused (the refusal then set as selectionIssue).
-  Task<std::optional<RecoveryFragment>> freezeOne(RecoveryFragment fragment, int64_t g);
-  Task<void> freezeInTurn(TaskHandle previous, RecoveryFragment fragment, int64_t g,
-                          std::shared_ptr<std::optional<RecoveryFragment>> frozen);
   // Applies `change` to the current selection in its turn and saves it; drops it when the
   // generation moved on.
   Task<void> commit(SelectionChange change, int64_t g);
