@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -156,6 +157,47 @@ TEST(Artifact, DestinationThatAppearsBeforePublicationIsLeftAlone) {
   EXPECT_EQ(r.error().text(),
             "cannot publish create-new report at " + final_path + ": File exists (os error 17)");
   EXPECT_EQ(read_file(final_path), "theirs");
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"report.json"}));
+}
+
+// A streamed document larger than the writer's buffers: every byte is in the file when it is
+// flushed to storage, the flush comes before the document is published, and the published text
+// is the whole document.
+TEST(Artifact, StreamedDocumentReachesStorageBeforeItIsPublished) {
+  const auto produce = [](json::DocumentWriter& w) {
+    w.begin_array();
+    for (uint64_t i = 0; i < 700'000; ++i) w.unsigned_integer(i * 7919);
+    w.end_array();
+    return common::ok();
+  };
+  std::string expected;
+  json::PrettyWriter whole([&](std::string_view piece) {
+    expected.append(piece);
+    return common::ok();
+  });
+  ASSERT_TRUE(produce(whole).ok());
+  ASSERT_TRUE(whole.finish().ok());
+  ASSERT_GT(expected.size(), 8u << 20) << "the document must outgrow the writer's buffers";
+
+  ScratchDir dir;
+  platform::TestFileSystem system;
+  std::vector<std::string> calls;
+  uint64_t bytes_at_flush = 0;
+  system.after_call = [&](std::string_view call, const std::string&) {
+    calls.emplace_back(call);
+    if (call != "full_flush") return;
+    for (const std::string& name : list_dir(dir.path()))
+      if (name.find(".partial-") != std::string::npos) bytes_at_flush = fs::file_size(dir.path() / name);
+  };
+  auto r = artifact::write_new_json_stream(dir.file("report.json"), "report", produce, system);
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  EXPECT_EQ(bytes_at_flush, expected.size());
+  ASSERT_EQ(system.full_flushes, 1);
+  const auto flushed = std::find(calls.begin(), calls.end(), "full_flush");
+  const auto published = std::find(calls.begin(), calls.end(), "rename_exclusive");
+  ASSERT_NE(published, calls.end());
+  EXPECT_LT(flushed, published);
+  EXPECT_TRUE(read_file(*r) == expected);
   EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"report.json"}));
 }
 
