@@ -10,7 +10,9 @@
 #
 # SERIAL_SUITES run alone: suites whose tests measure the GUI thread's longest stall, which a
 # machine busy with a dozen sanitized programs stretches several times over (the probe leaves
-# out time spent waiting for a processor, not time lost to shared caches and memory).
+# out time spent waiting for a processor, not time lost to shared caches and memory, nor time
+# the GUI thread waits on the sanitizer's allocator lock held by a worker that lost its processor
+# while building a big set).
 #
 # LONG_SUITES start first, in the order listed (longest first): a fresh clone's ctest has no
 # timings of an earlier run and starts tests in the order it reads them, so a suite of several

@@ -137,15 +137,17 @@ TEST(RecoveryFindingsSource, KeepsTheGuiThreadServedDuringAllesAndGeenOnABigCard
   for (const app::FindingEntry& entry : f.source->findings().allCopied()) restorable += entry.restorable ? 1 : 0;
   ASSERT_GT(restorable, app::RecoveryFindingsSource::backgroundChoice);
 
-  StallProbe probe;
   for (const bool all : {true, false, true}) {
+    // A probe per choice, read before the check below: its walk of every record runs on this
+    // thread too, and is the test's work, not the page's.
+    StallProbe probe;
     (all ? card.header().allButton() : card.header().noneButton()).click();
     ASSERT_TRUE(serveUntil([&] { return !f.source->choosing(); }));
+    EXPECT_LT(probe.longestGap(), testStallLimit) << all;
     EXPECT_EQ(f.source->chosenCopiedTotal(), all ? restorable : 0u);
     // What the lists and sets themselves give, walked record by record.
     EXPECT_EQ(f.source->summary(), app::simpleSelectionSummary(f.model)) << all;
   }
-  EXPECT_LT(probe.longestGap(), testStallLimit);
 
   // A tick after the big choice, and a choice made elsewhere (a session loaded), count as well.
   const app::FindingEntry first = f.source->findings().copied(CatalogCategory::video).front();
