@@ -444,6 +444,7 @@ TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShor
   EXPECT_EQ(fact("ctrl-shift-n-bootstrapping"), "1");
   EXPECT_EQ(fact("ctrl-shift-n-again-during-run"), "1");
   EXPECT_EQ(fact("ctrl-shift-n-again-windows"), "3");
+  EXPECT_EQ(fact("ctrl-shift-n-again-painted"), "1");
   EXPECT_EQ(fact("second-run-ended"), "1");
   EXPECT_EQ(fact("runs-after-ctrl-shift-n"), "1") << "a window opened during a run started another";
   EXPECT_EQ(fact("ctrl-q-ignored"), "(not printed)");
