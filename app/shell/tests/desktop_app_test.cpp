@@ -390,9 +390,9 @@ TEST(DesktopApp, QuittingDuringAnEngineRunEndsTheProcessWithoutWaitingForIt) {
 
 // On a display, the application over an engine padded to 512 MiB (its first hashing takes
 // seconds) and fakes that wait 2 s in every other awaited step of the start-up sequence: the GUI
-// thread never stalls past the limit from the window's showing to the sequence's end (painting
-// the root view the first time is before that, and the bench's to measure without the
-// sanitizers). Then the menus' shortcuts pressed on the window with its real content and
+// thread never stalls past the limit from the window's showing to the sequence's end (building
+// the root view is before that, and the bench's to measure without the sanitizers; the first
+// paint and the sequence's first steps, which follow it, are inside). Then the menus' shortcuts pressed on the window with its real content and
 // Ctrl+Q: what they did, and what the settings file holds.
 TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShortcuts) {
   using namespace std::chrono_literals;
