@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace app {
@@ -50,10 +54,110 @@ std::optional<QString> SettingsStore::text(const QString& key) const { return as
 std::optional<QStringList> SettingsStore::texts(const QString& key) const { return asTexts(read(key)); }
 std::optional<QByteArray> SettingsStore::bytes(const QString& key) const { return asBytes(read(key)); }
 
-IniSettingsStore::IniSettingsStore(const QString& filePath)
-    : path_(filePath), settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+struct IniSettingsStore::File {
+  explicit File(const QString& filePath) : path(filePath) {}
 
-IniSettingsStore::~IniSettingsStore() = default;
+  void writeFile();
+  // Returns when every change up to `generation` is saved; the lock is held on entry and exit.
+  void waitSaved(std::unique_lock<std::mutex>& lock, uint64_t generation) {
+    saved.wait(lock, [this, generation] { return savedUpTo >= generation; });
+  }
+
+  const QString path;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::condition_variable saved;
+  std::map<QString, QVariant> values;
+  // Changes not yet handed to the writer, the last one per key; an invalid value removes it.
+  std::map<QString, QVariant> pending;
+  bool removeAllPending = false;
+  bool removedAll = true;
+  // Counts changes: `written` every change made, `savedUpTo` those the file holds.
+  uint64_t written = 0;
+  uint64_t savedUpTo = 0;
+  bool stopping = false;
+  std::function<void()> beforeSave;
+  std::thread writer;
+};
+
+void IniSettingsStore::File::writeFile() {
+  // The writer's own QSettings, made here: this thread runs no event loop, so the object never
+  // saves on its own, and never on another thread.
+  auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+  std::unique_lock lock(mutex);
+  for (;;) {
+    changed.wait(lock, [this] { return stopping || !pending.empty() || removeAllPending; });
+    // Stopping with nothing left: everything written is saved.
+    if (pending.empty() && !removeAllPending) break;
+    std::map<QString, QVariant> batch;
+    batch.swap(pending);
+    const bool removeAll = std::exchange(removeAllPending, false);
+    const uint64_t upTo = written;
+    const std::function<void()> hook = beforeSave;
+    lock.unlock();
+
+    if (hook) hook();
+    bool removed = true;
+    if (removeAll) {
+      // Every change before this one is saved, so letting the object go writes nothing more;
+      // clearing it first would rewrite the file, through a link when the file is one. The
+      // batch holds only changes made after the removal, so they go into the new file.
+      settings.reset();
+      const QByteArray file = QFile::encodeName(path);
+      removed = ::unlink(file.constData()) == 0 || errno == ENOENT;
+      // The settings folder goes with its last file.
+      ::rmdir(QFile::encodeName(QFileInfo(path).absolutePath()).constData());
+      settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    }
+    for (const auto& [key, value] : batch) {
+      if (value.isValid()) {
+        settings->setValue(key, value);
+      } else {
+        settings->remove(key);
+      }
+    }
+    if (!batch.empty()) settings->sync();
+
+    lock.lock();
+    if (removeAll) removedAll = removed;
+    savedUpTo = upTo;
+    saved.notify_all();
+  }
+  lock.unlock();
+  settings.reset();
+}
+
+IniSettingsStore::IniSettingsStore(const QString& filePath) : file_(std::make_unique<File>(filePath)) {
+  const QSettings file(filePath, QSettings::IniFormat);
+  // A file QSettings could not parse gives nothing back rather than what it guessed.
+  if (file.status() != QSettings::FormatError) {
+    for (const QString& key : file.allKeys()) {
+      QVariant value = file.value(key);
+      if (value.isValid()) file_->values.emplace(key, std::move(value));
+    }
+  }
+  file_->writer = std::thread([state = file_.get()] { state->writeFile(); });
+}
+
+IniSettingsStore::~IniSettingsStore() {
+  {
+    std::lock_guard lock(file_->mutex);
+    file_->stopping = true;
+  }
+  file_->changed.notify_all();
+  // The writer saves what is still waiting before it ends.
+  file_->writer.join();
+}
+
+void IniSettingsStore::setBeforeSaveForTesting(std::function<void()> hook) {
+  std::lock_guard lock(file_->mutex);
+  file_->beforeSave = std::move(hook);
+}
+
+void IniSettingsStore::flush() {
+  std::unique_lock lock(file_->mutex);
+  file_->waitSaved(lock, file_->written);
+}
 
 QString IniSettingsStore::standardPath() {
   const char* configured = std::getenv("XDG_CONFIG_HOME");
@@ -64,22 +168,24 @@ QString IniSettingsStore::standardPath() {
 }
 
 std::optional<QVariant> IniSettingsStore::read(const QString& key) const {
-  std::lock_guard lock(mutex_);
-  // A file QSettings could not parse gives nothing back rather than what it guessed.
-  if (settings_->status() == QSettings::FormatError) return std::nullopt;
-  QVariant value = settings_->value(key);
-  if (!value.isValid()) return std::nullopt;
-  return value;
+  std::lock_guard lock(file_->mutex);
+  auto found = file_->values.find(key);
+  if (found == file_->values.end()) return std::nullopt;
+  return found->second;
 }
 
 void IniSettingsStore::write(const QString& key, const QVariant& value) {
-  std::lock_guard lock(mutex_);
-  if (value.isValid()) {
-    settings_->setValue(key, value);
-  } else {
-    settings_->remove(key);
+  {
+    std::lock_guard lock(file_->mutex);
+    if (value.isValid()) {
+      file_->values[key] = value;
+    } else {
+      file_->values.erase(key);
+    }
+    file_->pending[key] = value;
+    ++file_->written;
   }
-  settings_->sync();
+  file_->changed.notify_one();
 }
 
 std::optional<QVariant> MemorySettingsStore::read(const QString& key) const {
@@ -103,19 +209,18 @@ void MemorySettingsStore::write(const QString& key, const QVariant& value) {
 namespace app {
 
 bool IniSettingsStore::removeAll() {
-  std::lock_guard lock(mutex_);
-  // Every write was synced at once, so letting the object go writes nothing more; clearing it
-  // first would rewrite the file, through a link when the file is one.
-  settings_.reset();
-  const QByteArray file = QFile::encodeName(path_);
-  const bool gone = ::unlink(file.constData()) == 0 || errno == ENOENT;
-  // The settings folder goes with its last file.
-  ::rmdir(QFile::encodeName(QFileInfo(path_).absolutePath()).constData());
-  settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
-  return gone;
+  std::unique_lock lock(file_->mutex);
+  file_->values.clear();
+  // What was waiting would be removed with the file anyway.
+  file_->pending.clear();
+  file_->removeAllPending = true;
+  const uint64_t generation = ++file_->written;
+  file_->changed.notify_one();
+  file_->waitSaved(lock, generation);
+  return file_->removedAll;
 }
 
-QString IniSettingsStore::location() const { return path_; }
+QString IniSettingsStore::location() const { return file_->path; }
 
 bool MemorySettingsStore::removeAll() {
   std::lock_guard lock(mutex_);

@@ -11,12 +11,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-
-class QSettings;
 
 namespace app {
 
@@ -48,11 +47,18 @@ class SettingsStore {
   virtual void write(const QString& key, const QVariant& value) = 0;
 };
 
-// The settings file: an INI file written through QSettings. Values are written at once.
+// The settings file: an INI file written through QSettings. The values live in memory, read
+// from the file once at construction; a write is seen by every reader at once and reaches the
+// file a moment later on the store's own writer thread, which merges a burst of writes into one
+// save. Saving the file costs two flushes to the disk and a rename, which the GUI thread must
+// never wait for. `flush`, `removeAll` and the destructor wait until everything written before
+// them is in the file, so nothing written is lost at quit.
 class IniSettingsStore final : public SettingsStore {
  public:
   explicit IniSettingsStore(const QString& filePath);
   ~IniSettingsStore() override;
+  IniSettingsStore(const IniSettingsStore&) = delete;
+  IniSettingsStore& operator=(const IniSettingsStore&) = delete;
 
   // $XDG_CONFIG_HOME/Dovrin/Dovrin.ini, with ~/.config in place of an unset or relative
   // $XDG_CONFIG_HOME.
@@ -60,15 +66,21 @@ class IniSettingsStore final : public SettingsStore {
 
   bool removeAll() override;
   QString location() const override;
+  // Waits until every value written so far is in the file.
+  void flush();
+
+  // Runs on the writer thread before each save of the file, for tests that hold the save back.
+  void setBeforeSaveForTesting(std::function<void()> hook);
 
  protected:
   std::optional<QVariant> read(const QString& key) const override;
   void write(const QString& key, const QVariant& value) override;
 
  private:
-  mutable std::mutex mutex_;
-  QString path_;
-  std::unique_ptr<QSettings> settings_;
+  // The values, the changes waiting for the writer and the writer thread itself, kept out of
+  // this header so that how the file is saved stays the settings file's own matter.
+  struct File;
+  std::unique_ptr<File> file_;
 };
 
 // Values held in memory, for tests. `set` stores any value as it stands, so that a test can

@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <chrono>
 
 #include "app/core/localization.h"
 #include "app/design/components.h"
@@ -38,13 +41,49 @@ MainWindow::MainWindow(const Localization& texts, QWidget* content, QWidget* par
   content->setMinimumSize(minimumContentSize);
   setCentralWidget(content);
   resize(defaultContentSize);
+  exposeWait_.setSingleShot(true);
+  exposeWait_.setInterval(std::chrono::seconds(1));
+  connect(&exposeWait_, &QTimer::timeout, this, [this] { contentShown(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // A spontaneous show is the window system's (a return from minimised): the content was
   // already there.
-  if (!event->spontaneous() && onContentShown) onContentShown();
+  if (event->spontaneous() || !onContentShown) return;
+  // The window paints its content while it handles the system's exposure of it; the sequence
+  // starts behind that, not inside the show, where its first steps (a settings write, the grants
+  // read) would hold back the first paint.
+  shownInWait_ = true;
+  if (QWindow* handle = windowHandle()) {
+    handle->removeEventFilter(this);
+    handle->installEventFilter(this);
+  }
+  exposeWait_.start();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  if (event->spontaneous()) return;
+  // Hidden before it was painted: the next showing starts the sequence.
+  shownInWait_ = false;
+  exposeWait_.stop();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && shownInWait_ && watched == windowHandle() && windowHandle()->isExposed()) {
+    // Queued: the content paints in this exposure's handling, after the filters.
+    exposeWait_.stop();
+    QMetaObject::invokeMethod(this, [this] { contentShown(); }, Qt::QueuedConnection);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::contentShown() {
+  if (!shownInWait_) return;
+  shownInWait_ = false;
+  exposeWait_.stop();
+  if (onContentShown) onContentShown();
 }
 
 }  // namespace app

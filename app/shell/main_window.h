@@ -1,11 +1,13 @@
 // The application's main window: at least 1080 by 680, 1300 by 860 at first, in the interface
 // language's direction. Its content is the page it is given, or for now a greeting in the
 // interface language; each time the content is shown (not on a return from minimised) it calls
-// `onContentShown`, which starts the model's start-up sequence.
+// `onContentShown`, which starts the model's start-up sequence: queued after the content's first
+// paint that follows, so that the window is on the screen before the sequence's first steps run.
 #pragma once
 
 #include <QMainWindow>
 #include <QSize>
+#include <QTimer>
 #include <functional>
 
 namespace app {
@@ -27,6 +29,16 @@ class MainWindow : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Calls `onContentShown` once for the showing in wait, after the events queued so far.
+  void contentShown();
+
+  bool shownInWait_ = false;
+  // A window the system never exposes (shown minimised, on a hidden desktop) still starts.
+  QTimer exposeWait_;
 };
 
 }  // namespace app

@@ -4,6 +4,13 @@
 #include "support/bundle_builders.h"
 #include "support/scratch_dir.h"
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+
 namespace app {
 namespace {
 
@@ -70,6 +77,121 @@ TEST(SettingsStore, AGarbledFileReadsAsEmpty) {
   }
 }
 
+// A write is read back at once; the file has it after a flush, and a burst of writes to the
+// same keys leaves the last of each in the file when the store goes, as at quit.
+TEST(SettingsStore, WritesAreSeenAtOnceAndReachTheFile) {
+  test_support::ScratchDir scratch;
+  const QString file = QString::fromStdString(scratch.file("Dovrin/Dovrin.ini"));
+  const std::string path = file.toStdString();
+  {
+    IniSettingsStore ini(file);
+    ini.setText("DovrinBootstrapStage", "starting");
+    EXPECT_EQ(ini.text("DovrinBootstrapStage"), "starting");
+    ini.flush();
+    EXPECT_NE(test_support::read_file(path).find("DovrinBootstrapStage=starting"), std::string::npos);
+
+    ini.setBoolean("gone", true);
+    for (int round = 0; round < 500; ++round) {
+      ini.setText("DovrinBootstrapStage", QString::number(round));
+      ini.setTexts("list", {QString::number(round), QStringLiteral("en")});
+    }
+    ini.remove("gone");
+    ini.setText("DovrinBootstrapStage", "completed");
+    EXPECT_EQ(ini.text("DovrinBootstrapStage"), "completed");
+    EXPECT_EQ(ini.boolean("gone"), std::nullopt);
+  }
+  const std::string text = test_support::read_file(path);
+  EXPECT_NE(text.find("DovrinBootstrapStage=completed"), std::string::npos) << text;
+  EXPECT_NE(text.find("list=499, en"), std::string::npos) << text;
+  EXPECT_EQ(text.find("gone"), std::string::npos) << text;
+
+  // Written over a garbled file, a value is read at once and saved; the garbled rest stays absent.
+  const std::string garbled = scratch.write("garbled.ini", "[General\nkey");
+  {
+    IniSettingsStore ini(QString::fromStdString(garbled));
+    EXPECT_EQ(ini.text("key"), std::nullopt);
+    ini.setText("language", "nl");
+    EXPECT_EQ(ini.text("language"), "nl");
+  }
+  EXPECT_EQ(IniSettingsStore(QString::fromStdString(garbled)).text("language"), "nl");
+}
+
+// While the writer is held inside a save (a slow disk), a write from the caller's thread returns
+// and is read back, and the held save is not cut short by it.
+TEST(SettingsStore, AWriteNeverWaitsForTheSaveInProgress) {
+  using namespace std::chrono_literals;
+  test_support::ScratchDir scratch;
+  const QString file = QString::fromStdString(scratch.file("Dovrin.ini"));
+  IniSettingsStore ini(file);
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> first = true;
+  std::atomic<bool> saveWentOn = false;
+  ini.setBeforeSaveForTesting([&] {
+    if (!first.exchange(false)) return;
+    entered.set_value();
+    // Never holds past this, so a store that waits fails the test instead of hanging it.
+    released.wait_for(30s);
+    saveWentOn = true;
+  });
+  ini.setText("stage", "starting");
+  ASSERT_EQ(entered.get_future().wait_for(30s), std::future_status::ready);
+
+  ini.setText("stage", "completed");
+  ini.setBoolean("flag", true);
+  EXPECT_FALSE(saveWentOn) << "the write waited for the save";
+  EXPECT_EQ(ini.text("stage"), "completed");
+  EXPECT_EQ(ini.boolean("flag"), true);
+
+  release.set_value();
+  ini.flush();
+  EXPECT_TRUE(saveWentOn);
+  const std::string text = test_support::read_file(file.toStdString());
+  EXPECT_NE(text.find("stage=completed"), std::string::npos) << text;
+  EXPECT_NE(text.find("flag=true"), std::string::npos) << text;
+}
+
+// Removing all while a save is under way and another change waits: the removal waits for both
+// and takes them with the file, and a change made after it lands in a new file alone.
+TEST(SettingsStore, RemovingAllTakesTheWritesBeforeItAndKeepsTheWritesAfter) {
+  using namespace std::chrono_literals;
+  test_support::ScratchDir scratch;
+  const QString file = QString::fromStdString(scratch.file("Dovrin/Dovrin.ini"));
+  const std::string path = file.toStdString();
+  IniSettingsStore ini(file);
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> first = true;
+  ini.setBeforeSaveForTesting([&] {
+    if (!first.exchange(false)) return;
+    entered.set_value();
+    released.wait_for(30s);
+  });
+  ini.setText("saving", "1");
+  ASSERT_EQ(entered.get_future().wait_for(30s), std::future_status::ready);
+  ini.setText("waiting", "2");
+
+  std::future<bool> removal = std::async(std::launch::async, [&ini] { return ini.removeAll(); });
+  // The removal has begun once the values it forgets read as absent.
+  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  while (ini.text("waiting") && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(ini.text("waiting"), std::nullopt);
+  EXPECT_EQ(removal.wait_for(50ms), std::future_status::timeout) << "the removal did not wait for the save";
+  ini.setText("after", "3");
+
+  release.set_value();
+  EXPECT_TRUE(removal.get());
+  ini.flush();
+  EXPECT_EQ(ini.text("saving"), std::nullopt);
+  EXPECT_EQ(ini.text("after"), "3");
+  const std::string text = test_support::read_file(path);
+  EXPECT_NE(text.find("after=3"), std::string::npos) << text;
+  EXPECT_EQ(text.find("saving"), std::string::npos) << text;
+  EXPECT_EQ(text.find("waiting"), std::string::npos) << text;
+}
+
 TEST(SettingsStore, TheStandardFileLiesUnderTheConfigurationHome) {
   const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", "/tmp/config-home");
@@ -92,6 +214,7 @@ TEST(SettingsStore, RemovingAllTakesTheFileAsItIsAndItsEmptyFolder) {
     // A read-only file goes: removing it is the folder's matter.
     IniSettingsStore ini(file);
     ini.setBoolean("fullDiskAccessDone", true);
+    ini.flush();
     std::filesystem::permissions(folder / "Dovrin.ini", std::filesystem::perms::owner_read);
     EXPECT_TRUE(ini.removeAll());
     EXPECT_EQ(ini.boolean("fullDiskAccessDone"), std::nullopt);

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/core/task_scheduler.h"
@@ -81,6 +82,7 @@ struct Desktop {
             [this](app::AppModel& model) {
               model.operations().bootstrap = [this](app::AppModel&) -> app::Task<void> {
                 ++bootstraps;
+                if (onBootstrap) onBootstrap();
                 co_await app::sleep_for(std::chrono::seconds(10));
               };
               model.operations().refreshJobs = [this](app::AppModel&) -> app::Task<void> {
@@ -96,6 +98,7 @@ struct Desktop {
   app::MemorySettingsStore settings;
   app::ManualScheduler scheduler;
   int bootstraps = 0;
+  std::function<void()> onBootstrap;
   int refreshes = 0;
   std::unique_ptr<app::DovrinDesktopApp> app;
 };
@@ -209,21 +212,82 @@ TEST(DesktopApp, FileItemsActOnTheOneModel) {
   EXPECT_TRUE(advanced->isChecked());
 }
 
-TEST(DesktopApp, EachMainWindowShownStartsTheStartUpSequenceOnTheSameModel) {
+// Counts the paints of a main window's widgets, to tell whether the content was on the screen
+// when the start-up sequence began.
+class MainWindowPaints : public QObject {
+ public:
+  MainWindowPaints() { QCoreApplication::instance()->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && dynamic_cast<app::MainWindow*>(widget->window())) ++count;
+    }
+    return false;
+  }
+};
+
+TEST(DesktopApp, EachMainWindowShownStartsTheStartUpSequenceAfterItsFirstPaint) {
+  MainWindowPaints paints;
+  std::vector<int> paintsAtStart;
   Desktop desktop;
+  desktop.onBootstrap = [&] { paintsAtStart.push_back(paints.count); };
+  const auto startsReach = [&desktop](int runs) {
+    return QTest::qWaitFor([&] { return desktop.bootstraps >= runs; }, 5000) && desktop.bootstraps == runs;
+  };
   app::MainWindow* first = desktop.app->openMainWindow();
-  EXPECT_EQ(desktop.bootstraps, 1);
+  // Not inside the show: the sequence's first steps would hold back the paint.
+  EXPECT_EQ(desktop.bootstraps, 0);
+  ASSERT_TRUE(startsReach(1));
+  ASSERT_EQ(paintsAtStart.size(), 1u);
+  EXPECT_GT(paintsAtStart[0], 0) << "the sequence started before the window's first paint";
   EXPECT_FALSE(desktop.app->bootstrapping().finished());
+  // More exposures of a window already showing start nothing.
+  first->update();
+  first->resize(1400, 900);
+  QTest::qWait(50);
+  EXPECT_EQ(desktop.bootstraps, 1);
+
   desktop.item(*first, "new-window")->trigger();
   ASSERT_EQ(desktop.app->mainWindows().size(), 2u);
-  EXPECT_EQ(desktop.bootstraps, 2);
+  EXPECT_TRUE(startsReach(2));
   // Hidden and shown again, the content shows anew.
   first->hide();
   first->show();
+  EXPECT_TRUE(startsReach(3));
+  // Hidden before its paint, the showing starts nothing; the next one starts once.
+  first->hide();
+  first->show();
+  first->hide();
+  QTest::qWait(1500);
   EXPECT_EQ(desktop.bootstraps, 3);
+  first->show();
+  EXPECT_TRUE(startsReach(4));
+  QTest::qWait(50);
+  EXPECT_EQ(desktop.bootstraps, 4);
   first->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(desktop.app->mainWindows().size(), 1u);
+}
+
+// A window the system does not expose (shown minimised, on a desktop not in view) starts the
+// sequence all the same, a moment later.
+TEST(DesktopApp, AMainWindowNeverExposedStartsTheSequenceAfterAWait) {
+  Desktop desktop;
+  auto* window = new app::MainWindow(app::Localization::shared());
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setAttribute(Qt::WA_DontShowOnScreen);
+  int starts = 0;
+  window->onContentShown = [&starts] { ++starts; };
+  window->show();
+  QTest::qWait(100);
+  EXPECT_EQ(starts, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return starts == 1; }, 5000));
+  QTest::qWait(50);
+  EXPECT_EQ(starts, 1);
+  window->close();
 }
 
 // On a display: the main window in Dutch and in Arabic, the "Archief" menu open, the help window
@@ -326,9 +390,9 @@ TEST(DesktopApp, QuittingDuringAnEngineRunEndsTheProcessWithoutWaitingForIt) {
 
 // On a display, the application over an engine padded to 512 MiB (its first hashing takes
 // seconds) and fakes that wait 2 s in every other awaited step of the start-up sequence: the GUI
-// thread never stalls past the limit from the window's showing to the sequence's end (painting
-// the root view the first time is before that, and the bench's to measure without the
-// sanitizers). Then the menus' shortcuts pressed on the window with its real content and
+// thread never stalls past the limit from the window's showing to the sequence's end (building
+// the root view is before that, and the bench's to measure without the sanitizers; the first
+// paint and the sequence's first steps, which follow it, are inside). Then the menus' shortcuts pressed on the window with its real content and
 // Ctrl+Q: what they did, and what the settings file holds.
 TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShortcuts) {
   using namespace std::chrono_literals;
@@ -380,6 +444,7 @@ TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShor
   EXPECT_EQ(fact("ctrl-shift-n-bootstrapping"), "1");
   EXPECT_EQ(fact("ctrl-shift-n-again-during-run"), "1");
   EXPECT_EQ(fact("ctrl-shift-n-again-windows"), "3");
+  EXPECT_EQ(fact("ctrl-shift-n-again-painted"), "1");
   EXPECT_EQ(fact("second-run-ended"), "1");
   EXPECT_EQ(fact("runs-after-ctrl-shift-n"), "1") << "a window opened during a run started another";
   EXPECT_EQ(fact("ctrl-q-ignored"), "(not printed)");

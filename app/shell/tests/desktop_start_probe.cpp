@@ -168,10 +168,14 @@ void pressShortcuts(app::DovrinDesktopApp& desktop, Calls& calls) {
   const int helperRefreshes = calls.counts["refreshPrivilegedHelperState"];
   press(first, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
   say("ctrl-shift-n-windows", static_cast<long long>(desktop.mainWindows().size()));
-  say("ctrl-shift-n-bootstrapping", model.isBootstrapping());
+  // The new window starts the sequence once it has painted.
+  say("ctrl-shift-n-bootstrapping", serveUntil([&] { return model.isBootstrapping(); }, 20s));
   say("ctrl-shift-n-again-during-run", model.isBootstrapping());
   press(first, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
   say("ctrl-shift-n-again-windows", static_cast<long long>(desktop.mainWindows().size()));
+  // The third window's start, behind its paint, meets the run still going.
+  app::MainWindow* third = desktop.mainWindows().back();
+  say("ctrl-shift-n-again-painted", QTest::qWaitForWindowExposed(third) && model.isBootstrapping());
   say("second-run-ended", serveUntil([&] { return bootstrapDone(model); }, 120s));
   say("runs-after-ctrl-shift-n", calls.counts["refreshPrivilegedHelperState"] - helperRefreshes);
 }
