@@ -28,17 +28,19 @@ const std::string kCarvedFile =
     R"({"carve_id":42,"format":"mov","category":"video","suggested_extension":"mov","start_offset":4096,)"
     R"("length_bytes":10,"complete":false,"directory_entry_known":false,"extractable":true})";
 
-// Appends `tail` to the file at `path` the moment a reader opens it, and notes whether the
-// reader went on reading after that (inotify: its reads queued after the append).
-class GrowsOnceOpened {
+// Appends `tail` to the file at `path` the moment a reader first reads it, and notes whether the
+// reader went on reading after that (inotify: its reads queued after the append). Not at its
+// open: an append landing between the reader's open and its look at the size is a document that
+// was already longer when the reader took its measure.
+class GrowsOnceRead {
  public:
-  GrowsOnceOpened(const std::string& path, std::string tail) : tail_(std::move(tail)) {
+  GrowsOnceRead(const std::string& path, std::string tail) : tail_(std::move(tail)) {
     notify_ = platform::UniqueFd(::inotify_init1(IN_CLOEXEC));
     watched_ = notify_.valid() && ::inotify_add_watch(notify_.get(), path.c_str(),
-                                                      IN_OPEN | IN_ACCESS | IN_MODIFY | IN_CLOSE_NOWRITE) >= 0;
+                                                      IN_ACCESS | IN_MODIFY | IN_CLOSE_NOWRITE) >= 0;
     if (watched_) watcher_ = std::thread([this, path] { watch(path); });
   }
-  ~GrowsOnceOpened() {
+  ~GrowsOnceRead() {
     if (watcher_.joinable()) watcher_.join();
   }
   bool watched() const { return watched_; }
@@ -60,7 +62,7 @@ class GrowsOnceOpened {
       for (ssize_t at = 0; at < n;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        if ((event->mask & IN_OPEN) && !grown) {
+        if ((event->mask & IN_ACCESS) && !grown) {
           grown = true;
           std::ofstream(path, std::ios::binary | std::ios::app) << tail_;
         }
@@ -86,7 +88,7 @@ std::optional<RecoveryDocumentResult<Document>> loadGrowing(const std::string& h
                                                             const std::string& tail) {
   test_support::ScratchDir dir;
   const std::string path = dir.write("document.json", head + std::string(padding, ' '));
-  GrowsOnceOpened grows(path, tail);
+  GrowsOnceRead grows(path, tail);
   EXPECT_TRUE(grows.watched());
   auto loaded = Document::load(path);
   if (!grows.readAfterGrowth()) return std::nullopt;
