@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVideoWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -100,6 +101,12 @@ TEST(OnDisplayPreviewVideoPlayer, ShowsThePlayingMovieWithItsPositionAdvancing) 
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() >= 400; }, 5000));
   const int shown = view.positionSlider()->value();
   EXPECT_GT(shown, 0);
+  // The movie lasts 1.5 s and may have ended, its player stopped and back at the start, by the
+  // time the picture check below is done on a loaded machine: the advance is judged by every
+  // value the slider took from here on.
+  int furthest = shown;
+  QObject::connect(view.positionSlider(), &QSlider::valueChanged, &view,
+                   [&furthest](int value) { furthest = std::max(furthest, value); });
   EXPECT_EQ(view.positionSlider()->maximum(), 1500);
   // The picture is drawn by the video output's own window: taken from the screen, until it shows
   // (on a loaded machine the first picture may be painted well after the clock started).
@@ -114,7 +121,7 @@ TEST(OnDisplayPreviewVideoPlayer, ShowsThePlayingMovieWithItsPositionAdvancing) 
   };
   EXPECT_TRUE(QTest::qWaitFor(pictureShown, 5000)) << "the movie's picture is on the screen (" << coloured << " coloured points)";
   savePicture(screen, QStringLiteral("preview-video-player"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return view.positionSlider()->value() > shown; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return furthest > shown; }, 3000)) << "the slider stayed at " << shown;
 }
 
 }  // namespace
