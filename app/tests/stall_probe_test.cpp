@@ -68,6 +68,13 @@ TEST(StallProbe, LeavesOutTheTimeTheThreadWaitedForAProcessor) {
     pinTo(cpu);
     QEventLoop loop;
     StallProbe stalls;
+    // The loop never sleeps, so the held processor finds the thread running and makes it wait
+    // ready to run. Asleep, its wake-up could itself be held back (the timer's expiry handled by
+    // a kernel thread of ordinary priority on the held processor), and a thread not yet woken is
+    // not waiting for a processor.
+    QTimer spin;
+    QObject::connect(&spin, &QTimer::timeout, [] {});
+    spin.start(0);
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     probing = true;
     loop.exec();
