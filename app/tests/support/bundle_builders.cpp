@@ -112,15 +112,24 @@ fs::path realEngine() { return DOVRIN_ENGINE_BINARY; }
 void EngineBundle::scenario(const std::string& lines) const { writeFile(programs / "dovrin-scenario", lines); }
 
 std::string sha256sums(const fs::path& folder, const std::vector<std::string>& names) {
-  std::vector<std::string> arguments;
+  // OpenSSL's tool, not coreutils' sha256sum: the checking build's engine is over 200 MB, and
+  // sha256sum (without the processor's SHA instructions) took over a second for each bundle.
+  std::vector<std::string> arguments{"dgst", "-sha256", "-r"};
   for (const auto& name : names) arguments.push_back((folder / name).string());
-  const test_support::ProgramRun run = test_support::run_program("/usr/bin/sha256sum", arguments);
+  const test_support::ProgramRun run = test_support::run_program("/usr/bin/openssl", arguments);
   EXPECT_EQ(run.status, 0) << run.err;
-  // sha256sum names the files as given; the listing names them bare.
-  std::string listing = run.out;
-  const std::string prefix = folder.string() + "/";
-  for (size_t at = listing.find(prefix); at != std::string::npos; at = listing.find(prefix, at))
-    listing.erase(at, prefix.size());
+  // Its lines read "<digest> *<path>"; the listing is sha256sum's, "<digest>  <name>".
+  std::string listing;
+  size_t at = 0;
+  for (const auto& name : names) {
+    const size_t end = run.out.find('\n', at);
+    const std::string line = run.out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const std::string expected = " *" + (folder / name).string();
+    EXPECT_TRUE(line.size() == 64 + expected.size() && line.ends_with(expected)) << "openssl dgst said: " << line;
+    listing += line.substr(0, 64) + "  " + name + "\n";
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
   return listing;
 }
 

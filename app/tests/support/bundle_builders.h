@@ -80,8 +80,8 @@ EngineBundle engineBundle(const std::filesystem::path& root, const std::string& 
 // engine whose hashing takes seconds. The pattern is written once, in large blocks, with no
 // holes in the file.
 EngineBundle paddedEngineBundle(const std::filesystem::path& root, uint64_t padding);
-// The listing of `names` in `folder` as `sha256sum` writes it. Fails the calling test when
-// sha256sum fails.
+// The listing of `names` in `folder` as `sha256sum` writes it (made with OpenSSL's tool). Fails
+// the calling test when the tool fails.
 std::string sha256sums(const std::filesystem::path& folder, const std::vector<std::string>& names);
 
 }  // namespace app_test
