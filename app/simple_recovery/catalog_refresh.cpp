@@ -29,7 +29,17 @@ struct MatchingInput {
 struct MatchingResult {
   CatalogMatches matches;
   model_rows::Ints stillOnDisk;
+  // The worker's copies of the model's lists, kept until the result itself is let go: freeing
+  // the copied files (several blocks each) before handing the result back made the refresh wait
+  // for it.
+  MatchingInput spent;
 };
+
+// Lets go of a result on the pool: a million matches and as many nodes of the set, and the
+// copies the matching read, are freed neither on the GUI thread nor while the refresh waits.
+void letGo(std::shared_ptr<MatchingResult> result) {
+  if (result) QThreadPool::globalInstance()->start([held = std::move(result)]() mutable { held.reset(); });
+}
 
 // Only files that can match are copied off the model: a ".braw" name (any case) with extents.
 // The matching skips every other file, so the result is the same for a fraction of the copying.
@@ -188,15 +198,15 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
         result->stillOnDisk.insert(result->stillOnDisk.end(), int(id));
       }
     }
-    // The copies are let go here as well.
-    input->groups = {};
-    input->files = {};
+    result->spent = std::move(*input);
     return result;
   };
   std::shared_ptr<MatchingResult> result = co_await on_worker(work, token);
 
-  if (token.cancelled()) co_return;
-  if (simpleMatchingKey(model) != key) co_return;
+  if (token.cancelled() || simpleMatchingKey(model) != key) {
+    letGo(std::move(result));
+    co_return;
+  }
   // The result takes what it replaces (a million matches and as many nodes of the set), and is
   // freed on a worker once the stores are done, not on the GUI thread.
   std::swap(MatchStore::of(model).matches, result->matches);
@@ -205,7 +215,7 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
     model.edit<AppModelProperty::simpleCachedRecordingsStillOnDisk>([&](model_rows::Ints& held) { held.swap(still); });
   }
   model.setSimpleCatalogMatchKey(key);
-  QThreadPool::globalInstance()->start([held = std::move(result)]() mutable { held.reset(); });
+  letGo(std::move(result));
 }
 
 }  // namespace app
