@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,9 @@ struct Slot {
   uint64_t elements = 0;
   uint64_t batch = 0;  // the one batch the slot takes next (its index at first)
   bool ready = false;  // the text of `batch` is there
+  // Its waiters alone: the caller for the text, a worker for the room. One signal for all
+  // would wake every worker and the caller at each batch, thousands of times on a full card.
+  std::condition_variable changed;
 };
 
 class Batches {
@@ -50,7 +54,7 @@ class Batches {
           if (stopped_ || next_ >= batches_) return;
           b = next_++;
           slot = &slots_[b % slots_.size()];
-          changed_.wait(lock, [&] { return stopped_ || (slot->batch == b && !slot->ready); });
+          slot->changed.wait(lock, [&] { return stopped_ || (slot->batch == b && !slot->ready); });
           if (stopped_) return;
         }
         into = &slot->text;
@@ -73,7 +77,7 @@ class Batches {
           slot->elements = end - from;
           slot->ready = true;
         }
-        changed_.notify_all();
+        slot->changed.notify_all();
       }
     } catch (...) {
       {
@@ -81,7 +85,7 @@ class Batches {
         if (!fault_) fault_ = std::current_exception();
         stopped_ = true;
       }
-      changed_.notify_all();
+      wake_all();
     }
   }
 
@@ -91,7 +95,7 @@ class Batches {
       Slot& slot = slots_[b % slots_.size()];
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || (slot.ready && slot.batch == b); });
+        slot.changed.wait(lock, [&] { return stopped_ || (slot.ready && slot.batch == b); });
         if (stopped_) return;
       }
       out_.splice(slot.text, slot.elements);
@@ -100,7 +104,7 @@ class Batches {
         slot.ready = false;
         slot.batch = b + slots_.size();
       }
-      changed_.notify_all();
+      slot.changed.notify_all();
     }
   }
 
@@ -109,21 +113,24 @@ class Batches {
       std::lock_guard lock(mutex_);
       stopped_ = true;
     }
-    changed_.notify_all();
+    wake_all();
   }
 
   std::exception_ptr fault() const { return fault_; }
 
  private:
+  void wake_all() {
+    for (Slot& slot : slots_) slot.changed.notify_all();
+  }
+
   DocumentWriter& out_;
   const uint64_t count_;
   const uint64_t batch_;
   const uint64_t batches_;
   const std::function<void(DocumentWriter&, uint64_t, uint64_t)>& format_;
   const bool first_after_element_;
-  std::vector<Slot> slots_;
+  std::deque<Slot> slots_;  // a deque: a slot's signal cannot move
   std::mutex mutex_;
-  std::condition_variable changed_;
   uint64_t next_ = 0;
   bool stopped_ = false;
   std::exception_ptr fault_;

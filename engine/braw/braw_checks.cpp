@@ -286,15 +286,31 @@ CheckView CheckList::view(size_t& at, char* buffer) const {
   return v;
 }
 
+// Every candidate asks for its outcome once it is validated: the outcome is in the heads, so
+// the details, which are most of a check's cost to look at, are not rendered for it.
+bool CheckList::step_over(size_t& at) const {
+  const uint8_t head = bytes_[at++];
+  const uint8_t rule = head & ~kPassedBit;
+  if (rule == kTextRule) {
+    for (int text = 0; text < 2; ++text) {  // the name, then the detail
+      const size_t size = take_number(bytes_, at);
+      at += size;
+    }
+  } else {
+    for (uint8_t i = 0; i < kRules[rule].values; ++i) (void)take_number(bytes_, at);
+  }
+  return (head & kPassedBit) != 0;
+}
+
 bool CheckList::all_passed() const {
-  bool all = true;
-  for_each([&](const CheckView& c) { all = all && c.passed; });
-  return all;
+  for (size_t at = 0; at < bytes_.size();)
+    if (!step_over(at)) return false;
+  return true;
 }
 
 size_t CheckList::failed_count() const {
   size_t failed = 0;
-  for_each([&](const CheckView& c) { failed += c.passed ? 0 : 1; });
+  for (size_t at = 0; at < bytes_.size();) failed += step_over(at) ? 0 : 1;
   return failed;
 }
 

@@ -143,6 +143,8 @@ class CheckList {
   static constexpr size_t kDetailBytes = 192;
   // The check starting at byte `at`; moves `at` behind it.
   CheckView view(size_t& at, char* buffer) const;
+  // Moves `at` behind the check starting there, without rendering it; returns `passed`.
+  bool step_over(size_t& at) const;
   void put_number(uint64_t n);
 
   std::vector<uint8_t> bytes_;

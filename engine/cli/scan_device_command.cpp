@@ -364,8 +364,11 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
     TRY(process_guard::ensure_expected_parent(expected, services.parent_pid));
     return stop_requested();
   };
-  observer.write_line = [&](std::string_view line) {
-    return checks.write(line).context("writing " + checks_shown);
+  // Called for every candidate: the context is made only for a failure.
+  observer.write_line = [&](std::string_view line) -> Status {
+    Status written = checks.write(line);
+    if (!written.ok()) return std::move(written).context("writing " + checks_shown);
+    return written;
   };
   // The validations offer a record every 1,024 candidates; the file takes one about once a
   // second, and always the phase's last.

@@ -110,6 +110,24 @@ TEST(BrawCheckList, PackedChecksMatchTheirTexts) {
   other.add_text("nonzero_dimensions", false, "picture dimensions are 0x1081");
   EXPECT_NE(packed, other);
 
+  // The outcome is read by stepping over each check without its wording: texts whose lengths
+  // take two bytes and numbers of many bytes, between packed checks, must not shift the walk.
+  const std::string long_detail(300, 'd');
+  struct Mix {
+    std::vector<bool> passed;  // packed, text, packed, text
+    size_t failed;
+  };
+  for (const Mix& mix : {Mix{{true, true, true, true}, 0}, Mix{{true, true, true, false}, 1},
+                         Mix{{false, true, true, true}, 1}, Mix{{true, false, false, true}, 2}}) {
+    braw::CheckList mixed;
+    mixed.add(Check::slice_offsets_within_picture, mix.passed[0], {kMax, 1u << 20});
+    mixed.add_text(std::string(200, 'n'), mix.passed[1], long_detail);
+    mixed.add(Check::slice_rows_cover_picture_height, mix.passed[2], {kMax, 127, 128, 16384});
+    mixed.add_text("short", mix.passed[3], "");
+    EXPECT_EQ(mixed.failed_count(), mix.failed);
+    EXPECT_EQ(mixed.all_passed(), mix.failed == 0);
+  }
+
   // Texts read from a document may need escaping; the lines escape them as the tree does.
   FrameCandidate odd;
   odd.bmdf_marker_offset = 7;
