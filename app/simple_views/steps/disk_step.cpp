@@ -105,10 +105,11 @@ SimpleDiskStep::SimpleDiskStep(AppModel& model, Actions actions, QWidget* parent
   column->setSpacing(16);
   page->addLayout(column);
 
-  // 1. and 2. The connect advice, and the disk access card while the disk is refused.
+  // 1. and 2. The connect advice, and the disk access card while the disk is refused. The card
+  // is made the first time the disk is refused: most starts never show it, and its drawn
+  // symbols and wrapped text would otherwise be built before the window's first paint.
   column->addWidget(new ConnectAdvice(model, this));
-  fullDiskAccess_ = new FullDiskAccessCard(model, false, FirstRunActions::standard(), this);
-  column->addWidget(fullDiskAccess_);
+  accessColumn_ = column;
 
   // 3. The drive list's title line; the list itself, the protection and the issues (4–6) are
   // made again whenever what they show changes.
@@ -250,7 +251,13 @@ QStringList SimpleDiskStep::issueLines() const {
 }
 
 void SimpleDiskStep::rebuild() {
-  fullDiskAccess_->setVisible(diskAccessDenied(model_));
+  const bool denied = diskAccessDenied(model_);
+  if (denied && !fullDiskAccess_) {
+    fullDiskAccess_ = new FullDiskAccessCard(model_, false, FirstRunActions::standard(), this);
+    // Under the connect advice, where the step's order puts it.
+    accessColumn_->insertWidget(1, fullDiskAccess_);
+  }
+  if (fullDiskAccess_) fullDiskAccess_->setVisible(denied);
   const bool discovering = model_.isDiscoveringPhysicalDevices();
   setBusy(*refresh_, *refreshBusy_, discovering, localized("Vernieuw"));
 

@@ -83,7 +83,8 @@ class SimpleDiskStep final : public QWidget {
   AppModel& model_;
   Actions actions_;
   TaskHandle connectWindow_;
-  QWidget* fullDiskAccess_ = nullptr;
+  QWidget* fullDiskAccess_ = nullptr;  // made when the disk is first refused
+  QVBoxLayout* accessColumn_ = nullptr;
   QVBoxLayout* sections_;
   QWidget* listBox_;  // holds the drive list, which is made again on changes
   ConnectionAdviceLines* adviceLines_;

@@ -1,15 +1,18 @@
 // The disk step on the model, offscreen: the search button's rule condition by condition, the
 // drive list with its empty state and dividers, the protection panel and its release, the
 // previous search's line with its resume, the connect window held while the page is shown,
-// the way to a disk image, and disks whose names are 300 characters long or in Arabic.
+// the way to a disk image, the disk access card made only when the disk is refused, and disks
+// whose names are 300 characters long or in Arabic.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
+#include "app/first_run/view/first_run_views.h"
 #include "app/job_views/physical_device_row.h"
 #include "app/model/app_model.h"
 #include "app/simple_views/steps/disk_step.h"
@@ -207,6 +210,42 @@ TEST(SimpleDiskStep, ListsTheDisksWithTheEmptyStateOnlyWhenDiscoveryIsIdle) {
                       name->mapTo(p.step->window(), name->rect().center()));
     EXPECT_EQ(p.model.selectedPhysicalDeviceIdentity(), identity('d'));
     p.step->hide();
+  }
+}
+
+// The disk access card is made only once the disk is refused, whichever way the refusal
+// arrives, sits under the connect advice, and is the same card when refused again.
+TEST(SimpleDiskStep, ShowsTheDiskAccessCardUnderTheAdviceOnlyWhileTheDiskIsRefused) {
+  const struct {
+    const char* what;
+    std::function<void(app::AppModel&, bool)> refuse;
+  } ways[] = {
+      {"the model's flag", [](app::AppModel& m, bool on) { m.setNeedsFullDiskAccess(on); }},
+      {"a scan that failed on access",
+       [](app::AppModel& m, bool on) {
+         m.setPhysicalScanJobs({on ? scan("failed", false, "source_access_denied") : scan("completed")});
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    Page p;
+    const auto card = [&p] { return p.step->findChild<QWidget*>(QStringLiteral("full-disk-access-needed")); };
+    EXPECT_EQ(card(), nullptr) << "made while the disk is not refused";
+    way.refuse(p.model, true);
+    QWidget* made = card();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(p.shown(made));
+    // The step's column: the connect advice first, the card right under it.
+    QLayout* column = p.step->layout()->itemAt(0)->layout();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->indexOf(made), 1);
+    EXPECT_NE(qobject_cast<app::ConnectAdvice*>(column->itemAt(0)->widget()), nullptr);
+    way.refuse(p.model, false);
+    EXPECT_FALSE(p.shown(made));
+    way.refuse(p.model, true);
+    EXPECT_EQ(card(), made);
+    EXPECT_TRUE(p.shown(made));
+    EXPECT_EQ(p.step->findChildren<QWidget*>(QStringLiteral("full-disk-access-needed")).size(), 1);
   }
 }
 
