@@ -69,7 +69,9 @@ void BlackmagicRuntimeBanner::checkAgain() {
 void BlackmagicRuntimeBanner::refresh() {
   const std::optional<QString> text = BlackmagicRuntime::explanation(status_);
   const bool shown = text && simpleDriveHasBlackmagicRAW(model_);
-  if (text) explanation_->setText(*text);
+  // Set only when shown: a selectable label lays its text out as a document at once, work the
+  // page would otherwise do before its first paint for a card that most disks never show.
+  if (shown) explanation_->setText(*text);
   // Hidden, it takes no space in the page's layout. Without a parent yet it must not become a
   // window of its own: showing it is then its page's call.
   if (!shown) setHidden(true);
