@@ -239,7 +239,7 @@ TEST(SimpleDiskStep, ShowsTheDiskAccessCardUnderTheAdviceOnlyWhileTheDiskIsRefus
     QLayout* column = p.step->layout()->itemAt(0)->layout();
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->indexOf(made), 1);
-    EXPECT_NE(qobject_cast<app::ConnectAdvice*>(column->itemAt(0)->widget()), nullptr);
+    EXPECT_NE(dynamic_cast<app::ConnectAdvice*>(column->itemAt(0)->widget()), nullptr);
     way.refuse(p.model, false);
     EXPECT_FALSE(p.shown(made));
     way.refuse(p.model, true);
