@@ -22,7 +22,10 @@
 # the same name in two programs stay apart and `ctest -R <Suite>` still finds one. A suite whose
 # every test skipped ends with status 77 (tests/main), which ctest reports as skipped; a suite
 # with one test passed passes and says in its output what skipped.
+#
+# The program's test files compile in batches (cmake/test_batches.cmake).
 function(dovrin_test_suites target)
+  dovrin_test_batches(${target})
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT" "SERIAL_SUITES;LONG_SUITES")
   string(REPLACE ";" "," serial_suites "${arg_SERIAL_SUITES}")
   string(REPLACE ";" "," long_suites "${arg_LONG_SUITES}")

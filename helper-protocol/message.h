@@ -191,7 +191,9 @@ void write(CompactWriter& w, const T& value, size_t limit) {
   }
 }
 
-// Reading: one value of each form from the stream, with the reader's messages.
+// Reading: one value of each form from the stream, with the reader's messages. The calls between
+// them name this namespace: the stream's own namespace has a generic read, which argument lookup
+// would otherwise offer beside these wherever json_record.h is included too.
 common::Status read(json::StreamReader& in, int64_t& out);
 common::Status read(json::StreamReader& in, uint64_t& out);
 common::Status read(json::StreamReader& in, int32_t& out);
@@ -236,7 +238,7 @@ common::Status read(json::StreamReader& in, std::optional<T>& out) {
     return common::ok();
   }
   T value{};
-  TRY(read(in, value));
+  TRY(coding::read(in, value));
   out = std::move(value);
   return common::ok();
 }
@@ -246,7 +248,7 @@ common::Status read(json::StreamReader& in, std::vector<T>& out) {
   out.clear();
   return json::read_list(in, [&](uint64_t) -> common::Status {
     T element{};
-    TRY(read(in, element));
+    TRY(coding::read(in, element));
     out.push_back(std::move(element));
     return common::ok();
   });
@@ -273,7 +275,7 @@ common::Status read(json::StreamReader& in, M& out) {
     size_t index = 0;
     std::apply(
         [&](const auto&... f) {
-          (void)((index++ == k ? (status = read(in, out.*(f.member)), true) : false) || ...);
+          (void)((index++ == k ? (status = coding::read(in, out.*(f.member)), true) : false) || ...);
         },
         M::wireFields());
     return status;

@@ -12,6 +12,7 @@
 
 namespace app_test {
 namespace {
+namespace bundle_tree_cases {
 
 namespace fs = std::filesystem;
 
@@ -54,5 +55,6 @@ TEST(BundleTree, TheInstallListsTheApplicationForTheHelper) {
             helper_protocol::fileSha256(contents / "MacOS" / "DovrinAppWindow.so").value());
 }
 
+}  // namespace bundle_tree_cases
 }  // namespace
 }  // namespace app_test

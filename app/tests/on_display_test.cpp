@@ -15,6 +15,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_cases {
 
 namespace fs = std::filesystem;
 
@@ -80,5 +81,6 @@ TEST(OnDisplay, TheMainWindowShowsItsTextsInDutchArabicAndChinese) {
   }
 }
 
+}  // namespace on_display_cases
 }  // namespace
 }  // namespace app_test

@@ -13,6 +13,7 @@
 
 namespace app_test {
 namespace {
+namespace stall_probe_cases {
 
 using namespace std::chrono_literals;
 
@@ -93,5 +94,6 @@ TEST(StallProbe, LeavesOutTheTimeTheThreadWaitedForAProcessor) {
   EXPECT_LT(own * 2, wall) << "own " << own.count() << " ms, wall " << wall.count() << " ms";
 }
 
+}  // namespace stall_probe_cases
 }  // namespace
 }  // namespace app_test

@@ -11,6 +11,7 @@
 
 namespace app_test {
 namespace {
+namespace translations_cases {
 
 namespace fs = std::filesystem;
 
@@ -108,5 +109,6 @@ TEST(Translations, TheCheckRefusesUnfinishedEmptyUnusedAndUntranslatedTexts) {
       << broken.join('\n').toStdString();
 }
 
+}  // namespace translations_cases
 }  // namespace
 }  // namespace app_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace {
+namespace json_batches_cases {
 
 struct Item {
   uint64_t index = 0;
@@ -159,4 +160,5 @@ TEST(JsonBatches, AWorkersFaultReachesTheCaller) {
   }
 }
 
+}  // namespace json_batches_cases
 }  // namespace

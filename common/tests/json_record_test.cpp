@@ -134,6 +134,7 @@ constexpr auto json_record(json::tag<HeldListing>) {
 }  // namespace demo
 
 namespace {
+namespace json_record_cases {
 
 using demo::Kind;
 using demo::Point;
@@ -510,6 +511,7 @@ TEST(JsonRecord, EnumTablesServeDocumentsAndPeople) {
   EXPECT_EQ(back, page);
 }
 
+}  // namespace json_record_cases
 }  // namespace
 
 namespace foreign {
@@ -552,6 +554,7 @@ constexpr auto json_record(json::tag<Sheet>) {
 }  // namespace foreign
 
 namespace {
+namespace json_record_cases {
 
 // Both readers give one outcome: the record, or the same message.
 common::Result<foreign::Sheet> read_both(const std::string& text) {
@@ -596,4 +599,5 @@ TEST(JsonRecord, ForeignConventionsConvertKeysTakeWholeNumbersAndNameThePath) {
   }
 }
 
+}  // namespace json_record_cases
 }  // namespace

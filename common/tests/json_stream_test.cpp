@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace {
+namespace json_stream_cases {
 
 using json::Value;
 
@@ -702,4 +703,5 @@ TEST(JsonWholeDoubles, FractionOnlyWhenAskedSameTextFromEveryWriter) {
   EXPECT_EQ(out, app_compact);
 }
 
+}  // namespace json_stream_cases
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 namespace {
+namespace json_cases {
 
 using json::Value;
 
@@ -181,4 +182,5 @@ TEST(JsonText, LossyUtf8ReplacesInvalidBytes) {
   EXPECT_EQ(json::hex("\x00\xab", 2), "00ab");
 }
 
+}  // namespace json_cases
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace {
+namespace output_naming_cases {
 
 TEST(OutputNaming, EveryComponentStaysOneLevelInsideTheRoot) {
   struct Case {
@@ -68,4 +69,5 @@ TEST(OutputNaming, EveryComponentStaysOneLevelInsideTheRoot) {
     EXPECT_EQ(file_catalog::output_path_for(c.root, c.directory, c.name), c.path) << c.directory << " " << c.name;
 }
 
+}  // namespace output_naming_cases
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace result_cases {
 
 using common::Error;
 using common::Result;
@@ -37,4 +38,5 @@ TEST(Result, SystemErrorKeepsItsOwnTextLast) {
   EXPECT_EQ(Error::from_errno(ENOENT).kind, common::ErrorKind::not_found);
 }
 
+}  // namespace result_cases
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace {
+namespace signing_cases {
 
 TEST(Signing, OnlyTheKeysSignatureOfTheseBytesVerifies) {
   const auto pair = signing::make_key_pair();
@@ -36,4 +37,5 @@ TEST(Signing, OnlyTheKeysSignatureOfTheseBytesVerifies) {
   EXPECT_FALSE(signing::sign("not a key", bytes).ok());
 }
 
+}  // namespace signing_cases
 }  // namespace

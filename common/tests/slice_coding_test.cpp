@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace {
+namespace slice_coding_cases {
 
 using slice_coding::RgbaRect;
 using slice_coding::SliceDecoder;
@@ -111,4 +112,5 @@ TEST(SliceCoding, DamagedSlicesDecodeToThePatternOfTheirOwnBytes) {
   }
 }
 
+}  // namespace slice_coding_cases
 }  // namespace

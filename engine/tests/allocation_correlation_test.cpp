@@ -18,6 +18,7 @@
 #include "engine/tests/support/memory_source.h"
 
 namespace {
+namespace allocation_correlation_cases {
 
 using braw_builder::FrameSpec;
 using test_support::MemorySource;
@@ -268,4 +269,5 @@ TEST(AllocationCorrelation, RecordingsLaidIntoTheFilesOfARealExfatVolume) {
   EXPECT_EQ(summary.find("available_candidates")->as_u64(), 2u);
 }
 
+}  // namespace allocation_correlation_cases
 }  // namespace

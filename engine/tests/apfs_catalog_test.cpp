@@ -19,6 +19,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace apfs_catalog_cases {
 
 using test_support::ApfsContainerBuilder;
 using test_support::ApfsRecord;
@@ -562,4 +563,5 @@ TEST(ApfsAssembly, AVolumeAfterTheContainerIsNumberedPastItsVolumes) {
   EXPECT_EQ(report->files[0].volume_index, 3u);
 }
 
+}  // namespace apfs_catalog_cases
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/helper_report.h"
 
 namespace {
+namespace app_documents_cases {
 
 std::string fixture(const std::string& name) {
   const std::string path = std::string(APP_DOCUMENT_FIXTURES) + "/" + name + ".json.gz";
@@ -181,4 +182,5 @@ TEST(AppDocuments, ValidatorAnswersDecodeAlikeInBothReaders) {
   EXPECT_TRUE(app::decodeEngineDocument<app::SdkHelperFrameResult>(real).ok());
 }
 
+}  // namespace app_documents_cases
 }  // namespace

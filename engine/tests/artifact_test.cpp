@@ -16,6 +16,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace artifact_cases {
 
 namespace fs = std::filesystem;
 using test_support::list_dir;
@@ -588,4 +589,5 @@ TEST(Artifact, StreamedOutputsAndFolderSync) {
   EXPECT_EQ(missing.error().text(), "No such file or directory (os error 2)");
 }
 
+}  // namespace artifact_cases
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace audio_cases {
 
 namespace mb = movie_builder;
 using test_support::run_engine;
@@ -281,4 +282,5 @@ TEST(ReferenceAudio, RefusalsBeforeAndAtOpening) {
   EXPECT_EQ(run.err, "error: maximum parse depth cannot exceed 64\n");
 }
 
+}  // namespace audio_cases
 }  // namespace

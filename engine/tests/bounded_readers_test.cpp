@@ -6,6 +6,7 @@
 #include "support/memory_source.h"
 
 namespace {
+namespace bounded_readers_cases {
 
 TEST(BoundedReaders, CheckedArithmetic) {
   EXPECT_EQ(bounded::checked_add(UINT64_MAX - 1, 1), std::optional<uint64_t>(UINT64_MAX));
@@ -67,4 +68,5 @@ TEST(BoundedReaders, ChainGuardAndCrc) {
   EXPECT_EQ(bounded::crc32(std::span(reinterpret_cast<const uint8_t*>(check.data()), check.size())), 0xCBF43926u);
 }
 
+}  // namespace bounded_readers_cases
 }  // namespace

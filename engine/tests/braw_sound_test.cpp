@@ -20,6 +20,7 @@
 #include "support/sound_stretches.h"
 
 namespace {
+namespace braw_sound_cases {
 
 using braw_sound::FoundBuffer;
 using braw_sound::Gap;
@@ -334,4 +335,5 @@ TEST(ProfilePhase, Refusals) {
   EXPECT_FALSE(audio::infer_profile_audio_phase(wrapping, {UINT64_MAX, 0, 2'000}, 2'000).ok());
 }
 
+}  // namespace braw_sound_cases
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/tests/support/memory_source.h"
 
 namespace {
+namespace braw_cases {
 
 using braw::FrameCandidate;
 using braw::PictureStatus;
@@ -1331,4 +1332,5 @@ TEST(BrawJson, PictureScanSection) {
             "[]");
 }
 
+}  // namespace braw_cases
 }  // namespace

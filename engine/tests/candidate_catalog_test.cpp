@@ -13,6 +13,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace candidate_catalog_cases {
 
 using recovery_job::CatalogTier;
 using recovery_job::VideoCandidateCatalog;
@@ -372,4 +373,5 @@ TEST(candidate_catalog, IdentityGolden) {
   EXPECT_NE(recovery_job::embedded_identity(catalog)->sha256, identity->sha256);
 }
 
+}  // namespace candidate_catalog_cases
 }  // namespace

@@ -20,6 +20,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace carried_tracks_playback_cases {
 
 namespace pr = prores_rebuild;
 namespace qi = quicktime_index;
@@ -263,4 +264,7 @@ TEST(CarriedTracksPlayback, ARecordingCutShort) {
   EXPECT_EQ(counted->substr(0, 2), "6\n");
 }
 
+}  // namespace carried_tracks_playback_cases
 }  // namespace
+
+#undef NEED_FFMPEG

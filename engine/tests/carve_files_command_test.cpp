@@ -16,6 +16,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace carve_files_command_cases {
 
 namespace fs = std::filesystem;
 using file_carve::CarveFormat;
@@ -285,4 +286,5 @@ TEST(CarveFilesCommand, ScannedBlockDeviceCarvedFromItsCandidates) {
   EXPECT_EQ(refused.err, "error: direct device access requires --acknowledge-source-unmounted\n");
 }
 
+}  // namespace carve_files_command_cases
 }  // namespace

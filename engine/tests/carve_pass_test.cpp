@@ -15,6 +15,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace carve_pass_cases {
 
 using file_carve::CarvedFile;
 using file_carve::CarveFormat;
@@ -285,4 +286,5 @@ TEST(CarvePass, TheHitLimitStopsAtTwoHundredThousandFiles) {
   EXPECT_EQ(summary.total_carved_bytes, file_carve::kMaxCarvedFiles * png.size());
 }
 
+}  // namespace carve_pass_cases
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace catalog_document_cases {
 
 using namespace file_catalog;
 using test_support::ScratchDir;
@@ -526,4 +527,5 @@ TEST(CatalogDocument, ExtentMethodDisplayNames) {
   EXPECT_EQ(display_name(ExtentMethod::unknown), "Unknown");
 }
 
+}  // namespace catalog_document_cases
 }  // namespace

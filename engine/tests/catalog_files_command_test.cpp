@@ -17,6 +17,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace catalog_files_command_cases {
 
 namespace fs = std::filesystem;
 using test_support::run_engine;
@@ -147,4 +148,5 @@ TEST(CatalogFilesCommand, BlockDeviceWithReadCheck) {
   EXPECT_EQ(catalog->summary.deleted_file_hypotheses, 2u);
 }
 
+}  // namespace catalog_files_command_cases
 }  // namespace

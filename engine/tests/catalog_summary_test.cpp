@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace catalog_summary_cases {
 
 using namespace file_catalog;
 
@@ -93,4 +94,5 @@ TEST(CatalogSummary, LimitAddedOnce) {
   EXPECT_EQ(limits.size(), 1u);
 }
 
+}  // namespace catalog_summary_cases
 }  // namespace

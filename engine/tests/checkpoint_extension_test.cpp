@@ -18,6 +18,7 @@
 #include "support/device_stand_in.h"
 
 namespace {
+namespace checkpoint_extension_cases {
 
 using combined_scan::CombinedCheckpoint;
 using combined_scan::ExtensionPaths;
@@ -850,4 +851,5 @@ TEST(CheckpointExtension, DigestDecoding) {
             "invalid block proof: invalid digit found in string");
 }
 
+}  // namespace checkpoint_extension_cases
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace checkpoint_cases {
 
 using test_support::MemorySource;
 using test_support::pattern_bytes;
@@ -336,4 +337,5 @@ TEST(CompletedCheckpoint, RebindingCheck) {
   EXPECT_NE(unparsed.error().text().find("missing field `schema_version`"), std::string::npos);
 }
 
+}  // namespace checkpoint_cases
 }  // namespace

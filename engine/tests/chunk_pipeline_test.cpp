@@ -10,6 +10,7 @@
 #include "support/memory_source.h"
 
 namespace {
+namespace chunk_pipeline_cases {
 
 using test_support::MemorySource;
 
@@ -77,4 +78,5 @@ TEST(ChunkPipeline, SpareBuffersGiveTheSameChunksAndComeBack) {
   }
 }
 
+}  // namespace chunk_pipeline_cases
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/engine_process.h"
 
 namespace {
+namespace cli_convert_cases {
 
 using namespace cli;
 
@@ -368,4 +369,5 @@ TEST(CliConvert, DefinitionsThatDisagreeWithTheirRecords) {
   EXPECT_NE(dropped.error.find("'read_check'"), std::string::npos) << dropped.error;
 }
 
+}  // namespace cli_convert_cases
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/cli/parser.h"
 
 namespace {
+namespace cli_options_cases {
 
 using namespace cli;
 
@@ -217,4 +218,5 @@ TEST(CliOptions, HelpTextsThatDifferBetweenLikeSubcommands) {
   EXPECT_EQ(help_of({"synthesize-with-sound", "--help"}).find("extract-image-group"), std::string::npos);
 }
 
+}  // namespace cli_options_cases
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace cli_parser_cases {
 
 using namespace cli;
 
@@ -92,4 +93,5 @@ TEST(CliParser, HelpAnywhereAndTheHelpSubcommandAgree) {
   EXPECT_NE(text.find("[possible values: text, json]"), std::string::npos);
 }
 
+}  // namespace cli_parser_cases
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace combined_checkpoint_cases {
 
 using combined_scan::CombinedCheckpoint;
 using combined_scan::CombinedScanOptions;
@@ -536,4 +537,5 @@ TEST(CombinedCheckpoint, SavePathRefusals) {
   EXPECT_EQ(test_support::list_dir(f.dir.path()), (std::vector<std::string>{"fifo.json", "link.json", "named.json"}));
 }
 
+}  // namespace combined_checkpoint_cases
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/device_stand_in.h"
 
 namespace {
+namespace combined_scan_cases {
 
 using analysis::MultiPatternStreamAnalysis;
 using combined_scan::CombinedScanOptions;
@@ -728,4 +729,5 @@ TEST(SignatureCandidateReport, ReadsBackAsWritten) {
             "column 31");
 }
 
+}  // namespace combined_scan_cases
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/movie_builder.h"
 
 namespace {
+namespace container_cases {
 
 using container::Atom;
 using container::AtomReport;
@@ -412,4 +413,5 @@ TEST(AtomTree, FilesWrittenByFfmpegParseWithoutIssues) {
   EXPECT_EQ(meta->children[0].offset, meta->offset + 12);
 }
 
+}  // namespace container_cases
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/tests/support/memory_source.h"
 
 namespace {
+namespace continuity_cases {
 
 using braw_builder::FrameSpec;
 using image_scan::ContainerPrefixKind;
@@ -394,4 +395,5 @@ TEST(ContainerBoundaries, FramesThatCannotBeBoundariesAreNotRead) {
   EXPECT_EQ(report->boundary_count, 0u);
 }
 
+}  // namespace continuity_cases
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/rebuild/r3d/r3d_rebuild.h"
 
 namespace {
+namespace crm_rebuild_cases {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -189,4 +190,5 @@ TEST(RebuildOutcomes, NamesAndMessages) {
   EXPECT_EQ(h26x_rebuild::outcome_of(H::needs_reference), h26x_rebuild::RebuildOutcome::needs_reference);
 }
 
+}  // namespace crm_rebuild_cases
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/tests/support/memory_source.h"
 
 namespace {
+namespace crm_recording_cases {
 
 using Bytes = std::vector<uint8_t>;
 using crm_builder::Recording;
@@ -123,9 +124,11 @@ TEST(CrmRecording, WholeRecordingReadsBackAndRebuildsToTheSameFrames) {
   EXPECT_EQ(head_of(out).media_start, r.media_start);
 }
 
+}  // namespace crm_recording_cases
 }  // namespace
 
 namespace {
+namespace crm_recording_cases {
 
 // Where the `n`-th (from 0) occurrence of a four-letter type stands in `bytes`.
 size_t find_type(const Bytes& bytes, std::string_view type, size_t n = 0) {
@@ -389,9 +392,11 @@ TEST(CrmRecording, SurveyCountsFramesUntilTheDeadline) {
   EXPECT_FALSE(crm_rebuild::survey(gone_source, later));
 }
 
+}  // namespace crm_recording_cases
 }  // namespace
 
 namespace {
+namespace crm_recording_cases {
 
 Bytes bytes_of(const Rebuilt& r) { return Bytes(r.sink.bytes.begin(), r.sink.bytes.end()); }
 
@@ -668,9 +673,11 @@ TEST(CrmRecording, CountsThatDoNotFitAreRefusedBeforeWriting) {
   EXPECT_TRUE(done->sink.bytes.empty());
 }
 
+}  // namespace crm_recording_cases
 }  // namespace
 
 namespace {
+namespace crm_recording_cases {
 
 // A recording inside a larger image: read from where it begins, its media keeping its distance
 // from that start.
@@ -691,4 +698,5 @@ TEST(CrmRecording, RecordingInsideAnImage) {
   EXPECT_EQ(head_of(bytes_of(*done)).media_start, r.media_start);
 }
 
+}  // namespace crm_recording_cases
 }  // namespace

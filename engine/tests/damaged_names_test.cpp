@@ -19,6 +19,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace damaged_names_cases {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
@@ -159,4 +160,5 @@ TEST(DamagedNames, AFolderNamedWithASlashKeepsEveryFileAndExtracts) {
   }
 }
 
+}  // namespace damaged_names_cases
 }  // namespace

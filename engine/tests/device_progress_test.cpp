@@ -7,6 +7,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace device_progress_cases {
 
 using test_support::list_dir;
 using test_support::read_file;
@@ -281,4 +282,5 @@ TEST(DeviceProgress, RecordsReadBackAsWritten) {
   test_support::expect_json_round_trip(final_record);
 }
 
+}  // namespace device_progress_cases
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/braw_builder.h"
 
 namespace {
+namespace diagnosis_cases {
 
 using container::AtomStatus;
 
@@ -320,4 +321,5 @@ TEST(diagnosis, EvidenceSectionsStreamTheScanReportsForm) {
                   ->is_null());
 }
 
+}  // namespace diagnosis_cases
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/json_round_trip.h"
 
 namespace {
+namespace document_records_cases {
 
 // A record given no samples of its own crosses with its defaults; its members are filled in
 // the samples of the records that hold it.
@@ -694,4 +695,5 @@ TEST(DocumentRecordForm, ReadsBackAsWritten) {
             R"([{"detail":"d","name":"n","passed":true}])" "\n");
 }
 
+}  // namespace document_records_cases
 }  // namespace

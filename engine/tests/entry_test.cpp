@@ -15,6 +15,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace entry_cases {
 
 using test_support::run_engine;
 
@@ -101,4 +102,5 @@ TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
     EXPECT_EQ(def.subcommands[k].name, cli::dispatch_table()[k].name);
 }
 
+}  // namespace entry_cases
 }  // namespace

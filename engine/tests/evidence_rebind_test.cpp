@@ -23,6 +23,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace evidence_rebind_cases {
 
 namespace fs = std::filesystem;
 using evidence_rebind::RebindRequest;
@@ -682,4 +683,5 @@ TEST(EvidenceRebind, EngineRefusesWithoutAcknowledgement) {
   EXPECT_TRUE(r.out.empty());
 }
 
+}  // namespace evidence_rebind_cases
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/memory_source.h"
 
 namespace {
+namespace exfat_analysis_cases {
 
 using exfat::AllocationClassification;
 using exfat::CandidateSpan;
@@ -360,4 +361,5 @@ TEST(ExfatAnalysis, ScanRecordsPlugInThroughTheirOffsets) {
   EXPECT_FALSE(spans[1].sample_offset.has_value());
 }
 
+}  // namespace exfat_analysis_cases
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/filesystems/exfat.h"
 
 namespace {
+namespace exfat_classify_cases {
 
 using exfat::AllocationClassification;
 
@@ -94,4 +95,5 @@ TEST(ExfatClassifyRange, JsonTexts) {
             "\"allocated_clusters\":0,\"available_clusters\":0,\"classification\":\"outside_exfat_cluster_heap\"}\n");
 }
 
+}  // namespace exfat_classify_cases
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/exfat_image_builder.h"
 
 namespace {
+namespace exfat_entries_cases {
 
 using exfat_test::FileSetSpec;
 
@@ -153,4 +154,5 @@ TEST(ExfatEntrySets, SetsCutByTheDirectoryEndAndRescanAfterRejection) {
   EXPECT_EQ(sets[0].entry_index, 3u);
 }
 
+}  // namespace exfat_entries_cases
 }  // namespace

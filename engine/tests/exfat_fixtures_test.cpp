@@ -14,6 +14,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace exfat_fixtures_cases {
 
 using test_support::MemorySource;
 
@@ -265,4 +266,5 @@ TEST(ExfatSleuthKitAgreement, RootEntrySetsAgreeWithFls) {
   }
 }
 
+}  // namespace exfat_fixtures_cases
 }  // namespace

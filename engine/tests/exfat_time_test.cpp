@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace exfat_time_cases {
 
 // The stamp of a date and time, fields as exFAT packs them.
 constexpr uint32_t stamp(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
@@ -48,4 +49,5 @@ TEST(ExfatTimestamp, Table) {
   }
 }
 
+}  // namespace exfat_time_cases
 }  // namespace

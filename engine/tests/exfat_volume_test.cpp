@@ -6,6 +6,7 @@
 #include "support/memory_source.h"
 
 namespace {
+namespace exfat_volume_cases {
 
 using exfat_test::ExfatImage;
 using exfat_test::ExfatImageSpec;
@@ -329,4 +330,5 @@ TEST(ExfatBitmap, ChainFollowedThroughTheFat) {
   }
 }
 
+}  // namespace exfat_volume_cases
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/memory_source.h"
 
 namespace {
+namespace exfat_walker_cases {
 
 using exfat_test::ExfatImage;
 using exfat_test::ExfatImageSpec;
@@ -294,9 +295,11 @@ TEST(ExfatWalk, RecordLimitsStopTheWalk) {
   EXPECT_EQ(f.directories.size(), 33u + 32u);
 }
 
+}  // namespace exfat_walker_cases
 }  // namespace
 
 namespace {
+namespace exfat_walker_cases {
 
 TEST(ExfatWalk, DirectoryBytesAreBoundedPerFolderAndInAll) {
   // Four contiguous folders start one cluster apart in one long run of clusters that never
@@ -433,4 +436,5 @@ TEST(CatalogAssembly, BrokenExfatProbeIsAWarning) {
   EXPECT_TRUE(r->volumes.empty());
 }
 
+}  // namespace exfat_walker_cases
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace extract_carved_command_cases {
 
 namespace fs = std::filesystem;
 using test_support::carve_fixture;
@@ -391,4 +392,5 @@ TEST(ExtractCarvedCommand, NamesAndFolders) {
   for (std::string_view e : {"", "MOV", "mov/", "../x", "txt", "jpeg"}) EXPECT_FALSE(file_carve::is_carved_extension(e)) << e;
 }
 
+}  // namespace extract_carved_command_cases
 }  // namespace

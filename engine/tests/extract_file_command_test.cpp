@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace extract_file_command_cases {
 
 namespace fs = std::filesystem;
 using file_catalog::CatalogedFile;
@@ -425,9 +426,11 @@ TEST(ExtractFileCommand, DestinationFailuresRemoveThePartialFile) {
   EXPECT_EQ(read_file(root + "/a.bin"), "theirs");
 }
 
+}  // namespace extract_file_command_cases
 }  // namespace
 
 namespace {
+namespace extract_file_command_cases {
 
 // The id the catalog gives `path` (folder and name), or none.
 std::optional<uint64_t> id_of(const std::string& catalog, const std::string& path) {
@@ -439,8 +442,6 @@ std::optional<uint64_t> id_of(const std::string& catalog, const std::string& pat
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 // Other file systems through the whole command: a small NTFS file lives inside its $MFT record
 // (its raw bytes carry update sequence numbers, the copy must not), and a fragmented FAT file
@@ -479,3 +480,6 @@ TEST(ExtractFileCommand, NtfsResidentAndFragmentedFatFilesCopyAsTheSleuthKitRead
     EXPECT_EQ(read_file(out + c.path), expected);
   }
 }
+
+}  // namespace extract_file_command_cases
+}  // namespace

@@ -23,6 +23,7 @@
 #include "support/device_stand_in.h"
 
 namespace {
+namespace extract_cases {
 
 namespace fs = std::filesystem;
 using test_support::ScannedImage;
@@ -1218,9 +1219,11 @@ TEST(ExtractDeviceGroup, ProgramRefusesARegularFileAsTheDevice) {
   EXPECT_TRUE(test_support::list_dir(card.out.path()).empty());
 }
 
+}  // namespace extract_cases
 }  // namespace
 
 namespace {
+namespace extract_cases {
 
 // Stretches of an extent fed in pieces of any size, overlapping, empty, touching a piece's
 // end or the extent's: each digest is that of its own bytes.
@@ -1245,4 +1248,5 @@ TEST(StretchDigests, DigestsOfStretchesFromTheStreamedExtent) {
   }
 }
 
+}  // namespace extract_cases
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace extraction_validation_cases {
 
 using file_catalog::FileExtractionValidation;
 using file_catalog::SignatureStatus;
@@ -220,4 +221,5 @@ TEST(ValidateNamedOutput, UnreadableCopyIsAnErrorAndTheSubstituteIsWrittenWithNu
             "}\n");
 }
 
+}  // namespace extraction_validation_cases
 }  // namespace

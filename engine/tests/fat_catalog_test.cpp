@@ -19,6 +19,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace fat_catalog_cases {
 
 using file_catalog::CatalogedFile;
 using file_catalog::EntryState;
@@ -515,4 +516,5 @@ TEST(FatFixtureVolumes, Fat12GivesNoVolumeAndNoWarning) {
   EXPECT_TRUE(report->partition_discovery.warnings.empty());
 }
 
+}  // namespace fat_catalog_cases
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/fat_image_builder.h"
 
 namespace {
+namespace fat_cases {
 
 using fat_test::append;
 using fat_test::FatImage;
@@ -401,4 +402,5 @@ TEST(FatDirectories, AReadErrorKeepsTheClustersReadBefore) {
   EXPECT_EQ(fat::parse_entries(outside.bytes).size(), 16u);
 }
 
+}  // namespace fat_cases
 }  // namespace

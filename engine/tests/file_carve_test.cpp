@@ -12,6 +12,7 @@
 #include "support/prores_frames.h"
 
 namespace {
+namespace file_carve_cases {
 
 using file_carve::CarveFormat;
 using file_carve::LengthMethod;
@@ -863,4 +864,5 @@ TEST(CarveBounds, ASourceShorterThanItsHeadersClaimIsNeverReadPast) {
   }
 }
 
+}  // namespace file_carve_cases
 }  // namespace

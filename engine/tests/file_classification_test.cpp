@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace {
+namespace file_classification_cases {
 
 using file_catalog::ContentSample;
 using file_catalog::FileCategory;
@@ -210,4 +211,5 @@ TEST(FileClassification, ExtensionOfName) {
   for (const auto& [name, ext] : cases) EXPECT_EQ(file_catalog::extension_of(name), ext) << name;
 }
 
+}  // namespace file_classification_cases
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace h26x_found_rebuild_cases {
 
 using Bytes = std::vector<uint8_t>;
 using h26x_rebuild::BesideSound;
@@ -598,4 +599,5 @@ TEST(H26xFoundRebuildPlays, MxfPicturesWithTheirSoundAndClock) {
   }
 }
 
+}  // namespace h26x_found_rebuild_cases
 }  // namespace

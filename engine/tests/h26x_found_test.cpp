@@ -6,6 +6,7 @@
 #include "support/found_pictures.h"
 
 namespace {
+namespace h26x_found_cases {
 
 using h26x_rebuild::FoundPicture;
 using h26x_rebuild::FoundWalk;
@@ -364,9 +365,11 @@ TEST(H26xFoundWalk, SoundSlotsFollowTheirPictures) {
   EXPECT_EQ(w.written[2].hold, 2u);
 }
 
+}  // namespace h26x_found_cases
 }  // namespace
 
 namespace {
+namespace h26x_found_cases {
 
 FoundWalk held(std::initializer_list<uint64_t> holds) {
   FoundWalk w;
@@ -482,9 +485,11 @@ TEST(H26xFoundTiming, SyncSamples) {
   EXPECT_FALSE(h26x_rebuild::sync_samples(one, std::vector<FoundPicture>{pictures[0]}, PictureCodec::h264));
 }
 
+}  // namespace h26x_found_cases
 }  // namespace
 
 namespace {
+namespace h26x_found_cases {
 
 TEST(H26xFoundOrder, PictureOrderCountsGiveDisplayRanks) {
   auto d = description();
@@ -540,4 +545,5 @@ TEST(H26xFoundOrder, H265CountsBeginAnewAtARestart) {
   EXPECT_EQ(h26x_rebuild::display_ranks(w, pictures, d), (std::vector<int64_t>{0, 1, 2, 4, 3}));
 }
 
+}  // namespace h26x_found_cases
 }  // namespace

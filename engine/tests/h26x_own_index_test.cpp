@@ -16,6 +16,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace h26x_own_index_cases {
 
 using Bytes = std::vector<uint8_t>;
 using h26x_rebuild::NothingToRebuild;
@@ -501,4 +502,5 @@ TEST(H26xOwnIndexRoads, AnIndexTooDamagedToUseStillHasItsParameterSets) {
   }
 }
 
+}  // namespace h26x_own_index_cases
 }  // namespace

@@ -21,6 +21,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace h26x_rebuild_cases {
 
 using h26x_rebuild::FoundPicture;
 using h26x_rebuild::Layout;
@@ -910,4 +911,5 @@ TEST(H26xLostIndex, SoundAloneHoldsNoPictures) {
   }
 }
 
+}  // namespace h26x_rebuild_cases
 }  // namespace

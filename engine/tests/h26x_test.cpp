@@ -11,6 +11,7 @@
 #include "support/video_clips.h"
 
 namespace {
+namespace h26x_cases {
 
 using h26x::Codec;
 using h26x::Configuration;
@@ -1236,4 +1237,5 @@ TEST(H26xEditList, VersionsSignsAndBounds) {
   EXPECT_EQ(h26x::read_edit_list(std::vector<uint8_t>{})->size(), 0u);
 }
 
+}  // namespace h26x_cases
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace hfsplus_cases {
 
 using file_catalog::CatalogedFile;
 using file_catalog::ForeignVolumeCatalog;
@@ -459,4 +460,5 @@ TEST(HfsPlusCatalog, XorrisoVolumeAgreesWithTheSleuthKit) {
   }
 }
 
+}  // namespace hfsplus_cases
 }  // namespace

@@ -40,6 +40,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace hostile_runs_cases {
 
 namespace fs = std::filesystem;
 using test_support::EngineRun;
@@ -550,4 +551,7 @@ TEST(InterruptedRuns, CatalogRecoveryGroupsKilledThenRerun) {
                  });
 }
 
+}  // namespace hostile_runs_cases
 }  // namespace
+
+#undef PREPARE_OR_SKIP

@@ -15,6 +15,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace index_command_cases {
 
 namespace mb = movie_builder;
 using test_support::run_engine;
@@ -236,4 +237,5 @@ TEST(IndexCommand, FailedPrintingIsAnInternalFailure) {
   EXPECT_EQ(r.err, "internal error: failed printing to stdout: No space left on device (os error 28)\n");
 }
 
+}  // namespace index_command_cases
 }  // namespace

@@ -19,6 +19,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace interrupted_outputs_cases {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
@@ -132,4 +133,5 @@ TEST(InterruptedOutputs, KilledThenRerunLeavesNoTemporaryAndTheSameBytes) {
   }
 }
 
+}  // namespace interrupted_outputs_cases
 }  // namespace

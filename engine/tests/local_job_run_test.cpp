@@ -26,6 +26,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace local_job_run_cases {
 
 namespace fs = std::filesystem;
 using namespace job_controller;
@@ -965,4 +966,5 @@ TEST(KilledEngineRuns, RandomKillsEndInTheReportOfARunNeverKilled) {
 
 }  // namespace engine_commands
 
+}  // namespace local_job_run_cases
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace local_jobs_cases {
 
 namespace fs = std::filesystem;
 using namespace job_controller;
@@ -542,4 +543,5 @@ TEST(LocalJobCommands, CreateAndStatusFromTheCommandLine) {
   EXPECT_EQ(test_support::list_dir(ws + "/jobs"), std::vector<std::string>{id});
 }
 
+}  // namespace local_jobs_cases
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/memory_source.h"
 
 namespace {
+namespace metered_reads_cases {
 
 using file_catalog::MeteredReads;
 using test_support::MemorySource;
@@ -88,4 +89,5 @@ TEST(MeteredReads, UncheckedViewNeverWrapsItsAbsoluteOffset) {
   EXPECT_EQ(source.reads, 0u);
 }
 
+}  // namespace metered_reads_cases
 }  // namespace

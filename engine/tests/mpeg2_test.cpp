@@ -10,6 +10,7 @@
 #include "support/mpeg2_builder.h"
 
 namespace {
+namespace mpeg2_cases {
 
 using mpeg2::SequenceInfo;
 using test_support::Bytes;
@@ -415,4 +416,5 @@ TEST(Mpeg2Sample, EveryPictureOfRealClipsIsWhole) {
   }
 }
 
+}  // namespace mpeg2_cases
 }  // namespace

@@ -16,6 +16,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace mxf_pictures_cases {
 
 using namespace test_support;
 using mxf_pictures::Kind;
@@ -717,4 +718,5 @@ TEST(MxfRecordings, ReadFailuresAndWhatAReferenceLends) {
   EXPECT_TRUE(std::holds_alternative<mxf_pictures::NoPictures>(read_all(Bytes(original.begin(), original.begin() + 16))));
 }
 
+}  // namespace mxf_pictures_cases
 }  // namespace

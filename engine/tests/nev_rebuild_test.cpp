@@ -8,6 +8,7 @@
 #include "engine/tests/support/nev_builder.h"
 
 namespace {
+namespace nev_rebuild_cases {
 
 using Bytes = std::vector<uint8_t>;
 using nev_builder::Recording;
@@ -304,9 +305,11 @@ TEST(NevRebuild, ByteLimitAndFrameLimit) {
   EXPECT_EQ(frames.summary.error().error.text(), "more than 5 frames: the recording is longer than the limit allows");
 }
 
+}  // namespace nev_rebuild_cases
 }  // namespace
 
 namespace {
+namespace nev_rebuild_cases {
 
 // The picture count in "NCTG" (tag 0x13, type 4) after the type-3 entry before it, and a type
 // outside 1 to 12 ending the walk with nothing changed.
@@ -330,4 +333,5 @@ TEST(NevRebuild, ThePictureCountInTheCameraTags) {
   }
 }
 
+}  // namespace nev_rebuild_cases
 }  // namespace

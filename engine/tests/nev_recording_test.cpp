@@ -9,6 +9,7 @@
 #include "engine/tests/support/nev_builder.h"
 
 namespace {
+namespace nev_recording_cases {
 
 using Bytes = std::vector<uint8_t>;
 using nev_rebuild::StepKind;
@@ -380,4 +381,5 @@ TEST(NevSurvey, CountsFramesByTheirHeadsWithinTheDeadline) {
   EXPECT_FALSE(*s);
 }
 
+}  // namespace nev_recording_cases
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/ntfs_image_builder.h"
 
 namespace {
+namespace ntfs_catalog_cases {
 
 using file_catalog::CatalogedFile;
 using file_catalog::EntryState;
@@ -468,4 +469,5 @@ TEST(NtfsCatalog, ResidentValueReaderRefusals) {
   }
 }
 
+}  // namespace ntfs_catalog_cases
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/ntfs_image_builder.h"
 
 namespace {
+namespace ntfs_cases {
 
 using exfat_test::put16;
 using exfat_test::put64;
@@ -352,4 +353,5 @@ TEST(NtfsTimes, FiletimeToIso) {
   for (const auto& [t, text] : cases) EXPECT_EQ(ntfs::filetime_to_iso(t), text) << t;
 }
 
+}  // namespace ntfs_cases
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/json_round_trip.h"
 
 namespace {
+namespace output_document_records_cases {
 
 template <typename T>
 void expect_text_round_trip(const T& value) {
@@ -188,4 +189,5 @@ TEST(OutputDocumentRecords, RebuildSummariesReadBackAsWritten) {
   expect_text_round_trip(nev_rebuild::RebuildSummary{});
 }
 
+}  // namespace output_document_records_cases
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace output_writer_cases {
 
 using test_support::MemorySink;
 using test_support::MemorySource;
@@ -328,9 +329,11 @@ TEST(OutputWriter, APlanIsCheckedAgainstTheCeilingBeforeWriting) {
             "the rebuilt recording would be 101 bytes: more than the limit allows");
 }
 
+}  // namespace output_writer_cases
 }  // namespace
 
 namespace {
+namespace output_writer_cases {
 
 // Stretches copied as one pass (longer than the copy buffer, empty, overlapping) give the bytes
 // and the digest of copying them one by one; the observer sees every chunk in order; a failed
@@ -385,4 +388,5 @@ TEST(OutputWriter, StretchesCopiedAsAPass) {
   EXPECT_EQ(source.reads, reads);
 }
 
+}  // namespace output_writer_cases
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace partition_discovery_cases {
 
 using exfat_test::GptEntrySpec;
 using exfat_test::GptSpec;
@@ -293,4 +294,5 @@ TEST(PartitionDiscovery, ReportJsonRoundTrip) {
   EXPECT_NE(not_object.error().text().find("struct PartitionDiscoveryReport"), std::string::npos);
 }
 
+}  // namespace partition_discovery_cases
 }  // namespace

@@ -12,6 +12,7 @@
 // without the engine's code.
 
 namespace {
+namespace physical_device_cases {
 
 using physical_device::PhysicalDeviceDescriptor;
 using physical_device::PhysicalDeviceInventory;
@@ -668,4 +669,5 @@ TEST(PhysicalDeviceOnLinux, ThisMachine) {
   EXPECT_NE(out.find("\"status\": \"device_not_present\""), std::string::npos);
 }
 
+}  // namespace physical_device_cases
 }  // namespace

@@ -31,6 +31,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace preview_cases {
 
 namespace fs = std::filesystem;
 namespace rp = recovery_preview;
@@ -723,4 +724,5 @@ TEST_F(PreviewCommand, ThroughTheEngineProgram) {
   EXPECT_TRUE(has(refused.err, "error: refusing to reuse or create watermarked preview directory ")) << refused.err;
 }
 
+}  // namespace preview_cases
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 namespace {
+namespace process_guard_cases {
 
 using namespace process_guard;
 
@@ -43,4 +44,5 @@ TEST(ResourceUsage, MeasuresThisProcessInBytes) {
   EXPECT_EQ(json::to_compact_text(resource_usage_json(std::nullopt)), "null");
 }
 
+}  // namespace process_guard_cases
 }  // namespace

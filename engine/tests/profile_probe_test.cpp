@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace profile_probe_cases {
 
 namespace mb = movie_builder;
 namespace pp = profile_probe;
@@ -380,4 +381,5 @@ TEST(ReferenceTemplate, RemadeWithFfmpegAsCommitted) {
   }
 }
 
+}  // namespace profile_probe_cases
 }  // namespace

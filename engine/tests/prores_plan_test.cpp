@@ -11,6 +11,7 @@
 #include "support/prores_frames.h"
 
 namespace {
+namespace prores_plan_cases {
 
 namespace pr = prores_rebuild;
 using test_support::build_prores_frame;
@@ -295,4 +296,5 @@ TEST(ProresPlan, RateFromTheFrameHeaders) {
     EXPECT_EQ(pr::rate_of_code(code), rate) << int(code);
 }
 
+}  // namespace prores_plan_cases
 }  // namespace

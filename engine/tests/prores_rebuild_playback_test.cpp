@@ -21,6 +21,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace prores_rebuild_playback_cases {
 
 namespace pr = prores_rebuild;
 using pr::Piece;
@@ -255,4 +256,7 @@ TEST(RebuiltPlayback, OddSizesAndRepeatedFrames) {
   EXPECT_EQ(s.duration(), "0.240000");
 }
 
+}  // namespace prores_rebuild_playback_cases
 }  // namespace
+
+#undef NEED_FFMPEG

@@ -18,6 +18,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace prores_rebuild_cases {
 
 namespace mb = movie_builder;
 namespace pr = prores_rebuild;
@@ -868,4 +869,5 @@ TEST(RebuiltRecording, TheMediaHeaderAtFourGibibytes) {
   EXPECT_EQ(36 + media + sink.tail.size(), w.size);
 }
 
+}  // namespace prores_rebuild_cases
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/prores_frames.h"
 
 namespace {
+namespace prores_cases {
 
 using prores::Chroma;
 using prores::FieldOrder;
@@ -609,4 +610,5 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+}  // namespace prores_cases
 }  // namespace

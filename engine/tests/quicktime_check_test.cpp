@@ -16,6 +16,7 @@
 #include "support/movie_builder.h"
 
 namespace {
+namespace quicktime_check_cases {
 
 namespace mb = movie_builder;
 using file_catalog::check_quicktime;
@@ -365,4 +366,5 @@ TEST(QuickTimeCheck, DurationsSaturateAndRefuseAZeroRate) {
   EXPECT_EQ(duration_ms_of_seconds(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
 }
 
+}  // namespace quicktime_check_cases
 }  // namespace

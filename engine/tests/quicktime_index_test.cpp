@@ -14,6 +14,7 @@
 #include "support/movie_builder.h"
 
 namespace {
+namespace quicktime_index_cases {
 
 namespace mb = movie_builder;
 namespace pr = prores_rebuild;
@@ -850,4 +851,5 @@ TEST(WriteWithOtherTracks, TheStandardFileType) {
   EXPECT_EQ(sink.bytes.substr(20, 8), std::string("\0\0\0\x08wide", 8));
 }
 
+}  // namespace quicktime_index_cases
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/r3d_builder.h"
 
 namespace {
+namespace r3d_rebuild_cases {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -554,4 +555,5 @@ TEST(R3dRebuildRun, WriterRefusals) {
   EXPECT_EQ(empty.reads, 0u);
 }
 
+}  // namespace r3d_rebuild_cases
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/r3d_builder.h"
 
 namespace {
+namespace r3d_walk_cases {
 
 using test_support::MemorySource;
 using namespace test_support::r3d;
@@ -377,4 +378,5 @@ TEST(R3dWalk, Failures) {
   EXPECT_EQ(rw.error().reason, NothingToRebuild::unknown_tracks);
 }
 
+}  // namespace r3d_walk_cases
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace read_stability_cases {
 
 using read_stability::ReadStability;
 using read_stability::Stretch;
@@ -175,4 +176,5 @@ TEST(ReadStability, RandomDeviceDiffersAndZeroDeviceDoesNot) {
   EXPECT_EQ(r->blocks_differing, 128u);
 }
 
+}  // namespace read_stability_cases
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/tests/support/scratch_dir.h"
 
 namespace {
+namespace rebuild_crm_command_cases {
 
 using crm_builder::Recording;
 using crm_builder::Spec;
@@ -213,4 +214,5 @@ TEST(RebuildCrmCommand, NothingToRebuildOutcomesExitZeroWithoutFiles) {
     EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
 }
 
+}  // namespace rebuild_crm_command_cases
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace rebuild_h26x_command_cases {
 
 using test_support::run_engine;
 using test_support::ScratchDir;
@@ -217,4 +218,5 @@ TEST(RebuildH26xCommand, AnMxfRecordingWithoutItsSetsBorrowsThemFromAReference) 
             report->find("pictures")->find("recorded")->as_u64());
 }
 
+}  // namespace rebuild_h26x_command_cases
 }  // namespace

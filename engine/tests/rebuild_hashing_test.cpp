@@ -10,6 +10,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace rebuild_hashing_cases {
 
 using crm_rebuild::Hashing;
 using crm_rebuild::Piece;
@@ -150,4 +151,5 @@ TEST(RebuildHashing, AFullDiskKeepsTheSystemsTextLast) {
   }
 }
 
+}  // namespace rebuild_hashing_cases
 }  // namespace

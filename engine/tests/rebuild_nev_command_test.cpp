@@ -14,6 +14,7 @@
 #include "engine/tests/support/scratch_dir.h"
 
 namespace {
+namespace rebuild_nev_command_cases {
 
 using nev_builder::Recording;
 using test_support::run_engine;
@@ -170,4 +171,5 @@ TEST(RebuildNevCommand, RefusalsBeforeAnythingIsRead) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("o.nev")));
 }
 
+}  // namespace rebuild_nev_command_cases
 }  // namespace

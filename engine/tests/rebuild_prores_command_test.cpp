@@ -20,6 +20,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace rebuild_prores_command_cases {
 
 using test_support::run_engine;
 using test_support::ScratchDir;
@@ -475,4 +476,7 @@ TEST(RebuildProresCommand, InMxfEverySlotButTheLastNeedsItsSoundToBeWhole) {
   }
 }
 
+}  // namespace rebuild_prores_command_cases
 }  // namespace
+
+#undef NEED_FFMPEG

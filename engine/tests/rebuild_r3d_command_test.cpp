@@ -10,6 +10,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace rebuild_r3d_command_cases {
 
 using test_support::run_engine;
 using test_support::ScratchDir;
@@ -139,4 +140,5 @@ TEST(RebuildR3dCommand, RefusalsLeaveNoFileBehind) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+}  // namespace rebuild_r3d_command_cases
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace rebuild_report_cases {
 
 namespace fs = std::filesystem;
 using crm_rebuild::RebuildOutcome;
@@ -226,4 +227,5 @@ TEST(RebuildReport, AFailedReportNamesThePublishedRecording) {
   }
 }
 
+}  // namespace rebuild_report_cases
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace recording_checks_cases {
 
 namespace mb = movie_builder;
 using file_catalog::CatalogedFile;
@@ -504,4 +505,5 @@ TEST(RecordingChecks, FfmpegCardAgreesWithFfprobe) {
   }
 }
 
+}  // namespace recording_checks_cases
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/tests/support/memory_source.h"
 
 namespace {
+namespace recording_groups_cases {
 
 using braw_builder::FrameSpec;
 using image_scan::GroupStartReason;
@@ -483,4 +484,5 @@ TEST(RecordingGroups, GroupingSectionInWrittenOrder) {
   EXPECT_TRUE(groups.as_array()->at(0).find("sensor_frames_per_second")->is_null());
 }
 
+}  // namespace recording_groups_cases
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace recovery_catalog_cases {
 
 using json::Value;
 namespace rc = recovery_catalog;
@@ -1007,4 +1008,5 @@ TEST(RecoveryCatalogCommand, OutputTakenWhileReadingLeavesNoTemporaryFile) {
   EXPECT_TRUE(rc::write_recovery_catalog(*catalog, dir.file("fresh.json")).ok());
 }
 
+}  // namespace recovery_catalog_cases
 }  // namespace

@@ -24,6 +24,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace recovery_extract_cases {
 
 using recovery_extract::ExtractionStage;
 using Bytes = std::vector<uint8_t>;
@@ -720,4 +721,5 @@ TEST(recovery_extract, EngineExitsOneOnABadNameAndPrintsTheReportItWrote) {
   EXPECT_NE(again.err.find("refusing to overwrite existing exact frame pack"), std::string::npos) << again.err;
 }
 
+}  // namespace recovery_extract_cases
 }  // namespace

@@ -26,6 +26,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace recovery_synthesize_cases {
 
 namespace bb = braw_builder;
 namespace mb = movie_builder;
@@ -699,4 +700,5 @@ TEST(recovery_synthesize, SynthesizesWhatTheExtractionRunWrote) {
   EXPECT_EQ(*copied, frames);
 }
 
+}  // namespace recovery_synthesize_cases
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace resumable_sha256_cases {
 
 using resumable_sha256::ResumableSha256;
 using resumable_sha256::Sha256State;
@@ -258,4 +259,5 @@ TEST(SourceHash, FileSourceHashEqualsOneShot) {
   EXPECT_EQ(*digest, one_shot(bytes));
 }
 
+}  // namespace resumable_sha256_cases
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace sample_prores_frames_cases {
 
 namespace fs = std::filesystem;
 namespace spf = sample_prores_frames;
@@ -727,4 +728,5 @@ TEST(SampleFramesCommand, CatalogedRecordingsOfAnExfatVolume) {
   EXPECT_EQ(test_support::list_dir(root), (std::vector<std::string>{"file-" + ids[0] + ".samples.mov"}));
 }
 
+}  // namespace sample_prores_frames_cases
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/movie_builder.h"
 
 namespace {
+namespace sample_table_cases {
 
 namespace mb = movie_builder;
 using container::Atom;
@@ -798,4 +799,5 @@ TEST(BrawIndexCorrelation, EdgeCases) {
   EXPECT_EQ(far.dominant_nonzero_offset_delta_bytes, INT64_MAX);
 }
 
+}  // namespace sample_table_cases
 }  // namespace

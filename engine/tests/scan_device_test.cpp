@@ -34,6 +34,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace scan_device_cases {
 
 namespace fs = std::filesystem;
 using cli::ScanDeviceArgs;
@@ -1097,4 +1098,5 @@ TEST(ScanDevice, TerminationRequestSavesTheCheckpointAndTheRerunResumes) {
 
 }  // namespace loop_runs
 
+}  // namespace scan_device_cases
 }  // namespace

@@ -26,6 +26,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace sdk_validation_cases {
 
 namespace fs = std::filesystem;
 namespace rsv = recovery_sdk_validate;
@@ -682,4 +683,5 @@ TEST_F(SdkValidationRun, TheEnginePrintsTheReportItWrote) {
   EXPECT_EQ(outputs().size(), 2u);
 }
 
+}  // namespace sdk_validation_cases
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/prores_frames.h"
 
 namespace {
+namespace signature_candidates_cases {
 
 using combined_scan::CandidateState;
 using combined_scan::ScanBufferView;
@@ -173,4 +174,5 @@ TEST(SignatureCandidates, ResumedFloorReachesTheMarkersLeftForTheNextChunk) {
   EXPECT_LE(left.prores_frame_floor, combined_scan::initial_prores_frame_floor(65'536));
 }
 
+}  // namespace signature_candidates_cases
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace slice_damage_cases {
 
 namespace sd = slice_damage;
 using Bytes = std::vector<uint8_t>;
@@ -391,4 +392,5 @@ TEST(SliceDamage, StretchToSlices) {
   EXPECT_EQ(seen, (std::vector<std::array<uint64_t, 3>>{{2, 300, 400}}));
 }
 
+}  // namespace slice_damage_cases
 }  // namespace

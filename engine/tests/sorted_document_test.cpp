@@ -12,6 +12,7 @@
 #include "support/memory_source.h"
 
 namespace {
+namespace sorted_document_cases {
 
 using test_support::MemorySource;
 
@@ -149,4 +150,5 @@ TEST(SortedDocument, DocumentChangedAfterIndexingIsRefused) {
   }
 }
 
+}  // namespace sorted_document_cases
 }  // namespace

@@ -18,6 +18,7 @@
 extern char** environ;
 
 namespace {
+namespace source_cases {
 
 using source::FileSource;
 using test_support::pattern_bytes;
@@ -373,4 +374,5 @@ TEST(FileSourceDevice, LoopDeviceReadsMatchTheImage) {
   }
 }
 
+}  // namespace source_cases
 }  // namespace

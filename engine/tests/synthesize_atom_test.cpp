@@ -23,6 +23,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace synthesize_atom_cases {
 
 namespace mb = movie_builder;
 namespace sy = synthesize;
@@ -607,4 +608,5 @@ TEST(TemplateAtom, FfmpegTemplateRebuiltReadsBackInFfprobe) {
   }
 }
 
+}  // namespace synthesize_atom_cases
 }  // namespace

@@ -23,6 +23,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace synthesize_sound_cases {
 
 namespace mb = movie_builder;
 using synthesize::AudioMapEntry;
@@ -472,8 +473,6 @@ TEST(AudioMap, ChecksInTheirOrder) {
   EXPECT_EQ(grouped.count(1), 0u);
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------------
 // The real road: a card whose recordings hold a second of sound after frames 23 and 47 (one
 // padded as a camera pads it, one not), scanned, extracted with its sound by
@@ -557,3 +556,6 @@ TEST(LookForSound, CardThroughGroupExtraction) {
     }
   }
 }
+
+}  // namespace synthesize_sound_cases
+}  // namespace

@@ -32,6 +32,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace synthesize_cases {
 
 namespace bb = braw_builder;
 namespace mb = movie_builder;
@@ -959,4 +960,7 @@ TEST(SynthesisRoad, VideoOnlyFromTheCard) {
 
 }  // namespace road
 
+}  // namespace synthesize_cases
 }  // namespace
+
+#undef CARD_OR_SKIP

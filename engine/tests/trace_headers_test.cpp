@@ -18,6 +18,7 @@
 #include "support/video_clips.h"
 
 namespace {
+namespace trace_headers_cases {
 
 using h26x::Codec;
 using h26x::Field;
@@ -323,4 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, TraceHeadersMpeg2,
                                          "mpeg2_open_gop"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+}  // namespace trace_headers_cases
 }  // namespace
+
+#undef REQUIRE_FFMPEG

@@ -18,6 +18,7 @@
 #include "support/usb_disk.h"
 
 namespace {
+namespace usb_disk_discovery_cases {
 
 using test_support::read_file;
 
@@ -100,4 +101,5 @@ TEST(UsbDiskStandIn, TheEngineFindsTheLoopDeviceAnExternalPhysicalDiskReadyToOpe
   EXPECT_EQ(text(*preflight.value().find("device"), "identity_sha256"), text(card, "identity_sha256"));
 }
 
+}  // namespace usb_disk_discovery_cases
 }  // namespace

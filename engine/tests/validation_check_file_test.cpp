@@ -16,6 +16,7 @@
 #include "engine/tests/support/memory_source.h"
 
 namespace {
+namespace validation_check_file_cases {
 
 class TempDir {
  public:
@@ -252,4 +253,5 @@ TEST(ValidationCheckFile, FrameLinesThenPictureLines) {
   EXPECT_NE(expected.find("\"index\":1,\"kind\":\"picture\",\"picture_offset\":"), std::string::npos);
 }
 
+}  // namespace validation_check_file_cases
 }  // namespace

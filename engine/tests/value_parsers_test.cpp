@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace value_parsers_cases {
 
 using namespace cli;
 
@@ -71,4 +72,5 @@ TEST(FrameRange, GrammarAndRefusals) {
   }
 }
 
+}  // namespace value_parsers_cases
 }  // namespace

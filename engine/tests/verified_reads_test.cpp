@@ -15,6 +15,7 @@
 #include "support/device_stand_in.h"
 
 namespace {
+namespace verified_reads_cases {
 
 using test_support::pattern_bytes;
 using test_support::ScratchDir;
@@ -277,4 +278,5 @@ TEST(VerifiedReads, RegularFileSourcesAndReattaching) {
   EXPECT_FALSE(source::FileSource::open(f.source_path).value().scan_block_verification().has_value());
 }
 
+}  // namespace verified_reads_cases
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace video_diagnosis_job_cases {
 
 using job_controller::LocalJobPhase;
 using recovery_job::VideoDiagnosisJobV2State;
@@ -589,4 +590,5 @@ TEST(run_output, RootAndReportNames) {
   EXPECT_NE(missing.error().text().find("cannot resolve output directory"), std::string::npos);
 }
 
+}  // namespace video_diagnosis_job_cases
 }  // namespace

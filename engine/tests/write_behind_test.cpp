@@ -11,6 +11,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace write_behind_cases {
 
 using test_support::read_file;
 using test_support::ScratchDir;
@@ -121,4 +122,5 @@ TEST(WriteBehindFile, TheFirstFailureIsKept) {
   ::close(fd);
 }
 
+}  // namespace write_behind_cases
 }  // namespace

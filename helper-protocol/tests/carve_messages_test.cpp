@@ -9,6 +9,7 @@
 #include "helper-protocol/value_rules.h"
 
 namespace {
+namespace carve_messages_cases {
 
 using namespace helper_protocol;
 using Status = HelperFileCarveStatusResponse;
@@ -191,4 +192,5 @@ TEST(CarveMessages, ApplicationListRulesAndRoundTrip) {
                 "\"acknowledgeSourceWillBeUnmounted\":true,\"requestUnmountIfNeeded\":false}");
 }
 
+}  // namespace carve_messages_cases
 }  // namespace

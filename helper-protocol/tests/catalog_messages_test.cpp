@@ -9,6 +9,7 @@
 #include "helper-protocol/value_rules.h"
 
 namespace {
+namespace catalog_messages_cases {
 
 using namespace helper_protocol;
 using Status = HelperFileCatalogStatusResponse;
@@ -241,4 +242,5 @@ TEST(CatalogMessages, WireFormAndRoundTrip) {
                 "\"acknowledgeSourceWillBeUnmounted\":true,\"requestUnmountIfNeeded\":true}");
 }
 
+}  // namespace catalog_messages_cases
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace connection_cases {
 
 using namespace helper_protocol;
 using namespace std::chrono_literals;
@@ -191,4 +192,5 @@ TEST(Connection, APathThatIsNoSocketIsAKindOfItsOwn) {
   EXPECT_EQ(other.error().error().kind, common::ErrorKind::invalid_data);
 }
 
+}  // namespace connection_cases
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace {
+namespace constants_cases {
 
 using namespace helper_protocol;
 
@@ -88,4 +89,5 @@ TEST(Constants, OperationTableRows) {
   EXPECT_EQ(operationInfo(0xFFFFFFFFu), nullptr);
 }
 
+}  // namespace constants_cases
 }  // namespace

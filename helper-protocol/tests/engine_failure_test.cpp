@@ -10,6 +10,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace engine_failure_cases {
 
 using namespace helper_protocol;
 namespace fs = std::filesystem;
@@ -89,4 +90,5 @@ TEST(EngineFailure, LogFileOnlyTheTailCountsAndMustBeWholeText) {
   EXPECT_EQ(HelperEngineFailure::classifyLogFile((dir_ / "link.log").string(), "engine_failed"), "engine_failed");
 }
 
+}  // namespace engine_failure_cases
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace engine_verification_file_cases {
 
 using namespace helper_protocol;
 using test_support::RebindFixture;
@@ -159,4 +160,5 @@ TEST(EngineVerificationFile, EditedFilesAreJudgedByTheRules) {
   }
 }
 
+}  // namespace engine_verification_file_cases
 }  // namespace

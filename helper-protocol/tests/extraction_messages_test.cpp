@@ -9,6 +9,7 @@
 #include "helper-protocol/value_rules.h"
 
 namespace {
+namespace extraction_messages_cases {
 
 using namespace helper_protocol;
 using Kind = ExtractionReplyVerdict::Kind;
@@ -298,4 +299,5 @@ TEST(ExtractionMessages, StatusWithEventsAndVerificationRoundTrips) {
   EXPECT_EQ(*decoded, s);
 }
 
+}  // namespace extraction_messages_cases
 }  // namespace

@@ -10,6 +10,7 @@
 #include "helper-protocol/value_rules.h"
 
 namespace {
+namespace file_extraction_messages_cases {
 
 using namespace helper_protocol;
 using Status = HelperFileExtractionStatusResponse;
@@ -238,4 +239,5 @@ TEST(FileExtractionMessages, WireFormAndRoundTrip) {
                    .ok());
 }
 
+}  // namespace file_extraction_messages_cases
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/unique_fd.h"
 
 namespace {
+namespace frames_cases {
 
 using namespace helper_protocol;
 using namespace std::chrono_literals;
@@ -206,4 +207,5 @@ TEST(Frames, AWriterWhosePeerNeverReadsMissesTheDeadline) {
   EXPECT_TRUE(isDeadlineFailure(sent.error())) << sent.error().text();
 }
 
+}  // namespace frames_cases
 }  // namespace

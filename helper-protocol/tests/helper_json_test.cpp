@@ -15,6 +15,7 @@
 #include "platform/unique_fd.h"
 
 namespace {
+namespace helper_json_cases {
 
 using namespace helper_protocol;
 
@@ -252,4 +253,5 @@ TEST(HelperJson, AReplyDecodedWhileTheProcessExitsReadsNothingTheExitDestroyed) 
   EXPECT_EQ(captured.output, "decoding\n");
 }
 
+}  // namespace helper_json_cases
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace installation_cases {
 
 using namespace helper_protocol;
 namespace fs = std::filesystem;
@@ -138,4 +139,5 @@ TEST(Installation, TheApplicationsIdentityOfItsBundleMatchesTheHelpersStatus) {
   EXPECT_EQ(checkHandshake(status, *identity, 501, 7), HandshakeVerdict::accepted);
 }
 
+}  // namespace installation_cases
 }  // namespace

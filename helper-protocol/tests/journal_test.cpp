@@ -23,6 +23,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace journal_cases {
 
 using namespace helper_protocol;
 using namespace std::chrono;
@@ -518,9 +519,11 @@ TEST(JournalWriter, TheImmediateWriterHasTheLineWrittenWhenRecordReturns) {
   EXPECT_EQ(readAll(path), line(j.recent().back()));
 }
 
+}  // namespace journal_cases
 }  // namespace
 
 namespace {
+namespace journal_cases {
 
 // Run in a copy of this program placed where the helper lies in its bundle: a journal made
 // without a build number takes the running helper's, and says which it is.
@@ -572,4 +575,5 @@ TEST(JournalBuild, ComesFromTheBundleAboveTheRunningHelper) {
   }
 }
 
+}  // namespace journal_cases
 }  // namespace

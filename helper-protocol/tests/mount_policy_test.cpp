@@ -5,6 +5,7 @@
 #include "platform/tests/sysfs_fixture.h"
 
 namespace {
+namespace mount_policy_cases {
 
 using namespace helper_protocol;
 using SourceMountPolicy::ConnectWindow;
@@ -138,9 +139,11 @@ TEST(MountPolicy, EjectWindowsLastTwoMinutesAndExpireWithoutBeingRemoved) {
             Decision::mountReadOnly);
 }
 
+}  // namespace mount_policy_cases
 }  // namespace
 
 namespace {
+namespace mount_policy_cases {
 
 TEST(MountPolicy, IdentitySetsCopyAndMoveWithoutSharingTheirTexts) {
   VolumeIdentitySet a = {"1A2B-3C4D", "5E1F-0C2D"};
@@ -163,4 +166,5 @@ TEST(MountPolicy, IdentitySetsCopyAndMoveWithoutSharingTheirTexts) {
   EXPECT_EQ(VolumeIdentitySet{}, VolumeIdentitySet());
 }
 
+}  // namespace mount_policy_cases
 }  // namespace

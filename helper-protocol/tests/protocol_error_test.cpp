@@ -5,6 +5,7 @@
 #include "helper-protocol/value_rules.h"
 
 namespace {
+namespace protocol_error_cases {
 
 using namespace helper_protocol;
 
@@ -34,4 +35,5 @@ TEST(ProtocolError, DutchDescriptionsAndCases) {
   EXPECT_EQ(below.error().os_error, ECONNREFUSED);
 }
 
+}  // namespace protocol_error_cases
 }  // namespace

@@ -7,6 +7,7 @@
 #include "helper-protocol/helper_json.h"
 
 namespace {
+namespace read_only_open_cases {
 
 using namespace helper_protocol;
 
@@ -110,4 +111,5 @@ TEST(ReadStability, DecodesTheEnginesRecord) {
                    .ok());
 }
 
+}  // namespace read_only_open_cases
 }  // namespace

@@ -8,6 +8,7 @@
 #include "helper-protocol/value_rules.h"
 
 namespace {
+namespace scan_messages_cases {
 
 using namespace helper_protocol;
 
@@ -283,4 +284,5 @@ TEST(ScanMessages, StatusRoundTripsThroughTheCoding) {
   EXPECT_EQ(*decoded, s);
 }
 
+}  // namespace scan_messages_cases
 }  // namespace

@@ -5,6 +5,7 @@
 #include "helper-protocol/helper_json.h"
 
 namespace {
+namespace source_protection_cases {
 
 using namespace helper_protocol;
 using Request = HelperSourceProtectionRequest;
@@ -168,4 +169,5 @@ TEST(SourceProtection, ApplicationReplyRule) {
   for (const auto& c : cases) EXPECT_EQ(sourceProtectionReplyBrokenRule(c.reply), c.broken) << c.what;
 }
 
+}  // namespace source_protection_cases
 }  // namespace

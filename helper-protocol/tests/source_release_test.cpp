@@ -6,6 +6,7 @@
 #include "platform/tests/sysfs_fixture.h"
 
 namespace {
+namespace source_release_cases {
 
 using namespace helper_protocol;
 using Reply = HelperSourceReleaseResponse;
@@ -67,4 +68,5 @@ TEST(SourceRelease, ApplicationReplyRule) {
   EXPECT_FALSE(HelperJSON::decode<Reply>("{\"schemaVersion\":1,\"identity\":\"x\"}").ok());
 }
 
+}  // namespace source_release_cases
 }  // namespace

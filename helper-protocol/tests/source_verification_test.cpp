@@ -11,6 +11,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace source_verification_cases {
 
 using namespace helper_protocol;
 
@@ -250,4 +251,5 @@ TEST(SourceVerification, SelectLegacyTakesTheOneReportTheNewestEventConfirms) {
   EXPECT_EQ(pick({invalid}, {verificationEvent(invalid)}), std::nullopt);
 }
 
+}  // namespace source_verification_cases
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace {
+namespace status_cases {
 
 using namespace helper_protocol;
 
@@ -106,4 +107,5 @@ TEST(Status, HandshakeSafetyComesBeforeIdentity) {
   }
 }
 
+}  // namespace status_cases
 }  // namespace

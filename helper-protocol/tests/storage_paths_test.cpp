@@ -13,6 +13,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace storage_paths_cases {
 
 using namespace helper_protocol;
 using Kind = HelperArtifactPath::Kind;
@@ -146,4 +147,5 @@ TEST(StoragePaths, RemainingUserFoldersAreEveryEntryThatIsStillThere) {
   EXPECT_TRUE(HelperStoredData::remaining(502, views).empty());
 }
 
+}  // namespace storage_paths_cases
 }  // namespace

@@ -5,6 +5,7 @@
 #include "helper-protocol/helper_json.h"
 
 namespace {
+namespace stored_data_removal_cases {
 
 using helper_protocol::HelperStoredDataRemovalResponse;
 namespace json = helper_protocol::HelperJSON;
@@ -31,4 +32,5 @@ TEST(StoredDataRemoval, RepliesOnTheWire) {
   }
 }
 
+}  // namespace stored_data_removal_cases
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace {
+namespace value_rules_cases {
 
 using namespace helper_protocol;
 
@@ -74,4 +75,5 @@ TEST(ValueRules, Geometry) {
   EXPECT_FALSE(schemaRule(2));
 }
 
+}  // namespace value_rules_cases
 }  // namespace

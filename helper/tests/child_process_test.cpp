@@ -11,6 +11,7 @@
 #include "support/standin.h"
 
 namespace {
+namespace child_process_cases {
 
 using helper_test::StandInEngine;
 using platform::ChildLaunch;
@@ -247,4 +248,5 @@ TEST(ChildProcess, TheOutputConsumerTakesUpToTheCapAndTheRestIsDrained) {
   }
 }
 
+}  // namespace child_process_cases
 }  // namespace

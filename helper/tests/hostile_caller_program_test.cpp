@@ -31,6 +31,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace hostile_caller_program_cases {
 
 using namespace helper_protocol;
 using helper_test::decoded;
@@ -261,4 +262,5 @@ TEST(HelperProgramHostile, AdmitsOnlyTheInstalledApplicationKeepsSharedRootsAndR
   EXPECT_EQ(catalog->state, "running") << value("catalog");
 }
 
+}  // namespace hostile_caller_program_cases
 }  // namespace

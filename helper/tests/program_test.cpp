@@ -41,6 +41,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace program_cases {
 
 using helper_test::spawn;
 using helper_test::Started;
@@ -440,4 +441,5 @@ TEST(HelperUnits, PassSystemdVerification) {
     EXPECT_NE(socket.find(present), std::string::npos) << present;
 }
 
+}  // namespace program_cases
 }  // namespace

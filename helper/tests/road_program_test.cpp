@@ -49,6 +49,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace road_program_cases {
 
 using namespace helper_protocol;
 using helper_test::decoded;
@@ -506,4 +507,5 @@ TEST(HelperProgramRoad, ExtractsSoundAndRefusesACardChangedSinceItsScan) {
   EXPECT_TRUE(test_support::read_file(image) == expected);
 }
 
+}  // namespace road_program_cases
 }  // namespace

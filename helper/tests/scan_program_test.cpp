@@ -45,6 +45,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace scan_program_cases {
 
 using helper_protocol::HelperPhysicalGroupsResponse;
 using helper_protocol::HelperPhysicalScanGroupSummary;
@@ -526,9 +527,11 @@ TEST(HelperProgramScans, ScanOfALoopDeviceSurvivesAKilledHelperACancelAndTwoResu
   EXPECT_EQ(again->errorCode, "job_not_found");
 }
 
+}  // namespace scan_program_cases
 }  // namespace
 
 namespace {
+namespace scan_program_cases {
 
 TEST(HelperProgramFiles, CatalogOfAnExfatLoopCardIsTheUsersAndACarveTakesItAndTheScan) {
   if (!helper_test::isRoot()) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
@@ -594,9 +597,11 @@ TEST(HelperProgramFiles, CatalogOfAnExfatLoopCardIsTheUsersAndACarveTakesItAndTh
       << args;
 }
 
+}  // namespace scan_program_cases
 }  // namespace
 
 namespace {
+namespace scan_program_cases {
 
 TEST(HelperProgramExtractions, ExtractionsOfAKilledHelperComeBackWithTheirOutcomes) {
   if (!helper_test::isRoot()) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
@@ -668,4 +673,5 @@ TEST(HelperProgramExtractions, ExtractionsOfAKilledHelperComeBackWithTheirOutcom
   EXPECT_EQ(verified->sourceVerification, rebound.value());
 }
 
+}  // namespace scan_program_cases
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace appearance_cases {
 
 using platform::ColorScheme;
 
@@ -173,4 +174,5 @@ TEST_F(PortalBus, APortalThatDoesNotAnswerGivesNoPreferenceAfterASecondThenSigna
   EXPECT_TRUE(eventually([&] { return appearance->dark(); }));
 }
 
+}  // namespace appearance_cases
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace platform {
 namespace {
+namespace automount_inhibitor_cases {
 
 // A private session bus (dbus-daemon) with a stub org.gnome.SessionManager that records the
 // inhibitors it is given and taken back, and a stub file manager that records what it is asked
@@ -158,5 +159,6 @@ TEST(RevealInFileManager, AsksTheFileManagerToShowTheItemByItsAddress) {
   EXPECT_FALSE(revealInFileManager("/etc", "unix:path=/nonexistent/bus"));
 }
 
+}  // namespace automount_inhibitor_cases
 }  // namespace
 }  // namespace platform

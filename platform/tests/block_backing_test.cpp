@@ -11,6 +11,7 @@
 #include "sysfs_fixture.h"
 
 namespace {
+namespace block_backing_cases {
 
 using platform::BlockBacking;
 using Set = std::set<std::string>;
@@ -105,4 +106,5 @@ TEST(BlockBacking, FindsTheMountAndItsBlockDevice) {
   EXPECT_EQ(platform::blockDeviceOfMount(*platform::mountHolding(table, "0:46", "/"), sys), std::nullopt);
 }
 
+}  // namespace block_backing_cases
 }  // namespace

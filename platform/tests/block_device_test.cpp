@@ -9,6 +9,7 @@
 #include "support/external_tool.h"
 
 namespace {
+namespace block_device_cases {
 
 TEST(SetWholeDiskReadOnly, TheDiskFirstThenEachPartitionAndTheFirstFailureStops) {
   platform::TestBlockDevices devices;
@@ -63,4 +64,5 @@ TEST(LinuxBlockDevices, FlagOfALoopDevice) {
   std::filesystem::remove(image);
 }
 
+}  // namespace block_device_cases
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace digest_cache_cases {
 
 namespace fs = std::filesystem;
 
@@ -109,4 +110,5 @@ TEST(ProtectedChain, EveryFolderUpToTheRootBelongsToRootAndIsClosedToOthers) {
   fs::remove_all(root);
 }
 
+}  // namespace digest_cache_cases
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/unique_fd.h"
 
 namespace {
+namespace disk_events_cases {
 
 using namespace std::chrono_literals;
 
@@ -62,4 +63,5 @@ TEST(TestDiskEvents, DeliversWhatTheTestSends) {
   EXPECT_EQ(seen.names, std::set<std::string>{"sdc"});
 }
 
+}  // namespace disk_events_cases
 }  // namespace

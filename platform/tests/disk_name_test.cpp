@@ -5,6 +5,7 @@
 #include "platform/tests/sysfs_fixture.h"
 
 namespace {
+namespace disk_name_cases {
 
 TEST(DiskName, AcceptsKernelNamesAndRefusesEverythingThatCouldBeAPath) {
   struct Case {
@@ -73,9 +74,11 @@ TEST(DiskName, WholeDiskCheckRefusesPartitionsAndAbsentDisks) {
   EXPECT_EQ(path.error().kind, common::ErrorKind::invalid_input);
 }
 
+}  // namespace disk_name_cases
 }  // namespace
 
 namespace {
+namespace disk_name_cases {
 
 TEST(DiskName, WholeDiskOfAPartitionComesFromTheKernelTree) {
   test_support::SysfsFixture fx;
@@ -108,4 +111,5 @@ TEST(DiskName, WholeDiskOfAPartitionComesFromTheKernelTree) {
   }
 }
 
+}  // namespace disk_name_cases
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/tests/sysfs_fixture.h"
 
 namespace {
+namespace disk_tool_cases {
 
 using platform::DiskInfo;
 using platform::DiskList;
@@ -270,4 +271,5 @@ TEST(LinuxDiskTool, RunsOnThisMachine) {
   }
 }
 
+}  // namespace disk_tool_cases
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace document_file_cases {
 
 namespace fs = std::filesystem;
 using test_support::ScratchDir;
@@ -116,4 +117,5 @@ TEST(DocumentFile, ReadersStopAtTheLengthTheDocumentHadWhenOpened) {
   EXPECT_EQ(at.read_exact_at(7, four).error().text(), "read [0x7, 0xb) exceeds source size 0xa");
 }
 
+}  // namespace document_file_cases
 }  // namespace

@@ -14,6 +14,7 @@
 
 namespace platform {
 namespace {
+namespace file_grants_mounted_cases {
 
 namespace fs = std::filesystem;
 
@@ -149,5 +150,6 @@ TEST_F(MountedGrants, AnExfatDiskRemountedIsFoundWithoutComparingInodes) {
   EXPECT_FALSE(resolved[0]->stale);
 }
 
+}  // namespace file_grants_mounted_cases
 }  // namespace
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 namespace platform {
 namespace {
+namespace file_grants_cases {
 
 namespace fs = std::filesystem;
 
@@ -223,5 +224,6 @@ TEST(LinuxFileGrants, MakeFailsWithTheSystemsErrorAndAccessFollowsThePermissions
   }
 }
 
+}  // namespace file_grants_cases
 }  // namespace
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace {
+namespace file_system_cases {
 
 namespace fs = std::filesystem;
 
@@ -133,4 +134,5 @@ TEST(TestFileSystem, AnswersNotSupportedAndCallsItsHook) {
   EXPECT_EQ(created, std::vector<std::string>{b});
 }
 
+}  // namespace file_system_cases
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace platform_folder_descriptors_cases {
 
 namespace fs = std::filesystem;
 
@@ -47,4 +48,5 @@ TEST(OpenBeneath, InsideOpensAndLinksOrWaysOutAreRefused) {
   }
 }
 
+}  // namespace platform_folder_descriptors_cases
 }  // namespace

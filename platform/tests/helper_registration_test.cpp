@@ -14,6 +14,7 @@
 
 namespace platform {
 namespace {
+namespace helper_registration_cases {
 
 namespace fs = std::filesystem;
 
@@ -264,5 +265,6 @@ TEST_F(RegistrationStatus, MapsTheSocketsStateAndRefusesWhatCannotBeRead) {
   EXPECT_EQ(statusFor(show("loaded", "enabled", "active")), S::notFound);
 }
 
+}  // namespace helper_registration_cases
 }  // namespace
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace {
+namespace huge_pages_cases {
 
 constexpr size_t kHuge = size_t{2} << 20;
 
@@ -54,4 +55,5 @@ TEST(HugePages, AdvisesTheWholeHugePagesInsideTheRange) {
   ::munmap(raw, 9 * kHuge);
 }
 
+}  // namespace huge_pages_cases
 }  // namespace

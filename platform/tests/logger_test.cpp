@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace logger_cases {
 
 TEST(Logger, LinesCarryTheSyslogLevelAndTheCategoryOnOneLine) {
   using platform::LogLevel;
@@ -18,4 +19,5 @@ TEST(Logger, LinesCarryTheSyslogLevelAndTheCategoryOnOneLine) {
   EXPECT_EQ(recording.lines(), (std::vector<platform::RecordingLogger::Line>{{LogLevel::error, "privileged-helper", "x"}}));
 }
 
+}  // namespace logger_cases
 }  // namespace

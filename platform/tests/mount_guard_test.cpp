@@ -7,6 +7,7 @@
 
 namespace platform {
 namespace {
+namespace mount_guard_cases {
 
 using namespace std::chrono_literals;
 
@@ -107,5 +108,6 @@ TEST(MountGuard, WithoutASessionInhibitorTheHoldStillKeepsDisks) {
   EXPECT_EQ(guard.release(), std::vector<std::string>{"sdb"});
 }
 
+}  // namespace mount_guard_cases
 }  // namespace
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <fstream>
 
 namespace {
+namespace mounts_cases {
 
 namespace fs = std::filesystem;
 
@@ -66,4 +67,5 @@ TEST_F(Remount, WhatThePathLeadsToMustBeThatMountsRoot) {
   EXPECT_FALSE(current().read_only);
 }
 
+}  // namespace mounts_cases
 }  // namespace

@@ -8,6 +8,7 @@
 
 namespace platform {
 namespace {
+namespace peer_process_cases {
 
 TEST(LinuxPeerProcesses, KnowsThePeerAndWhetherItStillRuns) {
   PeerProcesses& peers = linux_peer_processes();
@@ -65,5 +66,6 @@ TEST(ProcessStatLine, GivesTheStartTimeWhateverTheCommandName) {
     EXPECT_FALSE(start_time_of_stat(bad).ok()) << bad;
 }
 
+}  // namespace peer_process_cases
 }  // namespace
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace power_source_cases {
 
 constexpr const char* kPython = "/usr/bin/python3";
 
@@ -122,4 +123,5 @@ TEST_F(UPowerBus, NoServiceOrAnAnswerOfAnotherTypeReadsFalse) {
   EXPECT_FALSE(platform::UPowerPowerSource("garbage address").isOnBattery());
 }
 
+}  // namespace power_source_cases
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace processors_cases {
 
 // What taskset -c 0 does to a process: one CPU left to run on.
 TEST(Processors, TheCountFollowsTheAffinityMask) {
@@ -26,4 +27,5 @@ TEST(Processors, TheCountFollowsTheAffinityMask) {
   EXPECT_EQ(pinned, 1);
 }
 
+}  // namespace processors_cases
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace publish_cases {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
@@ -137,4 +138,5 @@ TEST(Publish, RefusesInteriorNulBytes) {
   EXPECT_EQ(d.error().text(), "artifact destination path contains an interior NUL byte");
 }
 
+}  // namespace publish_cases
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace secure_removal_cases {
 
 using platform::SecureRemoval::removeTree;
 using namespace helper_test;
@@ -145,4 +146,5 @@ TEST(SecureRemoval, StopsSixtyFourLevelsDownAndKeepsTheChainAboveWhatIsLeft) {
   for (int level = 65; level <= 70; ++level) EXPECT_TRUE(exists(chain[level - 1] + "/file"));
 }
 
+}  // namespace secure_removal_cases
 }  // namespace

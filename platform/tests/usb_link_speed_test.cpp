@@ -9,6 +9,7 @@
 #include "platform/tests/sysfs_fixture.h"
 
 namespace {
+namespace usb_link_speed_cases {
 
 using platform::linux_disk::parse_usb_speed;
 using platform::linux_disk::usb_link_bits_per_second;
@@ -155,4 +156,5 @@ TEST(UsbLinkSpeed, EveryDiskOfThisMachineReads) {
   }
 }
 
+}  // namespace usb_link_speed_cases
 }  // namespace

@@ -25,6 +25,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace support_check_cases {
 
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
@@ -297,4 +298,5 @@ TEST_F(ValidatorDouble, OneFrameScenarioBesideTheClipOrOneFolderUp) {
   EXPECT_EQ(beside.out, "beside");
 }
 
+}  // namespace support_check_cases
 }  // namespace

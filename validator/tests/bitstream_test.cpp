@@ -11,6 +11,7 @@
 #include "support/gz_fixture.h"
 
 namespace {
+namespace bitstream_cases {
 
 using braw_builder::FrameSpec;
 using braw_builder::PictureSpec;
@@ -224,4 +225,5 @@ TEST(StandinBitstream, APictureLongerThanItsBytesDecodesAsFarAsTheyGo) {
   EXPECT_FALSE(read_picture_layout(backwards).ok());
 }
 
+}  // namespace bitstream_cases
 }  // namespace

@@ -10,6 +10,7 @@
 #include "validator/frame/candidate.h"
 
 namespace {
+namespace candidate_cases {
 
 using namespace frameverify;
 
@@ -89,4 +90,5 @@ TEST(Candidate, RefusalsCarryTheirMessages) {
   EXPECT_EQ(std::get<CandidateError>(missing).message, kCandidateOpen);
 }
 
+}  // namespace candidate_cases
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/movie_builder.h"
 
 namespace {
+namespace clip_index_cases {
 
 // The frame rate is the media timescale over the first sample delta; a movie whose clock has
 // timescale 0 has no rate to tell, and the clip says 0 rather than NaN. (A zero sample delta
@@ -39,4 +40,5 @@ TEST(StandinClipIndex, FrameRateIsZeroWhenTheClockDoesNotSay) {
   }
 }
 
+}  // namespace clip_index_cases
 }  // namespace

@@ -21,6 +21,7 @@
 #include "validator/tests/scratch_installation.h"
 
 namespace {
+namespace command_line_cases {
 
 using namespace frameverify;
 using test_support::ScratchDir;
@@ -406,4 +407,5 @@ TEST_F(Batch, ARunWithoutAReportOrWithAnOversizedOneStopsTheBatch) {
   }
 }
 
+}  // namespace command_line_cases
 }  // namespace

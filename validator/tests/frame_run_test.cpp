@@ -24,6 +24,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace frame_run_cases {
 
 using namespace frameverify;
 using raw_sdk::E_FAIL;
@@ -587,4 +588,5 @@ TEST(FrameRunWhole, CandidateReportCarriesItsKeys) {
   EXPECT_NE(report.find("\"slice_boundary_metrics_available\": true,"), std::string::npos);
 }
 
+}  // namespace frame_run_cases
 }  // namespace

@@ -22,6 +22,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace frameverify_program_cases {
 
 namespace fs = std::filesystem;
 using test_support::ProgramRun;
@@ -257,4 +258,5 @@ TEST(ProgramCommandLine, MalformedCommandLinesExitTwoWithNothingOnStandardOutput
   }
 }
 
+}  // namespace frameverify_program_cases
 }  // namespace

@@ -8,6 +8,7 @@
 #include "validator/frame/measures.h"
 
 namespace {
+namespace measures_cases {
 
 using namespace frameverify;
 
@@ -105,4 +106,5 @@ TEST(Placement, CountsMarkersAndMatchesOfTheCandidatesSize) {
   EXPECT_EQ(locate_placement(std::span(buffer).first(7), 8).marker_count, 0u);
 }
 
+}  // namespace measures_cases
 }  // namespace

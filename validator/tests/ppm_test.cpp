@@ -14,6 +14,7 @@
 #include "validator/frame/ppm.h"
 
 namespace {
+namespace ppm_cases {
 
 using namespace frameverify;
 using test_support::read_file;
@@ -142,4 +143,5 @@ TEST(Ppm, RealToolsReadThePictures) {
   EXPECT_EQ(*raw, ppm.substr(ppm.size() - 3 * 150 * 60));
 }
 
+}  // namespace ppm_cases
 }  // namespace

@@ -24,6 +24,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace preflight_cases {
 
 namespace fs = std::filesystem;
 using namespace sdk_preflight;
@@ -336,4 +337,5 @@ TEST(SdkSigning, TheInstalledFrameworkPassesWithTheRealPolicy) {
   EXPECT_TRUE(std::holds_alternative<Checked>(outcome)) << described;
 }
 
+}  // namespace preflight_cases
 }  // namespace

@@ -8,6 +8,7 @@
 #include "validator/frame/report.h"
 
 namespace {
+namespace report_cases {
 
 using namespace frameverify;
 
@@ -81,4 +82,5 @@ TEST(ReportText, NonFiniteRatesAreNeverPrinted) {
   EXPECT_TRUE(json::parse(out.str()).ok());
 }
 
+}  // namespace report_cases
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace runtime_version_cases {
 
 // The stored form tells an empty version from none; the validator's form gives "" for both.
 TEST(RuntimeVersion, AnEmptyVersionIsAVersionAndAMissingOneIsNone) {
@@ -41,4 +42,5 @@ TEST(RuntimeVersion, AnEmptyVersionIsAVersionAndAMissingOneIsNone) {
   EXPECT_EQ(sdk_runtime::read_runtime_version(dir.path().string()), "5.1");
 }
 
+}  // namespace runtime_version_cases
 }  // namespace

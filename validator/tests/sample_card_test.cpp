@@ -15,6 +15,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace sample_card_cases {
 
 using namespace standin_test;
 using test_support::ScratchDir;
@@ -69,4 +70,5 @@ TEST(SampleCard, FramesTheScanFindsDecodeThroughTheStandin) {
   }
 }
 
+}  // namespace sample_card_cases
 }  // namespace

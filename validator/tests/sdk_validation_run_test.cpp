@@ -26,6 +26,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace sdk_validation_run_cases {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
@@ -164,4 +165,5 @@ TEST(WatermarkedPreviewRun, KnownColoursComeBackThroughTheValidator) {
   }
 }
 
+}  // namespace sdk_validation_run_cases
 }  // namespace

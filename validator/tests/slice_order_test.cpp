@@ -24,6 +24,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace slice_order_cases {
 
 namespace bb = braw_builder;
 
@@ -150,4 +151,5 @@ TEST(SliceOrder, AZeroedSliceIsNamedByTheDamageMapAndDecodedDamagedInItsRectangl
   EXPECT_EQ(std::make_pair(x0, y0), std::make_pair(uint64_t{kColumnWidth}, uint64_t{kSliceHeight}));
 }
 
+}  // namespace slice_order_cases
 }  // namespace

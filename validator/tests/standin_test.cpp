@@ -22,6 +22,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace standin_cases {
 
 using namespace raw_sdk;
 using namespace standin_test;
@@ -445,4 +446,5 @@ TEST(Standin, TheFrameworkFolderExportsOneSymbolAndDescribesItself) {
   EXPECT_EQ(names, std::vector<std::string>{"CreateBlackmagicRawFactoryInstance"});
 }
 
+}  // namespace standin_cases
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace app_test {
 namespace {
+namespace byte_count_cases {
 
 TEST(ByteCountText, DecimalUnitsWithoutTrailingZerosInTheLocalesOwnDigits) {
   struct Case {
@@ -43,5 +44,6 @@ TEST(ByteCountText, DecimalUnitsWithoutTrailingZerosInTheLocalesOwnDigits) {
   }
 }
 
+}  // namespace byte_count_cases
 }  // namespace
 }  // namespace app_test

@@ -15,6 +15,7 @@
 
 namespace app {
 namespace {
+namespace concurrently_cases {
 
 using Body = common::Result<int64_t, std::string>;
 
@@ -183,5 +184,6 @@ TEST(ConcurrentlyTest, AnExceptionOutOfTheBodyReachesTheCaller) {
                std::runtime_error);
 }
 
+}  // namespace concurrently_cases
 }  // namespace
 }  // namespace app

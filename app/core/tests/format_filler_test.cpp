@@ -4,6 +4,7 @@
 
 namespace app {
 namespace {
+namespace format_filler_cases {
 
 struct FillCase {
   const char* format;
@@ -57,5 +58,6 @@ TEST(FormatFiller, ListsPlaceholdersWithTheirArguments) {
   EXPECT_EQ(found[2].conversion, ".2f");
 }
 
+}  // namespace format_filler_cases
 }  // namespace
 }  // namespace app

@@ -13,6 +13,7 @@
 
 namespace app {
 namespace {
+namespace localization_cases {
 
 namespace fs = std::filesystem;
 using app_test::ResourceBundleBuilder;
@@ -191,5 +192,6 @@ TEST(ProcessLocalization, FirstUsesFromManyThreadsShareOneContext) {
   EXPECT_EQ(AppResources::bundle(), std::nullopt);
 }
 
+}  // namespace localization_cases
 }  // namespace
 }  // namespace app

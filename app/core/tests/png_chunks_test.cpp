@@ -9,6 +9,7 @@
 
 namespace app_test {
 namespace {
+namespace png_chunks_cases {
 
 QByteArray bytes(std::initializer_list<unsigned char> values) {
   QByteArray out;
@@ -56,5 +57,6 @@ TEST(PngChunks, RefusesChunksThatReachPastTheBytes) {
   EXPECT_FALSE(app::boundedPngChunks(kSignature + kHeader + kData));
 }
 
+}  // namespace png_chunks_cases
 }  // namespace
 }  // namespace app_test

@@ -11,6 +11,7 @@
 
 namespace app {
 namespace {
+namespace resources_cases {
 
 namespace fs = std::filesystem;
 using app_test::BundleTree;
@@ -128,5 +129,6 @@ TEST(MainBundle, InformationThatIsNoObjectOrTooLargeIsEmpty) {
   EXPECT_TRUE(MainBundle::of(tree.executable).information.isEmpty());
 }
 
+}  // namespace resources_cases
 }  // namespace
 }  // namespace app

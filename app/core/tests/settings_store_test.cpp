@@ -13,6 +13,7 @@
 
 namespace app {
 namespace {
+namespace settings_store_cases {
 
 // Both forms keep each type through a write and a read, and read a value of another form as
 // absent.
@@ -241,5 +242,6 @@ TEST(SettingsStore, RemovingAllTakesTheFileAsItIsAndItsEmptyFolder) {
   EXPECT_FALSE(memory.contains("flag"));
 }
 
+}  // namespace settings_store_cases
 }  // namespace
 }  // namespace app

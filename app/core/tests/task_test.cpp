@@ -27,6 +27,7 @@
 #include "platform/unique_fd.h"
 
 namespace {
+namespace task_cases {
 
 using namespace std::chrono_literals;
 using app::CancellationToken;
@@ -641,4 +642,5 @@ TEST(Task, SourcesAvoidTheCompilersCoroutineFaults) {
   for (const auto& fault : faults) ADD_FAILURE() << fault;
 }
 
+}  // namespace task_cases
 }  // namespace

@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace design_cases {
 
 using app::ButtonKind;
 using app::ButtonState;
@@ -330,5 +331,6 @@ TEST(Design, ThePageHeaderStartsWithItsTitleWithoutAnEyebrow) {
   EXPECT_EQ(full.findChild<QWidget*>("wordmark-mark")->size(), QSize(42, 42));
 }
 
+}  // namespace design_cases
 }  // namespace
 }  // namespace app_test

@@ -22,6 +22,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_design_cases {
 
 using app::ButtonKind;
 using app::ControlSize;
@@ -207,5 +208,6 @@ TEST_F(OnDisplayDesign, WithoutTheResourceBundleEverythingDrawsInSystemFonts) {
   ASSERT_FALSE(shot.empty());
 }
 
+}  // namespace on_display_design_cases
 }  // namespace
 }  // namespace app_test

@@ -5,6 +5,7 @@
 
 namespace app_test {
 namespace {
+namespace reveal_cases {
 
 TEST(RevealTest, OpensTheFolderThatHoldsThePath) {
   struct Case {
@@ -25,5 +26,6 @@ TEST(RevealTest, OpensTheFolderThatHoldsThePath) {
   }
 }
 
+}  // namespace reveal_cases
 }  // namespace
 }  // namespace app_test

@@ -13,6 +13,7 @@
 
 namespace app_test {
 namespace {
+namespace symbols_cases {
 
 const std::filesystem::path kResourceBundle =
     std::filesystem::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle";
@@ -60,5 +61,6 @@ TEST(Symbols, NoSourceNamesASymbolTheTableLacks) {
   EXPECT_TRUE(unknown.isEmpty()) << unknown.join('\n').toStdString();
 }
 
+}  // namespace symbols_cases
 }  // namespace
 }  // namespace app_test

@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace clip_index_filter_cases {
 
 namespace fs = std::filesystem;
 
@@ -184,4 +185,5 @@ TEST(ClipIndexFilterTest, RefusesWhatIsNoJsonInTheDroppedParts) {
   EXPECT_NE(kept.error().text().find("unbalanced brackets"), std::string::npos) << kept.error().text();
 }
 
+}  // namespace clip_index_filter_cases
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/tests/support/document_edit.h"
 
 namespace {
+namespace documents_cases {
 
 using app_test::Path;
 using app_test::withMemberText;
@@ -365,4 +366,5 @@ TEST(DiagnosisDocuments, PreviewEntriesOfOneCandidateAtTwoOffsetsDiffer) {
   EXPECT_NE(a.id(), b.id());
 }
 
+}  // namespace documents_cases
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace engine_client_commands_cases {
 
 namespace fs = std::filesystem;
 using app::EngineClient;
@@ -331,4 +332,5 @@ TEST(EngineClientCommandsTest, DiagnosisSummaryChecksTheRecordBeforeDecoding) {
   }
 }
 
+}  // namespace engine_client_commands_cases
 }  // namespace

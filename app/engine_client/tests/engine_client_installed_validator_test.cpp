@@ -21,6 +21,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace engine_client_installed_validator_cases {
 
 namespace fs = std::filesystem;
 using app::BlackmagicRuntime;
@@ -147,4 +148,5 @@ TEST(EngineClientInstalledValidatorTest, FramesThroughTheRealValidatorOnTheInsta
     GTEST_SKIP() << *skipped;
 }
 
+}  // namespace engine_client_installed_validator_cases
 }  // namespace

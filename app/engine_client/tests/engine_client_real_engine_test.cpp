@@ -24,6 +24,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace engine_client_real_engine_cases {
 
 namespace fs = std::filesystem;
 using app::EngineClient;
@@ -244,4 +245,5 @@ TEST(EngineClientRealEngineTest, TheRecoveryChain) {
     EXPECT_TRUE(fs::exists(made)) << made;
 }
 
+}  // namespace engine_client_real_engine_cases
 }  // namespace

@@ -24,6 +24,7 @@
 #include "support/sound_stretches.h"
 
 namespace {
+namespace engine_client_runs_real_engine_cases {
 
 namespace fs = std::filesystem;
 using app::EngineClient;
@@ -286,4 +287,5 @@ TEST(EngineClientRunsRealEngineTest, RawRebuildsOfEachFamily) {
   }
 }
 
+}  // namespace engine_client_runs_real_engine_cases
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace engine_client_runs_cases {
 
 namespace fs = std::filesystem;
 using app::EngineClient;
@@ -268,4 +269,5 @@ TEST(EngineClientRunsTest, ProfileProbeMustKeepItsContractAndNameTheFile) {
   }
 }
 
+}  // namespace engine_client_runs_cases
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace engine_client_cases {
 
 namespace fs = std::filesystem;
 using app::EngineClient;
@@ -566,4 +567,5 @@ TEST(EngineClientDeathTest, RefusesTheGuiThread) {
   EXPECT_DEATH((void)client.descriptor(), "GUI thread");
 }
 
+}  // namespace engine_client_cases
 }  // namespace

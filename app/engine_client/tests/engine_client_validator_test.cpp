@@ -16,6 +16,7 @@
 #include "support/stall_probe.h"
 
 namespace {
+namespace engine_client_validator_cases {
 
 namespace fs = std::filesystem;
 using app::BlackmagicRuntime;
@@ -234,4 +235,5 @@ TEST(EngineClientValidatorTest, SixBatchesFromAWorkerLeaveTheGuiThreadServing) {
   EXPECT_LT(probe.longestGap(), app_test::testStallLimit);
 }
 
+}  // namespace engine_client_validator_cases
 }  // namespace

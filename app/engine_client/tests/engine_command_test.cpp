@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace {
+namespace engine_command_cases {
 
 using app::EngineCommand;
 using namespace app::engine_commands;
@@ -226,4 +227,5 @@ TEST(EngineCommandTest, RefusesWhatTheEngineMustNotBeGiven) {
   EXPECT_TRUE(EngineCommand(longest).check().ok());
 }
 
+}  // namespace engine_command_cases
 }  // namespace

@@ -43,6 +43,7 @@ constexpr auto json_record(json::tag<Sample>) {
 }  // namespace probe
 
 namespace {
+namespace engine_document_cases {
 
 using probe::Sample;
 
@@ -234,4 +235,5 @@ TEST(EngineDocument, AStreamReadsAsTheWholeText) {
   }
 }
 
+}  // namespace engine_document_cases
 }  // namespace

@@ -22,6 +22,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace engine_fixtures_cases {
 
 std::string fixture(const std::string& name) {
   return app_test::gunzipFile(std::string(DOVRIN_APP_TEST_DATA) + "/engine_documents/" + name + ".json.gz");
@@ -163,4 +164,5 @@ TEST(EngineFixtures, AppProbePrintsTheJobStateWithItsLabelOrOneFailureNamingTheS
   std::remove(bad.c_str());
 }
 
+}  // namespace engine_fixtures_cases
 }  // namespace

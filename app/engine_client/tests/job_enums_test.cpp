@@ -9,6 +9,7 @@
 #include "app/engine_client/phase_labels.h"
 
 namespace {
+namespace job_enums_cases {
 
 TEST(JobEnums, RawValuesReadBackExactlyAndNothingElse) {
   for (const auto state : app::allCases<app::LocalJobState>())
@@ -67,4 +68,5 @@ TEST(JobEnums, LabelsAreTheDutchTexts) {
   }
 }
 
+}  // namespace job_enums_cases
 }  // namespace

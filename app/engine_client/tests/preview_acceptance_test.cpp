@@ -30,6 +30,7 @@
 #include "support/stall_probe.h"
 
 namespace {
+namespace preview_acceptance_cases {
 
 namespace fs = std::filesystem;
 using app::PreviewVerdict;
@@ -356,4 +357,5 @@ TEST(PreviewAcceptance, TwelvePicturesAreHashedOnAWorkerWhileTheGuiThreadServesI
   EXPECT_LT(probe.longestGap(), app_test::testStallLimit);
 }
 
+}  // namespace preview_acceptance_cases
 }  // namespace

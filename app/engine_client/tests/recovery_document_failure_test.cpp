@@ -5,6 +5,7 @@
 
 namespace app {
 namespace {
+namespace recovery_document_failure_cases {
 
 TEST(RecoveryDocumentFailure, LoaderFailuresBecomeTheEngineClientsOwn) {
   const EngineFailure folder = engineFailure(FileCatalogDocument::load("/").error());
@@ -20,5 +21,6 @@ TEST(RecoveryDocumentFailure, LoaderFailuresBecomeTheEngineClientsOwn) {
   EXPECT_EQ(missing.systemError()->os_error, ENOENT);
 }
 
+}  // namespace recovery_document_failure_cases
 }  // namespace
 }  // namespace app

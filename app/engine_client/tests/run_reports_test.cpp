@@ -16,6 +16,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace run_reports_cases {
 
 using app_test::Path;
 using app_test::withMemberText;
@@ -307,4 +308,5 @@ TEST(SdkValidatorContracts, OneFrameAndBatchAnswersHeldToTheirRequest) {
   EXPECT_FALSE(app::meetsSdkBatchContract({frame, five, five}, {frame.clip, {3, 5}}));
 }
 
+}  // namespace run_reports_cases
 }  // namespace

@@ -26,6 +26,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace application_entry_cases {
 
 namespace fs = std::filesystem;
 
@@ -286,4 +287,5 @@ TEST(ApplicationEntry, WithoutArgumentsTheWindowModuleOpensTheMainWindow) {
   EXPECT_EQ(contents(errors).find("DovrinApp: the window interface"), std::string::npos) << contents(errors);
 }
 
+}  // namespace application_entry_cases
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace helper_crash_diagnostic_cases {
 
 namespace fs = std::filesystem;
 using app::HelperCrashDiagnostic;
@@ -188,4 +189,5 @@ TEST(CrashRecord, RefusesANameThatIsNotPlain) {
   EXPECT_FALSE(platform::install_crash_record(scratch.path() / "missing", "x", false).ok());
 }
 
+}  // namespace helper_crash_diagnostic_cases
 }  // namespace

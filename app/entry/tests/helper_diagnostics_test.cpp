@@ -14,6 +14,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace helper_diagnostics_cases {
 
 using app::HelperClientFailure;
 using app::HelperDiagnosticsCommand;
@@ -409,4 +410,5 @@ TEST(HelperDiagnosticsWrite, StatusesFollowTheReportAndTheOutput) {
   EXPECT_EQ(Command::writeInvalidArguments(1'000'000), 74);
 }
 
+}  // namespace helper_diagnostics_cases
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace real_helper_diagnostics_cases {
 
 using helper_test::Findings;
 
@@ -74,4 +75,5 @@ TEST(RealHelperDiagnostics, TheInstalledApplicationReportsTheHelperAndItsCrash) 
   EXPECT_FALSE(crash.find("frames")->as_array()->empty());
 }
 
+}  // namespace real_helper_diagnostics_cases
 }  // namespace

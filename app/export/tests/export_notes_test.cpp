@@ -9,6 +9,7 @@
 
 namespace app::OriginalFileExport {
 namespace {
+namespace export_notes_cases {
 
 const std::filesystem::path kResourceBundle =
     std::filesystem::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle";
@@ -101,5 +102,6 @@ TEST(ExportNotes, TheDutchTranslationSpeaksOfThisComputer) {
   EXPECT_FALSE(unchecked[0].contains("macOS")) << unchecked[0].toStdString();
 }
 
+}  // namespace export_notes_cases
 }  // namespace
 }  // namespace app::OriginalFileExport

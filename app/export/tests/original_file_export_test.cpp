@@ -25,6 +25,7 @@
 
 namespace app::OriginalFileExport {
 namespace {
+namespace original_file_export_cases {
 
 namespace fs = std::filesystem;
 using test_support::ArtifactBuilder;
@@ -613,5 +614,6 @@ TEST(OriginalFileExport, OnAWorkerItsChecksHopToTheGuiThreadWithoutStallingIt) {
   EXPECT_LE(probe.longestGap().count(), 250);
 }
 
+}  // namespace original_file_export_cases
 }  // namespace
 }  // namespace app::OriginalFileExport

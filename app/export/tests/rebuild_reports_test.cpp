@@ -13,6 +13,7 @@
 
 namespace app {
 namespace {
+namespace rebuild_reports_cases {
 
 const std::string kEngineData = std::string(DOVRIN_APP_SOURCE_DIR) + "/../engine/tests/data/";
 
@@ -27,7 +28,7 @@ T readBack(const T& report) {
 }
 
 TEST(RebuildReports, TheEnginesGoldenCameraRawReportsDecode) {
-  const auto rebuilt = readRawRebuild(test_support::read_file(kEngineData + "rebuild_report/rebuilt.json"));
+  const auto rebuilt = readRawRebuild(::test_support::read_file(kEngineData + "rebuild_report/rebuilt.json"));
   ASSERT_TRUE(rebuilt.ok()) << rebuilt.error().text();
   EXPECT_EQ(rebuilt->schemaVersion, 1);
   EXPECT_EQ(rebuilt->outcome, "rebuilt");
@@ -37,7 +38,7 @@ TEST(RebuildReports, TheEnginesGoldenCameraRawReportsDecode) {
   ASSERT_TRUE(rebuilt->output);
   EXPECT_EQ(readBack(*rebuilt), *rebuilt);
 
-  const auto needs = readRawRebuild(test_support::read_file(kEngineData + "rebuild_report/needs_reference.json"));
+  const auto needs = readRawRebuild(::test_support::read_file(kEngineData + "rebuild_report/needs_reference.json"));
   ASSERT_TRUE(needs.ok()) << needs.error().text();
   EXPECT_EQ(needs->outcome, "needs_reference");
   EXPECT_FALSE(needs->outputPath);  // null
@@ -262,10 +263,10 @@ TEST(RebuildReports, WhatEachRebuildCommandPrintedDecodes) {
 class EngineRebuildOutput : public ::testing::Test {
  protected:
   std::string engine = std::string(DOVRIN_APP_CONTENTS) + "/Resources/dovrin";
-  test_support::ScratchDir dir;
+  ::test_support::ScratchDir dir;
 
-  test_support::ProgramRun run(std::vector<std::string> args) {
-    auto r = test_support::run_program(engine, std::move(args));
+  ::test_support::ProgramRun run(std::vector<std::string> args) {
+    auto r = ::test_support::run_program(engine, std::move(args));
     EXPECT_EQ(r.status, 0) << r.err;
     return r;
   }
@@ -280,7 +281,7 @@ TEST_F(EngineRebuildOutput, ProResRebuild) {
   ASSERT_TRUE(report->output && report->frames && report->frameRate && report->otherTracks);
   EXPECT_GT(report->output->frameCount, 0u);
   EXPECT_TRUE(report->soundKept());
-  const auto file = readProResRebuild(test_support::read_file(dir.file("r.json")));
+  const auto file = readProResRebuild(::test_support::read_file(dir.file("r.json")));
   ASSERT_TRUE(file.ok()) << file.error().text();
   EXPECT_EQ(*file, *report);
   EXPECT_EQ(readBack(*report), *report);
@@ -297,11 +298,12 @@ TEST_F(EngineRebuildOutput, PictureRebuildWithAReference) {
   ASSERT_TRUE(report->output && report->pictures && report->orderBasis && report->gaps);
   EXPECT_GT(report->output->frameCount, 0u);
   EXPECT_EQ(report->output->frameCount, report->pictures->found);
-  const auto file = readPictureRebuild(test_support::read_file(dir.file("r.json")));
+  const auto file = readPictureRebuild(::test_support::read_file(dir.file("r.json")));
   ASSERT_TRUE(file.ok()) << file.error().text();
   EXPECT_EQ(*file, *report);
   EXPECT_EQ(readBack(*report), *report);
 }
 
+}  // namespace rebuild_reports_cases
 }  // namespace
 }  // namespace app

@@ -22,6 +22,7 @@
 
 namespace app::OriginalFileExport {
 namespace {
+namespace rebuild_stage_engine_cases {
 
 namespace fs = std::filesystem;
 using test_support::ArtifactBuilder;
@@ -158,5 +159,6 @@ TEST(RebuildStageEngine, DamagedRecordingsAreRebuiltBesideTheirCopiesAndPlay) {
   EXPECT_EQ(hashes(artifact.folder()), before);
 }
 
+}  // namespace rebuild_stage_engine_cases
 }  // namespace
 }  // namespace app::OriginalFileExport

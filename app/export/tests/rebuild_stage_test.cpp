@@ -26,6 +26,7 @@
 
 namespace app::OriginalFileExport {
 namespace {
+namespace rebuild_stage_cases {
 
 namespace fs = std::filesystem;
 using test_support::ArtifactBuilder;
@@ -657,5 +658,6 @@ TEST(RebuildStage, AThousandFilesWithRebuildsOnAWorkerNeverStallTheGuiThread) {
   EXPECT_LE(probe.longestGap().count(), 250);
 }
 
+}  // namespace rebuild_stage_cases
 }  // namespace
 }  // namespace app::OriginalFileExport

@@ -21,6 +21,7 @@
 
 namespace app_test {
 namespace {
+namespace application_move_cases {
 
 namespace fs = std::filesystem;
 using app::InstallLocation;
@@ -215,5 +216,6 @@ TEST(DeviceAccess, AsksSystemctlAndFailsClosedOnAnythingElse) {
   EXPECT_FALSE(app::DeviceAccessProbe({scratch.file("no-systemctl"), "x.service", 500ms})());
 }
 
+}  // namespace application_move_cases
 }  // namespace
 }  // namespace app_test

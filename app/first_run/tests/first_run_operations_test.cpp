@@ -14,6 +14,7 @@
 
 namespace app_test {
 namespace {
+namespace first_run_operations_cases {
 
 namespace hp = helper_protocol;
 using app::HelperSetupStep;
@@ -150,5 +151,6 @@ TEST(MeansDiskAccessDenied, OnlyTheTwoExactCodes) {
   for (const auto& [code, denied] : cases) EXPECT_EQ(app::meansDiskAccessDenied(code), denied) << code.value_or("none").toStdString();
 }
 
+}  // namespace first_run_operations_cases
 }  // namespace
 }  // namespace app_test

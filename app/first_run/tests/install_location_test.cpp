@@ -10,6 +10,7 @@
 #include "engine/tests/support/scratch_dir.h"
 
 namespace {
+namespace install_location_cases {
 
 namespace hp = helper_protocol;
 using app::HelperSetupStep;
@@ -135,4 +136,5 @@ TEST(HelperSetupStep, ResolvesByTheFirstRuleThatHolds) {
         << c.name;
 }
 
+}  // namespace install_location_cases
 }  // namespace

@@ -13,6 +13,7 @@
 
 namespace app_test {
 namespace {
+namespace stored_user_data_cases {
 
 namespace fs = std::filesystem;
 using helper_test::snapshot;
@@ -119,5 +120,6 @@ TEST(StoredUserData, LeavesAMountPointInsideAnEntry) {
   EXPECT_TRUE(fs::exists(root / "Fragments" / "mounted" / "on-another-volume"));
 }
 
+}  // namespace stored_user_data_cases
 }  // namespace
 }  // namespace app_test

@@ -8,6 +8,7 @@
 
 namespace app_test {
 namespace {
+namespace support_contact_cases {
 
 using app::BundleInformation;
 using app::SupportContact;
@@ -88,5 +89,6 @@ TEST(SupportContact, BundleInformationFallsBackPerKey) {
   }
 }
 
+}  // namespace support_contact_cases
 }  // namespace
 }  // namespace app_test

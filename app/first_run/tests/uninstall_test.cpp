@@ -25,6 +25,7 @@
 
 namespace app_test {
 namespace {
+namespace uninstall_cases {
 
 namespace fs = std::filesystem;
 namespace hp = helper_protocol;
@@ -235,5 +236,6 @@ TEST(MoveApplicationToTrash, TheSystemsTrashTakesNoBundleFromAFolderTheUserCanno
   EXPECT_TRUE(fs::is_directory(home / ".local" / "share" / "Trash" / "files" / "Reelkeep.app"));
 }
 
+}  // namespace uninstall_cases
 }  // namespace
 }  // namespace app_test

@@ -12,6 +12,7 @@
 
 namespace app_test {
 namespace {
+namespace work_in_progress_cases {
 
 using app::AppModel;
 namespace hp = helper_protocol;
@@ -146,5 +147,6 @@ TEST(WorkInProgress, OtherRowsNeitherMakeItBusyNorAnnounce) {
   EXPECT_EQ(announced, 1) << "only the catalog's row is read by the predicate";
 }
 
+}  // namespace work_in_progress_cases
 }  // namespace
 }  // namespace app_test

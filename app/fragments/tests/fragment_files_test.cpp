@@ -18,6 +18,7 @@
 
 namespace app {
 namespace {
+namespace fragment_files_cases {
 
 namespace fs = std::filesystem;
 using app_test::FragmentFolder;
@@ -381,5 +382,6 @@ TEST(FragmentFiles, NamesOfFrozenCopies) {
     EXPECT_FALSE(FragmentFiles::isFrozenCopyName(name)) << name;
 }
 
+}  // namespace fragment_files_cases
 }  // namespace
 }  // namespace app

@@ -24,6 +24,7 @@
 
 namespace app {
 namespace {
+namespace fragment_selection_model_cases {
 
 namespace fs = std::filesystem;
 using app_test::FragmentFolder;
@@ -360,5 +361,6 @@ TEST_F(FragmentSelection, TheInterfaceNeverWaitsOnTheFiles) {
   EXPECT_LE(probe.longestGap(), app_test::testStallLimit);
 }
 
+}  // namespace fragment_selection_model_cases
 }  // namespace
 }  // namespace app

@@ -14,6 +14,7 @@
 
 namespace app {
 namespace {
+namespace plan_reader_cases {
 
 const std::string kScan = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
 
@@ -298,5 +299,6 @@ TEST(FragmentPlanReader, AVersion4PlanBuiltFromAValidCheckpointReadsBack) {
   EXPECT_EQ(*read, plan);
 }
 
+}  // namespace plan_reader_cases
 }  // namespace
 }  // namespace app

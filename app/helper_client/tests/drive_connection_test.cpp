@@ -11,6 +11,7 @@
 
 namespace app_test {
 namespace {
+namespace drive_connection_cases {
 
 using app::ConnectionAdvice;
 using app::DriveConnection;
@@ -150,5 +151,6 @@ TEST(ConnectionAdvice, FiguresThatAreNoAmountStillMakeAText) {
   EXPECT_TRUE(ConnectionAdvice::fallsAway(-1).text(english).startsWith("The connection to this disk dropped -1 times."));
 }
 
+}  // namespace drive_connection_cases
 }  // namespace
 }  // namespace app_test

@@ -24,6 +24,7 @@
 #include "support/stall_probe.h"
 
 namespace {
+namespace privileged_helper_client_cases {
 
 using app::HelperClientFailure;
 using app::PrivilegedHelperClient;
@@ -838,4 +839,5 @@ TEST(PrivilegedHelperClient, TheDiagnosticsReadThroughOneConnection) {
   EXPECT_EQ(f.helper.connections(), 1);
 }
 
+}  // namespace privileged_helper_client_cases
 }  // namespace

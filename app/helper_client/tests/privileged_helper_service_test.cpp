@@ -16,6 +16,7 @@
 
 namespace app {
 namespace {
+namespace privileged_helper_service_cases {
 
 using common::Error;
 using platform::HelperRegistrationState;
@@ -200,5 +201,6 @@ TEST(PrivilegedHelperService, ShowsTheSystemsUnitFolderForTheDevicePolicy) {
               f.revealed[0] == "/etc/systemd/system/com.dovrin.privileged-helper.service.d");
 }
 
+}  // namespace privileged_helper_service_cases
 }  // namespace
 }  // namespace app

@@ -24,6 +24,7 @@
 
 namespace app {
 namespace {
+namespace real_helper_cases {
 
 namespace hp = helper_protocol;
 using helper_test::Findings;
@@ -155,5 +156,6 @@ TEST(RealPrivilegedHelper, ServesTheInstalledApplicationAndNoOtherCaller) {
   EXPECT_NE(log.find("too many open connections (user 65534)"), std::string::npos) << log;
 }
 
+}  // namespace real_helper_cases
 }  // namespace
 }  // namespace app

@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace source_ejection_road_cases {
 
 namespace fs = std::filesystem;
 using helper_test::Findings;
@@ -87,5 +88,6 @@ TEST(SourceEjectionRoad, TheHelperLetsGoTheEngineConfirmsTheCardAndTheDiskToolPo
   EXPECT_EQ(run.deviceSha256, helper_test::sha256OfFile(image));
 }
 
+}  // namespace source_ejection_road_cases
 }  // namespace
 }  // namespace app_test

@@ -31,6 +31,7 @@
 
 namespace app_test {
 namespace {
+namespace source_ejection_cases {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -446,5 +447,6 @@ TEST(SimpleEjectSource, KeepsTheEventLoopServedWhileTheHelperAndTheEngineTakeThe
   EXPECT_LE(probe.longestGap(), testStallLimit);
 }
 
+}  // namespace source_ejection_cases
 }  // namespace
 }  // namespace app_test

@@ -24,6 +24,7 @@
 
 namespace app_test {
 namespace {
+namespace diagnosis_summary_cases {
 
 using app::DiagnosisGroupListModel;
 using app::localized;
@@ -278,5 +279,6 @@ TEST(DiagnosisGroupList, ThirtyThousandGroupsShowAndAChoiceKeepsTheWindowServing
   EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
+}  // namespace diagnosis_summary_cases
 }  // namespace
 }  // namespace app_test

@@ -25,6 +25,7 @@
 
 namespace app_test {
 namespace {
+namespace job_detail_view_cases {
 
 using app::LocalJobState;
 using app::localized;
@@ -198,5 +199,6 @@ TEST(JobDetailView, LoadsTheSummaryWhenShownAndAgainOnlyForANewResultHash) {
   EXPECT_EQ(page.loads, (std::vector<std::string>{std::string(64, 'c'), std::string(64, 'd')}));
 }
 
+}  // namespace job_detail_view_cases
 }  // namespace
 }  // namespace app_test

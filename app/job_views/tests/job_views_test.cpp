@@ -43,6 +43,7 @@
 
 namespace app_test {
 namespace {
+namespace job_views_cases {
 
 using app::LocalJobPhase;
 using app::LocalJobState;
@@ -643,5 +644,6 @@ TEST_F(OnDisplayJobViews, TenThousandJobRowsScrollOnADisplay) {
   EXPECT_LE(gap, testStallLimit);
 }
 
+}  // namespace job_views_cases
 }  // namespace
 }  // namespace app_test

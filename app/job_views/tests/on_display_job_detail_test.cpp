@@ -30,6 +30,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_job_detail_cases {
 
 using app::LocalJobState;
 
@@ -264,5 +265,6 @@ TEST(OnDisplayJobDetail, ThirtyThousandGroupsShowAndAChoiceChangesTwoRows) {
   EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
+}  // namespace on_display_job_detail_cases
 }  // namespace
 }  // namespace app_test

@@ -35,6 +35,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_root_views_cases {
 
 app::Task<void> nothing(app::AppModel&) { co_return; }
 app::Task<void> protectNothing(app::AppModel&, app::PhysicalDeviceDescriptor) { co_return; }
@@ -224,6 +225,7 @@ TEST(OnDisplayRootViews, AThousandJobsWithFivePolledChangeInPlaceWithoutStalling
   EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
+}  // namespace on_display_root_views_cases
 }  // namespace
 }  // namespace app_test
 
@@ -232,6 +234,7 @@ TEST(OnDisplayRootViews, AThousandJobsWithFivePolledChangeInPlaceWithoutStalling
 // job, selected, and its row reaches "Voltooid"; Escape on a forced alert clears it.
 namespace app_test {
 namespace {
+namespace on_display_root_views_cases {
 
 struct RealRoad : JobsFixture {
   RealRoad() : JobsFixture(realSetup()) {}
@@ -307,5 +310,6 @@ TEST(OnDisplayRootViews, AClipScannedFromTheNewJobPageWithTheRealEngine) {
   EXPECT_FALSE(model.globalError());
 }
 
+}  // namespace on_display_root_views_cases
 }  // namespace
 }  // namespace app_test

@@ -29,6 +29,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_scan_views_cases {
 
 using namespace scan_views;
 
@@ -254,5 +255,6 @@ TEST(OnDisplayScanViews, SixteenScansOf128GroupsReplacedEverySecond) {
   EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
+}  // namespace on_display_scan_views_cases
 }  // namespace
 }  // namespace app_test

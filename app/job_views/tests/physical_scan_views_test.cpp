@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace physical_scan_views_cases {
 
 using namespace scan_views;
 
@@ -344,5 +345,6 @@ TEST(PhysicalScanViews, ScanCardsAreKeptPerJobWhileTheModelReplacesTheirStatus) 
   EXPECT_TRUE(view.scanCards().empty());
 }
 
+}  // namespace physical_scan_views_cases
 }  // namespace
 }  // namespace app_test

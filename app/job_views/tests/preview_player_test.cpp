@@ -21,6 +21,7 @@
 
 namespace app_test {
 namespace {
+namespace preview_player_cases {
 
 using std::chrono::milliseconds;
 using std::chrono::system_clock;
@@ -246,5 +247,6 @@ TEST(WatermarkedPreviewPlayer, WithoutFramesItSaysZeroAndShowsThePlaceholder) {
   EXPECT_TRUE(player.area().placeholderShown());
 }
 
+}  // namespace preview_player_cases
 }  // namespace
 }  // namespace app_test

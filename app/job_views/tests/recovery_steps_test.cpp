@@ -29,6 +29,7 @@
 
 namespace app_test {
 namespace {
+namespace job_views_recovery_steps_cases {
 
 using app::localized;
 using app::StepBlock;
@@ -358,5 +359,6 @@ TEST(RecoveryStepsView, SitInTheSummarysClosedEngineeringDisclosureAndFollowItsR
   EXPECT_EQ(view.steps().catalogSha256().text(), QStringLiteral("feed02"));
 }
 
+}  // namespace job_views_recovery_steps_cases
 }  // namespace
 }  // namespace app_test

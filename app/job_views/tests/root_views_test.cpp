@@ -35,6 +35,7 @@
 
 namespace app_test {
 namespace {
+namespace root_views_cases {
 
 using app::NewJobSourceSelection;
 using app::StartBlock;
@@ -410,11 +411,13 @@ TEST(RootView, TheAlertShowsTheErrorAndAnyDismissalClearsIt) {
   }
 }
 
+}  // namespace root_views_cases
 }  // namespace
 }  // namespace app_test
 
 namespace app_test {
 namespace {
+namespace root_views_cases {
 
 // The application's own content in its main window: the menu items switch and steer it.
 TEST(RootView, IsTheMainWindowsContentAndFollowsTheMenus) {
@@ -459,5 +462,6 @@ TEST(RootView, IsTheMainWindowsContentAndFollowsTheMenus) {
   EXPECT_TRUE(root->showsWizard());
 }
 
+}  // namespace root_views_cases
 }  // namespace
 }  // namespace app_test

@@ -35,6 +35,7 @@
 
 namespace app_test {
 namespace {
+namespace disk_road_cases {
 
 using helper_test::Findings;
 
@@ -404,5 +405,6 @@ TEST(DiskRoad, TheModelCancelsAScanAndResumesItFromItsCheckpointThroughTheRealHe
   EXPECT_EQ(run.deviceSha256, imageSha256);
 }
 
+}  // namespace disk_road_cases
 }  // namespace
 }  // namespace app_test

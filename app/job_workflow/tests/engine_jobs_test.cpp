@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace engine_jobs_cases {
 
 namespace fs = std::filesystem;
 using app::LocalJobState;
@@ -398,11 +399,13 @@ TEST(EngineJobsTest, ReloadsAndPollingsLeaveTheEventLoopFree) {
   EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
+}  // namespace engine_jobs_cases
 }  // namespace
 }  // namespace app_test
 
 namespace app_test {
 namespace {
+namespace engine_jobs_cases {
 
 // An ext4 file system on a loop device, mounted at `point` until the end of the object.
 struct MountedImage {
@@ -460,5 +463,6 @@ TEST(EngineJobsRootTest, TheRealDiskCheckRefusesWorkspacesOnTheSourcesDisk) {
   }
 }
 
+}  // namespace engine_jobs_cases
 }  // namespace
 }  // namespace app_test

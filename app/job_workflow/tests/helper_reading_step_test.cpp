@@ -7,6 +7,7 @@
 
 namespace app_test {
 namespace {
+namespace helper_reading_step_cases {
 
 using app::HelperReadingStep;
 
@@ -40,5 +41,6 @@ TEST(HelperReadingStep, RawValuesAreExactAndPhasesOutsideTheReadingAreOther) {
   for (const auto& [phase, step] : phases) EXPECT_EQ(app::helperReadingStepOfPhase(phase), step) << phase;
 }
 
+}  // namespace helper_reading_step_cases
 }  // namespace
 }  // namespace app_test

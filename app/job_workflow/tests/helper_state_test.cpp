@@ -16,6 +16,7 @@
 
 namespace app_test {
 namespace {
+namespace helper_state_cases {
 
 namespace hp = helper_protocol;
 using app::PrivilegedHelperRegistrationStatus;
@@ -289,5 +290,6 @@ TEST(ScanGate, TheEventLoopRunsWhileAHandshakeTakesTwoSeconds) {
   EXPECT_LT(probe.longestGap(), 250ms);
 }
 
+}  // namespace helper_state_cases
 }  // namespace
 }  // namespace app_test

@@ -25,6 +25,7 @@
 
 namespace app_test {
 namespace {
+namespace new_job_form_cases {
 
 namespace fs = std::filesystem;
 using Selection = app::NewJobSourceSelection;
@@ -270,11 +271,13 @@ TEST(NewJobFormRealEngineTest, TheEnginesProfilesOfRealClips) {
   EXPECT_EQ(f.model->referenceURL(), QUrl::fromLocalFile(pathText(f.scratch.path() / "not-a-movie.braw")));
 }
 
+}  // namespace new_job_form_cases
 }  // namespace
 }  // namespace app_test
 
 namespace app_test {
 namespace {
+namespace new_job_form_cases {
 
 // A second reference chosen while the first is profiled: its call returns at once, and the
 // profile the engine then gives of the first is not kept for the second.
@@ -301,5 +304,6 @@ TEST(NewJobFormTest, AProfileIsKeptOnlyForTheReferenceItWasMadeOf) {
   EXPECT_NE(all.find((f.card / "second.braw").string()), std::string::npos) << all;
 }
 
+}  // namespace new_job_form_cases
 }  // namespace
 }  // namespace app_test

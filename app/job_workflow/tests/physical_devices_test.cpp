@@ -16,6 +16,7 @@
 
 namespace app_test {
 namespace {
+namespace physical_devices_cases {
 
 namespace hp = helper_protocol;
 using Op = hp::Operation;
@@ -414,5 +415,6 @@ TEST(RefreshPhysicalDevices, TheRealEngineListsThisMachinesExternalDisksUnderIts
   EXPECT_EQ(lastDiscovery(f), f.model->physicalDeviceDiscoveryDetail());
 }
 
+}  // namespace physical_devices_cases
 }  // namespace
 }  // namespace app_test

@@ -18,6 +18,7 @@
 
 namespace app_test {
 namespace {
+namespace physical_extractions_cases {
 
 using Op = hp::Operation;
 using namespace std::chrono_literals;
@@ -323,5 +324,6 @@ TEST(HelperJobPolling, TwentyScansAndTwentyExtractionsAnsweringSlowlyKeepTheGuiT
   EXPECT_FALSE(t.f.model->globalError());
 }
 
+}  // namespace physical_extractions_cases
 }  // namespace
 }  // namespace app_test

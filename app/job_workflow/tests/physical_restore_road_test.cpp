@@ -24,6 +24,7 @@
 
 namespace app_test {
 namespace {
+namespace physical_restore_road_cases {
 
 namespace fs = std::filesystem;
 using helper_test::Findings;
@@ -190,5 +191,6 @@ TEST(PhysicalRestoreRoad, AHundredThousandFrameGroupIsExtractedWholeAndRestored)
   if (const auto skipped = withInstalledStandInSdk(restoresALongGroup)) GTEST_SKIP() << *skipped;
 }
 
+}  // namespace physical_restore_road_cases
 }  // namespace
 }  // namespace app_test

@@ -27,6 +27,7 @@
 #include "support/movie_builder.h"
 
 namespace {
+namespace physical_restore_cases {
 
 namespace fs = std::filesystem;
 using app_test::writeBytes;
@@ -376,4 +377,5 @@ TEST(PhysicalRestoreTest, RestoresIntoTheWorkspaceTwiceThenStopsAfterTheSynthesi
   EXPECT_EQ(names(handed.folder), helperFiles);
 }
 
+}  // namespace physical_restore_cases
 }  // namespace

@@ -14,6 +14,7 @@
 
 namespace app_test {
 namespace {
+namespace physical_scans_cases {
 
 using Op = hp::Operation;
 using namespace std::chrono_literals;
@@ -389,5 +390,6 @@ TEST(CancelAndResumePhysicalScan, MergeTheReplyResumeArmsTheWizardAndFollowsAgai
   }
 }
 
+}  // namespace physical_scans_cases
 }  // namespace
 }  // namespace app_test

@@ -34,6 +34,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace recovery_chain_cases {
 
 namespace fs = std::filesystem;
 using app::RecoveryWorkflowPhase;
@@ -261,4 +262,5 @@ TEST(RecoveryChainTest, TheRealValidatorJudgesAndPicturesTheRestoredBraw) {
   if (const auto skipped = app_test::withInstalledStandInSdk(restoreThroughTheRealValidator)) GTEST_SKIP() << *skipped;
 }
 
+}  // namespace recovery_chain_cases
 }  // namespace

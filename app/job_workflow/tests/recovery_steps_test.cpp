@@ -22,6 +22,7 @@
 #include "support/document_edit.h"
 
 namespace {
+namespace job_workflow_recovery_steps_cases {
 
 namespace fs = std::filesystem;
 using app_test::Path;
@@ -390,9 +391,11 @@ TEST(RecoveryStepsTest, TheSdkValidationFollowsTheInstalledRuntime) {
   }
 }
 
+}  // namespace job_workflow_recovery_steps_cases
 }  // namespace
 
 namespace {
+namespace job_workflow_recovery_steps_cases {
 
 // The preview is rendered into a new folder named for the group, and kept only when its pictures
 // are the ones it states, inside that folder, 1 to 12 of them.
@@ -462,9 +465,11 @@ TEST(RecoveryStepsTest, APreviewIsKeptOnlyWithItsOwnPictures) {
   }
 }
 
+}  // namespace job_workflow_recovery_steps_cases
 }  // namespace
 
 namespace {
+namespace job_workflow_recovery_steps_cases {
 
 // The preview has no runtime check of its own: it passes the validator the installed runtime
 // selects, the newest when none or another is installed.
@@ -485,4 +490,5 @@ TEST(RecoveryStepsTest, ThePreviewRunsWhateverTheRuntime) {
   }
 }
 
+}  // namespace job_workflow_recovery_steps_cases
 }  // namespace

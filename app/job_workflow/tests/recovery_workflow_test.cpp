@@ -24,6 +24,7 @@
 #include "support/stall_probe.h"
 
 namespace {
+namespace recovery_workflow_cases {
 
 namespace fs = std::filesystem;
 using app::RecoveryWorkflowPhase;
@@ -287,9 +288,11 @@ TEST(RecoveryWorkflowTest, TheWholeRestoreStartsWhereItStoppedAndNeverReleasesAR
   EXPECT_FALSE(w.model->extractionAcknowledged());
 }
 
+}  // namespace recovery_workflow_cases
 }  // namespace
 
 namespace {
+namespace recovery_workflow_cases {
 
 // Picture access that takes its time, as twelve large pictures on a slow disk would, and
 // answers every picture with the digest the report states.
@@ -344,4 +347,5 @@ TEST(RecoveryWorkflowTest, TheWholeRestoreNeverHoldsUpTheWindow) {
   EXPECT_LT(probe.longestGap(), app_test::testStallLimit);
 }
 
+}  // namespace recovery_workflow_cases
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/model/app_model.h"
 
 namespace {
+namespace selected_job_cases {
 
 app::LocalJobStatusReport jobNamed(const char* id) {
   app::LocalJobStatusReport report;
@@ -34,4 +35,5 @@ TEST(SelectedJob, FindsTheFirstListedJobTheSelectionNamesAndNothingOtherwise) {
   EXPECT_EQ(app::selectedJob(model)->snapshot.revision, 1u);
 }
 
+}  // namespace selected_job_cases
 }  // namespace

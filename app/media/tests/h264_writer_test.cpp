@@ -14,6 +14,7 @@
 
 namespace app_test {
 namespace {
+namespace h264_writer_cases {
 
 namespace fs = std::filesystem;
 
@@ -120,5 +121,6 @@ TEST(MovieWriters, AMovieThatDidNotCompleteIsRemovedByItsWriter) {
   }
 }
 
+}  // namespace h264_writer_cases
 }  // namespace
 }  // namespace app_test

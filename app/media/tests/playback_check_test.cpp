@@ -20,6 +20,7 @@
 
 namespace app {
 namespace {
+namespace playback_check_cases {
 
 using Paths = std::vector<std::filesystem::path>;
 
@@ -261,5 +262,6 @@ TEST(AppProbe, PrintsTheVerdict) {
   EXPECT_EQ(bad.status, 2);
 }
 
+}  // namespace playback_check_cases
 }  // namespace
 }  // namespace app

@@ -13,6 +13,7 @@
 
 namespace app_test {
 namespace {
+namespace shown_pictures_cases {
 
 // The index of the built picture whose colour `picture` shows in its middle, or -1.
 int whichPicture(const app::media::ShownPicture& picture, int count) {
@@ -63,5 +64,6 @@ TEST(ShownPictures, EachTimeGetsThePictureShownThenAndTimesPastTheEndGetNone) {
   EXPECT_EQ(stopped.error().kind, common::ErrorKind::interrupted);
 }
 
+}  // namespace shown_pictures_cases
 }  // namespace
 }  // namespace app_test

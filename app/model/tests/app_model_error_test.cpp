@@ -8,6 +8,7 @@
 
 namespace app_test {
 namespace {
+namespace app_model_error_cases {
 
 using app::AppModelError;
 using Case = AppModelError::Case;
@@ -61,5 +62,6 @@ TEST(AppModelError, TheStepNameIsFilledInUnchanged) {
   EXPECT_EQ(english.text(app::AutomaticRestoreSteps::sdkValidation), QString("official SDK validation"));
 }
 
+}  // namespace app_model_error_cases
 }  // namespace
 }  // namespace app_test

@@ -18,6 +18,7 @@
 
 namespace app_test {
 namespace {
+namespace app_model_cases {
 
 using app::AppModel;
 using Property = app::AppModelProperty;
@@ -273,5 +274,6 @@ TEST(AppModel, OperationsRunWhatTheWiringFilledIn) {
   EXPECT_TRUE(f.model->bootstrapCompleted());
 }
 
+}  // namespace app_model_cases
 }  // namespace
 }  // namespace app_test

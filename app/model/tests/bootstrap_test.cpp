@@ -19,6 +19,7 @@
 
 namespace app_test {
 namespace {
+namespace bootstrap_cases {
 
 namespace fs = std::filesystem;
 using Grants = std::vector<app::RestoredGrant>;
@@ -258,5 +259,6 @@ TEST(Bootstrap, TheDetachedSweepRemovesStaleScratchFolders) {
   EXPECT_TRUE(fs::exists(fresh));
 }
 
+}  // namespace bootstrap_cases
 }  // namespace
 }  // namespace app_test

@@ -13,6 +13,7 @@
 
 namespace app_test {
 namespace {
+namespace helper_update_cases {
 
 using Status = app::PrivilegedHelperRegistrationStatus;
 using Replaced = app::RegistrationResult<Status>;
@@ -91,5 +92,6 @@ TEST(HelperUpdate, EachOutcomeSetsItsTextsAndRefreshesOnce) {
   }
 }
 
+}  // namespace helper_update_cases
 }  // namespace
 }  // namespace app_test

@@ -18,6 +18,7 @@
 
 namespace app_test {
 namespace {
+namespace workspace_scratch_cases {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -98,5 +99,6 @@ TEST(WorkspaceScratch, ASweepOnAWorkerLeavesTheGuiThreadFree) {
   EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
+}  // namespace workspace_scratch_cases
 }  // namespace
 }  // namespace app_test

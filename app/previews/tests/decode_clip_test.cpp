@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace decode_clip_cases {
 
 using app::DecodeClip;
 using app::FrameBatch;
@@ -35,4 +36,5 @@ TEST(DecodeClipTest, FramesAreCutIntoBatchesAndWaves) {
   EXPECT_TRUE(DecodeLanes::waves({}, 3).empty());
 }
 
+}  // namespace decode_clip_cases
 }  // namespace

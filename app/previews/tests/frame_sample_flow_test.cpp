@@ -26,6 +26,7 @@
 
 namespace app_test {
 namespace {
+namespace frame_sample_flow_cases {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -301,5 +302,6 @@ TEST(FrameSampleFlow, KeysOfFilesAndCarvesNeverMeet) {
   EXPECT_NE(Key::file(kCatalog, 1), Key::file(kCarve, 1));
 }
 
+}  // namespace frame_sample_flow_cases
 }  // namespace
 }  // namespace app_test

@@ -20,6 +20,7 @@
 
 namespace app_test {
 namespace {
+namespace frame_samples_road_cases {
 
 using helper_test::Findings;
 
@@ -77,5 +78,6 @@ TEST(FrameSamplesRoad, FoundRecordingsShowUpToNinePicturesAndASecondPressAsksNot
   EXPECT_EQ(walk.run.deviceSha256, cardSha256);
 }
 
+}  // namespace frame_samples_road_cases
 }  // namespace
 }  // namespace app_test

@@ -22,6 +22,7 @@
 
 namespace app_test {
 namespace {
+namespace frame_samples_cases {
 
 namespace fs = std::filesystem;
 using app::FrameSamples::LoadFailure;
@@ -305,5 +306,6 @@ TEST(FrameSamples, TheTextsOfEachFailure) {
             "opening x: No such file or directory");
 }
 
+}  // namespace frame_samples_cases
 }  // namespace
 }  // namespace app_test

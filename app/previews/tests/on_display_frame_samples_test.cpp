@@ -22,6 +22,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_frame_samples_cases {
 
 namespace fs = std::filesystem;
 using app::FrameSamples::State;
@@ -226,5 +227,6 @@ TEST(OnDisplayFrameSamples, TheSmallWidgetsShowOnePainterEach) {
   EXPECT_EQ(strip.scroll(), 9 * 128 + 8 * 6 - 370);
 }
 
+}  // namespace on_display_frame_samples_cases
 }  // namespace
 }  // namespace app_test

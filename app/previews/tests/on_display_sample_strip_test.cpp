@@ -17,6 +17,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_sample_strip_cases {
 
 namespace fs = std::filesystem;
 
@@ -71,5 +72,6 @@ TEST(OnDisplaySampleStrip, FourPicturesOfNineAndAGroupWithoutRecord) {
   EXPECT_FALSE(saveScreenshot(empty, "sample-strip-without-record").empty());
 }
 
+}  // namespace on_display_sample_strip_cases
 }  // namespace
 }  // namespace app_test

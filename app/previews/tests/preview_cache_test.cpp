@@ -21,6 +21,7 @@
 
 namespace app_test {
 namespace {
+namespace preview_cache_cases {
 
 namespace fs = std::filesystem;
 
@@ -292,5 +293,6 @@ TEST(PreviewCache, SavingPastTheLimitRemovesTheOldestEntriesButNeverTheNewOne) {
   EXPECT_FALSE(app::PreviewCache::trim(scratch.path() / "missing", std::nullopt).ok());
 }
 
+}  // namespace preview_cache_cases
 }  // namespace
 }  // namespace app_test

@@ -22,6 +22,7 @@
 
 namespace app_test {
 namespace {
+namespace preview_movie_cases {
 
 namespace fs = std::filesystem;
 using app::PreviewMovie;
@@ -346,5 +347,6 @@ TEST(PreviewMovie, DrawsThePictureFittedWithTheWatermarkBadgeCaptionAndCounter) 
   EXPECT_EQ(whiteIn(160, 518, 400, 531), 0);   // nothing right of the counter
 }
 
+}  // namespace preview_movie_cases
 }  // namespace
 }  // namespace app_test

@@ -30,6 +30,7 @@
 
 namespace app_test {
 namespace {
+namespace real_overview_samples_cases {
 
 namespace fs = std::filesystem;
 namespace recording = coded_recording;
@@ -112,5 +113,6 @@ TEST(RealOverviewSamples, NineCodedFramesBecomeTheirPicturesThroughTheRealEngine
   if (const auto skipped = withInstalledStandInSdk(samplesThroughTheRealEngineAndValidator)) GTEST_SKIP() << *skipped;
 }
 
+}  // namespace real_overview_samples_cases
 }  // namespace
 }  // namespace app_test

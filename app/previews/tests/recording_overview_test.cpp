@@ -29,6 +29,7 @@
 
 namespace app_test {
 namespace {
+namespace recording_overview_cases {
 
 namespace fs = std::filesystem;
 namespace ro = app::RecordingOverview;
@@ -610,5 +611,6 @@ TEST_F(OverviewRun, TwentyGroupsKeepTheInterfaceResponsive) {
   EXPECT_EQ(picture("group-20-8.jpg").size(), QSize(480, 270));
 }
 
+}  // namespace recording_overview_cases
 }  // namespace
 }  // namespace app_test

@@ -24,6 +24,7 @@
 
 namespace app_test {
 namespace {
+namespace sample_strip_cases {
 
 namespace fs = std::filesystem;
 using app::PictureLoader;
@@ -259,5 +260,6 @@ TEST(PictureLoader, TheSystemReaderBoundsWhatItDecodes) {
   for (const char* name : {"claims.png", "cut.png", "big.png"}) EXPECT_TRUE(system.unreadable(path(name), QSize(64, 36))) << name;
 }
 
+}  // namespace sample_strip_cases
 }  // namespace
 }  // namespace app_test

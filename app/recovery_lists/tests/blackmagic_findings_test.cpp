@@ -13,6 +13,7 @@
 
 namespace app_test {
 namespace {
+namespace blackmagic_findings_cases {
 
 using app::BlackmagicInputs;
 using app::BlackmagicWaitingGroup;
@@ -141,5 +142,6 @@ TEST(BlackmagicFindings, SourceRebuildsOnAWorkerWhenAnInputChangesAndNotOnAPollT
   EXPECT_EQ(source.findings(), app::BlackmagicFindings{});
 }
 
+}  // namespace blackmagic_findings_cases
 }  // namespace
 }  // namespace app_test

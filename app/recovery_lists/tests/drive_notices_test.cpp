@@ -27,6 +27,7 @@
 
 namespace app_test {
 namespace {
+namespace drive_notices_cases {
 
 namespace fs = std::filesystem;
 
@@ -171,5 +172,6 @@ TEST(ConnectionAdviceLines, TakesNoRoomWhenEmptyAndFollowsTheClockEveryTenSecond
   EXPECT_EQ(lines.evaluations(), stopped);
 }
 
+}  // namespace drive_notices_cases
 }  // namespace
 }  // namespace app_test

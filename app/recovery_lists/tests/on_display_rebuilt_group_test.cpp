@@ -20,6 +20,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_rebuilt_group_cases {
 
 struct Shown {
   Card c;
@@ -118,5 +119,6 @@ TEST(OnDisplayRebuiltGroup, TenThousandWaitingStripsScrollWithTheEventLoopServed
   saveScreenshot(s.window, QStringLiteral("rebuilt-card-waiting-strips"));
 }
 
+}  // namespace on_display_rebuilt_group_cases
 }  // namespace
 }  // namespace app_test

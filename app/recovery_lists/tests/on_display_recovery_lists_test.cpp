@@ -26,6 +26,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_recovery_lists_cases {
 
 using app::CatalogCategory;
 
@@ -202,5 +203,6 @@ TEST(OnDisplayRecoveryLists, TheBarBeforeAnythingCanBeChosen) {
   EXPECT_FALSE(saveScreenshot(page.window, QStringLiteral("findings-bar-nothing-yet")).empty());
 }
 
+}  // namespace on_display_recovery_lists_cases
 }  // namespace
 }  // namespace app_test

@@ -22,6 +22,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_search_progress_cases {
 
 struct Page {
   app::MemorySettingsStore settings;
@@ -122,5 +123,6 @@ TEST(OnDisplaySearchProgress, NamelessNotSearchedWithRecordingsWaitingAndBothPro
   EXPECT_FALSE(saveScreenshot(page.window, QStringLiteral("search-both-problems")).empty());
 }
 
+}  // namespace on_display_search_progress_cases
 }  // namespace
 }  // namespace app_test

@@ -29,6 +29,7 @@
 
 namespace app_test {
 namespace {
+namespace rebuilt_group_cases {
 
 using app::BlackmagicRowsModel;
 using app::RecoveryFragment;
@@ -210,5 +211,6 @@ TEST(RebuiltGroup, APreviewOfNoPieceOpensNothingAndIsCleared) {
   EXPECT_EQ(c.group->sheet(), nullptr);
 }
 
+}  // namespace rebuilt_group_cases
 }  // namespace
 }  // namespace app_test

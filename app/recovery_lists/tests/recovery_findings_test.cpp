@@ -19,6 +19,7 @@
 
 namespace app_test {
 namespace {
+namespace recovery_findings_cases {
 
 using app::CatalogCategory;
 using app::CatalogFileEntry;
@@ -444,5 +445,6 @@ TEST(SelectionSummary, FragmentDurationsRoundUpAndSaturate) {
   EXPECT_EQ(summary.fragments.size(), 2u);
 }
 
+}  // namespace recovery_findings_cases
 }  // namespace
 }  // namespace app_test

@@ -18,6 +18,7 @@
 
 namespace app_test {
 namespace {
+namespace recovery_list_view_cases {
 
 struct Fixture {
   app::MemorySettingsStore settings;
@@ -123,5 +124,6 @@ TEST(RecoveryListView, KeepsTheConnectWindowOpenWhileOnScreenAndSearching) {
   EXPECT_EQ(f.windowsOpened, 2) << "hidden, the list keeps nothing open";
 }
 
+}  // namespace recovery_list_view_cases
 }  // namespace
 }  // namespace app_test

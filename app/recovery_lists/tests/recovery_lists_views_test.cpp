@@ -25,6 +25,7 @@
 
 namespace app_test {
 namespace {
+namespace recovery_lists_views_cases {
 
 using app::CatalogCategory;
 using app::CatalogFileEntry;
@@ -372,5 +373,6 @@ TEST(RecoveryBar, RowsButtonsAndBusyStates) {
       << shown.toStdString();
 }
 
+}  // namespace recovery_lists_views_cases
 }  // namespace
 }  // namespace app_test

@@ -24,6 +24,7 @@
 
 namespace app_test {
 namespace {
+namespace search_progress_card_cases {
 
 using app::SearchStep;
 using app::SearchStepRow;
@@ -298,5 +299,6 @@ TEST(SimpleSearchNamelessFiles, TakesOverAnEarlierPassElseStartsOne) {
   t.f.model->simpleCarvePollTask().cancel();
 }
 
+}  // namespace search_progress_card_cases
 }  // namespace
 }  // namespace app_test

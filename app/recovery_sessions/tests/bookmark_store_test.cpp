@@ -13,6 +13,7 @@
 
 namespace app {
 namespace {
+namespace bookmark_store_cases {
 
 using Store = SecurityScopedBookmarkStore;
 using Record = Store::Record;
@@ -355,5 +356,6 @@ TEST(BookmarkStore, TheErrorsDescriptionsAreLocalized) {
   }
 }
 
+}  // namespace bookmark_store_cases
 }  // namespace
 }  // namespace app

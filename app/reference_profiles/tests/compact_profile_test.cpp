@@ -37,6 +37,7 @@
 #include "support/installed_sdk.h"
 
 namespace {
+namespace compact_profile_cases {
 
 namespace fs = std::filesystem;
 using app::BlackmagicRuntime;
@@ -449,4 +450,5 @@ TEST(CompactProfileTest, TheRealValidatorDecodesTheProfilesFrame) {
   if (const auto skipped = app_test::withInstalledStandInSdk(profileThroughTheRealValidator)) GTEST_SKIP() << *skipped;
 }
 
+}  // namespace compact_profile_cases
 }  // namespace

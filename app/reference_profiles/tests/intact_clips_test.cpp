@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace intact_clips_cases {
 
 namespace fs = std::filesystem;
 using Op = hp::Operation;
@@ -213,5 +214,6 @@ TEST(IntactClipsTest, TheWatchEmptiesOnlyThisExtractionsCanonicalFolder) {
   EXPECT_TRUE(fs::exists(f.copies.back()->outside.path() / "elsewhere.braw"));
 }
 
+}  // namespace intact_clips_cases
 }  // namespace
 }  // namespace app_test

@@ -11,6 +11,7 @@
 #include "app/scene_preparation/preparation_rules.h"
 
 namespace {
+namespace reference_clip_plan_cases {
 
 using app::CatalogFileEntry;
 using app::ProfileGeometry;
@@ -184,4 +185,5 @@ TEST(MissingReferenceMessageTest, NamesWhatIsMissingAndWhyTheDiskDidNotHelp) {
                   .contains(app::byteCountText(static_cast<uint64_t>(INT64_MAX))));
 }
 
+}  // namespace reference_clip_plan_cases
 }  // namespace

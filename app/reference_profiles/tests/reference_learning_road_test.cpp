@@ -18,6 +18,7 @@
 
 namespace app_test {
 namespace {
+namespace reference_learning_road_cases {
 
 using helper_test::Findings;
 
@@ -67,5 +68,6 @@ TEST(ReferenceLearningRoad, AFormatTheLibraryLacksIsLearnedFromTheCardsClipAndTh
   EXPECT_EQ(walk.run.deviceSha256, cardSha256);
 }
 
+}  // namespace reference_learning_road_cases
 }  // namespace
 }  // namespace app_test

@@ -17,6 +17,7 @@
 
 namespace app_test {
 namespace {
+namespace reference_learning_cases {
 
 using namespace intact_copies;
 using Op = hp::Operation;
@@ -263,5 +264,6 @@ TEST(ReferenceLearningTest, TheGuidanceIsScenePreparations) {
             app::missingReferenceMessage(3840, 2160, false, std::nullopt));
 }
 
+}  // namespace reference_learning_cases
 }  // namespace
 }  // namespace app_test

@@ -15,6 +15,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace reference_profile_library_cases {
 
 namespace fs = std::filesystem;
 namespace Library = app::ReferenceProfileLibrary;
@@ -114,4 +115,5 @@ TEST(ReferenceProfileLibraryTest, RootsAreTheUserLibraryTheBundlesFolderAndTheSd
   EXPECT_EQ(Library::roots(app::MainBundle::of(plain.executable)).size(), 2u);
 }
 
+}  // namespace reference_profile_library_cases
 }  // namespace

@@ -34,6 +34,7 @@
 
 namespace app_test {
 namespace {
+namespace group_decoding_cases {
 
 namespace fs = std::filesystem;
 using app::ChunkResult;
@@ -785,5 +786,6 @@ TEST_F(GroupStage, ASavedCheckpointIsReusedOnlyWhileItsPicturesAndIdentityHold) 
   }
 }
 
+}  // namespace group_decoding_cases
 }  // namespace
 }  // namespace app_test

@@ -33,6 +33,7 @@
 
 namespace app_test {
 namespace {
+namespace group_fragments_cases {
 
 namespace fs = std::filesystem;
 using app::FragmentError;
@@ -523,5 +524,6 @@ TEST_F(GroupFragments, TheRealMovieIsWhatThePreviewPromises) {
   EXPECT_EQ(probeVideo((root / "g4-f0-49.mp4").string())->frames, 50);
 }
 
+}  // namespace group_fragments_cases
 }  // namespace
 }  // namespace app_test

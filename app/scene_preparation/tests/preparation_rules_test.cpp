@@ -18,6 +18,7 @@
 
 namespace app_test {
 namespace {
+namespace preparation_rules_cases {
 
 namespace fs = std::filesystem;
 namespace rules = app::preparation_rules;
@@ -217,5 +218,6 @@ TEST(PreparationRules, TheSettingsTextNamesSizeAndSliceGrid) {
   EXPECT_EQ(rules::settingsText(group), "3840x2160:4x2");
 }
 
+}  // namespace preparation_rules_cases
 }  // namespace
 }  // namespace app_test

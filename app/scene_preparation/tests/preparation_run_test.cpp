@@ -37,6 +37,7 @@
 
 namespace app_test {
 namespace {
+namespace preparation_run_cases {
 
 namespace fs = std::filesystem;
 using app::FrameRange;
@@ -544,5 +545,6 @@ TEST_F(Window, RefusedFramesReplaceRecordedOnesAndAGapIsRefused) {
   EXPECT_EQ(fs::last_write_time(file), before);
 }
 
+}  // namespace preparation_run_cases
 }  // namespace
 }  // namespace app_test

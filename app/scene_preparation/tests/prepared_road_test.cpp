@@ -31,6 +31,7 @@
 
 namespace app_test {
 namespace {
+namespace prepared_road_cases {
 
 namespace fs = std::filesystem;
 using helper_test::Findings;
@@ -192,5 +193,6 @@ TEST_F(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAga
   for (const auto& [name, bytes] : after) EXPECT_FALSE(isTemporaryMovie(name)) << name;
 }
 
+}  // namespace prepared_road_cases
 }  // namespace
 }  // namespace app_test

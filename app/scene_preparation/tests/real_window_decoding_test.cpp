@@ -50,6 +50,7 @@
 
 namespace app_test {
 namespace {
+namespace real_window_decoding_cases {
 
 namespace fs = std::filesystem;
 
@@ -403,5 +404,6 @@ TEST(RealWindowDecoding, AHundredThousandFrameLegacyGroupIsReadWholeThroughTheHe
   if (const auto skipped = withInstalledStandInSdk(decodesALegacyWholeGroupPack)) GTEST_SKIP() << *skipped;
 }
 
+}  // namespace real_window_decoding_cases
 }  // namespace
 }  // namespace app_test

@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace scene_analysis_cases {
 
 namespace fs = std::filesystem;
 using app::PreparationPlan;
@@ -454,5 +455,6 @@ TEST_F(Controls, TheWaitEndsWithoutAStartForAScanNoLongerShownOrWhenStopped) {
   EXPECT_EQ(prepared, 0);
 }
 
+}  // namespace scene_analysis_cases
 }  // namespace
 }  // namespace app_test

@@ -21,6 +21,7 @@
 
 namespace app {
 namespace {
+namespace scene_movie_cases {
 
 namespace fs = std::filesystem;
 
@@ -152,5 +153,6 @@ TEST(SceneMovie, OneLaneAtATimeBelowOneAndNoFileAfterAFailureOrACancellation) {
   EXPECT_EQ(fs::file_size(movie), 4u);
 }
 
+}  // namespace scene_movie_cases
 }  // namespace
 }  // namespace app

@@ -31,6 +31,7 @@
 
 namespace app_test {
 namespace {
+namespace scene_preparation_run_cases {
 
 namespace fs = std::filesystem;
 using app::GroupExtractionFailure;
@@ -829,5 +830,6 @@ TEST_F(PreparationRunTest, ADecodedRecordingIsPreparedIntoItsPublishedFragments)
   EXPECT_NE(text(root / "timings.jsonl").find("\"previews\":"), std::string::npos);
 }
 
+}  // namespace scene_preparation_run_cases
 }  // namespace
 }  // namespace app_test

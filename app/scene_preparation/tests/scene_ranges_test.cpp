@@ -25,6 +25,7 @@
 
 namespace app {
 namespace {
+namespace scene_ranges_cases {
 
 namespace io = SceneAnalysisIO;
 using app_test::texturedGrid;
@@ -278,11 +279,13 @@ TEST(SceneRanges, AGroupWithoutPicturesHasNoScenes) {
   EXPECT_TRUE(ranges.value().geometry);
 }
 
+}  // namespace scene_ranges_cases
 }  // namespace
 }  // namespace app
 
 namespace app {
 namespace {
+namespace scene_ranges_cases {
 
 // A group of 300 frames, three scenes of 100 from FFmpeg's moving gradients, cellular automaton and
 // colour bars, 4 × 2 slices over a 3840 × 2160 recording, every frame's slice damage known (empty
@@ -369,5 +372,6 @@ TEST(SceneRangesGroup, ThreeScenesWithTwoDamagedFramesRepairedFromTheirNeighbour
   }
 }
 
+}  // namespace scene_ranges_cases
 }  // namespace
 }  // namespace app

@@ -10,6 +10,7 @@
 
 namespace app {
 namespace {
+namespace feature_print_cases {
 
 const FeatureMeasure& measure() { return standardFeatureMeasure(); }
 
@@ -99,5 +100,6 @@ TEST(FeaturePrint, StoredBytesRoundTripAndRefuseEverythingElse) {
   EXPECT_EQ(featurePrintFromBytes(featurePrintBytes(shorter)), shorter);
 }
 
+}  // namespace feature_print_cases
 }  // namespace
 }  // namespace app

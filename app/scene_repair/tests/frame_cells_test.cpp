@@ -20,6 +20,7 @@
 
 namespace app {
 namespace {
+namespace frame_cells_cases {
 
 using app_test::gridOf;
 
@@ -144,5 +145,6 @@ TEST(FrameCellsTest, TheScalerStretchesAndGreysDeterministically) {
   EXPECT_TRUE(scaledPicture(picture, 0, 4).isNull());
 }
 
+}  // namespace frame_cells_cases
 }  // namespace
 }  // namespace app

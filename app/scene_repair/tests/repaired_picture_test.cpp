@@ -16,6 +16,7 @@
 
 namespace app {
 namespace {
+namespace repaired_picture_cases {
 
 constexpr int64_t kColumns = 64;
 constexpr int64_t kRows = 32;
@@ -183,5 +184,6 @@ TEST(SceneRepairRenderTest, RepairsThatCannotBeDrawnAreRefusedBeforeDrawing) {
   EXPECT_EQ(*away, p.base);
 }
 
+}  // namespace repaired_picture_cases
 }  // namespace
 }  // namespace app

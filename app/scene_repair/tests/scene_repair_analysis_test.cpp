@@ -11,6 +11,7 @@
 
 namespace app {
 namespace {
+namespace scene_repair_analysis_cases {
 
 using app_test::cellBlock;
 using app_test::evenSlices;
@@ -199,5 +200,6 @@ TEST(SceneRepairAnalyseTest, CancellationAndAPictureThatCannotBeReadEndTheAnalys
   }
 }
 
+}  // namespace scene_repair_analysis_cases
 }  // namespace
 }  // namespace app

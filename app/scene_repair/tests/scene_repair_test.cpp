@@ -15,6 +15,7 @@
 
 namespace app {
 namespace {
+namespace scene_repair_cases {
 
 using app_test::brightened;
 using app_test::cellBlock;
@@ -370,5 +371,6 @@ TEST(SceneRepairRepairedTest, SliceRepairsCopyTheCellsTheirSlicesOverlap) {
   EXPECT_TRUE(SceneRepair::repaired({}, {}, repairs, geometry).empty());
 }
 
+}  // namespace scene_repair_cases
 }  // namespace
 }  // namespace app

@@ -18,6 +18,7 @@
 
 namespace app {
 namespace {
+namespace slice_alignment_cases {
 
 using app_test::evenSlices;
 using Damage = std::vector<std::optional<std::set<int64_t>>>;
@@ -231,5 +232,6 @@ TEST(SceneRepairAlignTest, ThePanFixturesAreWhatTheirCommandMakes) {
   EXPECT_TRUE(run.out == stored);
 }
 
+}  // namespace slice_alignment_cases
 }  // namespace
 }  // namespace app

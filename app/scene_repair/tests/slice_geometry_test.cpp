@@ -13,6 +13,7 @@
 
 namespace app {
 namespace {
+namespace slice_geometry_cases {
 
 constexpr int64_t kBig = std::numeric_limits<int64_t>::max();
 
@@ -196,5 +197,6 @@ TEST(SliceGeometryTest, TheGeometryIsStoredUnderItsOwnKeys) {
   EXPECT_FALSE(readDocument<SliceGeometry>(R"({"columnEdges":[0,96],"height":56,"rowEdges":[0,56]})").ok());
 }
 
+}  // namespace slice_geometry_cases
 }  // namespace
 }  // namespace app

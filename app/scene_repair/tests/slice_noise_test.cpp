@@ -14,6 +14,7 @@
 
 namespace app {
 namespace {
+namespace slice_noise_cases {
 
 // 2 × 2 slices over a 480 × 270 picture.
 const SliceGeometry kQuarters{480, 270, {0, 240, 480}, {0, 135, 270}};
@@ -98,5 +99,6 @@ TEST(SliceNoiseTest, TheColourBarsFixturesAreWhatTheirCommandMakes) {
   }
 }
 
+}  // namespace slice_noise_cases
 }  // namespace
 }  // namespace app

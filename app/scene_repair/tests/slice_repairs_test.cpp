@@ -12,6 +12,7 @@
 
 namespace app {
 namespace {
+namespace slice_repairs_cases {
 
 using app_test::brightened;
 using app_test::evenSlices;
@@ -174,5 +175,6 @@ TEST(SceneRepairNoiseTest, FlaggedSlicesThatLookTheSameNextDoorAreDropped) {
     EXPECT_EQ(SceneRepair::noise(c.indices, c.cells, c.measured, geometry, 6), c.kept) << c.what;
 }
 
+}  // namespace slice_repairs_cases
 }  // namespace
 }  // namespace app

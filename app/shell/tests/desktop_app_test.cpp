@@ -38,6 +38,7 @@
 
 namespace app_test {
 namespace {
+namespace desktop_app_cases {
 
 struct Item {
   const char* name;
@@ -477,5 +478,6 @@ TEST(DesktopApp, TheApplicationsWiringFillsTheSlotsOfTheDiskList) {
   EXPECT_TRUE(bool(app::preparationRunParts(model).templateCandidates));
 }
 
+}  // namespace desktop_app_cases
 }  // namespace
 }  // namespace app_test

@@ -5,6 +5,7 @@
 #include <functional>
 
 namespace {
+namespace braw_profile_probe_cases {
 
 using app::BrawProfileProbe;
 
@@ -43,4 +44,5 @@ TEST(BrawProfileProbeTest, ContractNeedsEveryPromise) {
   }
 }
 
+}  // namespace braw_profile_probe_cases
 }  // namespace

@@ -15,6 +15,7 @@
 
 namespace app_test {
 namespace {
+namespace disk_control_cases {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -176,5 +177,6 @@ TEST(DiskControl, TheRealToolWithoutItsDaemonComplainsThatItCannotConnect) {
   EXPECT_TRUE(f.temporaryFolderEmpty());
 }
 
+}  // namespace disk_control_cases
 }  // namespace
 }  // namespace app_test

@@ -11,6 +11,7 @@
 
 namespace app_test {
 namespace {
+namespace failure_texts_cases {
 
 const std::filesystem::path kResourceBundle =
     std::filesystem::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle";
@@ -149,5 +150,6 @@ TEST(SimplePreviewError, ItsDescriptionIsItsMessage) {
   EXPECT_EQ(dynamic_cast<const app::SimplePreviewError*>(static_cast<const std::exception*>(&unconfirmed)), nullptr);
 }
 
+}  // namespace failure_texts_cases
 }  // namespace
 }  // namespace app_test

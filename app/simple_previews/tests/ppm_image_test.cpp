@@ -18,6 +18,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace ppm_image_cases {
 
 using app::PPMImage::decode;
 using app::PPMImage::thumbnail;
@@ -201,4 +202,5 @@ TEST(PPMImageTest, ADecodedPictureScalesSmoothly) {
   EXPECT_NEAR(qRed(small.pixel(0, 0)), 128, 2);
 }
 
+}  // namespace ppm_image_cases
 }  // namespace

@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace preview_movie_preparation_cases {
 
 namespace fs = std::filesystem;
 using Phase = app::SimplePreviewStatus::Phase;
@@ -159,5 +160,6 @@ TEST(SimplePreparePreviewMovie, RecordsWhyTheMovieCouldNotBeMade) {
   EXPECT_EQ(blocked.movie(), earlier);
 }
 
+}  // namespace preview_movie_preparation_cases
 }  // namespace
 }  // namespace app_test

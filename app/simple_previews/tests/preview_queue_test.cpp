@@ -24,6 +24,7 @@
 
 namespace app_test {
 namespace {
+namespace preview_queue_cases {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -496,5 +497,6 @@ TEST(SimpleStorePreviews, KeepsSixteenGroupsAnnouncingEachRemoval) {
   }
 }
 
+}  // namespace preview_queue_cases
 }  // namespace
 }  // namespace app_test

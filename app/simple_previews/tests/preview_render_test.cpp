@@ -29,6 +29,7 @@
 
 namespace app_test {
 namespace {
+namespace preview_render_cases {
 
 namespace fs = std::filesystem;
 using Op = hp::Operation;
@@ -785,5 +786,6 @@ TEST(SimpleRenderPreview, TheGuiThreadKeepsServingWhileNineLargePicturesAreCache
   EXPECT_LE(served, testStallLimit) << "served from the cache";
 }
 
+}  // namespace preview_render_cases
 }  // namespace
 }  // namespace app_test

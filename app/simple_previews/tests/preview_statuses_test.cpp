@@ -13,6 +13,7 @@
 
 namespace app_test {
 namespace {
+namespace preview_statuses_cases {
 
 using namespace std::chrono_literals;
 using Phase = app::SimplePreviewStatus::Phase;
@@ -132,5 +133,6 @@ TEST(SimpleLoadCachedPreview, AnEntryGoneFromTheCacheMakesTheStatusPartialUnless
   }
 }
 
+}  // namespace preview_statuses_cases
 }  // namespace
 }  // namespace app_test

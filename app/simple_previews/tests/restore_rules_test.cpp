@@ -7,6 +7,7 @@
 
 namespace app_test {
 namespace {
+namespace restore_rules_cases {
 
 TEST(SimpleSafeName, KeepsLettersMarksNumbersBlanksAndHyphensOfEveryScript) {
   struct Case {
@@ -72,5 +73,6 @@ TEST(SimpleRestoreSelection, NarrowsToOnlyAscendingAndLooksUpTheFirstEntry) {
   EXPECT_EQ(table.at(7)->name, "seven");
 }
 
+}  // namespace restore_rules_cases
 }  // namespace
 }  // namespace app_test

@@ -22,6 +22,7 @@
 
 namespace app_test {
 namespace {
+namespace sdk_thumbnails_installed_cases {
 
 namespace fs = std::filesystem;
 namespace recording = coded_recording;
@@ -153,5 +154,6 @@ TEST(SimpleSdkThumbnailsInstalled, NineSamplesAWholeRecordingAndATooShortClipThr
   if (const auto skipped = withInstalledStandInSdk(thumbnailsThroughTheInstalledValidator)) GTEST_SKIP() << *skipped;
 }
 
+}  // namespace sdk_thumbnails_installed_cases
 }  // namespace
 }  // namespace app_test

@@ -20,6 +20,7 @@
 
 namespace app_test {
 namespace {
+namespace sdk_thumbnails_cases {
 
 namespace fs = std::filesystem;
 using Group = helper_protocol::HelperPhysicalScanGroupSummary;
@@ -364,5 +365,6 @@ TEST(SimpleSdkThumbnails, TheStandardDecoderRunsTheValidatorForOneFrameThenForTh
     EXPECT_FALSE(entry.path().filename().string().starts_with("frame-")) << entry.path();
 }
 
+}  // namespace sdk_thumbnails_cases
 }  // namespace
 }  // namespace app_test

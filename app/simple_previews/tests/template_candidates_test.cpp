@@ -19,6 +19,7 @@
 
 namespace app_test {
 namespace {
+namespace template_candidates_cases {
 
 namespace fs = std::filesystem;
 
@@ -153,5 +154,6 @@ TEST(SimpleTemplateCandidates, AtMost64ClipsComeFromTheProfileRoots) {
   EXPECT_EQ(x.candidates(false, false).size(), 64u);
 }
 
+}  // namespace template_candidates_cases
 }  // namespace
 }  // namespace app_test

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace {
+namespace thumbnail_frames_cases {
 
 using Frames = std::optional<std::vector<int64_t>>;
 
@@ -86,4 +87,5 @@ TEST(ThumbnailFramesTest, AFrameAnsweredTwiceKeepsItsFirstAnswer) {
   EXPECT_TRUE(app::simpleBatchAnswersByFrame({}).empty());
 }
 
+}  // namespace thumbnail_frames_cases
 }  // namespace

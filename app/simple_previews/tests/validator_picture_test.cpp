@@ -13,6 +13,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace validator_picture_cases {
 
 namespace fs = std::filesystem;
 
@@ -78,4 +79,5 @@ TEST(ValidatorPictureTest, RefusesWhatTheValidatorDoesNotWrite) {
   EXPECT_EQ(missing.error().os_error, ENOENT);
 }
 
+}  // namespace validator_picture_cases
 }  // namespace

@@ -10,6 +10,7 @@
 
 namespace app_test {
 namespace {
+namespace catalog_matching_cases {
 
 using app::CatalogFileEntry;
 using app::CatalogFileExtent;
@@ -215,5 +216,6 @@ TEST(CatalogMatching, RecordingsStillOnDiskNeedACompleteLiveFileHoldingNinetyFiv
   EXPECT_TRUE(app::recordingsStillOnDisk({group(1, 0, 100)}, {}, true).empty()) << "a group without a match";
 }
 
+}  // namespace catalog_matching_cases
 }  // namespace
 }  // namespace app_test

@@ -15,6 +15,7 @@
 
 namespace app_test {
 namespace {
+namespace catalog_refresh_cases {
 
 using app::AppModel;
 using P = app::AppModelProperty;
@@ -243,5 +244,6 @@ TEST_F(CatalogRefresh, ALongFileListIsCopiedInSlicesAndGivenUpWhenReplaced) {
   EXPECT_TRUE(announced.empty());
 }
 
+}  // namespace catalog_refresh_cases
 }  // namespace
 }  // namespace app_test

@@ -19,6 +19,7 @@
 
 namespace app_test {
 namespace {
+namespace catalog_templates_road_cases {
 
 namespace fs = std::filesystem;
 using helper_test::Findings;
@@ -93,5 +94,6 @@ TEST(CatalogTemplatesRoad, TheFourSmallestBrawFilesOfTheCardComeBackThroughTheHe
   EXPECT_EQ(walk.run.deviceSha256, imageSha256);
 }
 
+}  // namespace catalog_templates_road_cases
 }  // namespace
 }  // namespace app_test

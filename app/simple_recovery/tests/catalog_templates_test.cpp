@@ -11,6 +11,7 @@
 
 namespace app_test {
 namespace {
+namespace catalog_templates_cases {
 
 using namespace intact_copies;
 using Op = hp::Operation;
@@ -203,5 +204,6 @@ TEST(CatalogTemplates, TheCopysFolderGivesOnlyVisibleRegularBrawFiles) {
   }
 }
 
+}  // namespace catalog_templates_cases
 }  // namespace
 }  // namespace app_test

@@ -14,6 +14,7 @@
 
 namespace app_test {
 namespace {
+namespace destination_choice_cases {
 
 namespace fs = std::filesystem;
 
@@ -107,5 +108,6 @@ TEST(SimpleDestinationChoice, TheDestinationStepAsksOnlyWithoutADestinationAndAC
   EXPECT_EQ(x.panel->titles.size(), 2u);
 }
 
+}  // namespace destination_choice_cases
 }  // namespace
 }  // namespace app_test

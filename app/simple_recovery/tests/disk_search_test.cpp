@@ -14,6 +14,7 @@
 
 namespace app_test {
 namespace {
+namespace disk_search_cases {
 
 using Op = hp::Operation;
 using Catalog = hp::HelperFileCatalogStatusResponse;
@@ -172,5 +173,6 @@ TEST(DiskSearchTest, NamesAreReadAgainOnlyOnTheFindingsPageOfAFinishedSearchWith
   }
 }
 
+}  // namespace disk_search_cases
 }  // namespace
 }  // namespace app_test

@@ -9,6 +9,7 @@
 
 namespace app_test {
 namespace {
+namespace extraction_scene_progress_cases {
 
 using app::SceneAnalysisProgress;
 
@@ -54,5 +55,6 @@ TEST_F(ExtractionInSceneProgress, ARunOfTheScanShowsTheLineAndUnitsAndTheEndClea
   EXPECT_EQ(progress.phaseCompleted(), std::nullopt);
 }
 
+}  // namespace extraction_scene_progress_cases
 }  // namespace
 }  // namespace app_test

@@ -29,6 +29,7 @@
 
 namespace app_test {
 namespace {
+namespace file_restore_cases {
 
 namespace fs = std::filesystem;
 using Op = hp::Operation;
@@ -578,5 +579,6 @@ TEST(SimpleFileRestore, AStoredSummaryShowsTheResultsPage) {
   EXPECT_EQ(app::simpleStage(model), app::SimpleStage::results);
 }
 
+}  // namespace file_restore_cases
 }  // namespace
 }  // namespace app_test

@@ -22,6 +22,7 @@
 
 namespace app_test {
 namespace {
+namespace group_extraction_cases {
 
 namespace fs = std::filesystem;
 using Op = hp::Operation;
@@ -424,5 +425,6 @@ TEST(SimpleEnsureExtraction, UnmountsTheSourceFirstAndACancellationDuringItStill
   EXPECT_EQ(line, "unmount --block-device /dev/sdb1 --no-user-interaction");
 }
 
+}  // namespace group_extraction_cases
 }  // namespace
 }  // namespace app_test

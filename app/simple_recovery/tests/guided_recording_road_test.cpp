@@ -37,6 +37,7 @@
 
 namespace app_test {
 namespace {
+namespace guided_recording_road_cases {
 
 namespace fs = std::filesystem;
 using helper_test::Findings;
@@ -384,5 +385,6 @@ TEST(GuidedRoad, AHundredThousandFrameRecordingIsReadWholeRebuiltAndVerified) {
   if (const auto skipped = withInstalledStandInSdk(rebuildsTheLongRecording)) GTEST_SKIP() << *skipped;
 }
 
+}  // namespace guided_recording_road_cases
 }  // namespace
 }  // namespace app_test

@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace guided_road_cases {
 
 namespace fs = std::filesystem;
 using helper_test::Findings;
@@ -256,5 +257,6 @@ TEST(GuidedRoad, TheChosenFilesAndTheNamelessJpegAreRestoredOntoAnotherCardWithR
   EXPECT_EQ(walked.walk.run.deviceSha256, walked.imageSha256);
 }
 
+}  // namespace guided_road_cases
 }  // namespace
 }  // namespace app_test

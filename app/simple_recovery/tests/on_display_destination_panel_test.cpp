@@ -16,6 +16,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_destination_panel_cases {
 
 TEST(OnDisplayDestinationPanel, TheFolderPanelAsksForAFolderOnAnotherDisk) {
   HelperJobsFixture t;
@@ -46,5 +47,6 @@ TEST(OnDisplayDestinationPanel, TheFolderPanelAsksForAFolderOnAnotherDisk) {
   EXPECT_FALSE(t.f.model->simpleDestinationURL()) << "a cancelled panel leaves no destination";
 }
 
+}  // namespace on_display_destination_panel_cases
 }  // namespace
 }  // namespace app_test

@@ -17,6 +17,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_healthy_folder_panel_cases {
 
 TEST(OnDisplayHealthyFolderPanel, ThePanelAsksForAFolderWithAnIntactVideoOfTheSameCamera) {
   HelperJobsFixture t;
@@ -49,5 +50,6 @@ TEST(OnDisplayHealthyFolderPanel, ThePanelAsksForAFolderWithAnIntactVideoOfTheSa
   EXPECT_FALSE(t.f.model->simpleProfileFolderURL()) << "a cancelled panel chooses no folder";
 }
 
+}  // namespace on_display_healthy_folder_panel_cases
 }  // namespace
 }  // namespace app_test

@@ -18,6 +18,7 @@
 
 namespace app_test {
 namespace {
+namespace physical_scan_activity_cases {
 
 const std::filesystem::path kResourceBundle =
     std::filesystem::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle";
@@ -269,5 +270,6 @@ TEST(PhysicalScanActivityDuration, RoundsHalvesUpAndRefusesWhatIsNoDuration) {
   }
 }
 
+}  // namespace physical_scan_activity_cases
 }  // namespace
 }  // namespace app_test

@@ -10,6 +10,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace profile_probe_key_cases {
 
 TEST(ProfileProbeKeyTest, TimesAreTheShortestDecimalThatReadsBack) {
   struct Case {
@@ -38,4 +39,5 @@ TEST(ProfileProbeKeyTest, AKeyChangesWithTheFilesSizeAndTime) {
   EXPECT_EQ(app::simpleProfileProbeKey(missing), missing + "|-1|0.0");
 }
 
+}  // namespace profile_probe_key_cases
 }  // namespace

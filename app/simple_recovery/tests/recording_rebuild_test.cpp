@@ -19,6 +19,7 @@
 
 namespace app_test {
 namespace {
+namespace recording_rebuild_cases {
 
 namespace fs = std::filesystem;
 using State = app::SimpleRestoreResult::State;
@@ -322,5 +323,6 @@ TEST(SimpleRebuild, TheStructuralTestWantsExactlyTheGroupsFramesInANewFile) {
   }
 }
 
+}  // namespace recording_rebuild_cases
 }  // namespace
 }  // namespace app_test

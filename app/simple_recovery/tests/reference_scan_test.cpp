@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 
 namespace {
+namespace reference_scan_cases {
 
 namespace fs = std::filesystem;
 
@@ -140,4 +141,5 @@ TEST(ReferenceScanTest, TheWorkerFormsGiveThePlainWalksAnswer) {
   EXPECT_EQ(awaited(app::simpleReferenceFilesOnWorker(tree.root)), app::simpleReferenceFiles(tree.root));
 }
 
+}  // namespace reference_scan_cases
 }  // namespace

@@ -27,6 +27,7 @@
 
 namespace app_test {
 namespace {
+namespace reference_templates_cases {
 
 namespace fs = std::filesystem;
 using Group = helper_protocol::HelperPhysicalScanGroupSummary;
@@ -347,5 +348,6 @@ TEST(SimpleAskForHealthyFolder, AChosenFolderIsKeptAndSearchedACancelledOneChang
   EXPECT_FALSE(x.model().simpleTemplateCandidates());
 }
 
+}  // namespace reference_templates_cases
 }  // namespace
 }  // namespace app_test

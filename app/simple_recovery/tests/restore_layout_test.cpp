@@ -12,6 +12,7 @@
 
 namespace app_test {
 namespace {
+namespace restore_layout_cases {
 
 namespace fs = std::filesystem;
 
@@ -87,5 +88,6 @@ TEST(SimpleFileRestoreSummary, MergingAddsCountersAppendsTextsAndKeepsTheFirstDe
   EXPECT_EQ(huge.requested, std::numeric_limits<int64_t>::max());
 }
 
+}  // namespace restore_layout_cases
 }  // namespace
 }  // namespace app_test

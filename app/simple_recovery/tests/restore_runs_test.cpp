@@ -24,6 +24,7 @@
 
 namespace app_test {
 namespace {
+namespace restore_runs_cases {
 
 namespace fs = std::filesystem;
 using Op = hp::Operation;
@@ -376,5 +377,6 @@ TEST(SimpleBringBack, TheResultsTitleCountsCopiedRebuiltAndExportedParts) {
   }
 }
 
+}  // namespace restore_runs_cases
 }  // namespace
 }  // namespace app_test

@@ -22,6 +22,7 @@
 
 namespace app_test {
 namespace {
+namespace search_passes_cases {
 
 using Catalog = hp::HelperFileCatalogStatusResponse;
 using Carve = hp::HelperFileCarveStatusResponse;
@@ -523,5 +524,6 @@ TEST(SearchFinishTest, ARunningRestoreDelaysTheCarveAndScenePreparationByTwoSeco
   EXPECT_EQ(t.prepared, std::vector<QString>{QString::fromStdString(job)});
 }
 
+}  // namespace search_passes_cases
 }  // namespace
 }  // namespace app_test

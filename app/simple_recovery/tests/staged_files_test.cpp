@@ -20,6 +20,7 @@
 
 namespace app_test {
 namespace {
+namespace staged_files_cases {
 
 namespace fs = std::filesystem;
 namespace sf = app::StagedFiles;
@@ -263,5 +264,6 @@ TEST(StagedFilesEmpty, AFolderSwappedForALinkWhileEmptyingNeverReachesWhatTheLin
   ::chmod(outside.c_str(), 0700);
 }
 
+}  // namespace staged_files_cases
 }  // namespace
 }  // namespace app_test

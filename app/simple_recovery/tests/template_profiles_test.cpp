@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace {
+namespace template_profiles_cases {
 
 helper_protocol::HelperPhysicalScanGroupSummary group4x2() {
   helper_protocol::HelperPhysicalScanGroupSummary group;
@@ -78,4 +79,5 @@ TEST(TemplateProfilesTest, SingleSoundTrackCandidatesAreTriedFirstInTheirOrder) 
   EXPECT_TRUE(app::simpleSdkPassOrder({}).empty());
 }
 
+}  // namespace template_profiles_cases
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace app_test {
 namespace {
+namespace wizard_records_cases {
 
 TEST(SimpleCanRestore, AdmitsExtractableFilesUnderItsTwoExceptions) {
   struct Case {
@@ -73,5 +74,6 @@ TEST(SimpleDurationHint, RoundsHalvesAwayFromZeroAndRefusesWhatDoesNotFit) {
   }
 }
 
+}  // namespace wizard_records_cases
 }  // namespace
 }  // namespace app_test

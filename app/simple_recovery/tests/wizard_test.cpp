@@ -20,6 +20,7 @@
 
 namespace app_test {
 namespace {
+namespace wizard_cases {
 
 using app::AppModel;
 using app::SimpleSearchState;
@@ -542,5 +543,6 @@ TEST_F(Wizard, ScanUpdatesOnAHundredThousandGroupsKeepTheGuiThreadServing) {
   EXPECT_LE(probe.longestGap(), app_test::testStallLimit);
 }
 
+}  // namespace wizard_cases
 }  // namespace
 }  // namespace app_test

@@ -20,6 +20,7 @@
 
 namespace app_test {
 namespace {
+namespace long_task_power_notice_cases {
 
 // Answers what it was told, after `delay` or once released; counts the questions.
 class LatePowerSource final : public platform::PowerSource {
@@ -128,5 +129,6 @@ TEST(LongTaskPowerNotice, EveryLanguageSpeaksOfTheComputer) {
   EXPECT_TRUE(dutch.text(key).startsWith(QStringLiteral("Je computer werkt op de batterij.")));
 }
 
+}  // namespace long_task_power_notice_cases
 }  // namespace
 }  // namespace app_test

@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_recovery_toolbar_cases {
 
 using Scan = helper_protocol::HelperPhysicalScanStatusResponse;
 
@@ -144,5 +145,6 @@ TEST(OnDisplayRecoveryToolbar, TheEjectButtonWhileTheEjectWaits) {
   EXPECT_TRUE(eject.isEnabled());
 }
 
+}  // namespace on_display_recovery_toolbar_cases
 }  // namespace
 }  // namespace app_test

@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace recovery_toolbar_cases {
 
 using Scan = helper_protocol::HelperPhysicalScanStatusResponse;
 
@@ -339,5 +340,6 @@ TEST(RecoveryToolbar, ANewScanOfTheDiskReturnsToTheDiskStep) {
   EXPECT_FALSE(b.ejectShown());
 }
 
+}  // namespace recovery_toolbar_cases
 }  // namespace
 }  // namespace app_test

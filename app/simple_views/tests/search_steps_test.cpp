@@ -19,6 +19,7 @@
 
 namespace app_test {
 namespace {
+namespace search_steps_cases {
 
 using app::SearchStep;
 using Mark = SearchStep::Mark;
@@ -293,5 +294,6 @@ TEST(Counted, GroupsDigitsAsTheInterfaceLanguageDoes) {
   EXPECT_EQ(app::counted(-5, dutch()), "-5");
 }
 
+}  // namespace search_steps_cases
 }  // namespace
 }  // namespace app_test

@@ -22,6 +22,7 @@
 
 namespace helper {
 namespace {
+namespace device_loop_cases {
 
 using helper_protocol::HelperPhysicalScanStartRequest;
 using helper_protocol::HelperReadOnlyOpenRequest;
@@ -139,11 +140,13 @@ TEST_F(DeviceOnLoop, TheMountPointMustBeThatMountsRoot) {
   EXPECT_FALSE(partitionMounted());
 }
 
+}  // namespace device_loop_cases
 }  // namespace
 }  // namespace helper
 
 namespace helper {
 namespace {
+namespace device_loop_cases {
 
 // The real engine leaves virtual disks out of its discovery: its report for the loop device's
 // identity finds nothing, and the helper refuses.
@@ -214,5 +217,6 @@ TEST_F(DeviceOnLoop, ScanStartClaimsTheDiskAndRunsTheEngineOnIt) {
   EXPECT_EQ(list.value().jobs[0].state, "completed");
 }
 
+}  // namespace device_loop_cases
 }  // namespace
 }  // namespace helper

@@ -13,6 +13,7 @@
 
 namespace helper {
 namespace {
+namespace device_preparation_cases {
 
 using namespace std::chrono_literals;
 using helper_protocol::HelperPhysicalScanStartRequest;
@@ -367,5 +368,6 @@ TEST(RunEnginePreflight, AFloodOrAStuckEngineIsStopped) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }
 
+}  // namespace device_preparation_cases
 }  // namespace
 }  // namespace helper

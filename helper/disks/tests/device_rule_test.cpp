@@ -13,6 +13,7 @@
 
 namespace helper {
 namespace {
+namespace device_rule_cases {
 
 namespace fs = std::filesystem;
 
@@ -84,5 +85,6 @@ TEST_F(DeviceRule, AStateFileThatCannotBeTrustedProtectsNothing) {
   EXPECT_TRUE(devices_.setCalls.empty());
 }
 
+}  // namespace device_rule_cases
 }  // namespace
 }  // namespace helper

@@ -13,6 +13,7 @@
 
 namespace helper {
 namespace {
+namespace protected_sources_cases {
 
 const std::string kList =
     R"([{"identity":")" + std::string(64, 'a') +
@@ -122,5 +123,6 @@ TEST_F(SavedList, IdentityStateHoldsValidIdentitiesOnly) {
   EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
+}  // namespace protected_sources_cases
 }  // namespace
 }  // namespace helper

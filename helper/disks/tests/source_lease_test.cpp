@@ -17,6 +17,7 @@
 
 namespace helper {
 namespace {
+namespace source_lease_cases {
 
 using namespace std::chrono_literals;
 using helper_test::PartitionedLoop;
@@ -194,5 +195,6 @@ TEST(SourceLeasePool, RefusesWhatIsNoWholeDisk) {
   EXPECT_FALSE(pool.isLeased("../sda"));
 }
 
+}  // namespace source_lease_cases
 }  // namespace
 }  // namespace helper

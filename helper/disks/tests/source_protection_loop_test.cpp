@@ -24,6 +24,7 @@
 
 namespace helper {
 namespace {
+namespace source_protection_loop_cases {
 
 const std::string kIdentity(64, 'c');
 const std::string kVolumeIdentity = "1A2B-3C4D";
@@ -233,5 +234,6 @@ TEST_F(ProtectionHandlerOnLoop, ProtectChecksThePreflightAndItsVolumeIdentities)
   EXPECT_TRUE(diskReadOnly());
 }
 
+}  // namespace source_protection_loop_cases
 }  // namespace
 }  // namespace helper

@@ -18,6 +18,7 @@
 
 namespace helper {
 namespace {
+namespace source_protection_service_cases {
 
 using platform::LogLevel;
 using platform::Mount;
@@ -468,5 +469,6 @@ TEST_F(Protection, AListNotReadIsReplacedAtTheNextSave) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(untouched), {}), "[]") << "the link's target is not written";
 }
 
+}  // namespace source_protection_service_cases
 }  // namespace
 }  // namespace helper

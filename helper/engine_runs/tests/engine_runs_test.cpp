@@ -21,6 +21,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace engine_runs_cases {
 
 using namespace std::chrono_literals;
 using helper::HelperFailure;
@@ -363,4 +364,5 @@ TEST(JobStates, ActiveStates) {
     EXPECT_FALSE(helper::JobState::isActive(state)) << state;
 }
 
+}  // namespace engine_runs_cases
 }  // namespace

@@ -9,6 +9,7 @@
 
 namespace helper {
 namespace {
+namespace extraction_documents_cases {
 
 using helper_protocol::HelperPhysicalExtractionStartRequest;
 
@@ -405,5 +406,6 @@ TEST(ExtractionReport, OnlyADocumentWithEveryRequiredMemberDecodes) {
   EXPECT_FALSE(readText(readExtractionReport, std::string("null")).ok());
 }
 
+}  // namespace extraction_documents_cases
 }  // namespace
 }  // namespace helper

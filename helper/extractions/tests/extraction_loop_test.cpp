@@ -44,6 +44,7 @@ extern char** environ;
 
 namespace helper {
 namespace {
+namespace extraction_loop_cases {
 
 using namespace std::chrono_literals;
 using helper_test::eventually;
@@ -496,5 +497,6 @@ TEST_F(ExtractionOnLoop, TheEnginesRebindIsTheVerificationOfAFailedExtractionAft
   EXPECT_EQ(readAll(image_), card_);
 }
 
+}  // namespace extraction_loop_cases
 }  // namespace
 }  // namespace helper

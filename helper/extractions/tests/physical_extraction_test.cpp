@@ -24,6 +24,7 @@
 
 namespace helper {
 namespace {
+namespace physical_extraction_cases {
 
 using namespace std::chrono_literals;
 using helper_test::eventually;
@@ -1385,5 +1386,6 @@ TEST_F(ExtractionHandlers, DeletingTheScanTakesItsExtractionsAndItsCatalogWithIt
                                              "Deleted scan " + kScanId + " freed=" + std::to_string(expected)}));
 }
 
+}  // namespace physical_extraction_cases
 }  // namespace
 }  // namespace helper

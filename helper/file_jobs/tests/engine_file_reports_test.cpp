@@ -8,6 +8,7 @@
 #include <optional>
 
 namespace {
+namespace engine_file_reports_cases {
 
 const std::string summary =
     "{\"volume_count\":2,\"files_total\":10,\"active_files\":7,\"deleted_file_hypotheses\":3,\"extractable_files\":9,"
@@ -130,4 +131,5 @@ TEST(EngineFileReports, BatchReportAcceptance) {
   }
 }
 
+}  // namespace engine_file_reports_cases
 }  // namespace

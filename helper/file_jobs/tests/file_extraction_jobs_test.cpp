@@ -17,6 +17,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace file_extraction_jobs_cases {
 
 using helper::HelperFailure;
 using helper_protocol::HelperCarveExtractionStartRequest;
@@ -376,4 +377,5 @@ TEST_F(FileExtractionJobsTest, UnsafeStorageRefusesBeforeAnyJob) {
   EXPECT_TRUE(std::filesystem::is_empty(scratch_.file("target")));
 }
 
+}  // namespace file_extraction_jobs_cases
 }  // namespace

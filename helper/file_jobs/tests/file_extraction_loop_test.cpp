@@ -26,6 +26,7 @@
 
 namespace helper {
 namespace {
+namespace file_extraction_loop_cases {
 
 using helper_protocol::HelperCarveExtractionStartRequest;
 using helper_protocol::HelperFileCarveJobRequest;
@@ -306,5 +307,6 @@ TEST_F(FileExtractionOnLoop, FilesCarvedFilesAndFramesAsTheToolsSeeThem) {
   }
 }
 
+}  // namespace file_extraction_loop_cases
 }  // namespace
 }  // namespace helper

@@ -19,6 +19,7 @@
 
 namespace helper {
 namespace {
+namespace file_jobs_loop_cases {
 
 using helper_protocol::HelperFileCarveStartRequest;
 using helper_protocol::HelperFileCarveStatusResponse;
@@ -149,5 +150,6 @@ TEST_F(FileJobsOnLoop, CatalogThenCarveWithItAreHandedToTheCaller) {
   EXPECT_EQ(refused, HelperFileCarveStatusResponse::refusedStart(kIdentity, "scan_start_refused"));
 }
 
+}  // namespace file_jobs_loop_cases
 }  // namespace
 }  // namespace helper

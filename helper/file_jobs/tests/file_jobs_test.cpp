@@ -18,6 +18,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace file_jobs_cases {
 
 using namespace std::chrono_literals;
 using helper::HelperFailure;
@@ -508,4 +509,5 @@ TEST_F(FileJobsTest, CarveEnds) {
   EXPECT_EQ(gone.error().kind, HelperFailure::carveNotFound);
 }
 
+}  // namespace file_jobs_cases
 }  // namespace

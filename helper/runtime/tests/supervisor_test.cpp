@@ -13,6 +13,7 @@
 #include "support/standin.h"
 
 namespace {
+namespace supervisor_cases {
 
 using namespace std::chrono_literals;
 using helper::ChildProcess;
@@ -255,4 +256,5 @@ TEST(SleepGuard, LogindInhibitor) {
   power.release(*id);
 }
 
+}  // namespace supervisor_cases
 }  // namespace

@@ -18,6 +18,7 @@
 
 namespace helper {
 namespace {
+namespace trust_cases {
 
 using helper_test::TestBundle;
 
@@ -260,5 +261,6 @@ TEST_F(TrustTest, StatusReportsTheInstallationOnce) {
   EXPECT_EQ(partial.callerProcessId, 4242);
 }
 
+}  // namespace trust_cases
 }  // namespace
 }  // namespace helper

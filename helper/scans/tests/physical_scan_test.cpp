@@ -24,6 +24,7 @@
 
 namespace helper {
 namespace {
+namespace physical_scan_cases {
 
 using namespace std::chrono_literals;
 using helper_protocol::HelperPhysicalScanStatusResponse;
@@ -861,5 +862,6 @@ TEST_F(ScanDeletion, ALinkToEtcInsideIsRemovedAndEtcIsUntouched) {
   EXPECT_EQ(helper_test::statOf("/etc/passwd").st_size, passwd.st_size);
 }
 
+}  // namespace physical_scan_cases
 }  // namespace
 }  // namespace helper

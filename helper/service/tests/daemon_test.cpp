@@ -29,6 +29,7 @@
 
 namespace helper {
 namespace {
+namespace daemon_cases {
 
 using helper_protocol::Clock;
 using helper_protocol::Operation;
@@ -400,5 +401,6 @@ TEST_F(ListenerTest, UnsafeFoldersAndPassedSockets) {
   EXPECT_EQ(taken.value().socket.get(), good);
 }
 
+}  // namespace daemon_cases
 }  // namespace
 }  // namespace helper

@@ -14,6 +14,7 @@
 #include "support/standin.h"
 
 namespace {
+namespace file_job_handlers_cases {
 
 using helper_protocol::HelperFileCarveListResponse;
 using helper_protocol::HelperFileCarveStatusResponse;
@@ -328,4 +329,5 @@ TEST_F(FileExtractionHandlersTest, StatusOfBothKindsThroughOneHandler) {
   EXPECT_TRUE(logger_.lines().empty());
 }
 
+}  // namespace file_job_handlers_cases
 }  // namespace

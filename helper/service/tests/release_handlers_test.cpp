@@ -21,6 +21,7 @@
 
 namespace helper {
 namespace {
+namespace release_handlers_cases {
 
 using helper_protocol::HelperSourceReleaseRequest;
 using helper_protocol::HelperSourceReleaseResponse;
@@ -233,5 +234,6 @@ TEST_F(ReleaseHandlers, NoStartIsTakenOnceARemovalHasBeenAnswered) {
             helper_protocol::HelperFileCatalogListResponse::make({}));
 }
 
+}  // namespace release_handlers_cases
 }  // namespace
 }  // namespace helper

@@ -22,6 +22,7 @@
 
 namespace helper {
 namespace {
+namespace release_loop_cases {
 
 using helper_protocol::HelperSourceReleaseRequest;
 using helper_protocol::HelperSourceReleaseResponse;
@@ -164,5 +165,6 @@ TEST_F(ReleaseOnLoop, AnotherUsersRunningCatalogMakesTheSourceBusyWithoutAPrefli
   EXPECT_TRUE(release().released);
 }
 
+}  // namespace release_loop_cases
 }  // namespace
 }  // namespace helper

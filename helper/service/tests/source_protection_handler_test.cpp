@@ -12,6 +12,7 @@
 
 namespace helper {
 namespace {
+namespace source_protection_handler_cases {
 
 using helper_protocol::HelperSourceProtectionRequest;
 using helper_protocol::HelperSourceProtectionResponse;
@@ -118,5 +119,6 @@ TEST_F(ProtectionHandler, EjectAndReleaseActOnTheCallersSourceOnly) {
   EXPECT_FALSE(released.errorCode);
 }
 
+}  // namespace source_protection_handler_cases
 }  // namespace
 }  // namespace helper

@@ -10,6 +10,7 @@
 
 namespace helper {
 namespace {
+namespace startup_sweep_cases {
 
 TEST(StartupSweep, RemovesStaleExtractionAndFileExtractionFolders) {
   if (!helper_test::isRoot()) GTEST_SKIP() << "the helper's storage belongs to root: run as root";
@@ -52,5 +53,6 @@ TEST(StartupSweep, RemovesStaleExtractionAndFileExtractionFolders) {
   EXPECT_TRUE(quiet.messages().empty());
 }
 
+}  // namespace startup_sweep_cases
 }  // namespace
 }  // namespace helper

@@ -9,6 +9,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace extraction_storage_cases {
 
 using helper::HelperFailure;
 using namespace helper_test;
@@ -288,4 +289,5 @@ TEST(ExtractionStorage, ReleaseArtifactFailsOnAMissingOrLinkedFile) {
   EXPECT_EQ(statOf(folder).st_mode & 07777, 0700u);
 }
 
+}  // namespace extraction_storage_cases
 }  // namespace

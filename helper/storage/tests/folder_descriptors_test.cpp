@@ -10,6 +10,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace storage_folder_descriptors_cases {
 
 using namespace helper_test;
 
@@ -63,4 +64,5 @@ TEST(MeasureTree, FoldersBelowTheRemovalDepthAreNotEntered) {
   EXPECT_EQ(measureAt(scratch.file("top"), {.allocated = true, .maximumDepth = 2}), one * 2);
 }
 
+}  // namespace storage_folder_descriptors_cases
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace hand_over_cases {
 
 using helper::HelperFailure;
 using namespace helper_test;
@@ -213,4 +214,5 @@ TEST(HandOver, ReleaseFilesHandsTheNamedFilesAndTheFolderOnly) {
   }
 }
 
+}  // namespace hand_over_cases
 }  // namespace

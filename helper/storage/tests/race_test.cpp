@@ -16,6 +16,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace race_cases {
 
 using namespace helper_test;
 
@@ -111,4 +112,5 @@ TEST(SwappedFolders, HandOverNeverFollowsAFolderSwappedForALink) {
   EXPECT_GT(swaps, 0);
 }
 
+}  // namespace race_cases
 }  // namespace

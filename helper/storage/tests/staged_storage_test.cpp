@@ -7,6 +7,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace staged_storage_cases {
 
 using namespace helper_test;
 
@@ -87,4 +88,5 @@ TEST(StagedStorage, ABaseThatIsNotKeptIsNotSwept) {
   }
 }
 
+}  // namespace staged_storage_cases
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace storage_folders_cases {
 
 using helper::HelperFailure;
 using namespace helper_test;
@@ -122,4 +123,5 @@ TEST(StorageFolders, AnOwnerFolderThatIsALinkOrWritableStopsEveryCreation) {
   EXPECT_TRUE(test_support::list_dir(base + "/502").empty());
 }
 
+}  // namespace storage_folders_cases
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 
 namespace {
+namespace storage_policy_cases {
 
 namespace policy = helper::ExtractionStoragePolicy;
 using namespace std::chrono_literals;
@@ -103,4 +104,5 @@ TEST(ExtractionStoragePolicy, ExtractionNamesAreLowerCaseUuidsOnly) {
   }
 }
 
+}  // namespace storage_policy_cases
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/tree.h"
 
 namespace {
+namespace stored_data_cases {
 
 using namespace helper_test;
 namespace stored = helper::HelperStoredData;
@@ -83,4 +84,5 @@ TEST(HelperStoredData, RootsAndUserFoldersOfAnotherOwner) {
   EXPECT_TRUE(exists(kept + "/501"));
 }
 
+}  // namespace stored_data_cases
 }  // namespace

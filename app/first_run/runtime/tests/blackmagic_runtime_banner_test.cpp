@@ -16,6 +16,7 @@
 
 namespace app_test {
 namespace {
+namespace blackmagic_runtime_banner_cases {
 
 using app::AppModel;
 using app::BlackmagicRuntime;
@@ -110,5 +111,6 @@ TEST_F(OnDisplayBlackmagicRuntimeBanner, MissingAndOtherVersionOnADiskWithGroups
   }
 }
 
+}  // namespace blackmagic_runtime_banner_cases
 }  // namespace
 }  // namespace app_test

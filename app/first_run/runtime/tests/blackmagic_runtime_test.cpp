@@ -17,6 +17,7 @@
 
 namespace app_test {
 namespace {
+namespace blackmagic_runtime_cases {
 
 namespace fs = std::filesystem;
 using app::BlackmagicRuntime;
@@ -133,5 +134,6 @@ TEST(BlackmagicRuntime, ExplanationsNameWhatToInstallAndTheSupportedVersions) {
   EXPECT_FALSE(dutchOther.contains("Mac"));
 }
 
+}  // namespace blackmagic_runtime_cases
 }  // namespace
 }  // namespace app_test

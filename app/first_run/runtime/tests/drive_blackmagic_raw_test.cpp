@@ -13,6 +13,7 @@
 
 namespace app_test {
 namespace {
+namespace drive_blackmagic_raw_cases {
 
 using app::AppModel;
 
@@ -101,5 +102,6 @@ TEST_F(DriveBlackmagicRaw, ABigCatalogArrivingWhileViewsReadDoesNotStallTheGuiTh
   EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
+}  // namespace drive_blackmagic_raw_cases
 }  // namespace
 }  // namespace app_test

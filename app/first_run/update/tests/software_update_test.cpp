@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace {
+namespace software_update_cases {
 
 using namespace std::chrono_literals;
 using app::SoftwareUpdate;
@@ -185,4 +186,5 @@ TEST(SoftwareUpdate, APostponedStepDiesWithTheObject) {
   EXPECT_EQ(resumed, 0);
 }
 
+}  // namespace software_update_cases
 }  // namespace

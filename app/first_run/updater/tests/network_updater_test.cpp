@@ -21,6 +21,7 @@
 #include "support/update_server.h"
 
 namespace {
+namespace network_updater_cases {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -345,9 +346,11 @@ TEST(NetworkUpdater, TheGuiKeepsRunningDuringALargeDownload) {
   fs::remove(run.server().fileOf("r.deb"));
 }
 
+}  // namespace network_updater_cases
 }  // namespace
 
 namespace {
+namespace network_updater_cases {
 
 TEST(NetworkUpdater, TheWiringGivesAConfiguredBuildItsUpdaterAndForgetsAStoredFeed) {
   app::ManualScheduler scheduler;
@@ -368,4 +371,7 @@ TEST(NetworkUpdater, TheWiringGivesAConfiguredBuildItsUpdaterAndForgetsAStoredFe
   EXPECT_FALSE(settings.contains(app::UpdateConfiguration::feedKey));
 }
 
+}  // namespace network_updater_cases
 }  // namespace
+
+#undef REQUIRE_SERVER

@@ -8,6 +8,7 @@
 #include "app/first_run/updater/update_transfer.h"
 
 namespace {
+namespace release_feed_cases {
 
 const std::string digest = std::string(64, 'a');
 
@@ -87,4 +88,5 @@ TEST(ReleaseFeed, ATakenNameGetsANumberBeforeItsExtension) {
   EXPECT_EQ(app::candidateName("reelkeep", 3), "reelkeep (3)");
 }
 
+}  // namespace release_feed_cases
 }  // namespace

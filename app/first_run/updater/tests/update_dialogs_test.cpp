@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace {
+namespace update_dialogs_cases {
 
 QAbstractButton* buttonNamed(QMessageBox* box, const QString& text) {
   for (QAbstractButton* button : box->buttons())
@@ -50,4 +51,5 @@ TEST(UpdateDialogs, TheDownloadedArchiveIsNamedWithItsFolderAndCanBeShown) {
   EXPECT_EQ(revealed, std::vector<std::filesystem::path>{"/home/ed/Downloads/reelkeep_1.4_amd64.deb"});
 }
 
+}  // namespace update_dialogs_cases
 }  // namespace

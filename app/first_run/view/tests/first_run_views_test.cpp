@@ -29,6 +29,7 @@
 
 namespace app_test {
 namespace {
+namespace first_run_views_cases {
 
 namespace hp = helper_protocol;
 using app::AppModel;
@@ -582,5 +583,6 @@ TEST_F(OnDisplayFirstRun, CardAdviceAndBadges) {
   EXPECT_EQ(badges.size(), 4u);
 }
 
+}  // namespace first_run_views_cases
 }  // namespace
 }  // namespace app_test

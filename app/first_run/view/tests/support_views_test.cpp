@@ -19,6 +19,7 @@
 
 namespace app_test {
 namespace {
+namespace support_views_cases {
 
 using app::PrivilegedHelperRegistrationStatus;
 
@@ -375,5 +376,6 @@ TEST_F(OnDisplaySupportViews, AboutAndHelp) {
   }
 }
 
+}  // namespace support_views_cases
 }  // namespace
 }  // namespace app_test

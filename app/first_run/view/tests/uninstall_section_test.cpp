@@ -19,6 +19,7 @@
 
 namespace app_test {
 namespace {
+namespace uninstall_section_cases {
 
 using Registration = platform::HelperRegistrationState;
 
@@ -190,5 +191,6 @@ TEST_F(OnDisplayUninstallSection, IdleBusyConfirmingAndReport) {
   }
 }
 
+}  // namespace uninstall_section_cases
 }  // namespace
 }  // namespace app_test

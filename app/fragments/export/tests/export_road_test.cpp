@@ -30,6 +30,7 @@
 
 namespace app_test {
 namespace {
+namespace export_road_cases {
 
 namespace fs = std::filesystem;
 using helper_test::Findings;
@@ -223,5 +224,6 @@ TEST_F(PreparedRoad, TheChosenFragmentsBecomeRebuiltBrawFilesThatAreNeverPublish
   }
 }
 
+}  // namespace export_road_cases
 }  // namespace
 }  // namespace app_test

@@ -34,6 +34,7 @@
 
 namespace app_test {
 namespace {
+namespace fragment_braw_export_cases {
 
 namespace fs = std::filesystem;
 using app::BrawExportResult;
@@ -830,5 +831,6 @@ TEST(BrawFragmentExport, APlanThatCannotBeRebuiltCreatesNothing) {
   }
 }
 
+}  // namespace fragment_braw_export_cases
 }  // namespace
 }  // namespace app_test

@@ -22,6 +22,7 @@
 
 namespace app {
 namespace {
+namespace fragment_movie_export_cases {
 
 namespace fs = std::filesystem;
 using Batches = std::vector<std::vector<int64_t>>;
@@ -199,5 +200,6 @@ TEST(FragmentMovieExport, TheCheckRefusesEveryMovieThatIsNotWhatItMustBeAndLeave
   EXPECT_TRUE(FragmentMovieExport::cancelled(stopped.error()));
 }
 
+}  // namespace fragment_movie_export_cases
 }  // namespace
 }  // namespace app

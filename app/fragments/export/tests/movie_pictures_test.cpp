@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace movie_pictures_cases {
 
 namespace fs = std::filesystem;
 using app::FrameRange;
@@ -158,5 +159,6 @@ TEST(MoviePictures, ACancelledCallReadsNothing) {
   EXPECT_TRUE(road.extracted.empty());
 }
 
+}  // namespace movie_pictures_cases
 }  // namespace
 }  // namespace app_test

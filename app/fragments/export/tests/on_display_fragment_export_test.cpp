@@ -17,6 +17,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_fragment_export_cases {
 
 TEST(OnDisplayFragmentExport, TheChooserOffersFoldersAndANewFolder) {
   test_support::ScratchDir scratch;
@@ -39,5 +40,6 @@ TEST(OnDisplayFragmentExport, TheChooserOffersFoldersAndANewFolder) {
   dialog->reject();
 }
 
+}  // namespace on_display_fragment_export_cases
 }  // namespace
 }  // namespace app_test

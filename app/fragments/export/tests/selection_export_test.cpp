@@ -32,6 +32,7 @@
 
 namespace app_test {
 namespace {
+namespace selection_export_cases {
 
 namespace fs = std::filesystem;
 using app::FragmentExportFormat;
@@ -650,5 +651,6 @@ TEST_F(SelectionExport, TheChooserAsksForAFolderOnAnotherDiskAndStartsTheExportT
   EXPECT_EQ(outputs().size(), 1u);
 }
 
+}  // namespace selection_export_cases
 }  // namespace
 }  // namespace app_test

@@ -12,6 +12,7 @@
 
 namespace app {
 namespace {
+namespace fragment_catalog_cases {
 
 const std::string kPlan(64, 'a');
 const std::string kPreview(64, 'b');
@@ -395,5 +396,6 @@ TEST(FragmentRecords, ErrorMessagesAreTheDutchTexts) {
     EXPECT_FALSE(localizedDescription(e).isEmpty());
 }
 
+}  // namespace fragment_catalog_cases
 }  // namespace
 }  // namespace app

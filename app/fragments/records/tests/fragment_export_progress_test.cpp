@@ -7,6 +7,7 @@
 
 namespace app {
 namespace {
+namespace fragment_export_progress_cases {
 
 TEST(FragmentExportProgress, StartsEmptyAndAnnouncesOnlyRealChanges) {
   FragmentExportProgress p;
@@ -57,5 +58,6 @@ TEST(FragmentExportProgress, FormatsAndTheirRawValues) {
   EXPECT_EQ(fragmentExportFormat("prores"), std::nullopt);
 }
 
+}  // namespace fragment_export_progress_cases
 }  // namespace
 }  // namespace app

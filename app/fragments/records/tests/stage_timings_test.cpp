@@ -17,6 +17,7 @@
 
 namespace app {
 namespace {
+namespace stage_timings_cases {
 
 using namespace std::chrono_literals;
 
@@ -198,5 +199,6 @@ TEST(StageTimingLog, DropsALineForAFileOfAnotherOwner) {
   EXPECT_EQ(std::filesystem::file_size(log), 0u);
 }
 
+}  // namespace stage_timings_cases
 }  // namespace
 }  // namespace app

@@ -24,6 +24,7 @@
 
 namespace app_test {
 namespace {
+namespace fragment_movie_sheet_cases {
 
 namespace fs = std::filesystem;
 using app::FragmentMovieSheet;
@@ -166,5 +167,6 @@ TEST_F(OnDisplayFragmentSheet, ARepairedFragmentAndAChangedPreview) {
   EXPECT_FALSE(saveScreenshot(*second, QStringLiteral("fragment-sheet-changed")).empty());
 }
 
+}  // namespace fragment_movie_sheet_cases
 }  // namespace
 }  // namespace app_test

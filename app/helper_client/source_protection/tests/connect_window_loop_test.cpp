@@ -16,6 +16,7 @@
 
 namespace app_test {
 namespace {
+namespace connect_window_loop_cases {
 
 using app::AppModel;
 using namespace std::chrono_literals;
@@ -295,5 +296,6 @@ TEST(ConnectWindowLoop, AHelperThatNeverAnswersClosesTheWindowAndIsAskedAgainAft
   EXPECT_TRUE(handle.finished());
 }
 
+}  // namespace connect_window_loop_cases
 }  // namespace
 }  // namespace app_test

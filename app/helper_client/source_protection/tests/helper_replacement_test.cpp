@@ -18,6 +18,7 @@
 
 namespace app_test {
 namespace {
+namespace helper_replacement_cases {
 
 using app::AppModel;
 using namespace std::chrono_literals;
@@ -258,5 +259,6 @@ TEST(HelperReplacement, TheStandardStepsHoldTheMountGuardOnlyWhenTheBuildMayRegi
   }
 }
 
+}  // namespace helper_replacement_cases
 }  // namespace
 }  // namespace app_test

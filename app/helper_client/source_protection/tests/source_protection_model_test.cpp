@@ -20,6 +20,7 @@
 
 namespace app_test {
 namespace {
+namespace source_protection_model_cases {
 
 using app::AppModel;
 using namespace std::chrono_literals;
@@ -283,5 +284,6 @@ TEST(SourceProtection, TheStandardConnectWindowRequestAnswersOnlyForAUsableReply
   }
 }
 
+}  // namespace source_protection_model_cases
 }  // namespace
 }  // namespace app_test

@@ -24,6 +24,7 @@
 
 namespace app_test {
 namespace {
+namespace chunk_extraction_cases {
 
 namespace fs = std::filesystem;
 using app::FrameRange;
@@ -331,5 +332,6 @@ TEST(DiscardExtraction, AProgramThatEndsWaitsUntilTheHelperAnsweredItsDiscards) 
   EXPECT_EQ(t.asked(Op::discardPhysicalExtraction), 2);
 }
 
+}  // namespace chunk_extraction_cases
 }  // namespace
 }  // namespace app_test

@@ -19,6 +19,7 @@
 
 namespace app_test {
 namespace {
+namespace chunk_report_cases {
 
 namespace fs = std::filesystem;
 using app::ChunkReportFailure;
@@ -235,5 +236,6 @@ TEST(ChunkReport, TheEnginesWholeGroupReportGivesNoChunk) {
   EXPECT_FALSE(app::chunkSound(report, pack, 12).has_value());
 }
 
+}  // namespace chunk_report_cases
 }  // namespace
 }  // namespace app_test

@@ -12,6 +12,7 @@
 
 namespace app_test {
 namespace {
+namespace scene_chunking_cases {
 
 using app::FrameRange;
 
@@ -141,5 +142,6 @@ TEST(SceneChunking, NarrowingHalvesLowerHalfFirstAndRefusesOnlyTheSmallPiecesTha
   }
 }
 
+}  // namespace scene_chunking_cases
 }  // namespace
 }  // namespace app_test

@@ -26,6 +26,7 @@
 
 namespace app_test {
 namespace {
+namespace preview_video_player_cases {
 
 namespace fs = std::filesystem;
 
@@ -124,5 +125,6 @@ TEST(OnDisplayPreviewVideoPlayer, ShowsThePlayingMovieWithItsPositionAdvancing) 
   EXPECT_TRUE(QTest::qWaitFor([&] { return furthest > shown; }, 3000)) << "the slider stayed at " << shown;
 }
 
+}  // namespace preview_video_player_cases
 }  // namespace
 }  // namespace app_test

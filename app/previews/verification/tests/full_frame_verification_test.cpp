@@ -28,6 +28,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace full_frame_verification_cases {
 
 namespace fs = std::filesystem;
 using app::EngineResult;
@@ -547,4 +548,5 @@ TEST(SimpleVerifyAllFramesTest, TheProbePrintsWhereTheNoteWentAndRefusesBadComma
   }
 }
 
+}  // namespace full_frame_verification_cases
 }  // namespace

@@ -22,6 +22,7 @@
 #include "build_paths.h"
 
 namespace {
+namespace real_validator_verification_cases {
 
 namespace fs = std::filesystem;
 
@@ -114,4 +115,5 @@ TEST(FrameVerificationRealValidatorTest, EveryFramePassesAndADamagedFrameFailsAl
   if (const auto skipped = app_test::withInstalledStandInSdk(checkThroughTheRealValidator)) GTEST_SKIP() << *skipped;
 }
 
+}  // namespace real_validator_verification_cases
 }  // namespace

@@ -21,6 +21,7 @@
 
 namespace app {
 namespace {
+namespace engine_made_documents_cases {
 
 const json::Value* member(const json::Value& object, std::string_view key) {
   for (const auto& [k, v] : *object.as_object())
@@ -215,5 +216,6 @@ TEST(EngineMadeDocuments, ABuiltCardThroughTheEngine) {
   EXPECT_GE(unnamed, 2u);
 }
 
+}  // namespace engine_made_documents_cases
 }  // namespace
 }  // namespace app

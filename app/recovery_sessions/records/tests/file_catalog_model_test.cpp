@@ -15,6 +15,7 @@
 
 namespace app {
 namespace {
+namespace file_catalog_model_cases {
 
 // A catalog entry of the engine's form with `extra` members replacing or adding to the plain
 // present photo below.
@@ -278,5 +279,6 @@ TEST(FileCatalogModel, LoadJudgesTheFileBeforeReadingIt) {
   EXPECT_EQ(FileCatalogDocument::load((dir.path() / "missing").string()).error().error().os_error, ENOENT);
 }
 
+}  // namespace file_catalog_model_cases
 }  // namespace
 }  // namespace app

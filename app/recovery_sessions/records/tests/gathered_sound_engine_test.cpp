@@ -17,6 +17,7 @@
 
 namespace app {
 namespace {
+namespace gathered_sound_engine_cases {
 
 namespace mb = movie_builder;
 
@@ -78,5 +79,6 @@ TEST(GatheredSoundThroughTheEngine, EachChunksSoundFollowsItsFrame) {
   EXPECT_EQ(recorded, (std::vector<std::string>{text(test_support::sine_second(0)), text(test_support::sine_second(1))}));
 }
 
+}  // namespace gathered_sound_engine_cases
 }  // namespace
 }  // namespace app

@@ -19,6 +19,7 @@
 
 namespace app {
 namespace {
+namespace recovery_document_bytes_cases {
 
 const std::string kCatalogEntry =
     R"({"file_id":7,"directory_path":"/DCIM/100CANON","file_name":"A001.MOV","extension":"MOV",)"
@@ -174,5 +175,6 @@ TEST(RecoveryDocumentBytes, TextMustBeUtf8) {
             file_catalog::output_path_for("/out", "/DCIM/100CANON", replaced));
 }
 
+}  // namespace recovery_document_bytes_cases
 }  // namespace
 }  // namespace app

@@ -15,6 +15,7 @@
 
 namespace app {
 namespace {
+namespace recovery_session_cases {
 
 const QString kIdentity = QString(64, QLatin1Char('a'));
 
@@ -218,5 +219,6 @@ TEST(SimplePreviewStatusPhase, ActiveAndRetryablePhases) {
   }
 }
 
+}  // namespace recovery_session_cases
 }  // namespace
 }  // namespace app

@@ -13,6 +13,7 @@
 
 namespace app {
 namespace {
+namespace sound_and_carve_cases {
 
 CarvedFileEntry carved(const std::string& members) {
   const std::string file = app_test::withMembers(
@@ -191,5 +192,6 @@ TEST(SoundSummaries, GatheringChunks) {
   EXPECT_EQ(empty.bytes, 0u);
 }
 
+}  // namespace sound_and_carve_cases
 }  // namespace
 }  // namespace app

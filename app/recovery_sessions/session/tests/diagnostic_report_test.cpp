@@ -30,6 +30,7 @@
 
 namespace app {
 namespace {
+namespace diagnostic_report_cases {
 
 namespace fs = std::filesystem;
 namespace hp = helper_protocol;
@@ -492,5 +493,6 @@ TEST(DiagnosticReport, AWriteThatRunsOutOfRoomLeavesNoFileAndSaysWhy) {
   EXPECT_FALSE(fs::exists(point / "r.json"));
 }
 
+}  // namespace diagnostic_report_cases
 }  // namespace
 }  // namespace app

@@ -12,6 +12,7 @@
 
 namespace app {
 namespace {
+namespace group_pages_cases {
 
 namespace hp = helper_protocol;
 const std::string kDisk(64, 'b');
@@ -105,5 +106,6 @@ TEST(GroupPages, APageRepeatingAListedGroupEndsTheLoadAndKeepsWhatWasListed) {
   EXPECT_FALSE(l.loading);
 }
 
+}  // namespace group_pages_cases
 }  // namespace
 }  // namespace app

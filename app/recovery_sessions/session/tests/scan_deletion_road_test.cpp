@@ -21,6 +21,7 @@
 
 namespace app_test {
 namespace {
+namespace scan_deletion_road_cases {
 
 namespace fs = std::filesystem;
 using helper_test::Findings;
@@ -88,5 +89,6 @@ TEST(ScanDeletionRoad, AFinishedScanIsDeletedWithItsFragmentsAndTheFreedBytesAre
   EXPECT_EQ(walk.run.deviceSha256, cardSha256);
 }
 
+}  // namespace scan_deletion_road_cases
 }  // namespace
 }  // namespace app_test

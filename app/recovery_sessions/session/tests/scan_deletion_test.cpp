@@ -20,6 +20,7 @@
 
 namespace app {
 namespace {
+namespace scan_deletion_cases {
 
 namespace fs = std::filesystem;
 namespace hp = helper_protocol;
@@ -168,5 +169,6 @@ TEST(ScanDeletion, AnotherScanLeavesTheSelectionAndWizardButIsDroppedAndTheSessi
   ASSERT_TRUE(d.f.model->notice());
 }
 
+}  // namespace scan_deletion_cases
 }  // namespace
 }  // namespace app

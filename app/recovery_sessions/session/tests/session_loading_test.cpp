@@ -24,6 +24,7 @@
 
 namespace app {
 namespace {
+namespace session_loading_cases {
 
 using namespace session_test;
 using State = SimpleRestoreResult::State;
@@ -260,5 +261,6 @@ TEST(SessionLoading, AnOutputVolumeUnmountedDuringTheCheckEndsItWithTheRestSelec
   EXPECT_EQ(again->selectedGroups, std::set<int>{2});
 }
 
+}  // namespace session_loading_cases
 }  // namespace
 }  // namespace app

@@ -9,6 +9,7 @@
 
 namespace app {
 namespace {
+namespace session_reset_cases {
 
 using namespace session_test;
 
@@ -57,5 +58,6 @@ TEST(SessionReset, StopsThePreviewsQueuesTheOldDiskRecordAndForgetsItsState) {
   EXPECT_EQ(written->previewStatuses->at(5).phase, SimplePreviewStatus::Phase::cancelled);
 }
 
+}  // namespace session_reset_cases
 }  // namespace
 }  // namespace app

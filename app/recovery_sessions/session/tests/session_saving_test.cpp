@@ -25,6 +25,7 @@
 
 namespace app {
 namespace {
+namespace session_saving_cases {
 
 using namespace session_test;
 
@@ -170,5 +171,6 @@ TEST(SessionFileWriting, FlushesBeforeTheRenameAndLeavesTheOldRecordOnAnyFailure
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+}  // namespace session_saving_cases
 }  // namespace
 }  // namespace app

@@ -18,6 +18,7 @@
 
 namespace app {
 namespace {
+namespace storage_checks_cases {
 
 namespace fs = std::filesystem;
 using test_support::ScratchDir;
@@ -247,5 +248,6 @@ TEST(StorageEstimate, AddsItsMarginsAndRefusesWhatPasses64Bits) {
   }
 }
 
+}  // namespace storage_checks_cases
 }  // namespace
 }  // namespace app

@@ -21,6 +21,7 @@
 
 namespace app {
 namespace {
+namespace storage_devices_cases {
 
 namespace fs = std::filesystem;
 using test_support::LoopDevice;
@@ -184,5 +185,6 @@ TEST_F(StorageDevices, AVerifiedCopyOnExfatTakesThePlaceholderRoad) {
   EXPECT_EQ(test_support::read_file((exfat.point / "A001.braw").string()), std::string(300'000, 'x'));
 }
 
+}  // namespace storage_devices_cases
 }  // namespace
 }  // namespace app

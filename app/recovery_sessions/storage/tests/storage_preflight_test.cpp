@@ -15,6 +15,7 @@
 
 namespace app_test {
 namespace {
+namespace storage_preflight_cases {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -206,5 +207,6 @@ TEST(PreflightStorage, ComparesTheRoomEachVolumeNeedsWithItsFreeRoom) {
             "Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.");
 }
 
+}  // namespace storage_preflight_cases
 }  // namespace
 }  // namespace app_test

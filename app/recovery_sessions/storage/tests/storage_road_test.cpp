@@ -26,6 +26,7 @@
 
 namespace app_test {
 namespace {
+namespace storage_road_cases {
 
 using helper_test::Findings;
 
@@ -142,5 +143,6 @@ TEST(StorageRoad, ChecksFoldersAndRoomAgainstTheRealEnginesPreflightOfAUsbCard) 
   EXPECT_EQ(run.deviceSha256, imageSha256);
 }
 
+}  // namespace storage_road_cases
 }  // namespace
 }  // namespace app_test

@@ -19,6 +19,7 @@
 
 namespace app {
 namespace {
+namespace verified_copy_cases {
 
 namespace fs = std::filesystem;
 using test_support::list_dir;
@@ -218,5 +219,6 @@ TEST(PublishCreateNew, KeepsTheStagingFileWhenTheNameIsTaken) {
   EXPECT_FALSE(fs::exists(staging));
 }
 
+}  // namespace verified_copy_cases
 }  // namespace
 }  // namespace app

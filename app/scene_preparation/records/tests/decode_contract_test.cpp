@@ -6,6 +6,7 @@
 
 namespace app {
 namespace {
+namespace decode_contract_cases {
 
 TEST(SceneDecodeContract, IdentityTable) {
   const std::string thirty = "1.2.3.4.5.6.7.8.9.0.1.2.3.4.5.";
@@ -30,5 +31,6 @@ TEST(SceneDecodeContract, IdentityTable) {
   EXPECT_EQ(SceneDecodeContract::identity(thirty).size(), 14u + 24u);
 }
 
+}  // namespace decode_contract_cases
 }  // namespace
 }  // namespace app

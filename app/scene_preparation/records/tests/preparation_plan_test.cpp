@@ -17,6 +17,7 @@
 
 namespace app {
 namespace {
+namespace preparation_plan_cases {
 
 namespace fs = std::filesystem;
 
@@ -161,5 +162,6 @@ TEST(PreparationPlan, OrdersGroupsListedTwiceAndUnsortedSetsAsTheirFirstUsableEn
             (std::vector<int64_t>{2, far, 5}));
 }
 
+}  // namespace preparation_plan_cases
 }  // namespace
 }  // namespace app

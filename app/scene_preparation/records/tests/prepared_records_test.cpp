@@ -17,6 +17,7 @@
 
 namespace app {
 namespace {
+namespace prepared_records_cases {
 
 namespace fs = std::filesystem;
 
@@ -309,5 +310,6 @@ TEST(PreparedCatalog, FirstFrameOfAnId) {
     EXPECT_EQ(PreparedCatalog::firstFrame(id), INT64_MAX) << id;
 }
 
+}  // namespace prepared_records_cases
 }  // namespace
 }  // namespace app

@@ -15,6 +15,7 @@
 
 namespace app_test {
 namespace {
+namespace recording_samples_cases {
 
 namespace fs = std::filesystem;
 using app::RecordingSamples;
@@ -140,5 +141,6 @@ TEST(RecordingSamples, AnInvalidRecordCreatesNothing) {
   EXPECT_FALSE(fs::exists(root));
 }
 
+}  // namespace recording_samples_cases
 }  // namespace
 }  // namespace app_test

@@ -13,6 +13,7 @@
 
 namespace app {
 namespace {
+namespace scene_analysis_io_cases {
 
 namespace fs = std::filesystem;
 
@@ -228,5 +229,6 @@ TEST(SceneCheckpointSummary, CountsWhatTheFullReaderReadsAndRefusesTheSame) {
   EXPECT_FALSE(readCheckpointSummary(forSummary).ok());
 }
 
+}  // namespace scene_analysis_io_cases
 }  // namespace
 }  // namespace app

@@ -23,6 +23,7 @@
 
 namespace app_test {
 namespace {
+namespace scene_analysis_progress_cases {
 
 namespace fs = std::filesystem;
 using app::PreparationPlan;
@@ -371,5 +372,6 @@ TEST(SceneAnalysisProgress, AFailedSaveShowsWhyAndLeavesTheFileAlone) {
   EXPECT_TRUE(progress.message().startsWith(prefix));
 }
 
+}  // namespace scene_analysis_progress_cases
 }  // namespace
 }  // namespace app_test

@@ -18,6 +18,7 @@
 
 namespace app {
 namespace {
+namespace scene_labels_cases {
 
 // Prints named by their first value, at distances from a table (the same both ways; 2 when not
 // listed, 0 for a print to itself); a print named 99 cannot be compared.
@@ -171,5 +172,6 @@ TEST(SceneLabels, AnythingButAWellFormedDocumentLoadsAsNoLabels) {
   EXPECT_EQ(SceneLabels::load(root.get()).labels.size(), 0u);
 }
 
+}  // namespace scene_labels_cases
 }  // namespace
 }  // namespace app

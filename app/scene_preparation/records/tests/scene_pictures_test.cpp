@@ -20,6 +20,7 @@
 
 namespace app {
 namespace {
+namespace scene_pictures_cases {
 
 namespace io = SceneAnalysisIO;
 
@@ -164,5 +165,6 @@ TEST(ScenePictures, OnlyRegularPictureFilesWithinTheLimitsAreRead) {
   ::close(fd);
 }
 
+}  // namespace scene_pictures_cases
 }  // namespace
 }  // namespace app

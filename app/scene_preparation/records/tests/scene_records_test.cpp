@@ -9,6 +9,7 @@
 
 namespace app {
 namespace {
+namespace scene_records_cases {
 
 const std::string kA(64, 'a');
 const std::string kB(64, 'b');
@@ -239,5 +240,6 @@ TEST(SceneRecords, BlockedDescribesItselfByItsMessage) {
   EXPECT_STREQ(blocked.what(), "De bestemming is vol.");
 }
 
+}  // namespace scene_records_cases
 }  // namespace
 }  // namespace app

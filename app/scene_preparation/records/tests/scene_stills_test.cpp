@@ -17,6 +17,7 @@
 
 namespace app {
 namespace {
+namespace scene_stills_cases {
 
 namespace fs = std::filesystem;
 
@@ -75,5 +76,6 @@ TEST(SceneStills, AFailedWriteLeavesTheEarlierFileWhole) {
   EXPECT_EQ(names(scratch.path()), std::vector<std::string>{"g1-f0-99.jpg"});
 }
 
+}  // namespace scene_stills_cases
 }  // namespace
 }  // namespace app

@@ -40,6 +40,7 @@
 
 namespace app_test {
 namespace {
+namespace preview_gallery_cases {
 
 namespace fs = std::filesystem;
 using Phase = app::SimplePreviewStatus::Phase;
@@ -422,5 +423,6 @@ TEST(OnDisplayPreviewStatusLabel, TheElevenPhases) {
   EXPECT_FALSE(saveScreenshot(strip, "preview-status-labels").empty());
 }
 
+}  // namespace preview_gallery_cases
 }  // namespace
 }  // namespace app_test

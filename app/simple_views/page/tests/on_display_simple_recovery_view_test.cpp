@@ -27,6 +27,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_simple_recovery_view_cases {
 
 void showWindow(WizardPage& page) {
   page.window.show();
@@ -173,5 +174,6 @@ TEST(OnDisplaySimpleRecoveryView, TheStepsInArabicRightToLeft) {
   }
 }
 
+}  // namespace on_display_simple_recovery_view_cases
 }  // namespace
 }  // namespace app_test

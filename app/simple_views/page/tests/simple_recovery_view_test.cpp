@@ -21,6 +21,7 @@
 
 namespace app_test {
 namespace {
+namespace simple_recovery_view_cases {
 
 using app::SimpleStage;
 using Calls = std::vector<std::string>;
@@ -484,5 +485,6 @@ TEST(SimpleRecoveryViewStall, PollsOverAHundredThousandFindingsKeepTheLoopServed
   EXPECT_EQ(page.calls.size(), callsBefore) << "polls that move no key start no job";
 }
 
+}  // namespace simple_recovery_view_cases
 }  // namespace
 }  // namespace app_test

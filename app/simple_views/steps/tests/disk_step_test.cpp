@@ -20,6 +20,7 @@
 
 namespace app_test {
 namespace {
+namespace disk_step_cases {
 
 using app::SimpleSearchBlock;
 
@@ -327,5 +328,6 @@ TEST(SimpleDiskStep, HoldsTheConnectWindowWhileShownAndOpensTheAdvancedViewForAn
   EXPECT_EQ(p.imageChosenInAdvancedMode, (std::vector<bool>{true}));
 }
 
+}  // namespace disk_step_cases
 }  // namespace
 }  // namespace app_test

@@ -24,6 +24,7 @@
 
 namespace app_test {
 namespace {
+namespace on_display_simple_steps_cases {
 
 using State = app::SimpleRestoreResult::State;
 
@@ -194,5 +195,6 @@ TEST(OnDisplaySimpleSteps, TheRestoreStepWhileRestoringAndAfterwards) {
   EXPECT_FALSE(saveScreenshot(w.window, QStringLiteral("simple-restore-step-finished")).empty());
 }
 
+}  // namespace on_display_simple_steps_cases
 }  // namespace
 }  // namespace app_test

@@ -31,6 +31,7 @@
 
 namespace app_test {
 namespace {
+namespace restore_step_cases {
 
 using app::SimpleRestoreResult;
 using app::SimpleResultRow;
@@ -582,5 +583,6 @@ TEST(SimpleRestoreStep, KeepsTheEventLoopServedWhileTwoThousandResultsChangeOneB
   EXPECT_EQ(s.step->recordings().result(kRecordings - 1).state, State::restored);
 }
 
+}  // namespace restore_step_cases
 }  // namespace
 }  // namespace app_test
