@@ -12,7 +12,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "support/private_bus.h"
 #include "support/scratch_dir.h"
@@ -135,16 +137,29 @@ TEST_F(PortalBus, ReadsTheSchemeAtStartAndFollowsItsSignal) {
   servePortal();
   auto appearance = platform::portal_appearance(address_);
   EXPECT_EQ(appearance->scheme(), ColorScheme::dark);
-  std::atomic<int> told{0};
-  appearance->subscribe([&](ColorScheme) { ++told; });
+  // The bus thread changes the scheme first and tells the subscribers after, so what they were
+  // told is awaited, not only the scheme. The signals arrive in order: a word on the other key
+  // would come first.
+  std::mutex toldMutex;
+  std::vector<ColorScheme> told;
+  const auto toldSoFar = [&] {
+    std::lock_guard lock(toldMutex);
+    return told;
+  };
+  appearance->subscribe([&](ColorScheme scheme) {
+    std::lock_guard lock(toldMutex);
+    told.push_back(scheme);
+  });
 
   emit("accent-color", 2);  // another key of the namespace changes nothing
   emit("color-scheme", 2);
-  EXPECT_TRUE(eventually([&] { return appearance->scheme() == ColorScheme::light; }));
-  EXPECT_EQ(told.load(), 1);
+  EXPECT_TRUE(eventually([&] { return !toldSoFar().empty(); }));
+  EXPECT_EQ(appearance->scheme(), ColorScheme::light);
+  EXPECT_EQ(toldSoFar(), std::vector<ColorScheme>{ColorScheme::light});
   emit("color-scheme", 0);
-  EXPECT_TRUE(eventually([&] { return appearance->scheme() == ColorScheme::noPreference; }));
-  EXPECT_EQ(told.load(), 2);
+  EXPECT_TRUE(eventually([&] { return toldSoFar().size() >= 2; }));
+  EXPECT_EQ(appearance->scheme(), ColorScheme::noPreference);
+  EXPECT_EQ(toldSoFar(), (std::vector<ColorScheme>{ColorScheme::light, ColorScheme::noPreference}));
 }
 
 TEST_F(PortalBus, AnAnswerOfAnotherTypeOrNoPortalIsNoPreference) {
