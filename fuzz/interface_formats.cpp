@@ -29,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t expected = 0;
   for (const auto& p : found)
     if (p.argument < 5 && (p.argument != 2 && p.argument != 3)) ++expected;
-  if (size_t(filled.count(marker)) != expected) fuzz::fail("an argument was changed or lost");
+  // Counted without overlaps: QString::count counts overlapping matches, and a "%@%d" left as
+  // written between two markers would make a third of their separators.
+  size_t seen = 0;
+  for (qsizetype at = filled.indexOf(marker); at >= 0; at = filled.indexOf(marker, at + marker.size())) ++seen;
+  if (seen != expected) fuzz::fail("an argument was changed or lost");
   return 0;
 }
 
