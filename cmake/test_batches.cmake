@@ -1,8 +1,8 @@
 # Compiles a test program's test files (*_test.cpp) a few at a time, each batch of one folder's
 # files one compile. The test files share most of what they include (GoogleTest, Qt, the
 # standard library, the code under test), and parsing it and instantiating its templates is most
-# of a test file's compile: a batch of eight costs about what three single files did, which is
-# most of a fresh clone's build on two cores.
+# of a test file's compile: an application test batch costs less than half of what its files
+# did alone (engine tests, whose files differ more, about two thirds).
 #
 # Each test file keeps its helpers in a namespace of its own, named after the file
 # (`namespace { namespace <file>_cases {`), so that the files of one batch do not see each
