@@ -207,7 +207,7 @@ HelperOutcome<HelperPhysicalExtractionStatusResponse> PhysicalExtractionCoordina
                                               {"group_id", std::to_string(request.groupId)},
                                               {"caller_pid", std::to_string(ownerProcessId)},
                                               {"device_path", device.rawDevicePath}});
-  TRY(persistExtraction(*job));
+  TRY(persistExtraction(*job, true));
   {
     // A reload running meanwhile (a list of the scan) may have found the new saved state and
     // registered it as a restarted job: the live job takes its place.
@@ -877,24 +877,30 @@ HelperOutcome<HelperExtractionDiscardResponse> PhysicalExtractionCoordinator::di
   loadPersistedExtractions(request.scanJobId, ownerUserId);
   std::lock_guard storage(storageLock_);
   {
-    std::lock_guard lock(lock_);
-    if (const auto at = jobs_.find(request.extractionId); at != jobs_.end()) {
-      const auto& job = *at->second;
-      if (job.ownerUserId != ownerUserId || job.request.scanJobId != request.scanJobId)
-        return Failure{HelperFailure::extractionNotFound, common::Error("no such extraction of this scan")};
-      if (job.active())
-        return Failure{HelperFailure::extractionAlreadyRunning, common::Error("the extraction is still running")};
-      jobs_.erase(at);
+    // The job leaves the table and its saved state goes in one step: a reload never finds the
+    // state of a job already gone and brings it back.
+    std::lock_guard saving(savedStatesLock_);
+    {
+      std::lock_guard lock(lock_);
+      if (const auto at = jobs_.find(request.extractionId); at != jobs_.end()) {
+        const auto& job = *at->second;
+        if (job.ownerUserId != ownerUserId || job.request.scanJobId != request.scanJobId)
+          return Failure{HelperFailure::extractionNotFound, common::Error("no such extraction of this scan")};
+        if (job.active())
+          return Failure{HelperFailure::extractionAlreadyRunning, common::Error("the extraction is still running")};
+        jobs_.erase(at);
+      }
     }
+    removeSavedState(ownerUserId, request.scanJobId, request.extractionId);
   }
   const uint64_t freed = storage_.removeExtractionDirectory(
       settings_.extractionsBase + "/" + std::to_string(ownerUserId) + "/" + request.extractionId, ownerUserId);
-  removeSavedState(ownerUserId, request.scanJobId, request.extractionId);
   return HelperExtractionDiscardResponse::make(request.extractionId, true, freed, std::nullopt);
 }
 
 void PhysicalExtractionCoordinator::forgetExtraction(const std::string& id) {
   std::shared_ptr<Job> job;
+  std::lock_guard saving(savedStatesLock_);
   {
     std::lock_guard lock(lock_);
     const auto at = jobs_.find(id);
@@ -917,6 +923,7 @@ HelperOutcome<std::vector<std::string>> PhysicalExtractionCoordinator::storage(c
   // folder that a scan whose catalog was never built lacks, so that it goes with the rest.
   auto shared = sharedCatalogURL(ownerUserId, scanJobId);
   std::vector<std::string> folders;
+  std::lock_guard saving(savedStatesLock_);
   std::lock_guard lock(lock_);
   std::vector<std::string> ids;
   for (const auto& [id, job] : jobs_) {
@@ -945,7 +952,16 @@ void PhysicalExtractionCoordinator::sweepStorage(std::optional<uint32_t> ownerUs
 
 // ---- saved states ------------------------------------------------------------------------
 
-Checked PhysicalExtractionCoordinator::persistExtraction(Job& job) {
+Checked PhysicalExtractionCoordinator::persistExtraction(Job& job, bool entering) {
+  // The end of a run is saved after it shows: a discard or a deleted scan may take the job out
+  // of the table in between, and a state written after that would bring it back at the next
+  // reload, listed for good with its files gone.
+  std::lock_guard saving(savedStatesLock_);
+  if (!entering) {
+    std::lock_guard lock(lock_);
+    const auto at = jobs_.find(job.id);
+    if (at == jobs_.end() || at->second.get() != &job) return {};
+  }
   const std::string shared = TRY(sharedCatalogURL(job.ownerUserId, job.request.scanJobId));
   const std::string states = parentOf(shared) + "/" + std::string(extraction_files::states);
   TRY(folders_.ensureRootDirectory(states, true, jobFolderMode, HelperFailure::extractionStorageInvalid));
@@ -1112,13 +1128,18 @@ void PhysicalExtractionCoordinator::loadPersistedExtractions(const std::string& 
       if (auto bytes = readOpenedFile(fd.value().get(), extraction_sizes::maximumSavedStateBytes))
         job = restoredJob(scanJobId, ownerUserId, id, *bytes, scans);
     }
+    // Looked at again where removals take their lock: a state a discard removed since it was
+    // read here stays gone, and so does its job.
+    std::lock_guard saving(savedStatesLock_);
+    struct stat still {};
+    const bool present = ::lstat(path.c_str(), &still) == 0;
     std::lock_guard lock(lock_);
     if (!job) {
       rejected_.remember(scope, name, stamp, pass);
       continue;
     }
     // Two loads may have rebuilt the same job: the first registered stays.
-    jobs_.try_emplace(id, std::move(job));
+    if (present) jobs_.try_emplace(id, std::move(job));
   }
   if (unchanged) return;
   // Refusals of saved states that are gone are forgotten: the memory stays within the folder.

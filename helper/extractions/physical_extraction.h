@@ -199,7 +199,9 @@ class PhysicalExtractionCoordinator : public std::enable_shared_from_this<Physic
   std::shared_ptr<Job> findLocked(const HelperPhysicalExtractionJobRequest& request, uint32_t ownerUserId) const;
   HelperPhysicalExtractionStatusResponse makeStatusLocked(Job& job, bool summary) const;
   HelperPhysicalExtractionStatusResponse makeStatus(Job& job, bool summary) const;
-  Checked persistExtraction(Job& job);
+  // Writes the job's saved state, but only while the job is in the table (`entering`: a new job
+  // about to enter it): a discard that took it out meanwhile never sees its state come back.
+  Checked persistExtraction(Job& job, bool entering = false);
   void removeSavedState(uint32_t ownerUserId, const std::string& scanJobId, const std::string& id) const;
 
   // Throws (returns the error of) the steps the caller maps to a code; ends the job itself
@@ -255,6 +257,9 @@ class PhysicalExtractionCoordinator : public std::enable_shared_from_this<Physic
   ProtectedFiles files_;
   ExtractionStorage storage_;
   mutable std::mutex storageLock_;
+  // Held while a saved state is written, and while a job leaves the table or its state is
+  // removed: taken before lock_, never under it.
+  mutable std::mutex savedStatesLock_;
   mutable std::mutex lock_;
   std::map<std::string, std::shared_ptr<Job>, std::less<>> jobs_;
   std::set<std::string, std::less<>> catalogBuilds_;

@@ -603,6 +603,35 @@ TEST_F(PhysicalExtractions, DiscardListAndStatusAnswerOnlyTheOwnersJobsOfTheScan
   EXPECT_TRUE(helper_test::exists(others + "/" + unknown));
 }
 
+// A caller discards a result as soon as it shows as ended, while the helper may still be saving
+// that end, and lists the scan meanwhile: the discarded extraction stays gone, saved state
+// included, for this helper and a restarted one.
+TEST_F(PhysicalExtractions, AnExtractionDiscardedAsItsEndIsSavedStaysGone) {
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "a failed run" : "a completed run");
+    if (failing) failExtractions();
+    auto started = start();
+    ASSERT_TRUE(started.ok()) << started.error().text();
+    const std::string id = started.value().extractionId;
+    std::atomic<bool> stop{false};
+    std::thread lister([&] {
+      while (!stop) (void)coordinator_->list(kScanId, kUser);
+    });
+    bool discarded = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+         !discarded && std::chrono::steady_clock::now() < deadline;)
+      discarded = coordinator_->discard(job(id), kUser).ok();
+    EXPECT_TRUE(eventually([&] { return settled(); }, 20s));
+    stop = true;
+    lister.join();
+    ASSERT_TRUE(discarded);
+    EXPECT_TRUE(coordinator_->list(kScanId, kUser).empty());
+    EXPECT_EQ(status(id).errorCode, "extraction_not_found");
+    EXPECT_FALSE(helper_test::exists(catalogFolder() + "/extraction-states/" + id + ".json"));
+    EXPECT_TRUE(makeCoordinator()->list(kScanId, kUser).empty());
+  }
+}
+
 TEST_F(PhysicalExtractions, SharedCatalogFoldersMustBeSafe) {
   EXPECT_FALSE(coordinator_->sharedCatalogURL(kUser, "00000000-0000-4000-8000-00000000000A").ok());
   EXPECT_FALSE(coordinator_->sharedCatalogURL(kUser, "").ok());
