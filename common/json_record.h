@@ -134,6 +134,21 @@ namespace json {
 template <typename T>
 struct tag {};
 
+// A record's type named through its declaring function's template parameter, for declarations
+// in headers: the function becomes a template, so its record is built only in the sources that
+// read or write it, not in every source that includes the header (building every record of a
+// header costs seconds of compile time each time).
+//   template <int N = 0>
+//   constexpr auto json_record(json::tag<Candidate>) {
+//     using R = json::declared<Candidate, N>;
+//     ...
+template <typename T, int>
+struct declared_as {
+  using type = T;
+};
+template <typename T, int N>
+using declared = typename declared_as<T, N>::type;
+
 // ---------------------------------------------------------------------------------------
 // Fields and records
 

@@ -32,8 +32,9 @@ struct VideoOnlySynthesisSummary {
   std::optional<FoundSoundSummary> sound;     // absent or null: none
   friend bool operator==(const VideoOnlySynthesisSummary&, const VideoOnlySynthesisSummary&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<VideoOnlySynthesisSummary>) {
-  using R = VideoOnlySynthesisSummary;
+  using R = json::declared<VideoOnlySynthesisSummary, N>;
   return engineRecord<R>(
       "VideoOnlySynthesisSummary", json::required("schemaVersion", &R::schemaVersion),
       json::required("strategy", &R::strategy), json::required("profileTemplate", &R::profileTemplate),

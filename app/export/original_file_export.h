@@ -130,8 +130,9 @@ struct Receipt {
 
 // The receipts' form: the member names as keys, declared in sorted order (the writer sorts
 // every object anyway, the reports' included).
+template <int N = 0>
 constexpr auto json_record(json::tag<Validation>) {
-  using R = Validation;
+  using R = json::declared<Validation, N>;
   return json::record<R>(
              "Validation", json::omittable("conditions", &R::conditions),
              json::omittable("failureReason", &R::failureReason),
@@ -146,8 +147,9 @@ constexpr auto json_record(json::tag<Validation>) {
              json::omittable("validationScope", &R::validationScope))
       .objects_only();
 }
+template <int N = 0>
 constexpr auto json_record(json::tag<Receipt>) {
-  using R = Receipt;
+  using R = json::declared<Receipt, N>;
   return json::record<R>("Receipt", json::required("converted", &R::converted),
                          json::required("outputBytes", &R::outputBytes), json::required("outputPath", &R::outputPath),
                          json::required("outputSha256", &R::outputSha256),

@@ -147,14 +147,16 @@ struct RawRebuild {
 
 namespace rebuild_records {
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameRate>) {
-  using R = FrameRate;
+  using R = json::declared<FrameRate, N>;
   return json::record<R>("FrameRate", json::required("numerator", &R::numerator),
                          json::required("denominator", &R::denominator), json::required("basis", &R::basis))
       .objects_only();
 }
+template <int N = 0>
 constexpr auto json_record(json::tag<ProResFrames>) {
-  using R = ProResFrames;
+  using R = json::declared<ProResFrames, N>;
   return json::record<R>("Frames", json::required("found", &R::found), json::required("recorded", &R::recorded),
                          json::required("repaired", &R::repaired),
                          json::required("beyondRepair", &R::beyondRepair),
@@ -162,35 +164,40 @@ constexpr auto json_record(json::tag<ProResFrames>) {
                          json::required("missingNotFilled", &R::missingNotFilled))
       .objects_only();
 }
+template <int N = 0>
 constexpr auto json_record(json::tag<Output>) {
-  using R = Output;
+  using R = json::declared<Output, N>;
   return json::record<R>("Output", json::required("sizeBytes", &R::sizeBytes), json::required("sha256", &R::sha256),
                          json::required("frameCount", &R::frameCount),
                          json::required("durationMs", &R::durationMs))
       .objects_only();
 }
+template <int N = 0>
 constexpr auto json_record(json::tag<OtherTrack>) {
-  using R = OtherTrack;
+  using R = json::declared<OtherTrack, N>;
   return json::record<R>("OtherTrack", json::required("handler", &R::handler), json::required("codec", &R::codec),
                          json::required("silencedBytes", &R::silencedBytes))
       .objects_only();
 }
+template <int N = 0>
 constexpr auto json_record(json::tag<Pictures>) {
-  using R = Pictures;
+  using R = json::declared<Pictures, N>;
   return json::record<R>("Pictures", json::required("found", &R::found), json::required("recorded", &R::recorded),
                          json::required("damaged", &R::damaged), json::required("missing", &R::missing),
                          json::required("dependent", &R::dependent),
                          json::required("estimatedMissing", &R::estimatedMissing))
       .objects_only();
 }
+template <int N = 0>
 constexpr auto json_record(json::tag<Gap>) {
-  using R = Gap;
+  using R = json::declared<Gap, N>;
   return json::record<R>("Gap", json::required("pictures", &R::pictures), json::required("exact", &R::exact),
                          json::required("heldMs", &R::heldMs))
       .objects_only();
 }
+template <int N = 0>
 constexpr auto json_record(json::tag<RawFrames>) {
-  using R = RawFrames;
+  using R = json::declared<RawFrames, N>;
   return json::record<R>("Frames", json::required("found", &R::found), json::required("kept", &R::kept),
                          json::required("damaged", &R::damaged), json::required("missing", &R::missing))
       .objects_only();
@@ -198,16 +205,18 @@ constexpr auto json_record(json::tag<RawFrames>) {
 
 }  // namespace rebuild_records
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ProResRebuild>) {
-  using R = ProResRebuild;
+  using R = json::declared<ProResRebuild, N>;
   return json::record<R>("ProResRebuild", json::required("schemaVersion", &R::schemaVersion),
                          json::required("outcome", &R::outcome), json::omittable("outputPath", &R::outputPath),
                          json::omittable("frameRate", &R::frameRate), json::omittable("frames", &R::frames),
                          json::omittable("output", &R::output), json::omittable("otherTracks", &R::otherTracks))
       .objects_only();
 }
+template <int N = 0>
 constexpr auto json_record(json::tag<PictureRebuild>) {
-  using R = PictureRebuild;
+  using R = json::declared<PictureRebuild, N>;
   return json::record<R>("PictureRebuild", json::required("schemaVersion", &R::schemaVersion),
                          json::required("outcome", &R::outcome), json::omittable("outputPath", &R::outputPath),
                          json::omittable("orderBasis", &R::orderBasis), json::omittable("pictures", &R::pictures),
@@ -215,8 +224,9 @@ constexpr auto json_record(json::tag<PictureRebuild>) {
                          json::omittable("otherTracks", &R::otherTracks))
       .objects_only();
 }
+template <int N = 0>
 constexpr auto json_record(json::tag<RawRebuild>) {
-  using R = RawRebuild;
+  using R = json::declared<RawRebuild, N>;
   return json::record<R>("RawRebuild", json::required("schemaVersion", &R::schemaVersion),
                          json::required("outcome", &R::outcome), json::omittable("outputPath", &R::outputPath),
                          json::omittable("headerBasis", &R::headerBasis), json::omittable("frames", &R::frames),

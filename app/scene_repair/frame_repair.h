@@ -41,8 +41,9 @@ struct FrameRepair {
 };
 
 // Declared in ascending key order, so that the keys come out sorted.
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameRepair>) {
-  using R = FrameRepair;
+  using R = json::declared<FrameRepair, N>;
   return json::record<R>("FrameRepair", json::omittable("cells", &R::cells), json::required("frame", &R::frame),
                          json::omittable("shift", &R::shift), json::omittable("slices", &R::slices),
                          json::required("source", &R::source))

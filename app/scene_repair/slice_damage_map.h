@@ -43,16 +43,18 @@ struct Frame {
 };
 
 // Members in ascending order of their keys, so that the application's documents come out sorted.
+template <int N = 0>
 constexpr auto json_record(json::tag<Layout>) {
-  using R = Layout;
+  using R = json::declared<Layout, N>;
   return engineRecord<R>("SliceDamageMap.Layout", json::required("rawHeight", &R::rawHeight),
                          json::required("rawWidth", &R::rawWidth), json::required("sliceColumns", &R::sliceColumns),
                          json::required("sliceHeight", &R::sliceHeight), json::required("sliceRows", &R::sliceRows),
                          json::required("sliceWidths", &R::sliceWidths));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<Frame>) {
-  using R = Frame;
+  using R = json::declared<Frame, N>;
   return engineRecord<R>("SliceDamageMap.Frame", json::required("damagedSlices", &R::damagedSlices),
                          json::required("zeroedBytes", &R::zeroedBytes));
 }
@@ -69,8 +71,9 @@ struct SliceDamageMap {
   bool operator==(const SliceDamageMap&) const = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SliceDamageMap>) {
-  using R = SliceDamageMap;
+  using R = json::declared<SliceDamageMap, N>;
   return engineRecord<R>("SliceDamageMap", json::required("frames", &R::frames), json::required("layout", &R::layout),
                          json::required("schemaVersion", &R::schemaVersion));
 }

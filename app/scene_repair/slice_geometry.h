@@ -70,8 +70,9 @@ struct SliceGeometry {
   bool operator==(const SliceGeometry&) const = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SliceGeometry>) {
-  using R = SliceGeometry;
+  using R = json::declared<SliceGeometry, N>;
   return json::record<R>("SliceGeometry", json::required("columnEdges", &R::columnEdges),
                          json::required("height", &R::height), json::required("rowEdges", &R::rowEdges),
                          json::required("width", &R::width))

@@ -36,8 +36,9 @@ struct BrawProfileProbe {
 
   friend bool operator==(const BrawProfileProbe&, const BrawProfileProbe&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<BrawProfileProbe>) {
-  using R = BrawProfileProbe;
+  using R = json::declared<BrawProfileProbe, N>;
   return engineRecord<R>(
       "BrawProfileProbe", json::required("schemaVersion", &R::schemaVersion),
       json::required("codedWidth", &R::codedWidth), json::required("codedHeight", &R::codedHeight),

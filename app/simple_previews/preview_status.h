@@ -68,8 +68,9 @@ inline constexpr auto kSimplePreviewPhases = json::enum_table<SimplePreviewStatu
 
 // Keys in ascending order, so that written statuses come out sorted; missing and null optional
 // members read as absent; an object only.
+template <int N = 0>
 constexpr auto json_record(json::tag<SimplePreviewStatus>) {
-  using R = SimplePreviewStatus;
+  using R = json::declared<SimplePreviewStatus, N>;
   return json::record<R>("SimplePreviewStatus", json::omittable("cacheKey", &R::cacheKey, asText),
                          json::omittable("completedUnits", &R::completedUnits),
                          json::omittable("detail", &R::detail, asText),

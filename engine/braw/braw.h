@@ -72,8 +72,9 @@ struct SensorRate {
   friend bool operator==(const SensorRate&, const SensorRate&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SensorRate>) {
-  using R = SensorRate;
+  using R = json::declared<SensorRate, N>;
   return json::record<R>("SensorRate", json::required("numerator", &R::numerator),
                          json::required("denominator", &R::denominator),
                          json::required("frames_per_second", &R::frames_per_second));
@@ -115,8 +116,9 @@ struct PictureCandidate {
   friend bool operator==(const PictureCandidate&, const PictureCandidate&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PictureCandidate>) {
-  using R = PictureCandidate;
+  using R = json::declared<PictureCandidate, N>;
   return json::record<R>(
       "PictureCandidate", json::required("picture_offset", &R::picture_offset),
       json::optional("picture_size", &R::picture_size),
@@ -163,8 +165,9 @@ struct FrameCandidate {
   friend bool operator==(const FrameCandidate&, const FrameCandidate&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameCandidate>) {
-  using R = FrameCandidate;
+  using R = json::declared<FrameCandidate, N>;
   return json::record<R>(
       "FrameCandidate", json::optional("sample_offset", &R::sample_offset),
       json::required("bmdf_marker_offset", &R::bmdf_marker_offset),
@@ -197,8 +200,9 @@ struct AdjacentValidatedOverlap {
   friend bool operator==(const AdjacentValidatedOverlap&, const AdjacentValidatedOverlap&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<AdjacentValidatedOverlap>) {
-  using R = AdjacentValidatedOverlap;
+  using R = json::declared<AdjacentValidatedOverlap, N>;
   return json::record<R>("AdjacentValidatedOverlap",
                          json::required("earlier_candidate_index", &R::earlier_candidate_index),
                          json::required("later_candidate_index", &R::later_candidate_index),
@@ -224,8 +228,9 @@ struct FrameScanReport {
   friend bool operator==(const FrameScanReport&, const FrameScanReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameScanReport>) {
-  using R = FrameScanReport;
+  using R = json::declared<FrameScanReport, N>;
   return json::record<R>(
       "FrameScanReport", json::required("detector_version", &R::detector_version),
       json::required("candidates", &R::candidates, json::in_batches),
@@ -264,8 +269,9 @@ struct PictureScanReport {
   friend bool operator==(const PictureScanReport&, const PictureScanReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PictureScanReport>) {
-  using R = PictureScanReport;
+  using R = json::declared<PictureScanReport, N>;
   return json::record<R>(
       "PictureScanReport", json::required("detector_version", &R::detector_version),
       json::required("assessment", &R::assessment),

@@ -30,8 +30,9 @@ struct ValidationCheck {
 };
 
 // A check as the scan report gives it.
+template <int N = 0>
 constexpr auto json_record(json::tag<ValidationCheck>) {
-  using R = ValidationCheck;
+  using R = json::declared<ValidationCheck, N>;
   return json::record<R>("ValidationCheck", json::required("name", &R::name),
                          json::required("passed", &R::passed), json::required("detail", &R::detail));
 }

@@ -62,8 +62,9 @@ struct CarvedFile {
   std::optional<uint64_t> rebuildable_frames;
   std::optional<uint64_t> rebuildable_duration_ms;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<CarvedFile>) {
-  using R = CarvedFile;
+  using R = json::declared<CarvedFile, N>;
   return json::record<R>("CarvedFile", json::required("carve_id", &R::carve_id),
                          json::required("format", &R::format), json::required("category", &R::category),
                          json::required("suggested_extension", &R::suggested_extension),
@@ -84,8 +85,9 @@ struct CarveSource {
   uint64_t size_bytes = 0;
   std::string source_open_mode = "read-only";
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<CarveSource>) {
-  using R = CarveSource;
+  using R = json::declared<CarveSource, N>;
   return json::record<R>("CarveSource", json::required("path", &R::path, json::as_path),
                          json::required("size_bytes", &R::size_bytes),
                          json::required("source_open_mode", &R::source_open_mode));
@@ -104,8 +106,9 @@ struct CarveSummary {
   uint64_t total_carved_bytes = 0;
   bool hit_limit_reached = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<CarveSummary>) {
-  using R = CarveSummary;
+  using R = json::declared<CarveSummary, N>;
   return json::record<R>(
       "CarveSummary", json::required("sector_aligned_offsets_tested", &R::sector_aligned_offsets_tested),
       json::required("hits", &R::hits), json::required("complete_files", &R::complete_files),
@@ -131,8 +134,9 @@ struct CarveReport {
   CarveSummary summary;
   std::vector<std::string> limitations;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<CarveReport>) {
-  using R = CarveReport;
+  using R = json::declared<CarveReport, N>;
   return json::record<R>("CarveReport", json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose), json::required("source", &R::source),
                          json::required("signature_alignment_bytes", &R::signature_alignment_bytes),
@@ -190,8 +194,9 @@ struct CarveProgress {
   bool completed = false;
   bool source_writes_performed = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<CarveProgress>) {
-  using R = CarveProgress;
+  using R = json::declared<CarveProgress, N>;
   return json::record<R>("CarveProgress", json::required("schema_version", &R::schema_version),
                          json::required("phase", &R::phase),
                          json::required("phase_completed_bytes", &R::phase_completed_bytes),
@@ -217,8 +222,9 @@ struct SignatureCandidate {
   CarveFormat format = CarveFormat::quick_time;
   friend bool operator==(const SignatureCandidate&, const SignatureCandidate&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SignatureCandidate>) {
-  using R = SignatureCandidate;
+  using R = json::declared<SignatureCandidate, N>;
   return json::record<R>("SignatureCandidate", json::required("offset", &R::offset),
                          json::required("format", &R::format));
 }
@@ -231,8 +237,9 @@ struct StoredCandidates {
   bool candidate_limit_reached = false;
   json::StreamedList<SignatureCandidate> candidates;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<StoredCandidates>) {
-  using R = StoredCandidates;
+  using R = json::declared<StoredCandidates, N>;
   return json::record<R>("StoredCandidates", json::required("schema_version", &R::schema_version),
                          json::required("source_size_bytes", &R::source_size_bytes),
                          json::required("signature_alignment_bytes", &R::signature_alignment_bytes),

@@ -82,8 +82,9 @@ struct FileExtractionReport {
   FileExtractionValidation validation;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FileExtractionValidation>) {
-  using R = FileExtractionValidation;
+  using R = json::declared<FileExtractionValidation, N>;
   return json::record<R>(
       "FileExtractionValidation",
       json::required("size_matches_valid_data_length", &R::size_matches_valid_data_length),
@@ -101,8 +102,9 @@ constexpr auto json_record(json::tag<FileExtractionValidation>) {
       json::optional("unindexed_media_bytes", &R::unindexed_media_bytes));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FileExtractionReport>) {
-  using R = FileExtractionReport;
+  using R = json::declared<FileExtractionReport, N>;
   return json::record<R>(
       "FileExtractionReport", json::required("schema_version", &R::schema_version),
       json::required("purpose", &R::purpose), json::required("source", &R::source),

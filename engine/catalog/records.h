@@ -180,15 +180,17 @@ constexpr auto json_form(json::tag<EntryState>) { return kEntryStates; }
 // ContiguityHypothesis, Unknown.
 constexpr std::string_view display_name(ExtentMethod method) { return kExtentMethods.display(method); }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FileCatalogSource>) {
-  using R = FileCatalogSource;
+  using R = json::declared<FileCatalogSource, N>;
   return json::record<R>("FileCatalogSource", json::required("path", &R::path),
                          json::required("size_bytes", &R::size_bytes),
                          json::required("source_open_mode", &R::source_open_mode));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FileCatalogVolume>) {
-  using R = FileCatalogVolume;
+  using R = json::declared<FileCatalogVolume, N>;
   return json::record<R>("FileCatalogVolume", json::required("volume_index", &R::volume_index),
                          json::defaulted("filesystem", &R::filesystem),
                          json::required("discovery_method", &R::discovery_method),
@@ -198,8 +200,9 @@ constexpr auto json_record(json::tag<FileCatalogVolume>) {
                          json::required("allocation_bitmap_available", &R::allocation_bitmap_available));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogedDirectory>) {
-  using R = CatalogedDirectory;
+  using R = json::declared<CatalogedDirectory, N>;
   return json::record<R>("CatalogedDirectory", json::required("volume_index", &R::volume_index),
                          json::defaulted("filesystem", &R::filesystem), json::required("path", &R::path),
                          json::required("entry_state", &R::entry_state), json::required("depth", &R::depth),
@@ -207,15 +210,17 @@ constexpr auto json_record(json::tag<CatalogedDirectory>) {
                          json::optional("read_issue", &R::read_issue));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FileExtent>) {
-  using R = FileExtent;
+  using R = json::declared<FileExtent, N>;
   return json::record<R>("FileExtent", json::required("start_offset", &R::start_offset),
                          json::required("end_offset_exclusive", &R::end_offset_exclusive));
 }
 
 // Only `state` is always written; every other member is left out while it has no value.
+template <int N = 0>
 constexpr auto json_record(json::tag<RecordingCheck>) {
-  using R = RecordingCheck;
+  using R = json::declared<RecordingCheck, N>;
   return json::record<R>("RecordingCheck", json::required("state", &R::state),
                          json::omittable("reason", &R::reason),
                          json::omittable("indexed_video_samples", &R::indexed_video_samples),
@@ -226,8 +231,9 @@ constexpr auto json_record(json::tag<RecordingCheck>) {
                          json::omittable("rebuildable_kind", &R::rebuildable_kind));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogedFile>) {
-  using R = CatalogedFile;
+  using R = json::declared<CatalogedFile, N>;
   return json::record<R>(
       "CatalogedFile", json::required("file_id", &R::file_id), json::required("volume_index", &R::volume_index),
       json::defaulted("filesystem", &R::filesystem), json::required("directory_path", &R::directory_path),
@@ -247,8 +253,9 @@ constexpr auto json_record(json::tag<CatalogedFile>) {
       json::omittable("recording_check", &R::recording_check));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FileCatalogSummary>) {
-  using R = FileCatalogSummary;
+  using R = json::declared<FileCatalogSummary, N>;
   return json::record<R>(
       "FileCatalogSummary", json::required("volume_count", &R::volume_count),
       json::required("directories_walked", &R::directories_walked), json::required("files_total", &R::files_total),
@@ -264,8 +271,9 @@ constexpr auto json_record(json::tag<FileCatalogSummary>) {
 }
 
 // The whole document. Its file list is read by load_catalog, which sizes the list first.
+template <int N = 0>
 constexpr auto json_record(json::tag<FileCatalogReport>) {
-  using R = FileCatalogReport;
+  using R = json::declared<FileCatalogReport, N>;
   return json::record<R>("FileCatalogReport", json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose), json::required("source", &R::source),
                          json::required("partition_discovery", &R::partition_discovery),

@@ -49,8 +49,9 @@ struct CarvedExtractionReport {
   file_catalog::FileExtractionValidation validation;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CarvedExtractionReport>) {
-  using R = CarvedExtractionReport;
+  using R = json::declared<CarvedExtractionReport, N>;
   return json::record<R>(
       "CarvedExtractionReport", json::required("schema_version", &R::schema_version),
       json::required("purpose", &R::purpose), json::required("source", &R::source),
@@ -73,8 +74,9 @@ struct CarvedBatchReport {
   std::vector<CarvedExtractionReport> extractions;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CarvedBatchReport>) {
-  using R = CarvedBatchReport;
+  using R = json::declared<CarvedBatchReport, N>;
   return json::record<R>("CarvedBatchReport", json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose),
                          json::required("requested_carve_ids", &R::requested_carve_ids),

@@ -40,8 +40,9 @@ struct BatchReport {
   std::vector<file_catalog::FileExtractionReport> extractions;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<BatchReport>) {
-  using R = BatchReport;
+  using R = json::declared<BatchReport, N>;
   return json::record<R>("BatchReport", json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose),
                          json::required("requested_file_ids", &R::requested_file_ids),

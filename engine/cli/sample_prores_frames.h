@@ -147,8 +147,9 @@ struct BatchReport {
   std::vector<std::string> failures;  // "{name}: {error chain}"
   std::vector<Sampled> samples;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<BatchReport>) {
-  using R = BatchReport;
+  using R = json::declared<BatchReport, N>;
   return json::record<R>("BatchReport", json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose),
                          json::required("frames_requested", &R::frames_requested),

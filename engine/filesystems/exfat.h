@@ -50,8 +50,9 @@ struct PartitionDiscoveryReport {
   friend bool operator==(const PartitionDiscoveryReport&, const PartitionDiscoveryReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PartitionDiscoveryReport>) {
-  using R = PartitionDiscoveryReport;
+  using R = json::declared<PartitionDiscoveryReport, N>;
   return json::record<R>("PartitionDiscoveryReport",
                          json::required("logical_sector_size_bytes", &R::logical_sector_size_bytes),
                          json::required("mbr_signature_present", &R::mbr_signature_present),
@@ -276,8 +277,9 @@ struct RangeClassification {
 };
 
 // The seven correlation members, which the correlation records carry among their own.
+template <int N = 0>
 constexpr auto json_record(json::tag<RangeClassification>) {
-  using R = RangeClassification;
+  using R = json::declared<RangeClassification, N>;
   return json::record<R>("RangeClassification", json::optional("volume_index", &R::volume_index),
                          json::optional("first_cluster", &R::first_cluster),
                          json::optional("last_cluster", &R::last_cluster),

@@ -56,8 +56,9 @@ struct AllocationBitmapReport {
   friend bool operator==(const AllocationBitmapReport&, const AllocationBitmapReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<AllocationBitmapReport>) {
-  using R = AllocationBitmapReport;
+  using R = json::declared<AllocationBitmapReport, N>;
   return json::record<R>("AllocationBitmapReport",
                          json::required("bitmap_identifier", &R::bitmap_identifier),
                          json::required("first_cluster", &R::first_cluster),
@@ -95,8 +96,9 @@ struct ExfatVolumeReport {
   friend bool operator==(const ExfatVolumeReport&, const ExfatVolumeReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ExfatVolumeReport>) {
-  using R = ExfatVolumeReport;
+  using R = json::declared<ExfatVolumeReport, N>;
   return json::record<R>("ExfatVolumeReport",
                          json::required("volume_index", &R::volume_index),
                          json::required("discovery_method", &R::discovery_method),
@@ -169,15 +171,17 @@ constexpr auto correlation_record(std::string_view name, Own... own) {
                          json::required("classification", &R::range, RangeMemberForm<&C::classification>{}));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CandidateCorrelation>) {
-  using R = CandidateCorrelation;
+  using R = json::declared<CandidateCorrelation, N>;
   return correlation_record<R>("CandidateCorrelation", json::required("candidate_index", &R::candidate_index),
                                json::required("sample_offset", &R::sample_offset),
                                json::required("end_offset_exclusive", &R::end_offset_exclusive));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<GroupCorrelation>) {
-  using R = GroupCorrelation;
+  using R = json::declared<GroupCorrelation, N>;
   return correlation_record<R>("GroupCorrelation", json::required("group_id", &R::group_id),
                                json::required("start_offset", &R::start_offset),
                                json::required("end_offset_exclusive", &R::end_offset_exclusive),
@@ -209,8 +213,9 @@ struct RootDirectoryFileEntryReport {
   friend bool operator==(const RootDirectoryFileEntryReport&, const RootDirectoryFileEntryReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<RootDirectoryFileEntryReport>) {
-  using R = RootDirectoryFileEntryReport;
+  using R = json::declared<RootDirectoryFileEntryReport, N>;
   return json::record<R>("RootDirectoryFileEntryReport",
                          json::required("volume_index", &R::volume_index),
                          json::required("entry_index", &R::entry_index),
@@ -246,8 +251,9 @@ struct RootDirectoryFileSummary {
   friend bool operator==(const RootDirectoryFileSummary&, const RootDirectoryFileSummary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<RootDirectoryFileSummary>) {
-  using R = RootDirectoryFileSummary;
+  using R = json::declared<RootDirectoryFileSummary, N>;
   return json::record<R>("RootDirectoryFileSummary",
                          json::required("validated_entry_sets", &R::validated_entry_sets),
                          json::required("active_entry_sets", &R::active_entry_sets),
@@ -269,8 +275,9 @@ struct CorrelationSummary {
   friend bool operator==(const CorrelationSummary&, const CorrelationSummary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CorrelationSummary>) {
-  using R = CorrelationSummary;
+  using R = json::declared<CorrelationSummary, N>;
   return json::record<R>("CorrelationSummary",
                          json::required("validated_candidates_correlated", &R::validated_candidates_correlated),
                          json::required("allocated_candidates", &R::allocated_candidates),
@@ -299,8 +306,9 @@ struct ExfatAnalysisReport {
 
 // The scan report's "exfat_allocation" section. Its correlations grow with the candidates of
 // the scan, so the report writes it from this record piece by piece, never as a tree.
+template <int N = 0>
 constexpr auto json_record(json::tag<ExfatAnalysisReport>) {
-  using R = ExfatAnalysisReport;
+  using R = json::declared<ExfatAnalysisReport, N>;
   return json::record<R>("ExfatAnalysisReport",
                          json::required("analyzer_version", &R::analyzer_version),
                          json::required("assessment", &R::assessment),

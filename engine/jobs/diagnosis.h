@@ -38,8 +38,9 @@ struct RecoveryDiagnosis {
 
   friend bool operator==(const RecoveryDiagnosis&, const RecoveryDiagnosis&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<RecoveryDiagnosis>) {
-  using R = RecoveryDiagnosis;
+  using R = json::declared<RecoveryDiagnosis, N>;
   return json::record<R>(
       "RecoveryDiagnosis", json::required("schema_version", &R::schema_version),
       json::required("primary_category", &R::primary_category),

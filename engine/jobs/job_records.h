@@ -42,8 +42,9 @@ struct ImmutableSourceLocation {
   std::string open_mode{kReadOnlyRetainedOpenMode};
   friend bool operator==(const ImmutableSourceLocation&, const ImmutableSourceLocation&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ImmutableSourceLocation>) {
-  using R = ImmutableSourceLocation;
+  using R = json::declared<ImmutableSourceLocation, N>;
   return json::record<R>("ImmutableSourceLocation", json::required("canonical_path", &R::canonical_path),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("open_mode", &R::open_mode))
@@ -74,8 +75,9 @@ struct LocalJobRequest {
   uint64_t created_at_unix_milliseconds = 0;
   friend bool operator==(const LocalJobRequest&, const LocalJobRequest&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobRequest>) {
-  using R = LocalJobRequest;
+  using R = json::declared<LocalJobRequest, N>;
   return json::record<R>(
              "LocalJobRequest", json::required("schema_version", &R::schema_version),
              json::required("job_id", &R::job_id), json::required("plan_id", &R::plan_id),
@@ -160,8 +162,9 @@ struct LocalJobProgress {
   uint32_t overall_basis_points = 0;
   friend bool operator==(const LocalJobProgress&, const LocalJobProgress&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobProgress>) {
-  using R = LocalJobProgress;
+  using R = json::declared<LocalJobProgress, N>;
   return json::record<R>("LocalJobProgress", json::required("phase", &R::phase),
                          json::required("phase_completed_units", &R::phase_completed_units),
                          json::required("phase_total_units", &R::phase_total_units),
@@ -186,8 +189,9 @@ struct LocalJobError {
   bool retryable = true;
   friend bool operator==(const LocalJobError&, const LocalJobError&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobError>) {
-  using R = LocalJobError;
+  using R = json::declared<LocalJobError, N>;
   return json::record<R>("LocalJobError", json::required("code", &R::code), json::required("message", &R::message),
                          json::required("retryable", &R::retryable))
       .strict()
@@ -201,8 +205,9 @@ struct LocalJobResultArtifact {
   std::string kind{kResultKind};
   friend bool operator==(const LocalJobResultArtifact&, const LocalJobResultArtifact&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobResultArtifact>) {
-  using R = LocalJobResultArtifact;
+  using R = json::declared<LocalJobResultArtifact, N>;
   return json::record<R>("LocalJobResultArtifact", json::required("canonical_path", &R::canonical_path),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("kind", &R::kind))
@@ -226,8 +231,9 @@ struct LocalJobSnapshot {
   uint64_t updated_at_unix_milliseconds = 0;
   friend bool operator==(const LocalJobSnapshot&, const LocalJobSnapshot&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobSnapshot>) {
-  using R = LocalJobSnapshot;
+  using R = json::declared<LocalJobSnapshot, N>;
   return json::record<R>("LocalJobSnapshot", json::required("schema_version", &R::schema_version),
                          json::required("job_id", &R::job_id), json::required("revision", &R::revision),
                          json::required("state", &R::state), json::required("progress", &R::progress),
@@ -265,8 +271,9 @@ struct LocalJobEvent {
   LocalJobSnapshot snapshot;
   friend bool operator==(const LocalJobEvent&, const LocalJobEvent&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobEvent>) {
-  using R = LocalJobEvent;
+  using R = json::declared<LocalJobEvent, N>;
   return json::record<R>("LocalJobEvent", json::required("schema_version", &R::schema_version),
                          json::required("sequence", &R::sequence),
                          json::required("recorded_at_unix_milliseconds", &R::recorded_at_unix_milliseconds),
@@ -282,8 +289,9 @@ struct LocalJobControls {
   bool run_lock_present = false;
   friend bool operator==(const LocalJobControls&, const LocalJobControls&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobControls>) {
-  using R = LocalJobControls;
+  using R = json::declared<LocalJobControls, N>;
   return json::record<R>("LocalJobControls", json::required("pause_requested", &R::pause_requested),
                          json::required("cancel_requested", &R::cancel_requested),
                          json::required("run_lock_present", &R::run_lock_present))
@@ -306,8 +314,9 @@ struct LocalJobStatusReport {
   LocalJobSnapshot snapshot;
   LocalJobControls controls;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobStatusReport>) {
-  using R = LocalJobStatusReport;
+  using R = json::declared<LocalJobStatusReport, N>;
   return json::record<R>("LocalJobStatusReport", json::required("schema_version", &R::schema_version),
                          json::required("job_directory", &R::job_directory),
                          json::required("request_path", &R::request_path),
@@ -332,8 +341,9 @@ struct RunLock {
   uint64_t acquired_at_unix_milliseconds = 0;
   friend bool operator==(const RunLock&, const RunLock&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<RunLock>) {
-  using R = RunLock;
+  using R = json::declared<RunLock, N>;
   return json::record<R>("RunLock", json::required("schema_version", &R::schema_version),
                          json::required("process_id", &R::process_id), json::required("token", &R::token),
                          json::required("acquired_at_unix_milliseconds", &R::acquired_at_unix_milliseconds))
@@ -349,8 +359,9 @@ struct LocalJobControlRequest {
   uint64_t requested_at_unix_milliseconds = 0;
   friend bool operator==(const LocalJobControlRequest&, const LocalJobControlRequest&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobControlRequest>) {
-  using R = LocalJobControlRequest;
+  using R = json::declared<LocalJobControlRequest, N>;
   return json::record<R>("LocalJobControlRequest", json::required("schema_version", &R::schema_version),
                          json::required("action", &R::action),
                          json::required("requested_at_unix_milliseconds", &R::requested_at_unix_milliseconds))

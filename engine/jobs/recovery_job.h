@@ -84,8 +84,9 @@ struct VideoCatalogGroup {
 
   friend bool operator==(const VideoCatalogGroup&, const VideoCatalogGroup&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<VideoCatalogGroup>) {
-  using R = VideoCatalogGroup;
+  using R = json::declared<VideoCatalogGroup, N>;
   return json::record<R>(
       "VideoCatalogGroup", json::required("group_id", &R::group_id),
       json::required("catalog_tier", &R::catalog_tier),
@@ -117,8 +118,9 @@ struct CatalogSelection {
 
   friend bool operator==(const CatalogSelection&, const CatalogSelection&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogSelection>) {
-  using R = CatalogSelection;
+  using R = json::declared<CatalogSelection, N>;
   return json::record<R>(
       "CatalogSelection", json::required("schema_version", &R::schema_version),
       json::required("policy", &R::policy),
@@ -148,8 +150,9 @@ struct VideoCandidateCatalog {
 
   friend bool operator==(const VideoCandidateCatalog&, const VideoCandidateCatalog&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<VideoCandidateCatalog>) {
-  using R = VideoCandidateCatalog;
+  using R = json::declared<VideoCandidateCatalog, N>;
   return json::record<R>(
       "VideoCandidateCatalog", json::required("schema_version", &R::schema_version),
       json::required("purpose", &R::purpose), json::required("source_sha256", &R::source_sha256),
@@ -180,8 +183,9 @@ struct PreviewEvidenceEntry {
 
   friend bool operator==(const PreviewEvidenceEntry&, const PreviewEvidenceEntry&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PreviewEvidenceEntry>) {
-  using R = PreviewEvidenceEntry;
+  using R = json::declared<PreviewEvidenceEntry, N>;
   return json::record<R>(
       "PreviewEvidenceEntry", json::required("group_id", &R::group_id),
       json::required("candidate_index", &R::candidate_index),
@@ -210,8 +214,9 @@ struct PreviewEvidenceReport {
 
   friend bool operator==(const PreviewEvidenceReport&, const PreviewEvidenceReport&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PreviewEvidenceReport>) {
-  using R = PreviewEvidenceReport;
+  using R = json::declared<PreviewEvidenceReport, N>;
   return json::record<R>(
       "PreviewEvidenceReport", json::required("schema_version", &R::schema_version),
       json::required("purpose", &R::purpose),
@@ -234,8 +239,9 @@ struct EmbeddedIdentity {
 
   friend bool operator==(const EmbeddedIdentity&, const EmbeddedIdentity&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<EmbeddedIdentity>) {
-  using R = EmbeddedIdentity;
+  using R = json::declared<EmbeddedIdentity, N>;
   return json::record<R>("EmbeddedIdentity", json::required("schema_version", &R::schema_version),
                          json::required("serialization", &R::serialization),
                          json::required("serialized_size_bytes", &R::serialized_size_bytes),

@@ -116,8 +116,9 @@ struct StateHistoryEntry {
   VideoDiagnosisJobV2State state = VideoDiagnosisJobV2State::created;
   friend bool operator==(const StateHistoryEntry&, const StateHistoryEntry&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<StateHistoryEntry>) {
-  using R = StateHistoryEntry;
+  using R = json::declared<StateHistoryEntry, N>;
   return json::record<R>("StateHistoryEntry", json::required("sequence", &R::sequence),
                          json::required("state", &R::state));
 }

@@ -53,8 +53,9 @@ struct Source {
   uint64_t range_start = 0;
   uint64_t range_end = 0;  // exclusive
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<Source>) {
-  using R = Source;
+  using R = json::declared<Source, N>;
   return json::record<R>("RebuildSource", json::required("path", &R::path, json::as_path),
                          json::required("size_bytes", &R::size_bytes),
                          json::required("range_start", &R::range_start),
@@ -68,8 +69,9 @@ struct Output {
   uint64_t frame_count = 0;
   uint64_t duration_ms = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<Output>) {
-  using R = Output;
+  using R = json::declared<Output, N>;
   return json::record<R>("RebuildOutput", json::required("size_bytes", &R::size_bytes),
                          json::required("sha256", &R::sha256),
                          json::required("frame_count", &R::frame_count),

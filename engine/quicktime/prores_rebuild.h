@@ -148,8 +148,9 @@ struct OtherTrack {
 
 // The report's entry of a carried track: handler, codec, uncompressed, chunks, bytes,
 // silenced_bytes, suspect_bytes, dropped_bytes (reports written before it was stated read as 0).
+template <int N = 0>
 constexpr auto json_record(json::tag<OtherTrack>) {
-  using R = OtherTrack;
+  using R = json::declared<OtherTrack, N>;
   return json::record<R>("OtherTrack", json::required("handler", &R::handler),
                          json::required("codec", &R::codec),
                          json::required("uncompressed", &R::uncompressed),

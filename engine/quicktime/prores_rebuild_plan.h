@@ -119,8 +119,9 @@ struct Repair {
   uint64_t slice_count = 0;      // over all pictures
   std::vector<std::vector<std::array<uint64_t, 2>>> replaced;  // per picture, [first, end) ranges
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<Repair>) {
-  using R = Repair;
+  using R = json::declared<Repair, N>;
   return json::record<R>("ProresRepair", json::required("output_frame", &R::output_frame),
                          json::required("source_offset", &R::source_offset),
                          json::required("donor_source_offset", &R::donor_source_offset),
@@ -135,8 +136,9 @@ struct Gap {
   uint64_t estimated_missing_frames = 0;
   bool filled = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<Gap>) {
-  using R = Gap;
+  using R = json::declared<Gap, N>;
   return json::record<R>("ProresGap", json::required("after_output_frame", &R::after_output_frame),
                          json::required("source_start", &R::source_start),
                          json::required("source_end", &R::source_end),
@@ -156,8 +158,9 @@ struct FrameCounts {
   uint64_t outside_index = 0;
   uint64_t rejected_markers = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameCounts>) {
-  using R = FrameCounts;
+  using R = json::declared<FrameCounts, N>;
   return json::record<R>("ProresFrameCounts", json::required("found", &R::found),
                          json::required("recorded", &R::recorded), json::required("repaired", &R::repaired),
                          json::required("repaired_slices", &R::repaired_slices),
@@ -216,8 +219,9 @@ struct ReportedRate {
   uint32_t denominator = 0;
   FrameRateBasis basis = FrameRateBasis::assumed;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ReportedRate>) {
-  using R = ReportedRate;
+  using R = json::declared<ReportedRate, N>;
   return json::record<R>("ProresFrameRate", json::required("numerator", &R::numerator),
                          json::required("denominator", &R::denominator), json::required("basis", &R::basis));
 }
@@ -239,8 +243,9 @@ struct RebuildSummary {
   std::optional<std::string> starts_at_timecode;
   std::vector<std::string> limitations;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<RebuildSummary>) {
-  using R = RebuildSummary;
+  using R = json::declared<RebuildSummary, N>;
   return json::record<R>(
       "ProresRebuildSummary", json::required("format", &R::format), json::required("profile", &R::profile),
       json::optional("profile_basis", &R::profile_basis),

@@ -48,8 +48,9 @@ struct TimingRun {
   friend bool operator==(const TimingRun&, const TimingRun&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<TimingRun>) {
-  using R = TimingRun;
+  using R = json::declared<TimingRun, N>;
   return json::record<R>("TimingRun", json::required("sample_count", &R::sample_count),
                          json::required("sample_delta", &R::sample_delta));
 }
@@ -67,8 +68,9 @@ struct CompactChunk {
   friend bool operator==(const CompactChunk&, const CompactChunk&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CompactChunk>) {
-  using R = CompactChunk;
+  using R = json::declared<CompactChunk, N>;
   return json::record<R>("CompactChunk", json::required("chunk_index", &R::chunk_index),
                          json::required("offset", &R::offset),
                          json::required("first_sample_index", &R::first_sample_index),
@@ -90,8 +92,9 @@ struct IndexedSample {
   friend bool operator==(const IndexedSample&, const IndexedSample&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<IndexedSample>) {
-  using R = IndexedSample;
+  using R = json::declared<IndexedSample, N>;
   return json::record<R>("IndexedSample", json::required("sample_index", &R::sample_index),
                          json::required("offset", &R::offset), json::required("size", &R::size),
                          json::required("chunk_index", &R::chunk_index),
@@ -128,8 +131,9 @@ struct TrackSampleTable {
   friend bool operator==(const TrackSampleTable&, const TrackSampleTable&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<TrackSampleTable>) {
-  using R = TrackSampleTable;
+  using R = json::declared<TrackSampleTable, N>;
   return json::record<R>(
       "TrackSampleTable", json::required("track_atom_offset", &R::track_atom_offset),
       json::optional("handler_type", &R::handler_type), json::required("sample_entries", &R::sample_entries),
@@ -162,8 +166,9 @@ struct SampleTableIssue {
   friend bool operator==(const SampleTableIssue&, const SampleTableIssue&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SampleTableIssue>) {
-  using R = SampleTableIssue;
+  using R = json::declared<SampleTableIssue, N>;
   return json::record<R>("SampleTableIssue", json::optional("track_atom_offset", &R::track_atom_offset),
                          json::optional("atom_offset", &R::atom_offset), json::required("message", &R::message));
 }
@@ -181,8 +186,9 @@ struct SampleTableReport {
   friend bool operator==(const SampleTableReport&, const SampleTableReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SampleTableReport>) {
-  using R = SampleTableReport;
+  using R = json::declared<SampleTableReport, N>;
   return json::record<R>("SampleTableReport", json::required("normalization_scope", &R::normalization_scope),
                          json::required("tracks", &R::tracks), json::required("issues", &R::issues),
                          json::required("total_indexed_samples", &R::total_indexed_samples),
@@ -268,8 +274,9 @@ struct BrawIndexCorrelation {
   friend bool operator==(const BrawIndexCorrelation&, const BrawIndexCorrelation&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<BrawIndexCorrelation>) {
-  using R = BrawIndexCorrelation;
+  using R = json::declared<BrawIndexCorrelation, N>;
   return json::record<R>(
       "BrawIndexCorrelation", json::required("braw_indexed_sample_count", &R::braw_indexed_sample_count),
       json::required("exact_offset_and_size_matches", &R::exact_offset_and_size_matches),

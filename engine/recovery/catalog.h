@@ -48,8 +48,9 @@ struct DurationScenario {
   friend bool operator==(const DurationScenario&, const DurationScenario&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<DurationScenario>) {
-  using R = DurationScenario;
+  using R = json::declared<DurationScenario, N>;
   return json::record<R>("DurationScenario",
                          json::required("frames_per_second", &R::frames_per_second),
                          json::required("seconds", &R::seconds),
@@ -103,8 +104,9 @@ struct ProfileSummary {
   friend bool operator==(const ProfileSummary&, const ProfileSummary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ProfileSummary>) {
-  using R = ProfileSummary;
+  using R = json::declared<ProfileSummary, N>;
   return json::record<R>("ProfileSummary",
                          json::required("profile", &R::profile),
                          json::required("group_count", &R::group_count),
@@ -121,8 +123,9 @@ struct CatalogReportProvenance {
   friend bool operator==(const CatalogReportProvenance&, const CatalogReportProvenance&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogReportProvenance>) {
-  using R = CatalogReportProvenance;
+  using R = json::declared<CatalogReportProvenance, N>;
   return json::record<R>("CatalogReportProvenance",
                          json::required("path", &R::path),
                          json::required("size_bytes", &R::size_bytes),
@@ -140,8 +143,9 @@ struct CatalogSource {
   friend bool operator==(const CatalogSource&, const CatalogSource&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogSource>) {
-  using R = CatalogSource;
+  using R = json::declared<CatalogSource, N>;
   return json::record<R>("CatalogSource",
                          json::required("recorded_path", &R::recorded_path),
                          json::required("size_bytes", &R::size_bytes),
@@ -161,8 +165,9 @@ struct FrameSummary {
   friend bool operator==(const FrameSummary&, const FrameSummary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameSummary>) {
-  using R = FrameSummary;
+  using R = json::declared<FrameSummary, N>;
   return json::record<R>("FrameSummary",
                          json::required("candidate_count", &R::candidate_count),
                          json::required("validated_count", &R::validated_count),
@@ -182,8 +187,9 @@ struct GroupSummary {
   friend bool operator==(const GroupSummary&, const GroupSummary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<GroupSummary>) {
-  using R = GroupSummary;
+  using R = json::declared<GroupSummary, N>;
   return json::record<R>("GroupSummary",
                          json::required("group_count", &R::group_count),
                          json::required("priority_a_count", &R::priority_a_count),

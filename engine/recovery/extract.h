@@ -67,8 +67,9 @@ struct CatalogSourceInput {
   friend bool operator==(const CatalogSourceInput&, const CatalogSourceInput&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogSourceInput>) {
-  using R = CatalogSourceInput;
+  using R = json::declared<CatalogSourceInput, N>;
   return json::record<R>("CatalogSourceInput", json::required("size_bytes", &R::size_bytes),
                          json::required("recorded_path", &R::recorded_path),
                          json::required("full_source_sha256", &R::full_source_sha256),
@@ -110,8 +111,9 @@ struct CatalogGroupInput {
   friend bool operator==(const CatalogGroupInput&, const CatalogGroupInput&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogGroupInput>) {
-  using R = CatalogGroupInput;
+  using R = json::declared<CatalogGroupInput, N>;
   return json::record<R>(
       "CatalogGroupInput", json::required("group_id", &R::group_id),
       json::required("recovery_rank", &R::recovery_rank), json::required("recovery_tier", &R::recovery_tier),
@@ -139,8 +141,9 @@ struct CatalogInput {
 
 // A catalog of a large scan lists millions of validated candidate indices: it is read as a
 // stream, never as one tree.
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogInput>) {
-  using R = CatalogInput;
+  using R = json::declared<CatalogInput, N>;
   return json::record<R>("CatalogInput", json::required("schema_version", &R::schema_version),
                          json::required("source_scan_report", &R::source_scan_report),
                          json::required("source_device", &R::source_device), json::required("groups", &R::groups),
@@ -252,8 +255,9 @@ struct ExtractedFrame {
   friend bool operator==(const ExtractedFrame&, const ExtractedFrame&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractedFrame>) {
-  using R = ExtractedFrame;
+  using R = json::declared<ExtractedFrame, N>;
   return json::record<R>("ExtractedFrame",
                          json::required("source_candidate_index", &R::source_candidate_index),
                          json::required("bmdf_marker_offset", &R::bmdf_marker_offset),
@@ -301,8 +305,9 @@ struct SoundGap {
   friend bool operator==(const SoundGap&, const SoundGap&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SoundGap>) {
-  using R = SoundGap;
+  using R = json::declared<SoundGap, N>;
   return json::record<R>("SoundGap",
                          json::required("after_frame", &R::after_frame),
                          json::required("source_offset", &R::source_offset),
@@ -322,8 +327,9 @@ struct ExtractedSound {
   friend bool operator==(const ExtractedSound&, const ExtractedSound&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractedSound>) {
-  using R = ExtractedSound;
+  using R = json::declared<ExtractedSound, N>;
   return json::record<R>("ExtractedSound",
                          json::required("path", &R::path),
                          json::required("format", &R::format),
@@ -437,8 +443,9 @@ struct ReportCatalog {
   friend bool operator==(const ReportCatalog&, const ReportCatalog&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReportCatalog>) {
-  using R = ReportCatalog;
+  using R = json::declared<ReportCatalog, N>;
   return json::record<R>("ReportCatalog",
                          json::required("path", &R::path),
                          json::required("sha256", &R::sha256),
@@ -460,8 +467,9 @@ struct ReportValidation {
   friend bool operator==(const ReportValidation&, const ReportValidation&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReportValidation>) {
-  using R = ReportValidation;
+  using R = json::declared<ReportValidation, N>;
   return json::record<R>(
       "ReportValidation",
       json::required("marker_range_first_candidate_index", &R::marker_range_first_candidate_index),
@@ -487,8 +495,9 @@ struct ReportOutput {
   friend bool operator==(const ReportOutput&, const ReportOutput&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReportOutput>) {
-  using R = ReportOutput;
+  using R = json::declared<ReportOutput, N>;
   return json::record<R>("ReportOutput", json::required("path", &R::path), json::required("format", &R::format),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("validated_frame_bytes", &R::validated_frame_bytes),

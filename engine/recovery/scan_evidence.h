@@ -37,8 +37,9 @@ struct SourceEvidence {
   friend bool operator==(const SourceEvidence&, const SourceEvidence&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SourceEvidence>) {
-  using R = SourceEvidence;
+  using R = json::declared<SourceEvidence, N>;
   return json::record<R>("SourceEvidence",
                          json::required("path", &R::path),
                          json::required("size_bytes", &R::size_bytes),
@@ -52,8 +53,9 @@ struct StreamEvidence {
   friend bool operator==(const StreamEvidence&, const StreamEvidence&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<StreamEvidence>) {
-  using R = StreamEvidence;
+  using R = json::declared<StreamEvidence, N>;
   return json::record<R>("StreamEvidence",
                          json::required("sha256", &R::sha256),
                          json::required("bytes_read", &R::bytes_read));
@@ -86,8 +88,9 @@ struct ProfileEvidence {
   friend auto operator<=>(const ProfileEvidence&, const ProfileEvidence&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ProfileEvidence>) {
-  using R = ProfileEvidence;
+  using R = json::declared<ProfileEvidence, N>;
   return json::record<R>("ProfileEvidence", json::required("width", &R::width), json::required("height", &R::height),
                          json::required("slice_columns", &R::slice_columns),
                          json::required("slice_rows", &R::slice_rows),
@@ -115,8 +118,9 @@ struct GroupEvidence {
   friend bool operator==(const GroupEvidence&, const GroupEvidence&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<GroupEvidence>) {
-  using R = GroupEvidence;
+  using R = json::declared<GroupEvidence, N>;
   return json::record<R>("GroupEvidence",
                          json::required("group_id", &R::group_id),
                          json::required("first_candidate_index", &R::first_candidate_index),
@@ -140,8 +144,9 @@ struct GroupingEvidence {
   friend bool operator==(const GroupingEvidence&, const GroupingEvidence&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<GroupingEvidence>) {
-  using R = GroupingEvidence;
+  using R = json::declared<GroupingEvidence, N>;
   return json::record<R>("GroupingEvidence",
                          json::required("group_count", &R::group_count),
                          json::required("groups", &R::groups));
@@ -160,8 +165,9 @@ struct GroupAllocationEvidence {
   friend bool operator==(const GroupAllocationEvidence&, const GroupAllocationEvidence&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<GroupAllocationEvidence>) {
-  using R = GroupAllocationEvidence;
+  using R = json::declared<GroupAllocationEvidence, N>;
   return json::record<R>("GroupAllocationEvidence",
                          json::required("group_id", &R::group_id),
                          json::required("classification", &R::classification),
@@ -177,8 +183,9 @@ struct ExfatEvidence {
   friend bool operator==(const ExfatEvidence&, const ExfatEvidence&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ExfatEvidence>) {
-  using R = ExfatEvidence;
+  using R = json::declared<ExfatEvidence, N>;
   return json::record<R>("ExfatEvidence",
                          json::required("summary", &R::summary,
                                         json::declaration<AllocationSummaryEvidence>().named("AllocationSummaryEvidence")),

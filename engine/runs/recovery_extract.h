@@ -93,8 +93,9 @@ struct FrameCandidateInput {
   bool validated = false;
   std::optional<LayoutDigest> metadata_layout_sha256;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameCandidateInput>) {
-  using R = FrameCandidateInput;
+  using R = json::declared<FrameCandidateInput, N>;
   return json::record<R>(
       "FrameCandidateInput", json::required("bmdf_marker_offset", &R::bmdf_marker_offset),
       json::required("validated", &R::validated), json::optional("sample_offset", &R::sample_offset),
@@ -114,8 +115,9 @@ struct FrameScanInput {
   uint64_t adjacent_validated_overlap_count = 0;
   bool candidate_limit_reached = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameScanInput>) {
-  using R = FrameScanInput;
+  using R = json::declared<FrameScanInput, N>;
   return json::record<R>(
       "FrameScanInput", json::required("candidates", &R::candidates),
       json::required("candidate_count", &R::candidate_count),
@@ -127,8 +129,9 @@ constexpr auto json_record(json::tag<FrameScanInput>) {
 struct DiagnosisEvidenceInput {
   FrameScanInput frame_scan;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisEvidenceInput>) {
-  using R = DiagnosisEvidenceInput;
+  using R = json::declared<DiagnosisEvidenceInput, N>;
   return json::record<R>("DiagnosisEvidenceInput", json::required("frame_scan", &R::frame_scan));
 }
 
@@ -138,8 +141,9 @@ struct DiagnosisSourceInput {
   std::string sha256;
   std::string source_open_mode;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisSourceInput>) {
-  using R = DiagnosisSourceInput;
+  using R = json::declared<DiagnosisSourceInput, N>;
   return json::record<R>("DiagnosisSourceInput", json::required("path", &R::path),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("source_open_mode", &R::source_open_mode));
@@ -153,8 +157,9 @@ struct EmbeddedIdentityInput {
   uint64_t serialized_size_bytes = 0;
   std::string sha256;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<EmbeddedIdentityInput>) {
-  using R = EmbeddedIdentityInput;
+  using R = json::declared<EmbeddedIdentityInput, N>;
   return json::record<R>("EmbeddedIdentityInput", json::required("schema_version", &R::schema_version),
                          json::required("serialization", &R::serialization),
                          json::required("serialized_size_bytes", &R::serialized_size_bytes),
@@ -181,8 +186,9 @@ struct CatalogGroupInput {
   std::string physical_layout;
   image_scan::FrameProfile profile;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogGroupInput>) {
-  using R = CatalogGroupInput;
+  using R = json::declared<CatalogGroupInput, N>;
   return json::record<R>(
              "CatalogGroupInput", json::required("group_id", &R::group_id),
              json::required("catalog_tier", &R::catalog_tier),
@@ -218,8 +224,9 @@ struct CatalogInput {
   std::vector<CatalogGroupInput> groups;
   std::vector<std::string> limitations;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogInput>) {
-  using R = CatalogInput;
+  using R = json::declared<CatalogInput, N>;
   return json::record<R>(
              "CatalogInput", json::required("schema_version", &R::schema_version),
              json::required("purpose", &R::purpose), json::required("source_sha256", &R::source_sha256),
@@ -242,8 +249,9 @@ struct DiagnosisInput {
   EmbeddedIdentityInput catalog_identity;
   CatalogInput catalog;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisInput>) {
-  using R = DiagnosisInput;
+  using R = json::declared<DiagnosisInput, N>;
   return json::record<R>("DiagnosisInput", json::required("schema_version", &R::schema_version),
                          json::required("source", &R::source), json::required("evidence", &R::evidence),
                          json::required("catalog_identity", &R::catalog_identity),
@@ -327,8 +335,9 @@ struct ExtractionExecution {
   uint64_t maximum_output_bytes = 0;
   uint32_t operations_executed = 1;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionExecution>) {
-  using R = ExtractionExecution;
+  using R = json::declared<ExtractionExecution, N>;
   return json::record<R>("ExtractionExecution", json::required("operation", &R::operation),
                          json::required("operation_id", &R::operation_id), json::required("job_id", &R::job_id),
                          json::required("output_role", &R::output_role),
@@ -351,8 +360,9 @@ struct ExtractionSafety {
   bool source_writes_performed = false;
   bool recovered_playable_media_created = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionSafety>) {
-  using R = ExtractionSafety;
+  using R = json::declared<ExtractionSafety, N>;
   return json::record<R>(
       "ExtractionSafety", json::required("retained_verified_source_handle", &R::retained_verified_source_handle),
       json::required("diagnosis_catalog_identity_recomputed", &R::diagnosis_catalog_identity_recomputed),
@@ -374,8 +384,9 @@ struct ExtractionSource {
   std::string sha256;
   std::string source_open_mode{kRetainedOpenMode};
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionSource>) {
-  using R = ExtractionSource;
+  using R = json::declared<ExtractionSource, N>;
   return json::record<R>("ExtractionSource", json::required("path", &R::path, json::as_path),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("source_open_mode", &R::source_open_mode));
@@ -387,8 +398,9 @@ struct ExtractionDiagnosis {
   std::string sha256;
   std::string embedded_catalog_sha256;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionDiagnosis>) {
-  using R = ExtractionDiagnosis;
+  using R = json::declared<ExtractionDiagnosis, N>;
   return json::record<R>("ExtractionDiagnosis", json::required("path", &R::path, json::as_path),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("embedded_catalog_sha256", &R::embedded_catalog_sha256));
@@ -403,8 +415,9 @@ struct ExtractionSelectedGroup {
   uint64_t source_end_offset_exclusive = 0;
   uint64_t exact_frame_bytes = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionSelectedGroup>) {
-  using R = ExtractionSelectedGroup;
+  using R = json::declared<ExtractionSelectedGroup, N>;
   return json::record<R>("ExtractionSelectedGroup", json::required("group_id", &R::group_id),
                          json::required("frame_count", &R::frame_count), json::required("width", &R::width),
                          json::required("height", &R::height),
@@ -420,8 +433,9 @@ struct ExtractionOutput {
   std::string sha256;
   std::string report_path;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionOutput>) {
-  using R = ExtractionOutput;
+  using R = json::declared<ExtractionOutput, N>;
   return json::record<R>("ExtractionOutput", json::required("path", &R::path, json::as_path),
                          json::required("format", &R::format), json::required("size_bytes", &R::size_bytes),
                          json::required("sha256", &R::sha256),
@@ -442,8 +456,9 @@ struct ExtractionRunReport {
   ExtractionOutput output;
   std::vector<std::string> limitations = extraction_limitations();
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionRunReport>) {
-  using R = ExtractionRunReport;
+  using R = json::declared<ExtractionRunReport, N>;
   return json::record<R>("ExtractionRunReport", json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose), json::required("execution", &R::execution),
                          json::required("safety", &R::safety), json::required("source", &R::source),

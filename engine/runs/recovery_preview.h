@@ -29,8 +29,9 @@ struct SynthesisExecutionInput {
   uint64_t group_id = 0;
   uint32_t operations_executed = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisExecutionInput>) {
-  using R = SynthesisExecutionInput;
+  using R = json::declared<SynthesisExecutionInput, N>;
   return json::record<R>("SynthesisExecutionInput", json::required("operation", &R::operation),
                          json::required("group_id", &R::group_id),
                          json::required("operations_executed", &R::operations_executed))
@@ -46,8 +47,9 @@ struct SynthesisValidationInput {
   bool index_and_validated_candidates_exactly_agree = false;
   bool playable_container_structurally_supported = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisValidationInput>) {
-  using R = SynthesisValidationInput;
+  using R = json::declared<SynthesisValidationInput, N>;
   return json::record<R>(
              "SynthesisValidationInput", json::required("complete_atom_tree", &R::complete_atom_tree),
              json::required("audio_track_count", &R::audio_track_count),
@@ -64,8 +66,9 @@ struct SynthesisReportInput {
   SynthesisOutputInput synthesis;
   SynthesisValidationInput post_validation;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisReportInput>) {
-  using R = SynthesisReportInput;
+  using R = json::declared<SynthesisReportInput, N>;
   return json::record<R>("SynthesisReportInput", json::required("schema_version", &R::schema_version),
                          json::required("execution", &R::execution), json::required("safety", &R::safety),
                          json::required("synthesis", &R::synthesis),
@@ -81,8 +84,9 @@ struct SdkExecutionInput {
   std::string expected_sdk_version;
   uint32_t operations_executed = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkExecutionInput>) {
-  using R = SdkExecutionInput;
+  using R = json::declared<SdkExecutionInput, N>;
   return json::record<R>("SdkExecutionInput", json::required("operation", &R::operation),
                          json::required("expected_sdk_version", &R::expected_sdk_version),
                          json::required("operations_executed", &R::operations_executed))
@@ -99,8 +103,9 @@ struct SdkSafetyInput {
   bool input_writes_performed = false;
   bool final_input_hashes_recomputed = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkSafetyInput>) {
-  using R = SdkSafetyInput;
+  using R = json::declared<SdkSafetyInput, N>;
   return json::record<R>(
              "SdkSafetyInput",
              json::required("synthesized_braw_bound_to_plan_source", &R::synthesized_braw_bound_to_plan_source),
@@ -119,8 +124,9 @@ struct ArtifactInput {
   std::string sha256;
   uint64_t size_bytes = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ArtifactInput>) {
-  using R = ArtifactInput;
+  using R = json::declared<ArtifactInput, N>;
   return json::record<R>("ArtifactInput", json::required("path", &R::path), json::required("sha256", &R::sha256),
                          json::required("size_bytes", &R::size_bytes))
       .objects_only();
@@ -140,8 +146,9 @@ struct SdkValidationReportInput {
   std::vector<rsv::SdkHelperFrameResult> frame_results;
   bool passed = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkValidationReportInput>) {
-  using R = SdkValidationReportInput;
+  using R = json::declared<SdkValidationReportInput, N>;
   return json::record<R>("SdkValidationReportInput", json::required("schema_version", &R::schema_version),
                          json::required("execution", &R::execution), json::required("safety", &R::safety),
                          json::required("source", &R::source),
@@ -248,8 +255,9 @@ struct PreviewSource {
   std::string sha256;
   std::string open_mode;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PreviewSource>) {
-  using R = PreviewSource;
+  using R = json::declared<PreviewSource, N>;
   return json::record<R>("PreviewSource", json::required("path", &R::path, json::as_path),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("open_mode", &R::open_mode))
@@ -266,8 +274,9 @@ struct PreviewValidationChain {
   std::string sdk_version;
   bool prior_sdk_validation_passed = true;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PreviewValidationChain>) {
-  using R = PreviewValidationChain;
+  using R = json::declared<PreviewValidationChain, N>;
   return json::record<R>("PreviewValidationChain",
                          json::required("synthesis_report_path", &R::synthesis_report_path, json::as_path),
                          json::required("synthesis_report_sha256", &R::synthesis_report_sha256),
@@ -291,8 +300,9 @@ struct PreviewSafety {
   bool audio_created = false;
   bool source_writes_performed = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PreviewSafety>) {
-  using R = PreviewSafety;
+  using R = json::declared<PreviewSafety, N>;
   return json::record<R>(
              "PreviewSafety",
              json::required("exact_source_identity_recomputed_before_render",
@@ -315,8 +325,9 @@ struct PreviewPlayback {
   bool loops_in_gui = true;
   bool audio_present = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PreviewPlayback>) {
-  using R = PreviewPlayback;
+  using R = json::declared<PreviewPlayback, N>;
   return json::record<R>("PreviewPlayback", json::required("kind", &R::kind),
                          json::required("frame_interval_milliseconds", &R::frame_interval_milliseconds),
                          json::required("loops_in_gui", &R::loops_in_gui),
@@ -329,8 +340,9 @@ struct PreviewWatermark {
   std::string placement = "burned_in_bottom_band_and_top_badge";
   bool burned_into_pixels = true;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PreviewWatermark>) {
-  using R = PreviewWatermark;
+  using R = json::declared<PreviewWatermark, N>;
   return json::record<R>("PreviewWatermark", json::required("text", &R::text),
                          json::required("placement", &R::placement),
                          json::required("burned_into_pixels", &R::burned_into_pixels))
@@ -347,8 +359,9 @@ struct PreviewFrame {
   bool sdk_processed = false;
   bool watermark_burned_in = true;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PreviewFrame>) {
-  using R = PreviewFrame;
+  using R = json::declared<PreviewFrame, N>;
   return json::record<R>("PreviewFrame", json::required("sequence_index", &R::sequence_index),
                          json::required("source_frame_index", &R::source_frame_index),
                          json::required("path", &R::path, json::as_path), json::required("size_bytes", &R::size_bytes),
@@ -378,8 +391,9 @@ struct WatermarkedPreviewReport {
   std::string report_path;
   std::vector<std::string> limitations;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<WatermarkedPreviewReport>) {
-  using R = WatermarkedPreviewReport;
+  using R = json::declared<WatermarkedPreviewReport, N>;
   return json::record<R>(
              "WatermarkedPreviewReport", json::required("schema_version", &R::schema_version),
              json::required("purpose", &R::purpose), json::required("source", &R::source),

@@ -59,8 +59,9 @@ struct SdkHelperFrameResult {
 // Unknown keys are skipped (the validator writes many more), a listed key given twice, a missing
 // one of the 17 required ones, a wrong type or an integer out of range make the record
 // unreadable; null for the two optional texts reads as absent.
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkHelperFrameResult>) {
-  using R = SdkHelperFrameResult;
+  using R = json::declared<SdkHelperFrameResult, N>;
   return json::record<R>("SdkHelperFrameResult", json::required("schema_version", &R::schema_version),
                          json::required("clip", &R::clip),
                          json::required("compiled_header_sdk_version", &R::compiled_header_sdk_version),
@@ -122,8 +123,9 @@ struct SynthesisExecutionInput {
   std::string operation;
   uint32_t operations_executed = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisExecutionInput>) {
-  using R = SynthesisExecutionInput;
+  using R = json::declared<SynthesisExecutionInput, N>;
   return json::record<R>("SynthesisExecutionInput", json::required("operation", &R::operation),
                          json::required("operations_executed", &R::operations_executed))
       .objects_only();
@@ -135,8 +137,9 @@ struct SynthesisSafetyInput {
   bool final_input_hashes_recomputed = false;
   bool input_writes_performed = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisSafetyInput>) {
-  using R = SynthesisSafetyInput;
+  using R = json::declared<SynthesisSafetyInput, N>;
   return json::record<R>("SynthesisSafetyInput", json::required("audio_track_omitted", &R::audio_track_omitted),
                          json::required("recording_identity_neutralized", &R::recording_identity_neutralized),
                          json::required("final_input_hashes_recomputed", &R::final_input_hashes_recomputed),
@@ -154,8 +157,9 @@ struct SynthesisOutputInput {
   uint64_t audio_chunks = 0;
   uint64_t audio_samples = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisOutputInput>) {
-  using R = SynthesisOutputInput;
+  using R = json::declared<SynthesisOutputInput, N>;
   return json::record<R>("SynthesisOutputInput", json::required("output", &R::output),
                          json::required("output_bytes", &R::output_bytes),
                          json::required("output_sha256", &R::output_sha256),
@@ -172,8 +176,9 @@ struct SynthesisValidationInput {
   bool playable_container_structurally_supported = false;
   bool official_sdk_decode_attempted = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisValidationInput>) {
-  using R = SynthesisValidationInput;
+  using R = json::declared<SynthesisValidationInput, N>;
   return json::record<R>(
              "SynthesisValidationInput", json::required("complete_atom_tree", &R::complete_atom_tree),
              json::required("audio_track_count", &R::audio_track_count),
@@ -191,8 +196,9 @@ struct SynthesisReportInput {
   SynthesisOutputInput synthesis;
   SynthesisValidationInput post_validation;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisReportInput>) {
-  using R = SynthesisReportInput;
+  using R = json::declared<SynthesisReportInput, N>;
   return json::record<R>("SynthesisReportInput", json::required("schema_version", &R::schema_version),
                          json::required("execution", &R::execution), json::required("safety", &R::safety),
                          json::required("synthesis", &R::synthesis),
@@ -230,8 +236,9 @@ struct SdkExecution {
   uint64_t maximum_report_bytes = 0;
   uint32_t operations_executed = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkExecution>) {
-  using R = SdkExecution;
+  using R = json::declared<SdkExecution, N>;
   return json::record<R>("SdkExecution", json::required("operation", &R::operation),
                          json::required("operation_id", &R::operation_id), json::required("job_id", &R::job_id),
                          json::required("output_role", &R::output_role),
@@ -255,8 +262,9 @@ struct SdkSafety {
   bool input_writes_performed = false;
   bool final_input_hashes_recomputed = true;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkSafety>) {
-  using R = SdkSafety;
+  using R = json::declared<SdkSafety, N>;
   return json::record<R>(
              "SdkSafety",
              json::required("synthesized_braw_bound_to_plan_source", &R::synthesized_braw_bound_to_plan_source),
@@ -281,8 +289,9 @@ struct FileIdentity {
   std::string sha256;
   std::string open_mode;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<FileIdentity>) {
-  using R = FileIdentity;
+  using R = json::declared<FileIdentity, N>;
   return json::record<R>("FileIdentity", json::required("path", &R::path, json::as_path),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("open_mode", &R::open_mode))
@@ -298,8 +307,9 @@ struct StructuralPreflight {
   bool index_and_validated_candidates_exactly_agree = false;
   friend bool operator==(const StructuralPreflight&, const StructuralPreflight&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<StructuralPreflight>) {
-  using R = StructuralPreflight;
+  using R = json::declared<StructuralPreflight, N>;
   return json::record<R>("StructuralPreflight", json::required("complete_atom_tree", &R::complete_atom_tree),
                          json::required("validated_frame_count", &R::validated_frame_count),
                          json::required("rejected_frame_candidate_count", &R::rejected_frame_candidate_count),
@@ -323,8 +333,9 @@ struct SdkValidationRunReport {
   std::string report_path;
   std::vector<std::string> limitations;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkValidationRunReport>) {
-  using R = SdkValidationRunReport;
+  using R = json::declared<SdkValidationRunReport, N>;
   return json::record<R>("SdkValidationRunReport", json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose), json::required("execution", &R::execution),
                          json::required("safety", &R::safety), json::required("source", &R::source),

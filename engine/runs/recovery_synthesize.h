@@ -87,8 +87,9 @@ struct ExtractionExecutionInput {
   std::string operation;
   uint32_t operations_executed = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionExecutionInput>) {
-  using R = ExtractionExecutionInput;
+  using R = json::declared<ExtractionExecutionInput, N>;
   return json::record<R>("ExtractionExecutionInput", json::required("operation", &R::operation),
                          json::required("operations_executed", &R::operations_executed))
       .objects_only();
@@ -101,8 +102,9 @@ struct ExtractionSafetyInput {
   bool source_writes_performed = false;
   bool recovered_playable_media_created = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionSafetyInput>) {
-  using R = ExtractionSafetyInput;
+  using R = json::declared<ExtractionSafetyInput, N>;
   return json::record<R>(
              "ExtractionSafetyInput",
              json::required("every_frame_structurally_revalidated", &R::every_frame_structurally_revalidated),
@@ -127,8 +129,9 @@ struct ExtractionGroupInput {
   uint64_t frame_count = 0;
   uint64_t exact_frame_bytes = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionGroupInput>) {
-  using R = ExtractionGroupInput;
+  using R = json::declared<ExtractionGroupInput, N>;
   return json::record<R>("ExtractionGroupInput", json::required("group_id", &R::group_id),
                          json::omittable("frame_count", &R::frame_count_key),
                          json::omittable("expected_frame_count", &R::expected_frame_count_key),
@@ -148,8 +151,9 @@ struct ExtractionOutputInput {
   std::optional<uint64_t> included_inter_frame_bytes;
   std::optional<bool> source_writes_performed;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionOutputInput>) {
-  using R = ExtractionOutputInput;
+  using R = json::declared<ExtractionOutputInput, N>;
   return json::record<R>("ExtractionOutputInput", json::required("path", &R::path),
                          json::required("format", &R::format), json::required("sha256", &R::sha256),
                          json::required("size_bytes", &R::size_bytes),
@@ -166,8 +170,9 @@ struct ExtractionValidationInput {
   bool exact_group_byte_count_match = false;
   bool profile_match_for_every_frame = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionValidationInput>) {
-  using R = ExtractionValidationInput;
+  using R = json::declared<ExtractionValidationInput, N>;
   return json::record<R>(
              "ExtractionValidationInput", json::required("valid_frames_revalidated", &R::valid_frames_revalidated),
              json::required("adjacent_validated_overlap_count", &R::adjacent_validated_overlap_count),
@@ -183,8 +188,9 @@ struct ExtractionSourceInput {
   std::optional<std::string> open_mode;
   std::optional<bool> full_hash_recomputed_during_extraction;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionSourceInput>) {
-  using R = ExtractionSourceInput;
+  using R = json::declared<ExtractionSourceInput, N>;
   return json::record<R>("ExtractionSourceInput", json::omittable("open_mode", &R::open_mode),
                          json::omittable("full_hash_recomputed_during_extraction",
                                          &R::full_hash_recomputed_during_extraction))
@@ -195,8 +201,9 @@ struct ExtractionCheckpointInput {
   bool completed = false;
   bool hit_limit_reached = false;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionCheckpointInput>) {
-  using R = ExtractionCheckpointInput;
+  using R = json::declared<ExtractionCheckpointInput, N>;
   return json::record<R>("ExtractionCheckpointInput", json::required("completed", &R::completed),
                          json::required("hit_limit_reached", &R::hit_limit_reached))
       .objects_only();
@@ -212,8 +219,9 @@ struct ExtractionManifestInput {
   std::optional<ExtractionSourceInput> source;
   std::optional<ExtractionCheckpointInput> checkpoint_audit;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionManifestInput>) {
-  using R = ExtractionManifestInput;
+  using R = json::declared<ExtractionManifestInput, N>;
   return json::record<R>("ExtractionManifestInput", json::required("schema_version", &R::schema_version),
                          json::omittable("execution", &R::execution), json::omittable("safety", &R::safety),
                          json::required("selected_group", &R::selected_group),
@@ -247,8 +255,9 @@ struct SynthesisRunExecution {
   uint64_t maximum_output_bytes = 0;
   uint32_t operations_executed = 1;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisRunExecution>) {
-  using R = SynthesisRunExecution;
+  using R = json::declared<SynthesisRunExecution, N>;
   return json::record<R>("SynthesisRunExecution", json::required("operation", &R::operation),
                          json::required("operation_id", &R::operation_id), json::required("job_id", &R::job_id),
                          json::required("group_id", &R::group_id), json::required("output_role", &R::output_role),
@@ -269,8 +278,9 @@ struct SynthesisRunSafety {
   bool input_writes_performed = false;
   std::string output_creation_mode{"create-new temporary file, no-replace atomic publication"};
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisRunSafety>) {
-  using R = SynthesisRunSafety;
+  using R = json::declared<SynthesisRunSafety, N>;
   return json::record<R>(
       "SynthesisRunSafety",
       json::required("exact_frame_pack_bound_to_plan_source", &R::exact_frame_pack_bound_to_plan_source),
@@ -291,8 +301,9 @@ struct SynthesisRunInputFile {
   std::string sha256;
   std::string open_mode;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisRunInputFile>) {
-  using R = SynthesisRunInputFile;
+  using R = json::declared<SynthesisRunInputFile, N>;
   return json::record<R>("SynthesisRunInputFile", json::required("path", &R::path, json::as_path),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("open_mode", &R::open_mode));
@@ -310,8 +321,9 @@ struct SynthesisPostValidation {
   bool official_sdk_decode_attempted = false;
   bool playable_container_structurally_supported = true;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisPostValidation>) {
-  using R = SynthesisPostValidation;
+  using R = json::declared<SynthesisPostValidation, N>;
   return json::record<R>(
       "SynthesisPostValidation", json::required("complete_atom_tree", &R::complete_atom_tree),
       json::required("braw_video_track_count", &R::braw_video_track_count),

@@ -86,8 +86,9 @@ struct CompletedCheckpointInput {
 
 // Read only: the seven required keys, the optional keys of both forms, a key given twice
 // refused, other keys ignored.
+template <int N = 0>
 constexpr auto json_record(json::tag<CompletedCheckpointInput>) {
-  using R = CompletedCheckpointInput;
+  using R = json::declared<CompletedCheckpointInput, N>;
   return json::record<R>("CompletedCheckpointInput", json::required("schema_version", &R::schema_version),
                          json::required("source_path", &R::source_path),
                          json::required("source_size_bytes", &R::source_size_bytes),

@@ -81,8 +81,9 @@ struct ExtensionHeader {
 
 // Strict: all nine keys required (missing ones reported in the order above), a repeated key
 // refused, any other key refused with "unknown field `{}`, expected ...".
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtensionHeader>) {
-  using R = ExtensionHeader;
+  using R = json::declared<ExtensionHeader, N>;
   return json::record<R>("ExtensionHeader", json::required("format", &R::format),
                          json::required("parent_sha256", &R::parent_sha256),
                          json::required("target_limit", &R::target_limit),
@@ -114,8 +115,9 @@ struct ExtensionState {
 
 // Lenient: unknown keys ignored, a repeated key refused. Missing members are reported in the
 // order above.
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtensionState>) {
-  using R = ExtensionState;
+  using R = json::declared<ExtensionState, N>;
   return json::record<R>("ExtensionState", json::required("next_offset", &R::next_offset),
                          json::required("hash_state", &R::hash_state),
                          json::required("start_offset", &R::start_offset),

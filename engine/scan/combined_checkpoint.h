@@ -95,8 +95,9 @@ struct EntropyPointCheckpoint {
   friend bool operator==(const EntropyPointCheckpoint&, const EntropyPointCheckpoint&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<EntropyPointCheckpoint>) {
-  using R = EntropyPointCheckpoint;
+  using R = json::declared<EntropyPointCheckpoint, N>;
   return json::record<R>("EntropyPointCheckpoint", json::required("offset", &R::offset),
                          json::required("bytes", &R::bytes),
                          json::required("bits_per_byte_bits", &R::bits_per_byte_bits));
@@ -114,8 +115,9 @@ struct EntropyCheckpoint {
   friend bool operator==(const EntropyCheckpoint&, const EntropyCheckpoint&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<EntropyCheckpoint>) {
-  using R = EntropyCheckpoint;
+  using R = json::declared<EntropyCheckpoint, N>;
   return json::record<R>("EntropyCheckpoint", json::required("counts", &R::counts),
                          json::required("block_used", &R::block_used),
                          json::required("block_offset", &R::block_offset),
@@ -152,8 +154,9 @@ struct CombinedCheckpoint {
 };
 
 // The candidates grow with the media: a streamed list can take the vector's place.
+template <int N = 0>
 constexpr auto json_record(json::tag<CombinedCheckpoint>) {
-  using R = CombinedCheckpoint;
+  using R = json::declared<CombinedCheckpoint, N>;
   return json::record<R>("CombinedCheckpoint", json::required("schema_version", &R::schema_version),
                          json::required("source_path", &R::source_path),
                          json::required("source_size_bytes", &R::source_size_bytes),
@@ -201,8 +204,9 @@ struct EntropyPoint {
   friend bool operator==(const EntropyPoint&, const EntropyPoint&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<EntropyPoint>) {
-  using R = EntropyPoint;
+  using R = json::declared<EntropyPoint, N>;
   return json::record<R>("EntropyPoint",
                          json::required("offset", &R::offset),
                          json::required("bytes", &R::bytes),

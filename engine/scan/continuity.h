@@ -44,8 +44,9 @@ struct LayoutChangeBoundary {
   friend bool operator==(const LayoutChangeBoundary&, const LayoutChangeBoundary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<LayoutChangeBoundary>) {
-  using R = LayoutChangeBoundary;
+  using R = json::declared<LayoutChangeBoundary, N>;
   return json::record<R>("LayoutChangeBoundary",
                          json::required("earlier_candidate_index", &R::earlier_candidate_index),
                          json::required("later_candidate_index", &R::later_candidate_index),
@@ -75,8 +76,9 @@ struct MetadataContinuityReport {
   friend bool operator==(const MetadataContinuityReport&, const MetadataContinuityReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<MetadataContinuityReport>) {
-  using R = MetadataContinuityReport;
+  using R = json::declared<MetadataContinuityReport, N>;
   return json::record<R>("MetadataContinuityReport",
                          json::required("analyzer_version", &R::analyzer_version),
                          json::required("assessment", &R::assessment),
@@ -121,8 +123,9 @@ struct ContainerBoundary {
   friend bool operator==(const ContainerBoundary&, const ContainerBoundary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ContainerBoundary>) {
-  using R = ContainerBoundary;
+  using R = json::declared<ContainerBoundary, N>;
   return json::record<R>("ContainerBoundary",
                          json::required("candidate_index", &R::candidate_index),
                          json::required("candidate_sample_offset", &R::candidate_sample_offset),
@@ -147,8 +150,9 @@ struct ContainerBoundaryReport {
   friend bool operator==(const ContainerBoundaryReport&, const ContainerBoundaryReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ContainerBoundaryReport>) {
-  using R = ContainerBoundaryReport;
+  using R = json::declared<ContainerBoundaryReport, N>;
   return json::record<R>("ContainerBoundaryReport",
                          json::required("detector_version", &R::detector_version),
                          json::required("boundaries", &R::boundaries),

@@ -54,8 +54,9 @@ struct ScanGroupSummary {
   friend bool operator==(const ScanGroupSummary&, const ScanGroupSummary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ScanGroupSummary>) {
-  using R = ScanGroupSummary;
+  using R = json::declared<ScanGroupSummary, N>;
   return json::record<R>("ScanGroupSummary",
                          json::required("group_id", &R::group_id),
                          json::required("hypothesis_only", &R::hypothesis_only),
@@ -102,8 +103,9 @@ struct DeviceScanProgress {
   friend bool operator==(const DeviceScanProgress&, const DeviceScanProgress&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<DeviceScanProgress>) {
-  using R = DeviceScanProgress;
+  using R = json::declared<DeviceScanProgress, N>;
   return json::record<R>("DeviceScanProgress",
                          json::required("schema_version", &R::schema_version),
                          json::required("phase", &R::phase),

@@ -47,8 +47,9 @@ struct SinglePassTimings {
   friend bool operator==(const SinglePassTimings&, const SinglePassTimings&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SinglePassTimings>) {
-  using R = SinglePassTimings;
+  using R = json::declared<SinglePassTimings, N>;
   return json::record<R>("SinglePassTimings",
                          json::required("resume_verification_seconds", &R::resume_verification_seconds),
                          json::required("read_seconds", &R::read_seconds),
@@ -78,8 +79,9 @@ struct DeviceScanTimings {
   friend bool operator==(const DeviceScanTimings&, const DeviceScanTimings&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<DeviceScanTimings>) {
-  using R = DeviceScanTimings;
+  using R = json::declared<DeviceScanTimings, N>;
   return json::record<R>("DeviceScanTimings",
                          json::required("single_pass", &R::single_pass),
                          json::required("frame_validation_seconds", &R::frame_validation_seconds),
@@ -100,8 +102,9 @@ struct DeviceScanExecution {
   friend bool operator==(const DeviceScanExecution&, const DeviceScanExecution&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<DeviceScanExecution>) {
-  using R = DeviceScanExecution;
+  using R = json::declared<DeviceScanExecution, N>;
   return json::record<R>("DeviceScanExecution",
                          json::required("marker_scan_mode", &R::marker_scan_mode),
                          json::optional("checkpoint_path", &R::checkpoint_path),
@@ -119,8 +122,9 @@ struct DeviceScanSource {
   friend bool operator==(const DeviceScanSource&, const DeviceScanSource&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<DeviceScanSource>) {
-  using R = DeviceScanSource;
+  using R = json::declared<DeviceScanSource, N>;
   return json::record<R>("DeviceScanSource",
                          json::required("path", &R::path),
                          json::required("size_bytes", &R::size_bytes),
@@ -141,8 +145,9 @@ struct DeviceScanSafety {
   friend bool operator==(const DeviceScanSafety&, const DeviceScanSafety&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<DeviceScanSafety>) {
-  using R = DeviceScanSafety;
+  using R = json::declared<DeviceScanSafety, N>;
   return json::record<R>("DeviceScanSafety",
                          json::required("source_mutation_api_exposed", &R::source_mutation_api_exposed),
                          json::required("source_open_mode", &R::source_open_mode),
@@ -162,8 +167,9 @@ struct DeviceScanGeometry {
   friend bool operator==(const DeviceScanGeometry&, const DeviceScanGeometry&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<DeviceScanGeometry>) {
-  using R = DeviceScanGeometry;
+  using R = json::declared<DeviceScanGeometry, N>;
   return json::record<R>("DeviceScanGeometry",
                          json::required("logical_sector_size_bytes", &R::logical_sector_size_bytes),
                          json::required("complete_logical_sectors", &R::complete_logical_sectors),
@@ -183,8 +189,9 @@ struct EntropySummary {
   friend bool operator==(const EntropySummary&, const EntropySummary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<EntropySummary>) {
-  using R = EntropySummary;
+  using R = json::declared<EntropySummary, N>;
   return json::record<R>("EntropySummary",
                          json::required("block_size", &R::block_size),
                          json::required("block_count", &R::block_count),
@@ -201,8 +208,9 @@ struct StreamAnalysisSummary {
   friend bool operator==(const StreamAnalysisSummary&, const StreamAnalysisSummary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<StreamAnalysisSummary>) {
-  using R = StreamAnalysisSummary;
+  using R = json::declared<StreamAnalysisSummary, N>;
   return json::record<R>("StreamAnalysisSummary",
                          json::required("sha256", &R::sha256),
                          json::required("bytes_read", &R::bytes_read),
@@ -235,8 +243,9 @@ struct DeviceScanOutput {
 
 // The exFAT section is the allocation analysis's own record, written from it piece by piece.
 // The report grows with the media: it is written into a stream writer, never as a tree.
+template <int N = 0>
 constexpr auto json_record(json::tag<DeviceScanOutput>) {
-  using R = DeviceScanOutput;
+  using R = json::declared<DeviceScanOutput, N>;
   return json::record<R>("DeviceScanOutput",
                          json::required("validation_checks_path", &R::validation_checks_path),
                          json::required("schema_version", &R::schema_version),

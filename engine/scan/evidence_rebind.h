@@ -74,8 +74,9 @@ struct CatalogSourceInput {
   friend bool operator==(const CatalogSourceInput&, const CatalogSourceInput&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogSourceInput>) {
-  using R = CatalogSourceInput;
+  using R = json::declared<CatalogSourceInput, N>;
   return json::record<R>("CatalogSourceInput",
                          json::required("size_bytes", &R::size_bytes),
                          json::required("recorded_path", &R::recorded_path),
@@ -91,8 +92,9 @@ struct CatalogBinding {
   friend bool operator==(const CatalogBinding&, const CatalogBinding&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CatalogBinding>) {
-  using R = CatalogBinding;
+  using R = json::declared<CatalogBinding, N>;
   return json::record<R>("CatalogBinding",
                          json::required("schema_version", &R::schema_version),
                          json::required("source_device", &R::source_device));
@@ -141,8 +143,9 @@ struct RebindingReceipt {
   friend bool operator==(const RebindingReceipt&, const RebindingReceipt&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<RebindingReceipt>) {
-  using R = RebindingReceipt;
+  using R = json::declared<RebindingReceipt, N>;
   return json::record<R>("RebindingReceipt", json::required("schema_version", &R::schema_version),
                          json::required("source_identity_sha256", &R::source_identity_sha256),
                          json::required("previous_source_path", &R::previous_source_path),

@@ -43,8 +43,9 @@ struct FrameProfile {
   friend bool operator==(const FrameProfile&, const FrameProfile&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameProfile>) {
-  using R = FrameProfile;
+  using R = json::declared<FrameProfile, N>;
   return json::record<R>("FrameProfile", json::required("width", &R::width), json::required("height", &R::height),
                          json::required("slice_columns", &R::slice_columns),
                          json::required("slice_rows", &R::slice_rows),
@@ -112,8 +113,9 @@ struct RecordingGroup {
   friend bool operator==(const RecordingGroup&, const RecordingGroup&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<RecordingGroup>) {
-  using R = RecordingGroup;
+  using R = json::declared<RecordingGroup, N>;
   return json::record<R>("RecordingGroup",
                          json::required("group_id", &R::group_id),
                          json::required("hypothesis_only", &R::hypothesis_only),
@@ -155,8 +157,9 @@ struct ImageGroupingReport {
   friend bool operator==(const ImageGroupingReport&, const ImageGroupingReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ImageGroupingReport>) {
-  using R = ImageGroupingReport;
+  using R = json::declared<ImageGroupingReport, N>;
   return json::record<R>("ImageGroupingReport",
                          json::required("grouping_version", &R::grouping_version),
                          json::required("assessment", &R::assessment),

@@ -88,8 +88,9 @@ struct SignatureCandidateReport {
   friend bool operator==(const SignatureCandidateReport&, const SignatureCandidateReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SignatureCandidateReport>) {
-  using R = SignatureCandidateReport;
+  using R = json::declared<SignatureCandidateReport, N>;
   return json::record<R>("SignatureCandidateReport",
                          json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose),

@@ -39,8 +39,9 @@ struct PhysicalVolumeDescriptor {
   friend bool operator==(const PhysicalVolumeDescriptor&, const PhysicalVolumeDescriptor&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalVolumeDescriptor>) {
-  using R = PhysicalVolumeDescriptor;
+  using R = json::declared<PhysicalVolumeDescriptor, N>;
   return json::record<R>("PhysicalVolumeDescriptor",
                          json::required("device_identifier", &R::device_identifier),
                          json::optional("volume_name", &R::volume_name),
@@ -80,8 +81,9 @@ struct PhysicalDeviceDescriptor {
   friend bool operator==(const PhysicalDeviceDescriptor&, const PhysicalDeviceDescriptor&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalDeviceDescriptor>) {
-  using R = PhysicalDeviceDescriptor;
+  using R = json::declared<PhysicalDeviceDescriptor, N>;
   return json::record<R>("PhysicalDeviceDescriptor",
                          json::required("identity_schema", &R::identity_schema),
                          json::required("identity_sha256", &R::identity_sha256),
@@ -119,8 +121,9 @@ struct PhysicalDeviceSafety {
   friend bool operator==(const PhysicalDeviceSafety&, const PhysicalDeviceSafety&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalDeviceSafety>) {
-  using R = PhysicalDeviceSafety;
+  using R = json::declared<PhysicalDeviceSafety, N>;
   return json::record<R>("PhysicalDeviceSafety",
                          json::required("discovery_is_read_only", &R::discovery_is_read_only),
                          json::required("source_opened", &R::source_opened),
@@ -141,8 +144,9 @@ struct PhysicalDeviceInventory {
   friend bool operator==(const PhysicalDeviceInventory&, const PhysicalDeviceInventory&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalDeviceInventory>) {
-  using R = PhysicalDeviceInventory;
+  using R = json::declared<PhysicalDeviceInventory, N>;
   return json::record<R>("PhysicalDeviceInventory", json::required("schema_version", &R::schema_version),
                          json::required("platform", &R::platform), json::required("supported", &R::supported),
                          json::required("device_count", &R::device_count),
@@ -163,8 +167,9 @@ struct PhysicalDevicePreflight {
   friend bool operator==(const PhysicalDevicePreflight&, const PhysicalDevicePreflight&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalDevicePreflight>) {
-  using R = PhysicalDevicePreflight;
+  using R = json::declared<PhysicalDevicePreflight, N>;
   return json::record<R>("PhysicalDevicePreflight", json::required("schema_version", &R::schema_version),
                          json::required("requested_identity_sha256", &R::requested_identity_sha256),
                          json::required("match_count", &R::match_count), json::required("status", &R::status),

@@ -32,8 +32,9 @@ struct ResourceUsage {
   friend bool operator==(const ResourceUsage&, const ResourceUsage&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ResourceUsage>) {
-  using R = ResourceUsage;
+  using R = json::declared<ResourceUsage, N>;
   return json::record<R>("ResourceUsage", json::required("user_cpu_seconds", &R::user_cpu_seconds),
                          json::required("system_cpu_seconds", &R::system_cpu_seconds),
                          json::required("peak_resident_bytes", &R::peak_resident_bytes));

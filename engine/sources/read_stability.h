@@ -27,8 +27,9 @@ struct ReadStability {
   friend bool operator==(const ReadStability&, const ReadStability&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReadStability>) {
-  using R = ReadStability;
+  using R = json::declared<ReadStability, N>;
   return json::record<R>("ReadStability", json::required("schema_version", &R::schema_version),
                          json::required("stretches", &R::stretches),
                          json::required("bytes_read_twice", &R::bytes_read_twice),

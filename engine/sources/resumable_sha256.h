@@ -29,8 +29,9 @@ struct Sha256State {
   friend bool operator==(const Sha256State&, const Sha256State&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<Sha256State>) {
-  using R = Sha256State;
+  using R = json::declared<Sha256State, N>;
   return json::record<R>("Sha256State", json::required("state_words", &R::state_words),
                          json::required("total_length_bytes", &R::total_length_bytes),
                          json::required("pending_hex", &R::pending_hex));
@@ -52,8 +53,9 @@ struct CompletedHashLength {
   friend bool operator==(const CompletedHashLength&, const CompletedHashLength&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<CompletedHashLength>) {
-  using R = CompletedHashLength;
+  using R = json::declared<CompletedHashLength, N>;
   return json::record<R>("CompletedHashLength", json::required("total_length_bytes", &R::total_length_bytes));
 }
 common::Result<std::optional<CompletedHashLength>> completed_hash_length_from_json(

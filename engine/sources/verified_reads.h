@@ -43,8 +43,9 @@ struct ScanBlocks {
   friend bool operator==(const ScanBlocks&, const ScanBlocks&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ScanBlocks>) {
-  using R = ScanBlocks;
+  using R = json::declared<ScanBlocks, N>;
   return json::record<R>("ScanBlocks", json::required("source_path", &R::source_path),
                          json::required("source_size_bytes", &R::source_size_bytes),
                          json::required("chunk_size_bytes", &R::chunk_size_bytes),
@@ -68,8 +69,9 @@ struct ScanBlockVerification {
   friend bool operator==(const ScanBlockVerification&, const ScanBlockVerification&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ScanBlockVerification>) {
-  using R = ScanBlockVerification;
+  using R = json::declared<ScanBlockVerification, N>;
   return json::record<R>("ScanBlockVerification", json::required("scope", &R::scope),
                          json::required("checkpoint_sha256", &R::checkpoint_sha256),
                          json::required("verified_blocks", &R::verified_blocks),

@@ -48,8 +48,9 @@ struct ReferenceAudioCheck {
   friend bool operator==(const ReferenceAudioCheck&, const ReferenceAudioCheck&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioCheck>) {
-  using R = ReferenceAudioCheck;
+  using R = json::declared<ReferenceAudioCheck, N>;
   return json::record<R>("ReferenceAudioCheck", json::required("name", &R::name),
                          json::required("passed", &R::passed), json::required("evidence", &R::evidence));
 }
@@ -63,8 +64,9 @@ struct ReferenceAudioSource {
   friend bool operator==(const ReferenceAudioSource&, const ReferenceAudioSource&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioSource>) {
-  using R = ReferenceAudioSource;
+  using R = json::declared<ReferenceAudioSource, N>;
   return json::record<R>("ReferenceAudioSource", json::required("path", &R::path, json::as_path),
                          json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
                          json::required("open_mode", &R::open_mode));
@@ -79,8 +81,9 @@ struct ReferenceAudioContainer {
   friend bool operator==(const ReferenceAudioContainer&, const ReferenceAudioContainer&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioContainer>) {
-  using R = ReferenceAudioContainer;
+  using R = json::declared<ReferenceAudioContainer, N>;
   return json::record<R>("ReferenceAudioContainer",
                          json::required("complete_atom_tree", &R::complete_atom_tree),
                          json::required("complete_sample_tables", &R::complete_sample_tables),
@@ -96,8 +99,9 @@ struct ReferenceAudioTrackCounts {
   friend bool operator==(const ReferenceAudioTrackCounts&, const ReferenceAudioTrackCounts&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioTrackCounts>) {
-  using R = ReferenceAudioTrackCounts;
+  using R = json::declared<ReferenceAudioTrackCounts, N>;
   return json::record<R>("ReferenceAudioTrackCounts", json::required("total", &R::total),
                          json::required("braw_video", &R::braw_video), json::required("audio", &R::audio));
 }
@@ -130,8 +134,9 @@ struct ReferenceAudioTrack {
   friend bool operator==(const ReferenceAudioTrack&, const ReferenceAudioTrack&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioTrack>) {
-  using R = ReferenceAudioTrack;
+  using R = json::declared<ReferenceAudioTrack, N>;
   return json::record<R>(
       "ReferenceAudioTrack", json::required("track_atom_offset", &R::track_atom_offset),
       json::optional("sample_entry", &R::sample_entry),
@@ -165,8 +170,9 @@ struct ReferenceAudioEligibility {
   friend bool operator==(const ReferenceAudioEligibility&, const ReferenceAudioEligibility&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioEligibility>) {
-  using R = ReferenceAudioEligibility;
+  using R = json::declared<ReferenceAudioEligibility, N>;
   return json::record<R>("ReferenceAudioEligibility",
                          json::required("deterministic_parameter_profile", &R::deterministic_parameter_profile),
                          json::required("supported_for_current_pcm24_analysis",
@@ -190,8 +196,9 @@ struct ReferenceAudioProfileReport {
   friend bool operator==(const ReferenceAudioProfileReport&, const ReferenceAudioProfileReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioProfileReport>) {
-  using R = ReferenceAudioProfileReport;
+  using R = json::declared<ReferenceAudioProfileReport, N>;
   return json::record<R>("ReferenceAudioProfileReport", json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose), json::required("source", &R::source),
                          json::required("container", &R::container), json::required("track_counts", &R::track_counts),

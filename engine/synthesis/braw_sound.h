@@ -33,8 +33,9 @@ struct Gap {
 };
 
 // Members other than these three (the extraction report's "source_offset") are ignored.
+template <int N = 0>
 constexpr auto json_record(json::tag<Gap>) {
-  using R = Gap;
+  using R = json::declared<Gap, N>;
   return json::record<R>("Gap", json::required("after_frame", &R::after_frame),
                          json::required("length_bytes", &R::length_bytes),
                          json::required("output_offset", &R::output_offset))
@@ -63,8 +64,9 @@ struct StretchCounts {
   friend bool operator==(const StretchCounts&, const StretchCounts&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<StretchCounts>) {
-  using R = StretchCounts;
+  using R = json::declared<StretchCounts, N>;
   return json::record<R>("StretchCounts", json::required("stretches", &R::stretches),
                          json::required("buffers", &R::buffers),
                          json::required("laid_as_on_a_card", &R::laid_as_on_a_card),
@@ -122,8 +124,9 @@ struct PieceSourceForm {
 };
 inline constexpr PieceSourceForm kPieceSource{};
 
+template <int N = 0>
 constexpr auto json_record(json::tag<Piece>) {
-  using R = Piece;
+  using R = json::declared<Piece, N>;
   return json::record<R>("Piece", json::required("after_frame", &R::after_frame),
                          json::required("source", &R::pack_offset, kPieceSource),
                          json::required("moments", &R::moments))
@@ -143,8 +146,9 @@ struct Plan {
   friend bool operator==(const Plan&, const Plan&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<Plan>) {
-  using R = Plan;
+  using R = json::declared<Plan, N>;
   return json::record<R>("Plan", json::required("pieces", &R::pieces),
                          json::required("moments_recorded", &R::moments_recorded),
                          json::required("moments_silent", &R::moments_silent),

@@ -53,8 +53,9 @@ struct ProbeReport {
   friend bool operator==(const ProbeReport&, const ProbeReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<ProbeReport>) {
-  using R = ProbeReport;
+  using R = json::declared<ProbeReport, N>;
   return json::record<R>("ProbeReport",
                          json::required("schema_version", &R::schema_version),
                          json::required("coded_width", &R::coded_width),

@@ -20,8 +20,9 @@ struct SoundProfile {
   friend bool operator==(const SoundProfile&, const SoundProfile&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SoundProfile>) {
-  using R = SoundProfile;
+  using R = json::declared<SoundProfile, N>;
   return json::record<R>("SoundProfile", json::required("sample_rate", &R::sample_rate),
                          json::required("bytes_per_moment", &R::bytes_per_moment),
                          json::required("moments_per_picture", &R::moments_per_picture),

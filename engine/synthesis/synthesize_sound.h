@@ -80,8 +80,9 @@ struct FoundSoundReport {
   friend bool operator==(const FoundSoundReport&, const FoundSoundReport&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FoundSoundReport>) {
-  using R = FoundSoundReport;
+  using R = json::declared<FoundSoundReport, N>;
   return json::record<R>("FoundSoundReport", json::required("status", &R::status),
                          json::optional("reason", &R::reason),
                          json::required("sound_pack", &R::sound_pack, json::as_path),
@@ -113,8 +114,9 @@ struct AudioMapEntry {
   friend bool operator==(const AudioMapEntry&, const AudioMapEntry&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<AudioMapEntry>) {
-  using R = AudioMapEntry;
+  using R = json::declared<AudioMapEntry, N>;
   return json::record<R>("AudioMapEntry", json::required("audio_chunk_index", &R::audio_chunk_index),
                          json::required("after_video_frame", &R::after_video_frame),
                          json::required("byte_length", &R::byte_length),

@@ -20,8 +20,9 @@ struct DiagnosisSafety {
   bool recoveredMediaCreated = false;
   friend bool operator==(const DiagnosisSafety&, const DiagnosisSafety&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisSafety>) {
-  using R = DiagnosisSafety;
+  using R = json::declared<DiagnosisSafety, N>;
   return engineRecord<R>("DiagnosisSafety", json::required("sourceWritesPerformed", &R::sourceWritesPerformed),
                          json::required("previewMediaCreated", &R::previewMediaCreated),
                          json::required("recoveredMediaCreated", &R::recoveredMediaCreated));
@@ -37,8 +38,9 @@ struct DiagnosisAssessment {
   bool candidateLimitReached = false;
   friend bool operator==(const DiagnosisAssessment&, const DiagnosisAssessment&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisAssessment>) {
-  using R = DiagnosisAssessment;
+  using R = json::declared<DiagnosisAssessment, N>;
   return engineRecord<R>("DiagnosisAssessment", json::required("primaryCategory", &R::primaryCategory),
                          json::required("confidence", &R::confidence),
                          json::required("validFrameCount", &R::validFrameCount),
@@ -52,8 +54,9 @@ struct DiagnosisEvidence {
   DiagnosisAssessment assessment;
   friend bool operator==(const DiagnosisEvidence&, const DiagnosisEvidence&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisEvidence>) {
-  using R = DiagnosisEvidence;
+  using R = json::declared<DiagnosisEvidence, N>;
   return engineRecord<R>("DiagnosisEvidence", json::required("assessment", &R::assessment));
 }
 
@@ -64,8 +67,9 @@ struct DiagnosisEmbeddedIdentity {
   std::string sha256;
   friend bool operator==(const DiagnosisEmbeddedIdentity&, const DiagnosisEmbeddedIdentity&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisEmbeddedIdentity>) {
-  using R = DiagnosisEmbeddedIdentity;
+  using R = json::declared<DiagnosisEmbeddedIdentity, N>;
   return engineRecord<R>("DiagnosisEmbeddedIdentity", json::required("schemaVersion", &R::schemaVersion),
                          json::required("serialization", &R::serialization),
                          json::required("serializedSizeBytes", &R::serializedSizeBytes),
@@ -83,8 +87,9 @@ struct DiagnosisFrameProfile {
   std::string metadataLayoutSha256;
   friend bool operator==(const DiagnosisFrameProfile&, const DiagnosisFrameProfile&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisFrameProfile>) {
-  using R = DiagnosisFrameProfile;
+  using R = json::declared<DiagnosisFrameProfile, N>;
   return engineRecord<R>("DiagnosisFrameProfile", json::required("width", &R::width),
                          json::required("height", &R::height), json::required("sliceColumns", &R::sliceColumns),
                          json::required("sliceRows", &R::sliceRows), json::required("sliceHeight", &R::sliceHeight),
@@ -113,8 +118,9 @@ struct DiagnosisGroup {
   int64_t id() const { return groupId; }
   friend bool operator==(const DiagnosisGroup&, const DiagnosisGroup&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisGroup>) {
-  using R = DiagnosisGroup;
+  using R = json::declared<DiagnosisGroup, N>;
   return engineRecord<R>(
       "DiagnosisGroup", json::required("groupId", &R::groupId), json::required("catalogTier", &R::catalogTier),
       json::required("selectionEligible", &R::selectionEligible),
@@ -138,8 +144,9 @@ struct DiagnosisCatalog {
   std::vector<DiagnosisGroup> groups;
   friend bool operator==(const DiagnosisCatalog&, const DiagnosisCatalog&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisCatalog>) {
-  using R = DiagnosisCatalog;
+  using R = json::declared<DiagnosisCatalog, N>;
   return engineRecord<R>("DiagnosisCatalog",
                          json::required("completeWithinCandidateLimit", &R::completeWithinCandidateLimit),
                          json::required("groupCount", &R::groupCount),
@@ -157,8 +164,9 @@ struct DiagnosisSelection {
   uint64_t selectedValidatedFrameBytes = 0;
   friend bool operator==(const DiagnosisSelection&, const DiagnosisSelection&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisSelection>) {
-  using R = DiagnosisSelection;
+  using R = json::declared<DiagnosisSelection, N>;
   return engineRecord<R>("DiagnosisSelection", json::required("policy", &R::policy),
                          json::required("selectedGroupCount", &R::selectedGroupCount),
                          json::required("selectedGroupIds", &R::selectedGroupIds),
@@ -183,8 +191,9 @@ struct DiagnosisPreviewEntry {
   std::string id() const;
   friend bool operator==(const DiagnosisPreviewEntry&, const DiagnosisPreviewEntry&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisPreviewEntry>) {
-  using R = DiagnosisPreviewEntry;
+  using R = json::declared<DiagnosisPreviewEntry, N>;
   return engineRecord<R>(
       "DiagnosisPreviewEntry", json::required("groupId", &R::groupId),
       json::required("candidateIndex", &R::candidateIndex), json::required("selectionRole", &R::selectionRole),
@@ -204,8 +213,9 @@ struct DiagnosisPreviewEvidence {
   std::vector<DiagnosisPreviewEntry> entries;
   friend bool operator==(const DiagnosisPreviewEvidence&, const DiagnosisPreviewEvidence&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisPreviewEvidence>) {
-  using R = DiagnosisPreviewEvidence;
+  using R = json::declared<DiagnosisPreviewEvidence, N>;
   return engineRecord<R>(
       "DiagnosisPreviewEvidence", json::required("entryCount", &R::entryCount),
       json::required("sdkDecodeAttempted", &R::sdkDecodeAttempted),
@@ -227,8 +237,9 @@ struct DiagnosisReportSummary {
   std::vector<std::string> limitations;
   friend bool operator==(const DiagnosisReportSummary&, const DiagnosisReportSummary&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<DiagnosisReportSummary>) {
-  using R = DiagnosisReportSummary;
+  using R = json::declared<DiagnosisReportSummary, N>;
   return engineRecord<R>("DiagnosisReportSummary", json::required("schemaVersion", &R::schemaVersion),
                          json::required("safety", &R::safety), json::required("evidence", &R::evidence),
                          json::required("catalogIdentity", &R::catalogIdentity),

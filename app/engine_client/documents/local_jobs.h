@@ -19,8 +19,9 @@ struct ImmutableSourceLocation {
   std::string openMode;
   friend bool operator==(const ImmutableSourceLocation&, const ImmutableSourceLocation&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ImmutableSourceLocation>) {
-  using R = ImmutableSourceLocation;
+  using R = json::declared<ImmutableSourceLocation, N>;
   return engineRecord<R>("ImmutableSourceLocation", json::required("canonicalPath", &R::canonicalPath),
                          json::required("sizeBytes", &R::sizeBytes), json::required("sha256", &R::sha256),
                          json::required("openMode", &R::openMode));
@@ -37,8 +38,9 @@ struct LocalJobRequest {
   uint64_t createdAtUnixMilliseconds = 0;
   friend bool operator==(const LocalJobRequest&, const LocalJobRequest&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobRequest>) {
-  using R = LocalJobRequest;
+  using R = json::declared<LocalJobRequest, N>;
   return engineRecord<R>("LocalJobRequest", json::required("schemaVersion", &R::schemaVersion),
                          json::required("jobId", &R::jobId), json::required("operation", &R::operation),
                          json::required("expectedResultFilename", &R::expectedResultFilename),
@@ -54,8 +56,9 @@ struct LocalJobProgress {
   uint32_t overallBasisPoints = 0;  // 10,000 is complete
   friend bool operator==(const LocalJobProgress&, const LocalJobProgress&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobProgress>) {
-  using R = LocalJobProgress;
+  using R = json::declared<LocalJobProgress, N>;
   return engineRecord<R>("LocalJobProgress", json::required("phase", &R::phase),
                          json::required("phaseCompletedUnits", &R::phaseCompletedUnits),
                          json::required("phaseTotalUnits", &R::phaseTotalUnits),
@@ -70,8 +73,9 @@ struct LocalJobControlStatus {
   bool runLockPresent = false;
   friend bool operator==(const LocalJobControlStatus&, const LocalJobControlStatus&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobControlStatus>) {
-  using R = LocalJobControlStatus;
+  using R = json::declared<LocalJobControlStatus, N>;
   return engineRecord<R>("LocalJobControlStatus", json::required("pauseRequested", &R::pauseRequested),
                          json::required("cancelRequested", &R::cancelRequested),
                          json::required("runLockPresent", &R::runLockPresent));
@@ -85,8 +89,9 @@ struct LocalJobResultArtifact {
   std::string kind;
   friend bool operator==(const LocalJobResultArtifact&, const LocalJobResultArtifact&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobResultArtifact>) {
-  using R = LocalJobResultArtifact;
+  using R = json::declared<LocalJobResultArtifact, N>;
   return engineRecord<R>("LocalJobResultArtifact", json::required("canonicalPath", &R::canonicalPath),
                          json::required("sizeBytes", &R::sizeBytes), json::required("sha256", &R::sha256),
                          json::required("kind", &R::kind));
@@ -98,8 +103,9 @@ struct LocalJobError {
   bool retryable = false;  // required: there is no default
   friend bool operator==(const LocalJobError&, const LocalJobError&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobError>) {
-  using R = LocalJobError;
+  using R = json::declared<LocalJobError, N>;
   return engineRecord<R>("LocalJobError", json::required("code", &R::code), json::required("message", &R::message),
                          json::required("retryable", &R::retryable));
 }
@@ -120,8 +126,9 @@ struct LocalJobSnapshot {
   uint64_t updatedAtUnixMilliseconds = 0;
   friend bool operator==(const LocalJobSnapshot&, const LocalJobSnapshot&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobSnapshot>) {
-  using R = LocalJobSnapshot;
+  using R = json::declared<LocalJobSnapshot, N>;
   return engineRecord<R>("LocalJobSnapshot", json::required("schemaVersion", &R::schemaVersion),
                          json::required("jobId", &R::jobId), json::required("revision", &R::revision),
                          json::required("state", &R::state), json::required("progress", &R::progress),
@@ -151,8 +158,9 @@ struct LocalJobStatusReport {
   const std::string& id() const { return snapshot.jobId; }
   friend bool operator==(const LocalJobStatusReport&, const LocalJobStatusReport&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<LocalJobStatusReport>) {
-  using R = LocalJobStatusReport;
+  using R = json::declared<LocalJobStatusReport, N>;
   return engineRecord<R>(
       "LocalJobStatusReport", json::required("schemaVersion", &R::schemaVersion),
       json::required("jobDirectory", &R::jobDirectory), json::required("requestPath", &R::requestPath),

@@ -21,8 +21,9 @@ struct PhysicalDeviceDiscoverySafety {
   bool privilegedHelperRequiredForScan = false;
   friend bool operator==(const PhysicalDeviceDiscoverySafety&, const PhysicalDeviceDiscoverySafety&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalDeviceDiscoverySafety>) {
-  using R = PhysicalDeviceDiscoverySafety;
+  using R = json::declared<PhysicalDeviceDiscoverySafety, N>;
   return engineRecord<R>("PhysicalDeviceDiscoverySafety",
                          json::required("discoveryIsReadOnly", &R::discoveryIsReadOnly),
                          json::required("sourceOpened", &R::sourceOpened),
@@ -43,8 +44,9 @@ struct PhysicalVolumeDescriptor {
   const std::string& id() const { return deviceIdentifier; }
   friend bool operator==(const PhysicalVolumeDescriptor&, const PhysicalVolumeDescriptor&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalVolumeDescriptor>) {
-  using R = PhysicalVolumeDescriptor;
+  using R = json::declared<PhysicalVolumeDescriptor, N>;
   return engineRecord<R>("PhysicalVolumeDescriptor", json::required("deviceIdentifier", &R::deviceIdentifier),
                          json::optional("volumeName", &R::volumeName), json::optional("volumeUuid", &R::volumeUuid),
                          json::optional("content", &R::content), json::optional("sizeBytes", &R::sizeBytes),
@@ -80,8 +82,9 @@ struct PhysicalDeviceDescriptor {
   const std::string& id() const { return identitySha256; }
   friend bool operator==(const PhysicalDeviceDescriptor&, const PhysicalDeviceDescriptor&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalDeviceDescriptor>) {
-  using R = PhysicalDeviceDescriptor;
+  using R = json::declared<PhysicalDeviceDescriptor, N>;
   return engineRecord<R>(
       "PhysicalDeviceDescriptor", json::required("identitySchema", &R::identitySchema),
       json::required("identitySha256", &R::identitySha256), json::required("identityStrength", &R::identityStrength),
@@ -110,8 +113,9 @@ struct PhysicalDeviceInventory {
   PhysicalDeviceDiscoverySafety safety;
   friend bool operator==(const PhysicalDeviceInventory&, const PhysicalDeviceInventory&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalDeviceInventory>) {
-  using R = PhysicalDeviceInventory;
+  using R = json::declared<PhysicalDeviceInventory, N>;
   return engineRecord<R>("PhysicalDeviceInventory", json::required("schemaVersion", &R::schemaVersion),
                          json::required("platform", &R::platform), json::required("supported", &R::supported),
                          json::required("deviceCount", &R::deviceCount), json::required("devices", &R::devices),
@@ -130,8 +134,9 @@ struct PhysicalDevicePreflight {
   PhysicalDeviceDiscoverySafety safety;
   friend bool operator==(const PhysicalDevicePreflight&, const PhysicalDevicePreflight&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PhysicalDevicePreflight>) {
-  using R = PhysicalDevicePreflight;
+  using R = json::declared<PhysicalDevicePreflight, N>;
   return engineRecord<R>("PhysicalDevicePreflight", json::required("schemaVersion", &R::schemaVersion),
                          json::required("requestedIdentitySha256", &R::requestedIdentitySha256),
                          json::required("matchCount", &R::matchCount), json::required("status", &R::status),

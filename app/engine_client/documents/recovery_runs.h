@@ -29,8 +29,9 @@ struct ExtractionRunExecution {
   uint64_t maximumOutputBytes = 0;
   friend bool operator==(const ExtractionRunExecution&, const ExtractionRunExecution&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionRunExecution>) {
-  using R = ExtractionRunExecution;
+  using R = json::declared<ExtractionRunExecution, N>;
   return engineRecord<R>("ExtractionRunExecution", json::required("jobId", &R::jobId),
                          json::required("maximumOutputBytes", &R::maximumOutputBytes));
 }
@@ -47,8 +48,9 @@ struct ExtractionRunSafety {
   bool recoveredPlayableMediaCreated = false;
   friend bool operator==(const ExtractionRunSafety&, const ExtractionRunSafety&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionRunSafety>) {
-  using R = ExtractionRunSafety;
+  using R = json::declared<ExtractionRunSafety, N>;
   return engineRecord<R>("ExtractionRunSafety",
                          json::required("diagnosisCatalogIdentityRecomputed", &R::diagnosisCatalogIdentityRecomputed),
                          json::required("diagnosisSourceIdentityMatch", &R::diagnosisSourceIdentityMatch),
@@ -69,8 +71,9 @@ struct ExtractionRunGroup {
   uint64_t exactFrameBytes = 0;
   friend bool operator==(const ExtractionRunGroup&, const ExtractionRunGroup&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionRunGroup>) {
-  using R = ExtractionRunGroup;
+  using R = json::declared<ExtractionRunGroup, N>;
   return engineRecord<R>("ExtractionRunGroup", json::required("groupId", &R::groupId),
                          json::required("frameCount", &R::frameCount), json::required("width", &R::width),
                          json::required("height", &R::height), json::required("exactFrameBytes", &R::exactFrameBytes));
@@ -84,8 +87,9 @@ struct ExtractionRunOutput {
   std::string reportPath;
   friend bool operator==(const ExtractionRunOutput&, const ExtractionRunOutput&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionRunOutput>) {
-  using R = ExtractionRunOutput;
+  using R = json::declared<ExtractionRunOutput, N>;
   return engineRecord<R>("ExtractionRunOutput", json::required("path", &R::path), json::required("format", &R::format),
                          json::required("sizeBytes", &R::sizeBytes), json::required("sha256", &R::sha256),
                          json::required("reportPath", &R::reportPath));
@@ -100,8 +104,9 @@ struct ExtractionRunReport {
   std::vector<std::string> limitations;
   friend bool operator==(const ExtractionRunReport&, const ExtractionRunReport&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ExtractionRunReport>) {
-  using R = ExtractionRunReport;
+  using R = json::declared<ExtractionRunReport, N>;
   return engineRecord<R>("ExtractionRunReport", json::required("schemaVersion", &R::schemaVersion),
                          json::required("execution", &R::execution), json::required("safety", &R::safety),
                          json::required("selectedGroup", &R::selectedGroup), json::required("output", &R::output),
@@ -114,8 +119,9 @@ struct SynthesisRunExecution {
   uint64_t maximumOutputBytes = 0;
   friend bool operator==(const SynthesisRunExecution&, const SynthesisRunExecution&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisRunExecution>) {
-  using R = SynthesisRunExecution;
+  using R = json::declared<SynthesisRunExecution, N>;
   return engineRecord<R>("SynthesisRunExecution", json::required("jobId", &R::jobId),
                          json::required("groupId", &R::groupId),
                          json::required("maximumOutputBytes", &R::maximumOutputBytes));
@@ -129,8 +135,9 @@ struct SynthesisRunSafety {
   bool inputWritesPerformed = false;
   friend bool operator==(const SynthesisRunSafety&, const SynthesisRunSafety&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisRunSafety>) {
-  using R = SynthesisRunSafety;
+  using R = json::declared<SynthesisRunSafety, N>;
   return engineRecord<R>(
       "SynthesisRunSafety", json::required("audioTrackOmitted", &R::audioTrackOmitted),
       json::required("recordingIdentityNeutralized", &R::recordingIdentityNeutralized),
@@ -150,8 +157,9 @@ struct SynthesisRunOutput {
   std::string metadataPolicy;
   friend bool operator==(const SynthesisRunOutput&, const SynthesisRunOutput&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisRunOutput>) {
-  using R = SynthesisRunOutput;
+  using R = json::declared<SynthesisRunOutput, N>;
   return engineRecord<R>(
       "SynthesisRunOutput", json::required("output", &R::output), json::required("outputBytes", &R::outputBytes),
       json::required("outputSha256", &R::outputSha256), json::required("videoFrames", &R::videoFrames),
@@ -172,8 +180,9 @@ struct SynthesisRunValidation {
   bool playableContainerStructurallySupported = false;
   friend bool operator==(const SynthesisRunValidation&, const SynthesisRunValidation&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisRunValidation>) {
-  using R = SynthesisRunValidation;
+  using R = json::declared<SynthesisRunValidation, N>;
   return engineRecord<R>(
       "SynthesisRunValidation", json::required("completeAtomTree", &R::completeAtomTree),
       json::required("brawVideoTrackCount", &R::brawVideoTrackCount),
@@ -197,8 +206,9 @@ struct SynthesisRunReport {
   std::vector<std::string> limitations;
   friend bool operator==(const SynthesisRunReport&, const SynthesisRunReport&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SynthesisRunReport>) {
-  using R = SynthesisRunReport;
+  using R = json::declared<SynthesisRunReport, N>;
   return engineRecord<R>("SynthesisRunReport", json::required("schemaVersion", &R::schemaVersion),
                          json::required("execution", &R::execution), json::required("safety", &R::safety),
                          json::required("synthesis", &R::synthesis),
@@ -215,8 +225,9 @@ struct SdkValidationRunExecution {
   uint64_t maximumReportBytes = 0;
   friend bool operator==(const SdkValidationRunExecution&, const SdkValidationRunExecution&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkValidationRunExecution>) {
-  using R = SdkValidationRunExecution;
+  using R = json::declared<SdkValidationRunExecution, N>;
   return engineRecord<R>("SdkValidationRunExecution", json::required("jobId", &R::jobId),
                          json::required("expectedSdkVersion", &R::expectedSdkVersion),
                          json::required("maximumFrameChecks", &R::maximumFrameChecks),
@@ -235,8 +246,9 @@ struct SdkValidationRunSafety {
   bool finalInputHashesRecomputed = false;
   friend bool operator==(const SdkValidationRunSafety&, const SdkValidationRunSafety&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkValidationRunSafety>) {
-  using R = SdkValidationRunSafety;
+  using R = json::declared<SdkValidationRunSafety, N>;
   return engineRecord<R>("SdkValidationRunSafety", json::required("sdkHelperSha256Match", &R::sdkHelperSha256Match),
                          json::required("synthesisReportChainValidated", &R::synthesisReportChainValidated),
                          json::required("officialSdkReadOnlyDecodeAttempted", &R::officialSdkReadOnlyDecodeAttempted),
@@ -254,8 +266,9 @@ struct SdkStructuralPreflight {
   bool indexAndValidatedCandidatesExactlyAgree = false;
   friend bool operator==(const SdkStructuralPreflight&, const SdkStructuralPreflight&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkStructuralPreflight>) {
-  using R = SdkStructuralPreflight;
+  using R = json::declared<SdkStructuralPreflight, N>;
   return engineRecord<R>(
       "SdkStructuralPreflight", json::required("completeAtomTree", &R::completeAtomTree),
       json::required("validatedFrameCount", &R::validatedFrameCount),
@@ -275,8 +288,9 @@ struct SdkValidationRunReport {
   std::vector<std::string> limitations;
   friend bool operator==(const SdkValidationRunReport&, const SdkValidationRunReport&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkValidationRunReport>) {
-  using R = SdkValidationRunReport;
+  using R = json::declared<SdkValidationRunReport, N>;
   return engineRecord<R>("SdkValidationRunReport", json::required("schemaVersion", &R::schemaVersion),
                          json::required("execution", &R::execution), json::required("safety", &R::safety),
                          json::required("structuralPreflight", &R::structuralPreflight),

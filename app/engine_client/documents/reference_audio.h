@@ -20,8 +20,9 @@ struct ReferenceAudioProfileSource {
   std::string openMode;
   friend bool operator==(const ReferenceAudioProfileSource&, const ReferenceAudioProfileSource&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioProfileSource>) {
-  using R = ReferenceAudioProfileSource;
+  using R = json::declared<ReferenceAudioProfileSource, N>;
   return engineRecord<R>("ReferenceAudioProfileSource", json::required("path", &R::path),
                          json::required("sizeBytes", &R::sizeBytes), json::required("sha256", &R::sha256),
                          json::required("openMode", &R::openMode));
@@ -34,8 +35,9 @@ struct ReferenceAudioContainer {
   int64_t issueCount = 0;
   friend bool operator==(const ReferenceAudioContainer&, const ReferenceAudioContainer&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioContainer>) {
-  using R = ReferenceAudioContainer;
+  using R = json::declared<ReferenceAudioContainer, N>;
   return engineRecord<R>("ReferenceAudioContainer", json::required("completeAtomTree", &R::completeAtomTree),
                          json::required("completeSampleTables", &R::completeSampleTables),
                          json::required("parserLimitReached", &R::parserLimitReached),
@@ -48,8 +50,9 @@ struct ReferenceAudioTrackCounts {
   int64_t audio = 0;
   friend bool operator==(const ReferenceAudioTrackCounts&, const ReferenceAudioTrackCounts&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioTrackCounts>) {
-  using R = ReferenceAudioTrackCounts;
+  using R = json::declared<ReferenceAudioTrackCounts, N>;
   return engineRecord<R>("ReferenceAudioTrackCounts", json::required("total", &R::total),
                          json::required("brawVideo", &R::brawVideo), json::required("audio", &R::audio));
 }
@@ -79,8 +82,9 @@ struct ReferenceAudioTrackProfile {
   int64_t samplesOutsideMdat = 0;
   friend bool operator==(const ReferenceAudioTrackProfile&, const ReferenceAudioTrackProfile&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioTrackProfile>) {
-  using R = ReferenceAudioTrackProfile;
+  using R = json::declared<ReferenceAudioTrackProfile, N>;
   return engineRecord<R>(
       "ReferenceAudioTrackProfile", json::required("trackAtomOffset", &R::trackAtomOffset),
       json::optional("sampleEntry", &R::sampleEntry), json::optional("sampleEntryVersion", &R::sampleEntryVersion),
@@ -110,8 +114,9 @@ struct ReferenceAudioEligibility {
   std::string status;  // the engine's one-line verdict, in its own words
   friend bool operator==(const ReferenceAudioEligibility&, const ReferenceAudioEligibility&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioEligibility>) {
-  using R = ReferenceAudioEligibility;
+  using R = json::declared<ReferenceAudioEligibility, N>;
   return engineRecord<R>("ReferenceAudioEligibility",
                          json::required("deterministicParameterProfile", &R::deterministicParameterProfile),
                          json::required("supportedForCurrentPcm24Analysis", &R::supportedForCurrentPcm24Analysis),
@@ -126,8 +131,9 @@ struct ReferenceAudioProfileCheck {
   std::string evidence;
   friend bool operator==(const ReferenceAudioProfileCheck&, const ReferenceAudioProfileCheck&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioProfileCheck>) {
-  using R = ReferenceAudioProfileCheck;
+  using R = json::declared<ReferenceAudioProfileCheck, N>;
   return engineRecord<R>("ReferenceAudioProfileCheck", json::required("name", &R::name),
                          json::required("passed", &R::passed), json::required("evidence", &R::evidence));
 }
@@ -144,8 +150,9 @@ struct ReferenceAudioProfileReport {
   std::vector<std::string> limitations;
   friend bool operator==(const ReferenceAudioProfileReport&, const ReferenceAudioProfileReport&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ReferenceAudioProfileReport>) {
-  using R = ReferenceAudioProfileReport;
+  using R = json::declared<ReferenceAudioProfileReport, N>;
   return engineRecord<R>("ReferenceAudioProfileReport", json::required("schemaVersion", &R::schemaVersion),
                          json::required("purpose", &R::purpose), json::required("source", &R::source),
                          json::required("container", &R::container), json::required("trackCounts", &R::trackCounts),

@@ -38,8 +38,9 @@ struct SdkHelperFrameResult {
   bool outputWritten = false;
   friend bool operator==(const SdkHelperFrameResult&, const SdkHelperFrameResult&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkHelperFrameResult>) {
-  using R = SdkHelperFrameResult;
+  using R = json::declared<SdkHelperFrameResult, N>;
   return engineRecord<R>(
       "SdkHelperFrameResult", json::required("schemaVersion", &R::schemaVersion), json::required("clip", &R::clip),
       json::required("compiledHeaderSdkVersion", &R::compiledHeaderSdkVersion),
@@ -83,8 +84,9 @@ struct SdkFrameValidationResult {
   int64_t id() const { return referenceFrame; }
   friend bool operator==(const SdkFrameValidationResult&, const SdkFrameValidationResult&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<SdkFrameValidationResult>) {
-  using R = SdkFrameValidationResult;
+  using R = json::declared<SdkFrameValidationResult, N>;
   return engineRecord<R>(
       "SdkFrameValidationResult", json::required("schemaVersion", &R::schemaVersion),
       json::required("compiledHeaderSdkVersion", &R::compiledHeaderSdkVersion),

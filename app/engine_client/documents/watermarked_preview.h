@@ -22,8 +22,9 @@ struct WatermarkedPreviewSource {
   std::string openMode;
   friend bool operator==(const WatermarkedPreviewSource&, const WatermarkedPreviewSource&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<WatermarkedPreviewSource>) {
-  using R = WatermarkedPreviewSource;
+  using R = json::declared<WatermarkedPreviewSource, N>;
   return engineRecord<R>("WatermarkedPreviewSource", json::required("path", &R::path),
                          json::required("sizeBytes", &R::sizeBytes), json::required("sha256", &R::sha256),
                          json::required("openMode", &R::openMode));
@@ -40,8 +41,9 @@ struct WatermarkedPreviewValidationChain {
   bool priorSdkValidationPassed = false;
   friend bool operator==(const WatermarkedPreviewValidationChain&, const WatermarkedPreviewValidationChain&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<WatermarkedPreviewValidationChain>) {
-  using R = WatermarkedPreviewValidationChain;
+  using R = json::declared<WatermarkedPreviewValidationChain, N>;
   return engineRecord<R>(
       "WatermarkedPreviewValidationChain", json::required("synthesisReportPath", &R::synthesisReportPath),
       json::required("synthesisReportSha256", &R::synthesisReportSha256),
@@ -64,8 +66,9 @@ struct WatermarkedPreviewSafety {
   bool sourceWritesPerformed = false;
   friend bool operator==(const WatermarkedPreviewSafety&, const WatermarkedPreviewSafety&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<WatermarkedPreviewSafety>) {
-  using R = WatermarkedPreviewSafety;
+  using R = json::declared<WatermarkedPreviewSafety, N>;
   return engineRecord<R>(
       "WatermarkedPreviewSafety",
       json::required("exactSourceIdentityRecomputedBeforeRender", &R::exactSourceIdentityRecomputedBeforeRender),
@@ -86,8 +89,9 @@ struct WatermarkedPreviewPlayback {
   bool audioPresent = false;
   friend bool operator==(const WatermarkedPreviewPlayback&, const WatermarkedPreviewPlayback&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<WatermarkedPreviewPlayback>) {
-  using R = WatermarkedPreviewPlayback;
+  using R = json::declared<WatermarkedPreviewPlayback, N>;
   return engineRecord<R>("WatermarkedPreviewPlayback", json::required("kind", &R::kind),
                          json::required("frameIntervalMilliseconds", &R::frameIntervalMilliseconds),
                          json::required("loopsInGui", &R::loopsInGui),
@@ -100,8 +104,9 @@ struct WatermarkedPreviewWatermark {
   bool burnedIntoPixels = false;
   friend bool operator==(const WatermarkedPreviewWatermark&, const WatermarkedPreviewWatermark&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<WatermarkedPreviewWatermark>) {
-  using R = WatermarkedPreviewWatermark;
+  using R = json::declared<WatermarkedPreviewWatermark, N>;
   return engineRecord<R>("WatermarkedPreviewWatermark", json::required("text", &R::text),
                          json::required("placement", &R::placement),
                          json::required("burnedIntoPixels", &R::burnedIntoPixels));
@@ -119,8 +124,9 @@ struct WatermarkedPreviewFrame {
   int64_t id() const { return sequenceIndex; }
   friend bool operator==(const WatermarkedPreviewFrame&, const WatermarkedPreviewFrame&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<WatermarkedPreviewFrame>) {
-  using R = WatermarkedPreviewFrame;
+  using R = json::declared<WatermarkedPreviewFrame, N>;
   return engineRecord<R>("WatermarkedPreviewFrame", json::required("sequenceIndex", &R::sequenceIndex),
                          json::required("sourceFrameIndex", &R::sourceFrameIndex), json::required("path", &R::path),
                          json::required("sizeBytes", &R::sizeBytes), json::required("sha256", &R::sha256),
@@ -149,8 +155,9 @@ struct WatermarkedPreviewReport {
   std::vector<std::string> limitations;
   friend bool operator==(const WatermarkedPreviewReport&, const WatermarkedPreviewReport&) = default;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<WatermarkedPreviewReport>) {
-  using R = WatermarkedPreviewReport;
+  using R = json::declared<WatermarkedPreviewReport, N>;
   return engineRecord<R>(
       "WatermarkedPreviewReport", json::required("schemaVersion", &R::schemaVersion),
       json::required("purpose", &R::purpose), json::required("source", &R::source),

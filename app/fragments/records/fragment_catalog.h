@@ -134,8 +134,9 @@ bool isSha256Text(std::string_view text);
 bool isUuidText(std::string_view text);
 
 // Declared in ascending key order, so that the documents' keys come out sorted.
+template <int N = 0>
 constexpr auto json_record(json::tag<RecoveryFragment>) {
-  using R = RecoveryFragment;
+  using R = json::declared<RecoveryFragment, N>;
   return json::record<R>("RecoveryFragment", json::omittable("damagedFrames", &R::damagedFrames),
                          json::required("frameCount", &R::frameCount), json::required("id", &R::id),
                          json::required("planSHA256", &R::planSHA256),
@@ -153,8 +154,9 @@ constexpr auto json_record(json::tag<RecoveryFragment>) {
       .objects_only();
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FragmentCatalog>) {
-  using R = FragmentCatalog;
+  using R = json::declared<FragmentCatalog, N>;
   return json::record<R>("FragmentCatalog", json::required("coverageDescription", &R::coverageDescription),
                          json::required("fragments", &R::fragments), json::required("scanID", &R::scanID),
                          json::required("schemaVersion", &R::schemaVersion),
@@ -162,8 +164,9 @@ constexpr auto json_record(json::tag<FragmentCatalog>) {
       .objects_only();
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FrozenSelection>) {
-  using R = FrozenSelection;
+  using R = json::declared<FrozenSelection, N>;
   return json::record<R>("FrozenSelection", json::required("fragments", &R::fragments),
                          json::required("scanID", &R::scanID), json::required("schemaVersion", &R::schemaVersion),
                          json::required("sourceIdentity", &R::sourceIdentity))

@@ -77,8 +77,9 @@ struct FullFrameVerification {
                                                           int64_t lanes, FrameCheckWork work);
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FullFrameVerification>) {
-  using R = FullFrameVerification;
+  using R = json::declared<FullFrameVerification, N>;
   return json::record<R>("FullFrameVerification", json::required("schemaVersion", &R::schemaVersion),
                          json::required("expectedFrames", &R::expectedFrames),
                          json::required("checkedFrames", &R::checkedFrames),
@@ -103,8 +104,9 @@ struct RecoveredVideoVerification {
   friend bool operator==(const RecoveredVideoVerification&, const RecoveredVideoVerification&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<RecoveredVideoVerification>) {
-  using R = RecoveredVideoVerification;
+  using R = json::declared<RecoveredVideoVerification, N>;
   return json::record<R>("RecoveredVideoVerification", json::required("schemaVersion", &R::schemaVersion),
                          json::required("outputSha256", &R::outputSha256),
                          json::required("outputBytes", &R::outputBytes), json::required("scanID", &R::scanID),

@@ -42,8 +42,9 @@ struct FoundSoundSummary {
   friend bool operator==(const FoundSoundSummary&, const FoundSoundSummary&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FoundSoundSummary::Profile>) {
-  using R = FoundSoundSummary::Profile;
+  using R = json::declared<FoundSoundSummary::Profile, N>;
   return engineRecord<R>("FoundSoundSummary.Profile", json::required("sampleRate", &R::sampleRate),
                          json::required("bytesPerMoment", &R::bytesPerMoment),
                          json::required("momentsPerPicture", &R::momentsPerPicture),
@@ -51,14 +52,16 @@ constexpr auto json_record(json::tag<FoundSoundSummary::Profile>) {
                          json::required("leadReadFromProfile", &R::leadReadFromProfile));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FoundSoundSummary::Plan>) {
-  using R = FoundSoundSummary::Plan;
+  using R = json::declared<FoundSoundSummary::Plan, N>;
   return engineRecord<R>("FoundSoundSummary.Plan", json::required("momentsRecorded", &R::momentsRecorded),
                          json::required("momentsSilent", &R::momentsSilent));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FoundSoundSummary>) {
-  using R = FoundSoundSummary;
+  using R = json::declared<FoundSoundSummary, N>;
   return engineRecord<R>("FoundSoundSummary", json::required("status", &R::status),
                          json::omittable("profile", &R::profile), json::omittable("plan", &R::plan));
 }

@@ -25,8 +25,9 @@ struct SoundGap {
   friend bool operator==(const SoundGap&, const SoundGap&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SoundGap>) {
-  using R = SoundGap;
+  using R = json::declared<SoundGap, N>;
   return json::record<R>("SoundGap", json::required("after_frame", &R::afterFrame),
                          json::required("length_bytes", &R::lengthBytes),
                          json::required("output_offset", &R::outputOffset))
@@ -42,8 +43,9 @@ struct SoundManifest {
   static common::Result<SoundManifest> fromJSON(std::string_view text);
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SoundManifest>) {
-  using R = SoundManifest;
+  using R = json::declared<SoundManifest, N>;
   return json::record<R>("SoundManifest", json::required("gaps", &R::gaps)).objects_only();
 }
 

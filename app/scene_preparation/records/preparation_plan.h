@@ -55,8 +55,9 @@ inline constexpr auto kPreparationModes = json::enum_table<PreparationPlan::Mode
 });
 constexpr auto json_form(json::tag<PreparationPlan::Mode>) { return kPreparationModes; }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PreparationPlan>) {
-  using R = PreparationPlan;
+  using R = json::declared<PreparationPlan, N>;
   return json::record<R>("PreparationPlan", json::required("active", &R::active), json::required("mode", &R::mode),
                          json::required("scanID", &R::scanID), json::required("schemaVersion", &R::schemaVersion),
                          json::required("selected", &R::selected))

@@ -77,8 +77,9 @@ struct PreparedGroupRecord {
   friend bool operator==(const PreparedGroupRecord&, const PreparedGroupRecord&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<PreparedGroupRecord>) {
-  using R = PreparedGroupRecord;
+  using R = json::declared<PreparedGroupRecord, N>;
   return json::record<R>("PreparedGroupRecord", json::omittable("analysisRules", &R::analysisRules),
                          json::required("changedFrames", &R::changedFrames),
                          json::omittable("damageSchema", &R::damageSchema),

@@ -67,15 +67,17 @@ struct RecordingSamples {
   friend bool operator==(const RecordingSamples&, const RecordingSamples&) = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<RecordingSamples::Image>) {
-  using R = RecordingSamples::Image;
+  using R = json::declared<RecordingSamples::Image, N>;
   return json::record<R>("RecordingSamples.Image", json::required("file", &R::file),
                          json::required("sha256", &R::sha256))
       .objects_only();
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<RecordingSamples>) {
-  using R = RecordingSamples;
+  using R = json::declared<RecordingSamples, N>;
   return json::record<R>("RecordingSamples", json::omittable("failure", &R::failure),
                          json::required("groupID", &R::groupID), json::required("images", &R::images),
                          json::required("scanID", &R::scanID), json::required("schemaVersion", &R::schemaVersion))

@@ -53,8 +53,9 @@ struct SceneFrame {
   bool operator==(const SceneFrame&) const = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SceneFrame>) {
-  using R = SceneFrame;
+  using R = json::declared<SceneFrame, N>;
   return json::record<R>("SceneFrame", json::omittable("damagedSlices", &R::damagedSlices),
                          json::omittable("failure", &R::failure), json::omittable("image", &R::image),
                          json::required("index", &R::index), json::omittable("sha256", &R::sha256),
@@ -156,8 +157,9 @@ struct SceneSourceFrame {
   bool operator==(const SceneSourceFrame&) const = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SceneSourceFrame>) {
-  using R = SceneSourceFrame;
+  using R = json::declared<SceneSourceFrame, N>;
   return json::record<R>("SceneSourceFrame", json::required("index", &R::index), json::required("sha256", &R::sha256))
       .objects_only();
 }
@@ -182,8 +184,9 @@ struct SceneFragmentPlan {
   bool operator==(const SceneFragmentPlan&) const = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SceneFragmentPlan>) {
-  using R = SceneFragmentPlan;
+  using R = json::declared<SceneFragmentPlan, N>;
   return json::record<R>("SceneFragmentPlan", json::required("frameIndices", &R::frameIndices),
                          json::required("groupID", &R::groupID), json::required("imageHashes", &R::imageHashes),
                          json::required("originalTimingVerified", &R::originalTimingVerified),
@@ -208,8 +211,9 @@ struct SceneAnalysisReceipt {
   bool operator==(const SceneAnalysisReceipt&) const = default;
 };
 
+template <int N = 0>
 constexpr auto json_record(json::tag<SceneAnalysisReceipt>) {
-  using R = SceneAnalysisReceipt;
+  using R = json::declared<SceneAnalysisReceipt, N>;
   return json::record<R>("SceneAnalysisReceipt", json::required("attemptedFrames", &R::attemptedFrames),
                          json::required("completedGroups", &R::completedGroups), json::required("issues", &R::issues),
                          json::required("message", &R::message), json::required("scanID", &R::scanID),

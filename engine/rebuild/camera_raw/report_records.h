@@ -14,8 +14,9 @@ struct FrameRate {
   uint32_t numerator = 0;
   uint32_t denominator = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameRate>) {
-  using R = FrameRate;
+  using R = json::declared<FrameRate, N>;
   return json::record<R>("FrameRate", json::required("numerator", &R::numerator),
                          json::required("denominator", &R::denominator));
 }
@@ -26,8 +27,9 @@ struct FrameCounts {
   uint64_t damaged = 0;
   uint64_t missing = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<FrameCounts>) {
-  using R = FrameCounts;
+  using R = json::declared<FrameCounts, N>;
   return json::record<R>("FrameCounts", json::required("found", &R::found),
                          json::required("kept", &R::kept), json::required("damaged", &R::damaged),
                          json::required("missing", &R::missing));
@@ -41,8 +43,9 @@ struct Gap {
   uint64_t source_start = 0;
   uint64_t source_end = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<Gap>) {
-  using R = Gap;
+  using R = json::declared<Gap, N>;
   return json::record<R>("Gap", json::required("after_output_frame", &R::after_output_frame),
                          json::required("missing_frames", &R::missing_frames),
                          json::required("exact", &R::exact),
@@ -57,8 +60,9 @@ struct OtherTrack {
   uint64_t bytes = 0;
   uint64_t written_anew_bytes = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<OtherTrack>) {
-  using R = OtherTrack;
+  using R = json::declared<OtherTrack, N>;
   return json::record<R>("OtherTrack", json::required("handler", &R::handler),
                          json::required("chunks", &R::chunks), json::required("bytes", &R::bytes),
                          json::required("written_anew_bytes", &R::written_anew_bytes));

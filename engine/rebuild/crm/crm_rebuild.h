@@ -57,8 +57,9 @@ struct RebuildSummary {
   rebuild_report::Output output;
   std::vector<std::string> limitations;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<RebuildSummary>) {
-  using R = RebuildSummary;
+  using R = json::declared<RebuildSummary, N>;
   return json::record<R>("CrmRebuildSummary", json::required("width", &R::width),
                          json::required("height", &R::height),
                          json::required("frame_rate", &R::frame_rate),

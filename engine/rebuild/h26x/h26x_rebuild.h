@@ -457,8 +457,9 @@ struct ReportedRate {
   uint32_t denominator = 0;
   RateBasis basis = RateBasis::assumed;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<ReportedRate>) {
-  using R = ReportedRate;
+  using R = json::declared<ReportedRate, N>;
   return json::record<R>("FrameRate", json::required("numerator", &R::numerator),
                          json::required("denominator", &R::denominator), json::required("basis", &R::basis));
 }
@@ -472,8 +473,9 @@ struct PictureCounts {
   uint64_t estimated_missing = 0;
   uint64_t key_pictures = 0;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<PictureCounts>) {
-  using R = PictureCounts;
+  using R = json::declared<PictureCounts, N>;
   return json::record<R>("PictureCounts", json::required("found", &R::found),
                          json::required("recorded", &R::recorded), json::required("damaged", &R::damaged),
                          json::required("missing", &R::missing), json::required("dependent", &R::dependent),
@@ -481,8 +483,9 @@ constexpr auto json_record(json::tag<PictureCounts>) {
                          json::required("key_pictures", &R::key_pictures));
 }
 
+template <int N = 0>
 constexpr auto json_record(json::tag<FoundGap>) {
-  using R = FoundGap;
+  using R = json::declared<FoundGap, N>;
   return json::record<R>("PictureGap", json::optional("after_output_picture", &R::after_output_picture),
                          json::required("source_start", &R::source_start),
                          json::required("source_end", &R::source_end), json::required("pictures", &R::pictures),
@@ -505,8 +508,9 @@ struct RebuildSummary {
   std::optional<std::string> starts_at_timecode;
   std::vector<std::string> limitations;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<RebuildSummary>) {
-  using R = RebuildSummary;
+  using R = json::declared<RebuildSummary, N>;
   return json::record<R>("H26xRebuildSummary", json::required("codec", &R::codec),
                          json::required("width", &R::width), json::required("height", &R::height),
                          json::required("description_basis", &R::description_basis),

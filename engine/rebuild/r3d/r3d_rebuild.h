@@ -213,8 +213,9 @@ struct Gap {
   uint64_t source_start = 0;  // where the frame before the run ends
   uint64_t source_end = 0;    // where the frame after the run begins
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<Gap>) {
-  using R = Gap;
+  using R = json::declared<Gap, N>;
   return json::record<R>("R3dGap", json::required("after_output_frame", &R::after_output_frame),
                          json::required("missing_frames", &R::missing_frames),
                          json::required("source_start", &R::source_start),
@@ -283,8 +284,9 @@ struct RebuildSummary {
   rebuild_report::Output output;
   std::vector<std::string> limitations;
 };
+template <int N = 0>
 constexpr auto json_record(json::tag<RebuildSummary>) {
-  using R = RebuildSummary;
+  using R = json::declared<RebuildSummary, N>;
   return json::record<R>("R3dRebuildSummary", json::required("layout", &R::layout),
                          json::required("version", &R::version), json::required("width", &R::width),
                          json::required("height", &R::height),
