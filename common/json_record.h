@@ -124,6 +124,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "common/json.h"
 #include "common/json_stream.h"
 #include "common/result.h"
@@ -142,12 +143,8 @@ struct tag {};
 //   constexpr auto json_record(json::tag<Candidate>) {
 //     using R = json::declared<Candidate, N>;
 //     ...
-template <typename T, int>
-struct declared_as {
-  using type = T;
-};
 template <typename T, int N>
-using declared = typename declared_as<T, N>::type;
+using declared = common::declared<T, N>;
 
 // ---------------------------------------------------------------------------------------
 // Fields and records

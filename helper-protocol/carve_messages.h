@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/protocol_error.h"
@@ -46,8 +47,9 @@ struct HelperFileCarveStartRequest {
 
   friend bool operator==(const HelperFileCarveStartRequest&, const HelperFileCarveStartRequest&) = default;
   static constexpr std::string_view messageName = "HelperFileCarveStartRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileCarveStartRequest;
+    using M = common::declared<HelperFileCarveStartRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("physicalDeviceIdentitySha256", &M::physicalDeviceIdentitySha256),
                       field("expectedSizeBytes", &M::expectedSizeBytes),
@@ -68,8 +70,9 @@ struct HelperFileCarveJobRequest {
 
   friend bool operator==(const HelperFileCarveJobRequest&, const HelperFileCarveJobRequest&) = default;
   static constexpr std::string_view messageName = "HelperFileCarveJobRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileCarveJobRequest;
+    using M = common::declared<HelperFileCarveJobRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("carveId", &M::carveId)};
   }
 };
@@ -113,8 +116,9 @@ struct HelperFileCarveStatusResponse {
 
   friend bool operator==(const HelperFileCarveStatusResponse&, const HelperFileCarveStatusResponse&) = default;
   static constexpr std::string_view messageName = "HelperFileCarveStatusResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileCarveStatusResponse;
+    using M = common::declared<HelperFileCarveStatusResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("carveId", &M::carveId),
                       field("physicalDeviceIdentitySha256", &M::physicalDeviceIdentitySha256),
@@ -147,8 +151,9 @@ struct HelperFileCarveListResponse {
 
   friend bool operator==(const HelperFileCarveListResponse&, const HelperFileCarveListResponse&) = default;
   static constexpr std::string_view messageName = "HelperFileCarveListResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileCarveListResponse;
+    using M = common::declared<HelperFileCarveListResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("carves", &M::carves)};
   }
 };

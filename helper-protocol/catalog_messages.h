@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/protocol_error.h"
 #include "helper-protocol/read_only_open.h"
@@ -58,8 +59,9 @@ struct HelperFileCatalogStartRequest {
 
   friend bool operator==(const HelperFileCatalogStartRequest&, const HelperFileCatalogStartRequest&) = default;
   static constexpr std::string_view messageName = "HelperFileCatalogStartRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileCatalogStartRequest;
+    using M = common::declared<HelperFileCatalogStartRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("physicalDeviceIdentitySha256", &M::physicalDeviceIdentitySha256),
                       field("expectedSizeBytes", &M::expectedSizeBytes),
@@ -79,8 +81,9 @@ struct HelperFileCatalogJobRequest {
 
   friend bool operator==(const HelperFileCatalogJobRequest&, const HelperFileCatalogJobRequest&) = default;
   static constexpr std::string_view messageName = "HelperFileCatalogJobRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileCatalogJobRequest;
+    using M = common::declared<HelperFileCatalogJobRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("catalogId", &M::catalogId)};
   }
 };
@@ -125,8 +128,9 @@ struct HelperFileCatalogStatusResponse {
 
   friend bool operator==(const HelperFileCatalogStatusResponse&, const HelperFileCatalogStatusResponse&) = default;
   static constexpr std::string_view messageName = "HelperFileCatalogStatusResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileCatalogStatusResponse;
+    using M = common::declared<HelperFileCatalogStatusResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("catalogId", &M::catalogId),
                       field("physicalDeviceIdentitySha256", &M::physicalDeviceIdentitySha256),
@@ -160,8 +164,9 @@ struct HelperFileCatalogListResponse {
 
   friend bool operator==(const HelperFileCatalogListResponse&, const HelperFileCatalogListResponse&) = default;
   static constexpr std::string_view messageName = "HelperFileCatalogListResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileCatalogListResponse;
+    using M = common::declared<HelperFileCatalogListResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("catalogs", &M::catalogs)};
   }
 };

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/journal.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/protocol_error.h"
@@ -62,8 +63,9 @@ struct HelperPhysicalExtractionStartRequest {
   friend bool operator==(const HelperPhysicalExtractionStartRequest&,
                          const HelperPhysicalExtractionStartRequest&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalExtractionStartRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalExtractionStartRequest;
+    using M = common::declared<HelperPhysicalExtractionStartRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("scanJobId", &M::scanJobId),
                       field("groupId", &M::groupId),
@@ -89,8 +91,9 @@ struct HelperPhysicalExtractionJobRequest {
   friend bool operator==(const HelperPhysicalExtractionJobRequest&,
                          const HelperPhysicalExtractionJobRequest&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalExtractionJobRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalExtractionJobRequest;
+    using M = common::declared<HelperPhysicalExtractionJobRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("scanJobId", &M::scanJobId),
                       field("extractionId", &M::extractionId)};
   }
@@ -138,8 +141,9 @@ struct HelperPhysicalExtractionStatusResponse {
   friend bool operator==(const HelperPhysicalExtractionStatusResponse&,
                          const HelperPhysicalExtractionStatusResponse&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalExtractionStatusResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalExtractionStatusResponse;
+    using M = common::declared<HelperPhysicalExtractionStatusResponse, N>;
     return std::tuple{field("sourceVerification", &M::sourceVerification),
                       field("diagnosticEvents", &M::diagnosticEvents),
                       field("schemaVersion", &M::schemaVersion),
@@ -181,8 +185,9 @@ struct HelperPhysicalExtractionListResponse {
   friend bool operator==(const HelperPhysicalExtractionListResponse&,
                          const HelperPhysicalExtractionListResponse&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalExtractionListResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalExtractionListResponse;
+    using M = common::declared<HelperPhysicalExtractionListResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("extractions", &M::extractions)};
   }
 };
@@ -202,8 +207,9 @@ struct HelperExtractionDiscardResponse {
 
   friend bool operator==(const HelperExtractionDiscardResponse&, const HelperExtractionDiscardResponse&) = default;
   static constexpr std::string_view messageName = "HelperExtractionDiscardResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperExtractionDiscardResponse;
+    using M = common::declared<HelperExtractionDiscardResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("extractionId", &M::extractionId),
                       field("discarded", &M::discarded), field("freedBytes", &M::freedBytes),
                       field("errorCode", &M::errorCode)};

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/protocol_error.h"
 
@@ -46,8 +47,9 @@ struct HelperFileExtractionStartRequest {
 
   friend bool operator==(const HelperFileExtractionStartRequest&, const HelperFileExtractionStartRequest&) = default;
   static constexpr std::string_view messageName = "HelperFileExtractionStartRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileExtractionStartRequest;
+    using M = common::declared<HelperFileExtractionStartRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("catalogId", &M::catalogId),
                       field("fileIds", &M::fileIds),
                       field("acknowledgeSourceWillRemainUnmounted", &M::acknowledgeSourceWillRemainUnmounted),
@@ -74,8 +76,9 @@ struct HelperCarveExtractionStartRequest {
   friend bool operator==(const HelperCarveExtractionStartRequest&,
                          const HelperCarveExtractionStartRequest&) = default;
   static constexpr std::string_view messageName = "HelperCarveExtractionStartRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperCarveExtractionStartRequest;
+    using M = common::declared<HelperCarveExtractionStartRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("carveJobId", &M::carveJobId),
                       field("carveIds", &M::carveIds),
                       field("acknowledgeSourceWillRemainUnmounted", &M::acknowledgeSourceWillRemainUnmounted),
@@ -98,8 +101,9 @@ struct HelperFileExtractionJobRequest {
 
   friend bool operator==(const HelperFileExtractionJobRequest&, const HelperFileExtractionJobRequest&) = default;
   static constexpr std::string_view messageName = "HelperFileExtractionJobRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileExtractionJobRequest;
+    using M = common::declared<HelperFileExtractionJobRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("catalogId", &M::catalogId),
                       field("extractionId", &M::extractionId)};
   }
@@ -143,8 +147,9 @@ struct HelperFileExtractionStatusResponse {
   friend bool operator==(const HelperFileExtractionStatusResponse&,
                          const HelperFileExtractionStatusResponse&) = default;
   static constexpr std::string_view messageName = "HelperFileExtractionStatusResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperFileExtractionStatusResponse;
+    using M = common::declared<HelperFileExtractionStatusResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("catalogId", &M::catalogId),
                       field("extractionId", &M::extractionId),

@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/message.h"
 #include "platform/unique_fd.h"
 
@@ -46,8 +47,9 @@ struct HelperDiagnosticEvent {
   friend bool operator==(const HelperDiagnosticEvent&, const HelperDiagnosticEvent&) = default;
 
   static constexpr std::string_view messageName = "HelperDiagnosticEvent";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperDiagnosticEvent;
+    using M = common::declared<HelperDiagnosticEvent, N>;
     return std::tuple{
         field("timestamp", &M::timestamp), field("helperPID", &M::helperPID),
         field("applicationBuild", &M::applicationBuild), field("operationID", &M::operationID),

@@ -8,11 +8,15 @@
 //     int64_t schemaVersion = 1;
 //     std::string jobId;
 //     static constexpr std::string_view messageName = "HelperPhysicalScanJobRequest";
+//     template <int N = 0>
 //     static constexpr auto wireFields() {
-//       using M = HelperPhysicalScanJobRequest;
+//       using M = common::declared<HelperPhysicalScanJobRequest, N>;
 //       return std::tuple{field("schemaVersion", &M::schemaVersion), field("jobId", &M::jobId)};
 //     }
 //   };
+//
+// The list is a template (its type named through `common::declared`) so that it is built only
+// in the sources that code the message, not in every source that includes its header.
 //
 // A member's C++ type says how it is coded:
 //   int64_t, uint64_t, int32_t, uint32_t   JSON integer, range-checked; fractions refused
@@ -42,6 +46,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 

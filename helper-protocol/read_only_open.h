@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/declared_type.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/protocol_error.h"
 
@@ -28,8 +29,9 @@ struct HelperReadOnlyOpenRequest {
 
   friend bool operator==(const HelperReadOnlyOpenRequest&, const HelperReadOnlyOpenRequest&) = default;
   static constexpr std::string_view messageName = "HelperReadOnlyOpenRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperReadOnlyOpenRequest;
+    using M = common::declared<HelperReadOnlyOpenRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("physicalDeviceIdentitySha256", &M::physicalDeviceIdentitySha256),
                       field("expectedSizeBytes", &M::expectedSizeBytes),
@@ -66,8 +68,9 @@ struct HelperReadOnlyOpenResponse {
 
   friend bool operator==(const HelperReadOnlyOpenResponse&, const HelperReadOnlyOpenResponse&) = default;
   static constexpr std::string_view messageName = "HelperReadOnlyOpenResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperReadOnlyOpenResponse;
+    using M = common::declared<HelperReadOnlyOpenResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("status", &M::status),
                       field("physicalDeviceIdentitySha256", &M::physicalDeviceIdentitySha256),
@@ -110,8 +113,9 @@ struct HelperReadStability {
 
   friend bool operator==(const HelperReadStability&, const HelperReadStability&) = default;
   static constexpr std::string_view messageName = "HelperReadStability";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperReadStability;
+    using M = common::declared<HelperReadStability, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("stretches", &M::stretches),
                       field("bytesReadTwice", &M::bytesReadTwice), field("blocksCompared", &M::blocksCompared),
                       field("blocksDiffering", &M::blocksDiffering)};

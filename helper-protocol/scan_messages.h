@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/journal.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/protocol_error.h"
@@ -65,8 +66,9 @@ struct HelperPhysicalScanStartRequest {
 
   friend bool operator==(const HelperPhysicalScanStartRequest&, const HelperPhysicalScanStartRequest&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalScanStartRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalScanStartRequest;
+    using M = common::declared<HelperPhysicalScanStartRequest, N>;
     return std::tuple{field("extendScanJobId", &M::extendScanJobId),
                       field("schemaVersion", &M::schemaVersion),
                       field("physicalDeviceIdentitySha256", &M::physicalDeviceIdentitySha256),
@@ -89,8 +91,9 @@ struct HelperPhysicalScanJobRequest {
 
   friend bool operator==(const HelperPhysicalScanJobRequest&, const HelperPhysicalScanJobRequest&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalScanJobRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalScanJobRequest;
+    using M = common::declared<HelperPhysicalScanJobRequest, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("jobId", &M::jobId)};
   }
 };
@@ -119,8 +122,9 @@ struct HelperPhysicalScanGroupSummary {
 
   friend bool operator==(const HelperPhysicalScanGroupSummary&, const HelperPhysicalScanGroupSummary&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalScanGroupSummary";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalScanGroupSummary;
+    using M = common::declared<HelperPhysicalScanGroupSummary, N>;
     return std::tuple{field("groupId", &M::groupId),
                       field("hypothesisOnly", &M::hypothesisOnly),
                       field("width", &M::width),
@@ -148,8 +152,9 @@ struct HelperPhysicalGroupsRequest {
 
   friend bool operator==(const HelperPhysicalGroupsRequest&, const HelperPhysicalGroupsRequest&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalGroupsRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalGroupsRequest;
+    using M = common::declared<HelperPhysicalGroupsRequest, N>;
     return std::tuple{field("jobId", &M::jobId), field("page", &M::page)};
   }
 };
@@ -162,8 +167,9 @@ struct HelperPhysicalGroupsResponse {
 
   friend bool operator==(const HelperPhysicalGroupsResponse&, const HelperPhysicalGroupsResponse&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalGroupsResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalGroupsResponse;
+    using M = common::declared<HelperPhysicalGroupsResponse, N>;
     return std::tuple{field("jobId", &M::jobId), field("page", &M::page), field("groups", &M::groups),
                       field("errorCode", &M::errorCode)};
   }
@@ -207,8 +213,9 @@ struct HelperPhysicalScanStatusResponse {
 
   friend bool operator==(const HelperPhysicalScanStatusResponse&, const HelperPhysicalScanStatusResponse&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalScanStatusResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalScanStatusResponse;
+    using M = common::declared<HelperPhysicalScanStatusResponse, N>;
     return std::tuple{field("diagnosticEvents", &M::diagnosticEvents),
                       field("schemaVersion", &M::schemaVersion),
                       field("createdAtUnixSeconds", &M::createdAtUnixSeconds),
@@ -244,8 +251,9 @@ struct HelperPhysicalScanListResponse {
 
   friend bool operator==(const HelperPhysicalScanListResponse&, const HelperPhysicalScanListResponse&) = default;
   static constexpr std::string_view messageName = "HelperPhysicalScanListResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalScanListResponse;
+    using M = common::declared<HelperPhysicalScanListResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("jobs", &M::jobs)};
   }
 };
@@ -265,8 +273,9 @@ struct HelperScanDeletionResponse {
 
   friend bool operator==(const HelperScanDeletionResponse&, const HelperScanDeletionResponse&) = default;
   static constexpr std::string_view messageName = "HelperScanDeletionResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperScanDeletionResponse;
+    using M = common::declared<HelperScanDeletionResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("jobId", &M::jobId),
                       field("deleted", &M::deleted), field("freedBytes", &M::freedBytes),
                       field("errorCode", &M::errorCode)};

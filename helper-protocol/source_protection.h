@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/protocol_error.h"
 
@@ -60,8 +61,9 @@ struct HelperSourceProtectionRequest {
 
   friend bool operator==(const HelperSourceProtectionRequest&, const HelperSourceProtectionRequest&) = default;
   static constexpr std::string_view messageName = "HelperSourceProtectionRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperSourceProtectionRequest;
+    using M = common::declared<HelperSourceProtectionRequest, N>;
     return std::tuple{field("action", &M::action), field("identity", &M::identity),
                       field("expectedSizeBytes", &M::expectedSizeBytes),
                       field("connectWindowSeconds", &M::connectWindowSeconds), field("volume", &M::volume)};
@@ -94,8 +96,9 @@ struct HelperProtectedSource {
 
   friend bool operator==(const HelperProtectedSource&, const HelperProtectedSource&) = default;
   static constexpr std::string_view messageName = "HelperProtectedSource";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperProtectedSource;
+    using M = common::declared<HelperProtectedSource, N>;
     return std::tuple{field("identity", &M::identity), field("sizeBytes", &M::sizeBytes),
                       field("volumeUUIDs", &M::volumeUUIDs), field("ownerUserId", &M::ownerUserId),
                       field("protectedSince", &M::protectedSince)};
@@ -129,8 +132,9 @@ struct HelperSourceProtectionResponse {
 
   friend bool operator==(const HelperSourceProtectionResponse&, const HelperSourceProtectionResponse&) = default;
   static constexpr std::string_view messageName = "HelperSourceProtectionResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperSourceProtectionResponse;
+    using M = common::declared<HelperSourceProtectionResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("protected", &M::protectedSources),
                       field("writableVolumes", &M::writableVolumes),

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/declared_type.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/protocol_error.h"
 
@@ -30,8 +31,9 @@ struct HelperSourceReleaseRequest {
 
   friend bool operator==(const HelperSourceReleaseRequest&, const HelperSourceReleaseRequest&) = default;
   static constexpr std::string_view messageName = "HelperSourceReleaseRequest";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperSourceReleaseRequest;
+    using M = common::declared<HelperSourceReleaseRequest, N>;
     return std::tuple{field("identity", &M::identity), field("expectedSizeBytes", &M::expectedSizeBytes)};
   }
 };
@@ -57,8 +59,9 @@ struct HelperSourceReleaseResponse {
 
   friend bool operator==(const HelperSourceReleaseResponse&, const HelperSourceReleaseResponse&) = default;
   static constexpr std::string_view messageName = "HelperSourceReleaseResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperSourceReleaseResponse;
+    using M = common::declared<HelperSourceReleaseResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("identity", &M::identity),
                       field("deviceIdentifier", &M::deviceIdentifier), field("released", &M::released),
                       field("errorCode", &M::errorCode)};

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/journal.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/protocol_error.h"
@@ -33,8 +34,9 @@ struct ChangedRange {
 
   friend bool operator==(const ChangedRange&, const ChangedRange&) = default;
   static constexpr std::string_view messageName = "ChangedRange";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = ChangedRange;
+    using M = common::declared<ChangedRange, N>;
     return std::tuple{field("offset", &M::offset), field("length", &M::length),
                       field("expectedSha256", &M::expectedSha256), field("observedSha256", &M::observedSha256)};
   }
@@ -64,8 +66,9 @@ struct SourceVerificationDiagnostic {
 
   friend bool operator==(const SourceVerificationDiagnostic&, const SourceVerificationDiagnostic&) = default;
   static constexpr std::string_view messageName = "SourceVerificationDiagnostic";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = SourceVerificationDiagnostic;
+    using M = common::declared<SourceVerificationDiagnostic, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("outcome", &M::outcome),
                       field("sourceIdentitySha256", &M::sourceIdentitySha256),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/constants.h"
 #include "helper-protocol/message.h"
 
@@ -42,8 +43,9 @@ struct HelperStatusResponse {
   friend bool operator==(const HelperStatusResponse&, const HelperStatusResponse&) = default;
 
   static constexpr std::string_view messageName = "HelperStatusResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperStatusResponse;
+    using M = common::declared<HelperStatusResponse, N>;
     return std::tuple{
         field("schemaVersion", &M::schemaVersion),
         field("protocolVersion", &M::protocolVersion),

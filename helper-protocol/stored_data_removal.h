@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "helper-protocol/message.h"
 
 namespace helper_protocol {
@@ -37,8 +38,9 @@ struct HelperStoredDataRemovalResponse {
 
   friend bool operator==(const HelperStoredDataRemovalResponse&, const HelperStoredDataRemovalResponse&) = default;
   static constexpr std::string_view messageName = "HelperStoredDataRemovalResponse";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperStoredDataRemovalResponse;
+    using M = common::declared<HelperStoredDataRemovalResponse, N>;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("removed", &M::removed),
                       field("freedBytes", &M::freedBytes),       field("releasedSources", &M::releasedSources),
                       field("errorCode", &M::errorCode),         field("leftBehind", &M::leftBehind)};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/helper_client/privileged_helper_client_error.h"
+#include "common/declared_type.h"
 #include "common/result.h"
 #include "helper-protocol/extraction_messages.h"
 #include "helper-protocol/message.h"
@@ -57,8 +58,9 @@ class HelperDiagnosticsCommand {
     std::string message;
     friend bool operator==(const Failure&, const Failure&) = default;
     static constexpr std::string_view messageName = "HelperDiagnosticsFailure";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = Failure;
+      using M = common::declared<Failure, N>;
       return std::tuple{hp::field("stage", &M::stage), hp::field("scanJobId", &M::scanJobId),
                         hp::field("code", &M::code), hp::field("message", &M::message)};
     }
@@ -68,8 +70,9 @@ class HelperDiagnosticsCommand {
     std::string scanJobId;
     std::vector<hp::HelperPhysicalExtractionStatusResponse> jobs;
     static constexpr std::string_view messageName = "HelperDiagnosticsScanExtractions";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = ScanExtractions;
+      using M = common::declared<ScanExtractions, N>;
       return std::tuple{hp::field("scanJobId", &M::scanJobId), hp::field("jobs", &M::jobs)};
     }
   };
@@ -92,8 +95,9 @@ class HelperDiagnosticsCommand {
     bool succeeded() const { return errors.empty(); }
 
     static constexpr std::string_view messageName = "HelperDiagnosticsReport";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = Report;
+      using M = common::declared<Report, N>;
       return std::tuple{hp::field("schemaVersion", &M::schemaVersion),
                         hp::field("command", &M::command),
                         hp::field("output", &M::output),

@@ -32,6 +32,35 @@ QString ExportError::description() const {
 
 namespace {
 
+// The manifest's keys (the engine's batch report of extract-file and extract-carved).
+namespace manifest_keys {
+inline constexpr auto validation = [] {
+  using R = Validation;
+  return json::record<R>("Validation", json::required("passed", &R::passed),
+                         json::omittable("validation_scope", &R::validationScope),
+                         json::omittable("playback_verified", &R::playbackVerified),
+                         json::omittable("failure_reason", &R::failureReason),
+                         json::omittable("conditions", &R::conditions),
+                         json::omittable("trailing_zero_bytes", &R::trailingZeroBytes),
+                         json::omittable("sample_tables_inspected", &R::sampleTablesInspected),
+                         json::omittable("indexed_video_samples", &R::indexedVideoSamples),
+                         json::omittable("unindexed_media_bytes", &R::unindexedMediaBytes),
+                         json::omittable("playback", &R::playback),
+                         json::omittable("playback_decoded_pictures", &R::playbackDecodedPictures),
+                         json::omittable("playback_expected_pictures", &R::playbackExpectedPictures))
+      .objects_only();
+}();
+inline constexpr auto entry = [] {
+  using R = Entry;
+  return json::record<R>("Entry", json::required("output_path", &R::outputPath),
+                         json::required("output_bytes", &R::outputBytes),
+                         json::required("output_sha256", &R::outputSha256),
+                         json::required("source_writes_performed", &R::sourceWritesPerformed),
+                         json::required("validation", &R::validation, validation))
+      .objects_only();
+}();
+}  // namespace manifest_keys
+
 struct ManifestText {
   int64_t schemaVersion = 0;
   int64_t extracted = 0;

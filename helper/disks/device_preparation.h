@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "common/result.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/read_only_open.h"
@@ -36,8 +37,9 @@ struct EnginePreflight {
     std::optional<std::string> volumeUuid;
     bool mounted = false;
     static constexpr std::string_view messageName = "EngineVolume";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = EngineVolume;
+      using M = common::declared<EngineVolume, N>;
       using helper_protocol::field;
       return std::tuple{field("device_identifier", &M::deviceIdentifier), field("volume_uuid", &M::volumeUuid),
                         field("mounted", &M::mounted)};
@@ -53,8 +55,9 @@ struct EnginePreflight {
     bool readyForPrivilegedReadOnlyOpen = false;
     std::optional<std::vector<EngineVolume>> volumes;
     static constexpr std::string_view messageName = "EngineDevice";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = EngineDevice;
+      using M = common::declared<EngineDevice, N>;
       using helper_protocol::field;
       return std::tuple{field("identity_sha256", &M::identitySha256),
                         field("device_identifier", &M::deviceIdentifier),
@@ -71,8 +74,9 @@ struct EnginePreflight {
     bool sourceOpened = false;
     bool scanStarted = false;
     static constexpr std::string_view messageName = "EngineSafety";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = EngineSafety;
+      using M = common::declared<EngineSafety, N>;
       using helper_protocol::field;
       return std::tuple{field("discovery_is_read_only", &M::discoveryIsReadOnly),
                         field("source_opened", &M::sourceOpened), field("scan_started", &M::scanStarted)};
@@ -88,8 +92,9 @@ struct EnginePreflight {
   EngineSafety safety;
 
   static constexpr std::string_view messageName = "EnginePreflight";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = EnginePreflight;
+    using M = common::declared<EnginePreflight, N>;
     using helper_protocol::field;
     return std::tuple{field("schema_version", &M::schemaVersion),
                       field("requested_identity_sha256", &M::requestedIdentitySha256),

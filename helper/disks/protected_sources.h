@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "common/result.h"
 #include "helper-protocol/message.h"
 #include "helper-protocol/source_protection.h"
@@ -60,8 +61,9 @@ struct OwnReadOnlyFlag {
 
   friend bool operator==(const OwnReadOnlyFlag&, const OwnReadOnlyFlag&) = default;
   static constexpr std::string_view messageName = "OwnReadOnlyFlag";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = OwnReadOnlyFlag;
+    using M = common::declared<OwnReadOnlyFlag, N>;
     return std::tuple{helper_protocol::field("disk", &M::disk), helper_protocol::field("medium", &M::medium),
                       helper_protocol::field("wasReadOnly", &M::wasReadOnly)};
   }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "helper-protocol/extraction_messages.h"
@@ -69,8 +70,9 @@ struct CatalogIdentity {
     std::string fullSourceSha256;
     uint64_t fullHashBytesRecorded = 0;
     static constexpr std::string_view messageName = "Device";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = Device;
+      using M = common::declared<Device, N>;
       using helper_protocol::field;
       return std::tuple{field("recorded_path", &M::recordedPath), field("size_bytes", &M::sizeBytes),
                         field("full_source_sha256", &M::fullSourceSha256),
@@ -101,8 +103,9 @@ struct CatalogProgress {
   uint64_t phaseTotalUnits = 0;
   std::string phaseUnit;
   static constexpr std::string_view messageName = "CatalogProgress";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = CatalogProgress;
+    using M = common::declared<CatalogProgress, N>;
     using helper_protocol::field;
     return std::tuple{field("schema_version", &M::schemaVersion), field("phase", &M::phase),
                       field("phase_completed_units", &M::phaseCompletedUnits),
@@ -122,8 +125,9 @@ struct EngineExtractionReport {
     bool everyReturnedByteVerified = false;
     bool wholeSourceVerified = false;
     static constexpr std::string_view messageName = "BlockVerification";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = BlockVerification;
+      using M = common::declared<BlockVerification, N>;
       using helper_protocol::field;
       return std::tuple{field("scope", &M::scope), field("checkpoint_sha256", &M::checkpointSha256),
                         field("verified_blocks", &M::verifiedBlocks), field("verified_bytes", &M::verifiedBytes),
@@ -145,8 +149,9 @@ struct EngineExtractionReport {
     int64_t width = 0;
     int64_t height = 0;
     static constexpr std::string_view messageName = "SelectedGroup";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = SelectedGroup;
+      using M = common::declared<SelectedGroup, N>;
       using helper_protocol::field;
       return std::tuple{field("group_id", &M::groupId), field("expected_frame_count", &M::expectedFrameCount),
                         field("expected_total_validated_frame_bytes", &M::expectedTotalValidatedFrameBytes),
@@ -159,8 +164,9 @@ struct EngineExtractionReport {
     bool exactGroupByteCountMatch = false;
     bool profileMatchForEveryFrame = false;
     static constexpr std::string_view messageName = "Validation";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = Validation;
+      using M = common::declared<Validation, N>;
       using helper_protocol::field;
       return std::tuple{field("valid_frames_revalidated", &M::validFramesRevalidated),
                         field("exact_group_frame_count_match", &M::exactGroupFrameCountMatch),
@@ -175,8 +181,9 @@ struct EngineExtractionReport {
     std::string sha256;
     bool sourceWritesPerformed = false;
     static constexpr std::string_view messageName = "File";
+    template <int N = 0>
     static constexpr auto wireFields() {
-      using M = File;
+      using M = common::declared<File, N>;
       using helper_protocol::field;
       return std::tuple{field("path", &M::path), field("size_bytes", &M::sizeBytes), field("sha256", &M::sha256),
                         field("source_writes_performed", &M::sourceWritesPerformed)};
@@ -192,8 +199,9 @@ struct EngineExtractionReport {
   std::optional<File> sound;
 
   static constexpr std::string_view messageName = "EngineExtractionReport";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = EngineExtractionReport;
+    using M = common::declared<EngineExtractionReport, N>;
     using helper_protocol::field;
     return std::tuple{field("source", &M::source),
                       field("preview_sample_candidate_indices", &M::previewSampleCandidateIndices),
@@ -241,8 +249,9 @@ struct PersistedPhysicalExtraction {
   helper_protocol::HelperPhysicalExtractionStartRequest request;
   helper_protocol::HelperPhysicalExtractionStatusResponse status;
   static constexpr std::string_view messageName = "PersistedPhysicalExtraction";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = PersistedPhysicalExtraction;
+    using M = common::declared<PersistedPhysicalExtraction, N>;
     using helper_protocol::field;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("ownerUserId", &M::ownerUserId),
                       field("request", &M::request), field("status", &M::status)};

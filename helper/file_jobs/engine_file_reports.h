@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/declared_type.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "helper-protocol/message.h"
@@ -35,8 +36,9 @@ struct EngineFileCatalogSummary {
 
   friend bool operator==(const EngineFileCatalogSummary&, const EngineFileCatalogSummary&) = default;
   static constexpr std::string_view messageName = "Summary";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = EngineFileCatalogSummary;
+    using M = common::declared<EngineFileCatalogSummary, N>;
     using helper_protocol::field;
     return std::tuple{field("volume_count", &M::volumeCount),
                       field("files_total", &M::filesTotal),
@@ -63,8 +65,9 @@ struct EngineCarveSummary {
 
   friend bool operator==(const EngineCarveSummary&, const EngineCarveSummary&) = default;
   static constexpr std::string_view messageName = "Summary";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = EngineCarveSummary;
+    using M = common::declared<EngineCarveSummary, N>;
     using helper_protocol::field;
     return std::tuple{field("hits", &M::hits),
                       field("complete_files", &M::completeFiles),
@@ -130,8 +133,9 @@ struct EngineCarveProgress {
   bool completed = false;
 
   static constexpr std::string_view messageName = "EngineCarveProgress";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = EngineCarveProgress;
+    using M = common::declared<EngineCarveProgress, N>;
     using helper_protocol::field;
     return std::tuple{field("schema_version", &M::schemaVersion),
                       field("phase", &M::phase),

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/declared_type.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "helper-protocol/scan_messages.h"
@@ -52,8 +53,9 @@ inline constexpr size_t legacyGroups = 1'000'000;
 // A group summary as the engine writes it: the same values under snake_case keys.
 struct EngineGroupSummary : HelperPhysicalScanGroupSummary {
   static constexpr std::string_view messageName = "EngineGroupSummary";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = HelperPhysicalScanGroupSummary;
+    using M = common::declared<HelperPhysicalScanGroupSummary, N>;
     using helper_protocol::field;
     return std::tuple{field("group_id", &M::groupId),
                       field("hypothesis_only", &M::hypothesisOnly),
@@ -75,8 +77,9 @@ struct EngineGroupSummary : HelperPhysicalScanGroupSummary {
 // The read check's record as the engine writes it: the same values under snake_case keys.
 struct EngineReadStability : helper_protocol::HelperReadStability {
   static constexpr std::string_view messageName = "EngineReadStability";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = helper_protocol::HelperReadStability;
+    using M = common::declared<helper_protocol::HelperReadStability, N>;
     using helper_protocol::field;
     return std::tuple{field("schema_version", &M::schemaVersion), field("stretches", &M::stretches),
                       field("bytes_read_twice", &M::bytesReadTwice), field("blocks_compared", &M::blocksCompared),
@@ -104,8 +107,9 @@ struct EngineScanProgress {
   std::optional<EngineReadStability> readStability;
 
   static constexpr std::string_view messageName = "EngineScanProgress";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = EngineScanProgress;
+    using M = common::declared<EngineScanProgress, N>;
     using helper_protocol::field;
     return std::tuple{field("schema_version", &M::schemaVersion),
                       field("phase", &M::phase),
@@ -135,8 +139,9 @@ struct PersistedPhysicalScanJob {
   bool sourceWritesPermitted = false;
   bool arbitraryOutputPathsPermitted = false;
   static constexpr std::string_view messageName = "PersistedPhysicalScanJob";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = PersistedPhysicalScanJob;
+    using M = common::declared<PersistedPhysicalScanJob, N>;
     using helper_protocol::field;
     return std::tuple{field("schemaVersion", &M::schemaVersion),
                       field("jobId", &M::jobId),
@@ -154,8 +159,9 @@ struct PhysicalScanOutcome {
   int32_t helperPID = 0;
   std::optional<std::string> leaseID;
   static constexpr std::string_view messageName = "PhysicalScanOutcome";
+  template <int N = 0>
   static constexpr auto wireFields() {
-    using M = PhysicalScanOutcome;
+    using M = common::declared<PhysicalScanOutcome, N>;
     using helper_protocol::field;
     return std::tuple{field("state", &M::state), field("errorCode", &M::errorCode), field("helperPID", &M::helperPID),
                       field("leaseID", &M::leaseID)};
