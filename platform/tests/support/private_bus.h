@@ -11,8 +11,8 @@ namespace platform_test {
 
 class PrivateBus {
  public:
-  // Starts the daemon with its socket at `folder`/bus and waits for the socket; `started()`
-  // says whether it came up (false also when dbus-daemon is not installed).
+  // Starts the daemon with its socket at `folder`/bus and waits until it accepts connections;
+  // `started()` says whether it came up (false also when dbus-daemon is not installed).
   explicit PrivateBus(const std::filesystem::path& folder);
   ~PrivateBus();
   PrivateBus(const PrivateBus&) = delete;
