@@ -46,12 +46,13 @@ std::string index_text(std::string_view path, const sample_table::SampleTableRep
        ", BRAW video samples: " + std::to_string(tables.braw_video_indexed_samples) + "\n";
   uint64_t number = 0;
   for (const auto& track : tables.tracks) {
+    // cli:: named: unqualified, argument lookup on a std::string finds std::quoted, a better match.
     std::string entries = "[";
     for (size_t k = 0; k < track.sample_entries.size(); ++k)
-      entries += (k ? ", " : "") + quoted(track.sample_entries[k]);
+      entries += (k ? ", " : "") + cli::quoted(track.sample_entries[k]);
     entries += "]";
     t += "  track " + std::to_string(++number) + ": handler=" +
-         (track.handler_type ? "Some(" + quoted(*track.handler_type) + ")" : std::string("None")) +
+         (track.handler_type ? "Some(" + cli::quoted(*track.handler_type) + ")" : std::string("None")) +
          ", entries=" + entries + ", chunks=" +
          (track.chunk_count ? "Some(" + std::to_string(*track.chunk_count) + ")" : std::string("None")) +
          ", samples=" + std::to_string(track.normalized_sample_count) +

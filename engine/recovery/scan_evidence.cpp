@@ -70,7 +70,7 @@ Status read_frames(StreamReader& in, FrameEvidence& out) {
 
 Error inconsistent(std::string what) { return Error("scan report " + what, ErrorKind::invalid_data); }
 
-std::string quoted(std::string_view text) { return "\"" + json::lossy_utf8(text) + "\""; }
+std::string in_quotes(std::string_view text) { return "\"" + json::lossy_utf8(text) + "\""; }
 
 bool lower_hex_sha256(std::string_view text) {
   return text.size() == 64 &&
@@ -86,9 +86,9 @@ Status check_source(const ScanEvidence& e) {
   if (e.source.path.empty()) return inconsistent("source.path is empty");
   if (e.source.path.find('\0') != std::string::npos) return inconsistent("source.path holds a NUL character");
   if (!one_of(e.source.source_open_mode, kSourceOpenModes))
-    return inconsistent("source.source_open_mode " + quoted(e.source.source_open_mode) + " is not a mode of this engine");
+    return inconsistent("source.source_open_mode " + in_quotes(e.source.source_open_mode) + " is not a mode of this engine");
   if (!lower_hex_sha256(e.stream_analysis.sha256))
-    return inconsistent("stream_analysis.sha256 " + quoted(e.stream_analysis.sha256) +
+    return inconsistent("stream_analysis.sha256 " + in_quotes(e.stream_analysis.sha256) +
                         " is not 64 lower-case hexadecimal digits");
   return common::ok();
 }
@@ -151,9 +151,9 @@ Status check_group(const GroupEvidence& g, const std::string& at, const ScanEvid
     return inconsistent(field("largest_inter_frame_gap_bytes", g.largest_inter_frame_gap_bytes) +
                         " exceeds intervening_bytes");
   if (!one_of(g.start_reason, kStartReasons))
-    return inconsistent(at + ".start_reason " + quoted(g.start_reason) + " is not a start reason of this engine");
+    return inconsistent(at + ".start_reason " + in_quotes(g.start_reason) + " is not a start reason of this engine");
   if (!one_of(g.physical_layout, kPhysicalLayouts))
-    return inconsistent(at + ".physical_layout " + quoted(g.physical_layout) + " is not a layout of this engine");
+    return inconsistent(at + ".physical_layout " + in_quotes(g.physical_layout) + " is not a layout of this engine");
   const ProfileEvidence& p = g.profile;
   const std::pair<const char*, uint64_t> dimensions[] = {{"width", p.width},
                                                           {"height", p.height},
@@ -163,7 +163,7 @@ Status check_group(const GroupEvidence& g, const std::string& at, const ScanEvid
   for (const auto& [name, value] : dimensions)
     if (value == 0) return inconsistent(at + ".profile." + name + " is 0");
   if (p.metadata_layout_sha256 && !lower_hex_sha256(*p.metadata_layout_sha256))
-    return inconsistent(at + ".profile.metadata_layout_sha256 " + quoted(*p.metadata_layout_sha256) +
+    return inconsistent(at + ".profile.metadata_layout_sha256 " + in_quotes(*p.metadata_layout_sha256) +
                         " is not 64 lower-case hexadecimal digits");
   return common::ok();
 }
@@ -186,7 +186,7 @@ Status check_report_consistency(const ScanEvidence& e) {
   for (size_t i = 0; i < correlations.size(); ++i)
     if (!one_of(correlations[i].classification, kClassifications))
       return inconsistent("exfat_allocation.group_correlations[" + std::to_string(i) + "].classification " +
-                          quoted(correlations[i].classification) + " is not a classification of this engine");
+                          in_quotes(correlations[i].classification) + " is not a classification of this engine");
   return common::ok();
 }
 

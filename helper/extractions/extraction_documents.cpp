@@ -13,7 +13,9 @@ namespace helper {
 
 namespace {
 
-using helper_protocol::coding::read;
+// Named in full: the JSON records' own read, found by argument lookup wherever their header is
+// included too, would make these calls ambiguous.
+namespace coding = helper_protocol::coding;
 
 common::Error invalid(json::StreamReader& in, std::string what) {
   const auto at = in.position();
@@ -71,10 +73,10 @@ common::Result<BlockEvidence> readBlockEvidence(json::ByteSource& source) {
     TRY(json::read_record(in, "BlockEvidence", fields, [&](size_t k) -> common::Status {
       switch (k) {
         case 0: return countHashes(in, evidence.rangeSha256Count);
-        case 1: return read(in, evidence.chunkSizeBytes);
-        case 2: return read(in, evidence.sourceSizeBytes);
-        case 3: return read(in, evidence.nextOffset);
-        default: return read(in, evidence.completed);
+        case 1: return coding::read(in, evidence.chunkSizeBytes);
+        case 2: return coding::read(in, evidence.sourceSizeBytes);
+        case 3: return coding::read(in, evidence.nextOffset);
+        default: return coding::read(in, evidence.completed);
       }
     }));
     return evidence;
@@ -99,10 +101,10 @@ common::Result<CatalogIdentity> readCatalogIdentity(json::ByteSource& source) {
                                                        {"source_device", true}};
     TRY(json::read_record(in, "CatalogIdentity", fields, [&](size_t k) -> common::Status {
       switch (k) {
-        case 0: return read(in, catalog.schemaVersion);
-        case 1: return read(in, catalog.previewSamplingIndexVersion);
-        case 2: return read(in, catalog.sourceScanReport);
-        default: return read(in, catalog.sourceDevice);
+        case 0: return coding::read(in, catalog.schemaVersion);
+        case 1: return coding::read(in, catalog.previewSamplingIndexVersion);
+        case 2: return coding::read(in, catalog.sourceScanReport);
+        default: return coding::read(in, catalog.sourceDevice);
       }
     }));
     return catalog;
@@ -212,7 +214,7 @@ std::vector<JournalEvent> verificationJournalEvents(std::string_view bytes) {
 common::Result<EngineExtractionReport> readExtractionReport(json::ByteSource& source) {
   return whole<EngineExtractionReport>(source, [](json::StreamReader& in) -> common::Result<EngineExtractionReport> {
     EngineExtractionReport report;
-    TRY(read(in, report));
+    TRY(coding::read(in, report));
     return report;
   });
 }

@@ -17,8 +17,10 @@ dovrin_cache_env() {
   export CCACHE_BASEDIR="$root"
   export CCACHE_NOHASHDIR=1
   # A fresh clone's headers are new files: without this, ccache refuses to cache objects that
-  # include a header written in the same second as the compile started.
-  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
+  # include a header written in the same second as the compile started. The precompiled headers
+  # (cmake/precompiled_headers.cmake) are cached, and so are the compiles that use them, only
+  # with pch_defines and time_macros.
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros,pch_defines}"
   # Room for the sanitizer build, the fuzz build and a Release build together (with the
   # application they came to 11 GB, so 12 GB began to evict what a warm run needs), without
   # letting the cache itself fill a shared disk.
