@@ -21,6 +21,9 @@ dovrin_cache_env() {
   # (cmake/precompiled_headers.cmake) are cached, and so are the compiles that use them, only
   # with pch_defines and time_macros.
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros,pch_defines}"
+  # Every compile that uses a precompiled header hashes it, a few hundred MB; the inode cache
+  # hashes each once.
+  export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
   # Room for the sanitizer build, the fuzz build and a Release build together (with the
   # application they came to 11 GB, so 12 GB began to evict what a warm run needs), without
   # letting the cache itself fill a shared disk.
