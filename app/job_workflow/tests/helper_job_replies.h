@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -42,8 +43,16 @@ inline std::string helperId(int n) {
 }
 
 // A UUID text of this process numbered `n` (below 10,000). The helper's hand-over folders under
-// /var/tmp are shared by tests running in parallel, so a test that writes one names it for itself.
-inline std::string processHelperId(int n) { return helperId(static_cast<int>(::getpid() % 100000) * 10000 + n); }
+// /var/tmp are shared by tests running in parallel, so a test that writes one names it for itself:
+// by its process id, and by a number drawn once per process, since a folder that a killed run left
+// there stays until its process id comes round again.
+inline std::string processHelperId(int n) {
+  static const long long drawn = std::random_device{}() % 1000;
+  char text[40];
+  std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012lld",
+                (drawn * 100000 + ::getpid() % 100000) * 10000LL + n);
+  return text;
+}
 
 template <typename M>
 std::string helperJson(const M& message) {
