@@ -67,14 +67,17 @@ FileSystem& linux_file_system() {
 }
 
 std::vector<common::Status> flush_together(std::span<const int> fds) {
-  std::vector<common::Status> outcomes(fds.size());
-  if (fds.empty()) return outcomes;
+  return flush_together(fds.size(), [fds](size_t k) { return linux_file_system().full_flush(fds[k]); });
+}
+
+std::vector<common::Status> flush_together(size_t count, const std::function<common::Status(size_t)>& flushOne) {
+  std::vector<common::Status> outcomes(count);
+  if (count == 0) return outcomes;
   std::atomic<size_t> next{0};
   const auto flushSome = [&] {
-    for (size_t k = next.fetch_add(1); k < fds.size(); k = next.fetch_add(1))
-      outcomes[k] = linux_file_system().full_flush(fds[k]);
+    for (size_t k = next.fetch_add(1); k < count; k = next.fetch_add(1)) outcomes[k] = flushOne(k);
   };
-  const size_t threads = std::min<size_t>(fds.size(), 64);
+  const size_t threads = std::min<size_t>(count, 64);
   {
     std::vector<std::jthread> flushers;
     flushers.reserve(threads - 1);

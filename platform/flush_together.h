@@ -1,6 +1,8 @@
 // Flushing many open files to permanent storage at once.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -15,5 +17,10 @@ namespace platform {
 // flush instead of n (thousands of small files: a fraction of a second against several
 // milliseconds each).
 std::vector<common::Status> flush_together(std::span<const int> fds);
+
+// The same for `count` files that `flushOne` flushes by their place, opening each only for its
+// own flush: a caller with thousands of files to flush need not hold them all open at once (a
+// process may hold about a thousand). Called from up to 64 threads at once.
+std::vector<common::Status> flush_together(size_t count, const std::function<common::Status(size_t)>& flushOne);
 
 }  // namespace platform

@@ -152,12 +152,12 @@ std::string partialName(const std::string& target) {
 // into place and flushes the selection folder once. A copy reaches its name only after its
 // bytes are durable, so a selection saved afterwards never names a copy a crash could lose;
 // paying one device flush per copy instead made choosing thousands of fragments take minutes.
+// A copy is closed once checked and opened again only for its flush, as the file it was
+// checked as: with no descriptor held meanwhile, every copy of a freeze is flushed in one
+// settle, and flushing thousands of small files in one go took a third to half the time that
+// flushing them 240 at a time took.
 class FrozenCopies {
  public:
-  // Copies written and awaiting their settle; more are settled at once so that the open
-  // descriptors stay well below the process's limit.
-  static constexpr size_t kMostWaiting = 240;
-
   FrozenCopies(int rootFd, int selectionFd, platform::DigestCache* digests)
       : rootFd_(rootFd), selectionFd_(selectionFd), digests_(digests) {}
   ~FrozenCopies() {
@@ -207,28 +207,29 @@ class FrozenCopies {
       discard();
       return FragmentError::invalidAsset;
     }
+    struct stat written {};
+    if (::fstat(to.get(), &written) != 0) {
+      const int error = errno;
+      discard();
+      return Error::from_errno(error, "cannot look at the copy of " + source);
+    }
     waitingFor_.emplace(target, waiting_.size());
-    waiting_.push_back(Waiting{std::move(partial), target, std::move(to), {freeze}});
+    waiting_.push_back(Waiting{std::move(partial), target, written.st_dev, written.st_ino, {freeze}});
     return {};
   }
-
-  size_t waiting() const { return waiting_.size(); }
 
   // Makes every copy written so far durable and places it. Gives the failures by freeze: a freeze
   // whose copy could not be flushed or placed, or all of them when the folder cannot be flushed.
   std::map<size_t, FragmentFailure> settle() {
     std::map<size_t, FragmentFailure> failed;
     if (waiting_.empty()) return failed;
-    std::vector<int> fds;
-    fds.reserve(waiting_.size());
-    for (const Waiting& waiting : waiting_) fds.push_back(waiting.fd.get());
-    const std::vector<common::Status> flushed = platform::flush_together(fds);
     std::vector<Waiting> waiting = std::move(waiting_);
     waiting_.clear();
     waitingFor_.clear();
+    const std::vector<common::Status> flushed =
+        platform::flush_together(waiting.size(), [&](size_t k) { return flushCopy(waiting[k]); });
     for (size_t k = 0; k < waiting.size(); ++k) {
       Waiting& copy = waiting[k];
-      copy.fd.reset();
       std::optional<FragmentFailure> failure;
       if (!flushed[k].ok()) {
         failure = FragmentFailure(flushed[k].error());
@@ -249,9 +250,22 @@ class FrozenCopies {
   struct Waiting {
     std::string partial;
     std::string target;
-    platform::UniqueFd fd;
+    dev_t device = 0;  // the file checked against the digest
+    ino_t inode = 0;
     std::vector<size_t> freezes;  // every freeze that names this copy
   };
+
+  // Flushes the copy under its hidden name, refusing anything but the very file that was
+  // checked (never a link, never another file put in its place).
+  common::Status flushCopy(const Waiting& copy) const {
+    const platform::UniqueFd fd = openEntry(selectionFd_, copy.partial);
+    if (!fd.valid()) return Error::from_errno(errno, "cannot open the copy " + copy.partial);
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) return Error::from_errno(errno, "cannot look at the copy " + copy.partial);
+    if (!S_ISREG(status.st_mode) || status.st_dev != copy.device || status.st_ino != copy.inode)
+      return Error("the copy " + copy.partial + " was replaced before it was flushed", common::ErrorKind::invalid_data);
+    return platform::linux_file_system().full_flush(fd.get());
+  }
   int rootFd_;
   int selectionFd_;
   platform::DigestCache* digests_;
@@ -461,7 +475,6 @@ std::vector<FragmentResult<RecoveryFragment>> FragmentFiles::freezeAll(const std
     } else {
       results.emplace_back(std::move(done).error());
     }
-    if (copies && copies->waiting() >= FrozenCopies::kMostWaiting) settle();
   }
   settle();
   return results;

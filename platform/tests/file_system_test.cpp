@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -117,6 +118,29 @@ TEST(LinuxFileSystem, FlushTogetherGivesEachFileItsOwnOutcome) {
     }
   }
   EXPECT_TRUE(platform::flush_together({}).empty());
+}
+
+// The form that opens each file only for its own flush: every place is flushed once, from
+// several threads, and its outcome stands at that place.
+TEST(LinuxFileSystem, FlushTogetherByPlaceFlushesEachPlaceOnce) {
+  Scratch dir;
+  constexpr size_t count = 300;
+  std::vector<std::string> files;
+  for (size_t k = 0; k < count; ++k) files.push_back(dir.file(("p" + std::to_string(k)).c_str(), "x"));
+  std::vector<std::atomic<int>> calls(count);
+  const std::vector<common::Status> outcomes = platform::flush_together(count, [&](size_t k) -> common::Status {
+    ++calls[k];
+    if (k % 41 == 7) return common::Error::from_errno(EIO, "refused");
+    const platform::UniqueFd fd(::open(files[k].c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return common::Error::from_errno(errno, "cannot open");
+    return platform::linux_file_system().full_flush(fd.get());
+  });
+  ASSERT_EQ(outcomes.size(), count);
+  for (size_t k = 0; k < count; ++k) {
+    EXPECT_EQ(calls[k].load(), 1) << k;
+    EXPECT_EQ(outcomes[k].ok(), k % 41 != 7) << k;
+  }
+  EXPECT_TRUE(platform::flush_together(0, [](size_t) { return common::ok(); }).empty());
 }
 
 TEST(TestFileSystem, AnswersNotSupportedAndCallsItsHook) {
