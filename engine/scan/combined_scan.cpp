@@ -242,12 +242,18 @@ class InMemoryValidation {
     const std::vector<uint64_t> waiting_pictures = std::exchange(waiting_pictures_, {});
     for (uint64_t index : waiting_frames) try_frame(window, hits[0].hits, index, false, out);
     for (uint64_t index : waiting_pictures) try_picture(window, hits[1].hits, index, false, out);
-    validate_new(window, hits[0].hits, frames_from_, braw::validate_candidate, out.prevalidated_frames,
+    validate_new(window, hits[0].hits, frames_from_, braw::validate_candidate, out.prevalidated_frames, late_frames_,
                  waiting_frames_);
     frames_from_ = hits[0].hits.size();
     validate_new(window, hits[1].hits, pictures_from_, braw::validate_picture_candidate, out.prevalidated_pictures,
-                 waiting_pictures_);
+                 late_pictures_, waiting_pictures_);
     pictures_from_ = hits[1].hits.size();
+  }
+
+  // Once the last chunk is done: the results in index order.
+  void finish(analysis::MultiPatternStreamAnalysis& out) {
+    merge_late(out.prevalidated_frames, late_frames_);
+    merge_late(out.prevalidated_pictures, late_pictures_);
   }
 
  private:
@@ -256,7 +262,7 @@ class InMemoryValidation {
   // then taken in index order on this thread, exactly as one thread would take them.
   template <typename Prevalidated, typename Validate>
   static void validate_new(const ChunkWindow& window, const std::vector<uint64_t>& offsets, size_t from,
-                           Validate validate, Prevalidated& out, std::vector<uint64_t>& waiting) {
+                           Validate validate, Prevalidated& out, Prevalidated& late, std::vector<uint64_t>& waiting) {
     if (from >= offsets.size()) return;
     const size_t n = offsets.size() - from;
     using Candidate = std::decay_t<decltype(*validate(window, uint64_t{0}))>;
@@ -295,7 +301,7 @@ class InMemoryValidation {
     }
     for (size_t k = 0; k < n; ++k) {
       if (results[k]) {
-        insert(out, from + k, std::move(*results[k]));
+        insert(out, late, from + k, std::move(*results[k]));
       } else {
         waiting.push_back(from + k);
       }
@@ -308,36 +314,72 @@ class InMemoryValidation {
     return threads;
   }
 
-  // A hit that waited for this chunk goes before the later hits of the chunk before, which
-  // were validated at once: the list stays in index order.
+  // A hit that waited for this chunk belongs before the later hits of the chunk before, which
+  // were validated at once. Putting it there at once would move every candidate behind it, on
+  // the pass's own thread, for each such hit; it is set aside instead and merged in once, at
+  // the end (merge_late), so that each candidate is moved about once.
   template <typename Prevalidated, typename Candidate>
-  static void insert(Prevalidated& out, uint64_t index, Candidate&& candidate) {
-    const auto at = std::upper_bound(out.indices.begin(), out.indices.end(), index);
-    const auto position = at - out.indices.begin();
-    out.indices.insert(at, index);
-    out.candidates.insert(out.candidates.begin() + position, std::forward<Candidate>(candidate));
+  static void insert(Prevalidated& out, Prevalidated& late, uint64_t index, Candidate&& candidate) {
+    Prevalidated& to = out.indices.empty() || out.indices.back() < index ? out : late;
+    to.indices.push_back(index);
+    to.candidates.push_back(std::forward<Candidate>(candidate));
+  }
+
+  // Merges the hits set aside into `out`, which then lists every result in index order, as if
+  // each had been put in its place when it was validated. The merge runs from the back, in the
+  // room of `out` grown by exactly the hits set aside: nothing else of that size is allocated.
+  template <typename Prevalidated>
+  static void merge_late(Prevalidated& out, Prevalidated& late) {
+    const size_t k = late.indices.size();
+    if (k == 0) return;
+    // In index order (they are as they were set aside, chunk after chunk; sorted if not).
+    std::vector<size_t> order(k);
+    for (size_t i = 0; i < k; ++i) order[i] = i;
+    if (!std::is_sorted(late.indices.begin(), late.indices.end()))
+      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return late.indices[a] < late.indices[b]; });
+    const size_t n = out.indices.size();
+    out.indices.resize(n + k);
+    out.candidates.resize(n + k);
+    size_t i = n;  // out's own results not yet placed: [0, i)
+    size_t j = k;  // late results not yet placed: order[0, j)
+    for (size_t w = n + k; w-- > 0;) {
+      const bool from_late = j > 0 && (i == 0 || late.indices[order[j - 1]] > out.indices[i - 1]);
+      if (from_late) {
+        --j;
+        out.indices[w] = late.indices[order[j]];
+        out.candidates[w] = std::move(late.candidates[order[j]]);
+      } else {
+        --i;
+        if (w == i) break;  // the rest is already in place
+        out.indices[w] = out.indices[i];
+        out.candidates[w] = std::move(out.candidates[i]);
+      }
+    }
+    late.indices = decltype(late.indices)();
+    late.candidates = decltype(late.candidates)();
   }
 
   // Validates hit `index` from the window; a hit that the window cannot show waits for the
   // next chunk once (`may_wait`), and is otherwise left to the validation from the source.
   template <typename Prevalidated, typename Validate>
   static void attempt(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
-                      Validate validate, Prevalidated& out, std::vector<uint64_t>& waiting) {
+                      Validate validate, Prevalidated& out, Prevalidated& late, std::vector<uint64_t>& waiting) {
     auto candidate = validate(window, offsets[index]);
     if (candidate.ok()) {
-      insert(out, index, std::move(*candidate));
+      insert(out, late, index, std::move(*candidate));
     } else if (may_wait) {
       waiting.push_back(index);
     }
   }
   void try_frame(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
                  analysis::MultiPatternStreamAnalysis& out) {
-    attempt(window, offsets, index, may_wait, braw::validate_candidate, out.prevalidated_frames, waiting_frames_);
+    attempt(window, offsets, index, may_wait, braw::validate_candidate, out.prevalidated_frames, late_frames_,
+            waiting_frames_);
   }
   void try_picture(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
                    analysis::MultiPatternStreamAnalysis& out) {
     attempt(window, offsets, index, may_wait, braw::validate_picture_candidate, out.prevalidated_pictures,
-            waiting_pictures_);
+            late_pictures_, waiting_pictures_);
   }
 
   uint64_t length_;
@@ -345,6 +387,8 @@ class InMemoryValidation {
   size_t pictures_from_;
   std::vector<uint64_t> waiting_frames_;
   std::vector<uint64_t> waiting_pictures_;
+  braw::PrevalidatedFrames late_frames_;
+  braw::PrevalidatedPictures late_pictures_;
 };
 
 // What each stage leaves for the chunk in a buffer, read by the caller after finish_stages and
@@ -539,6 +583,7 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
     }
   }
 
+  in_memory.finish(result);
   finish_entropy(state.entropy);
   const uint64_t hashed = state.hash.export_state().total_length_bytes;
   if (hashed != length)
