@@ -74,6 +74,19 @@ bool take_prevalidated(Prevalidated* prevalidated, size_t& next, uint64_t index,
   return true;
 }
 
+// Whether the earlier results hold every candidate, in order and each at its own offset: they
+// then become the report's list as they stand, instead of being moved one by one into a second
+// list as large (on a full card, hundreds of megabytes of fresh memory written on this thread).
+template <typename Prevalidated, typename Offset>
+bool covers_every_candidate(const Prevalidated* prevalidated, std::span<const uint64_t> offsets, Offset offset_of) {
+  if (!prevalidated || prevalidated->indices.size() != offsets.size() ||
+      prevalidated->candidates.size() != offsets.size())
+    return false;
+  for (size_t i = 0; i < offsets.size(); ++i)
+    if (prevalidated->indices[i] != i || offset_of(prevalidated->candidates[i]) != offsets[i]) return false;
+  return true;
+}
+
 // Gives the earlier results' memory back: on a full card they hold hundreds of megabytes, and
 // the stages after validation need that room. (`= {}` would not: it assigns an empty list and
 // keeps the capacity.)
@@ -158,16 +171,22 @@ common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
                                                 PrevalidatedFrames* prevalidated) {
   FrameScanReport report;
   PhaseObserver phase(observer, "validating_frames", 9100, 200);
-  report.candidates.reserve(marker_offsets.size());
+  const auto frame_offset = [](const FrameCandidate& c) { return c.bmdf_marker_offset; };
+  const bool taken_whole = covers_every_candidate(prevalidated, marker_offsets, frame_offset);
+  if (taken_whole) {
+    report.candidates = std::move(prevalidated->candidates);
+  } else {
+    report.candidates.reserve(marker_offsets.size());
+  }
   size_t next_prevalidated = 0;
   std::vector<FormattedLines> slices;
   for (uint64_t batch_start = 0; batch_start < marker_offsets.size();) {
     const uint64_t batch_end = std::min<uint64_t>(marker_offsets.size(), batch_start + kLineBatch);
-    uint64_t index = batch_start;
+    uint64_t index = taken_whole ? batch_end : batch_start;
     while (index < batch_end) {
       FrameCandidate candidate;
-      const bool read = !take_prevalidated(prevalidated, next_prevalidated, index, marker_offsets[index],
-                                           [](const FrameCandidate& c) { return c.bmdf_marker_offset; }, candidate);
+      const bool read =
+          !take_prevalidated(prevalidated, next_prevalidated, index, marker_offsets[index], frame_offset, candidate);
       if (read) candidate = TRY(validate_candidate(source, marker_offsets[index]));
       report.candidates.push_back(std::move(candidate));
       ++index;
@@ -176,7 +195,8 @@ common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
       if (read && observer) break;
     }
     if (observer)
-      TRY(observe_batch(phase, std::span<const FrameCandidate>(report.candidates).subspan(batch_start),
+      TRY(observe_batch(phase,
+                        std::span<const FrameCandidate>(report.candidates).subspan(batch_start, index - batch_start),
                         batch_start, slices));
     batch_start = index;
   }
@@ -210,16 +230,24 @@ common::Result<PictureScanReport> validate_pictures(
 
   PictureScanReport report;
   PhaseObserver phase(observer, "validating_pictures", 9300, 300);
-  report.candidates.reserve(picture_offsets.size());
+  const auto picture_offset = [](const PictureCandidate& c) { return c.picture_offset; };
+  const bool taken_whole = covers_every_candidate(prevalidated, picture_offsets, picture_offset);
+  if (taken_whole) {
+    report.candidates = std::move(prevalidated->candidates);
+  } else {
+    report.candidates.reserve(picture_offsets.size());
+  }
   size_t next_prevalidated = 0;
   std::vector<FormattedLines> slices;
   for (uint64_t batch_start = 0; batch_start < picture_offsets.size();) {
     const uint64_t batch_end = std::min<uint64_t>(picture_offsets.size(), batch_start + kLineBatch);
     uint64_t index = batch_start;
     while (index < batch_end) {
-      PictureCandidate candidate;
-      const bool read = !take_prevalidated(prevalidated, next_prevalidated, index, picture_offsets[index],
-                                           [](const PictureCandidate& c) { return c.picture_offset; }, candidate);
+      // Taken whole, the candidate is in its place already and only gains its matching frames.
+      PictureCandidate taken;
+      PictureCandidate& candidate = taken_whole ? report.candidates[index] : taken;
+      const bool read = !taken_whole && !take_prevalidated(prevalidated, next_prevalidated, index,
+                                                           picture_offsets[index], picture_offset, candidate);
       if (read) candidate = TRY(validate_picture_candidate(source, picture_offsets[index]));
       auto match = std::lower_bound(frames_by_picture_offset.begin(), frames_by_picture_offset.end(),
                                     std::pair<uint64_t, uint64_t>{candidate.picture_offset, 0});
@@ -229,12 +257,13 @@ common::Result<PictureScanReport> validate_pictures(
           matching.push_back(match->second);
         candidate.matching_validated_frame_candidate_indices = std::move(matching);
       }
-      report.candidates.push_back(std::move(candidate));
+      if (!taken_whole) report.candidates.push_back(std::move(candidate));
       ++index;
       if (read && observer) break;
     }
     if (observer)
-      TRY(observe_batch(phase, std::span<const PictureCandidate>(report.candidates).subspan(batch_start),
+      TRY(observe_batch(phase,
+                        std::span<const PictureCandidate>(report.candidates).subspan(batch_start, index - batch_start),
                         batch_start, slices));
     batch_start = index;
   }

@@ -1045,7 +1045,7 @@ TEST(BrawObserved, EarlierResultsAreTakenOverAndReleased) {
 // threads; what the observer sees stays the per-candidate sequence: each line in index order
 // after its own parent check, progress every 1,024, and a lost parent stops before the line of
 // the candidate it was checked for. A stale earlier result (read again) in the middle of a
-// batch changes none of it.
+// batch changes none of it, nor does taking over a list that holds every candidate whole.
 TEST(BrawObserved, LinesOfManyTakenOverCandidatesKeepTheirOrder) {
   MemorySource source(frame_source(FrameSpec{}));
   constexpr size_t kCount = 9'000;
@@ -1058,22 +1058,24 @@ TEST(BrawObserved, LinesOfManyTakenOverCandidatesKeepTheirOrder) {
                                                                plain->candidates, plain_rec.observer(1));
   ASSERT_TRUE(plain_picture.ok());
 
-  const auto earlier = [&] {
+  const auto earlier = [&](bool stale) {
     braw::PrevalidatedFrames frames;
     for (uint64_t i = 0; i < kCount; ++i) {
       frames.indices.push_back(i);
       frames.candidates.push_back(plain->candidates[0]);
     }
-    frames.candidates[4100].bmdf_marker_offset = 1;  // stale: validated again from the source
+    if (stale) frames.candidates[4100].bmdf_marker_offset = 1;  // validated again from the source
     return frames;
   };
   struct Case {
     const char* label;
     std::optional<size_t> fail_parent_at;
+    bool stale = true;
   };
-  for (const Case& c : {Case{"all", std::nullopt}, Case{"parent lost", 5000}, Case{"lost at the stale one", 4100}}) {
+  for (const Case& c : {Case{"all", std::nullopt}, Case{"parent lost", 5000}, Case{"lost at the stale one", 4100},
+                        Case{"all current", std::nullopt, false}, Case{"all current, parent lost", 5000, false}}) {
     SCOPED_TRACE(c.label);
-    braw::PrevalidatedFrames frames = earlier();
+    braw::PrevalidatedFrames frames = earlier(c.stale);
     Recorder rec;
     rec.fail_parent_at = c.fail_parent_at;
     auto report = braw::validate_frame_markers_observed(source, markers, false, rec.observer(kCount), &frames);
@@ -1089,6 +1091,9 @@ TEST(BrawObserved, LinesOfManyTakenOverCandidatesKeepTheirOrder) {
     }
     if (c.fail_parent_at) expected.push_back("parent 4242");
     EXPECT_EQ(rec.events, expected);
+    if (!report.ok()) continue;
+    EXPECT_EQ(report->candidates, std::vector<braw::FrameCandidate>(kCount, plain->candidates[0]));
+    EXPECT_EQ(frames.indices.capacity() + frames.candidates.capacity(), 0u);
   }
 
   braw::PrevalidatedPictures earlier_pictures;
@@ -1103,6 +1108,11 @@ TEST(BrawObserved, LinesOfManyTakenOverCandidatesKeepTheirOrder) {
   ASSERT_EQ(rec.lines.size(), kCount);
   for (size_t i = 0; i < kCount; ++i)
     ASSERT_EQ(rec.lines[i], braw::picture_check_line(plain_picture->candidates[0], i) + "\n") << "line " << i;
+  // Every picture taken over whole still gains the validated frame that points at it.
+  ASSERT_EQ(picture_report->candidates.size(), kCount);
+  for (size_t i = 0; i < kCount; ++i)
+    ASSERT_EQ(picture_report->candidates[i], plain_picture->candidates[0]) << "picture " << i;
+  EXPECT_EQ(earlier_pictures.indices.capacity() + earlier_pictures.candidates.capacity(), 0u);
 }
 
 TEST(BrawObserved, NoCandidatesWritesAndPublishesNothing) {
