@@ -338,6 +338,9 @@ class InMemoryValidation {
     if (!std::is_sorted(late.indices.begin(), late.indices.end()))
       std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return late.indices[a] < late.indices[b]; });
     const size_t n = out.indices.size();
+    // reserve() takes exactly what is asked; resize() alone might double the room.
+    out.indices.reserve(n + k);
+    out.candidates.reserve(n + k);
     out.indices.resize(n + k);
     out.candidates.resize(n + k);
     size_t i = n;  // out's own results not yet placed: [0, i)
