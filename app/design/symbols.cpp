@@ -1,5 +1,7 @@
 #include "app/design/symbols.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -170,5 +172,34 @@ QIcon bundledSymbol(const QString& name, const std::filesystem::path& bundle) {
   if (row->themeName == nullptr) return drawn(name);
   return fromBundle(*row, bundle);
 }
+
+namespace {
+
+// Sets its label's symbol at the label's first showing, and then goes.
+class SymbolOnShow final : public QObject {
+ public:
+  SymbolOnShow(QLabel& label, QString name, int side) : QObject(&label), name_(std::move(name)), side_(side) {
+    label.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* label = static_cast<QLabel*>(watched);
+      label->removeEventFilter(this);
+      label->setPixmap(reelkeepSymbol(name_).pixmap(side_, side_));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QString name_;
+  int side_;
+};
+
+}  // namespace
+
+void setSymbolWhenShown(QLabel& label, const QString& name, int side) { new SymbolOnShow(label, name, side); }
 
 }  // namespace app

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <span>
 
+class QLabel;
+
 namespace app {
 
 struct SymbolRow {
@@ -23,5 +25,10 @@ std::span<const SymbolRow> symbolTable();
 QIcon reelkeepSymbol(const QString& name);
 // The same without the icon theme: the icon from `bundle` (drawn ones drawn).
 QIcon bundledSymbol(const QString& name, const std::filesystem::path& bundle);
+
+// Gives `label` the picture of the symbol `name`, `side` points square, when the label first
+// shows rather than at once: for the symbols of lines and cards that start hidden, which would
+// otherwise be looked up in the icon theme and drawn before the window's first paint.
+void setSymbolWhenShown(QLabel& label, const QString& name, int side);
 
 }  // namespace app

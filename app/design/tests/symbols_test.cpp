@@ -22,7 +22,9 @@ const std::filesystem::path kResourceBundle =
 QStringList unknownSymbols(const QString& source) {
   std::set<QString> known;
   for (const app::SymbolRow& row : app::symbolTable()) known.insert(QString::fromLatin1(row.name));
-  static const QRegularExpression used(QStringLiteral("reelkeepSymbol\\(\\s*(?:QStringLiteral\\()?\"([^\"]*)\""));
+  // reelkeepSymbol("name"), or setSymbolWhenShown(label, "name", side).
+  static const QRegularExpression used(QStringLiteral(
+      "(?:reelkeepSymbol\\(|setSymbolWhenShown\\([^,()]*,)\\s*(?:QStringLiteral\\()?\"([^\"]*)\""));
   QStringList unknown;
   for (auto it = used.globalMatch(source); it.hasNext();) {
     const QString name = it.next().captured(1);
@@ -47,8 +49,10 @@ TEST(Symbols, EverySymbolOfTheTableHasAnIconAndAnUnknownNameNone) {
 }
 
 TEST(Symbols, NoSourceNamesASymbolTheTableLacks) {
-  EXPECT_EQ(unknownSymbols(QStringLiteral("reelkeepSymbol(\"lock.shield\"); reelkeepSymbol(QStringLiteral(\"lock.bogus\"))")),
-            QStringList{"lock.bogus"});
+  EXPECT_EQ(unknownSymbols(QStringLiteral("reelkeepSymbol(\"lock.shield\"); reelkeepSymbol(QStringLiteral(\"lock.bogus\")); "
+                                          "setSymbolWhenShown(*icon, QStringLiteral(\"lock\"), 14); "
+                                          "setSymbolWhenShown(label, \"lock.later\", 16)")),
+            (QStringList{"lock.bogus", "lock.later"}));
   QStringList unknown;
   QDirIterator it(QString::fromUtf8(DOVRIN_APP_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {

@@ -26,7 +26,8 @@ BlackmagicRuntimeBanner::BlackmagicRuntimeBanner(AppModel& model, StatusProvider
   // The card's label: the symbol and the title.
   auto* label = new QHBoxLayout;
   auto* symbol = new QLabel;
-  symbol->setPixmap(reelkeepSymbol(QStringLiteral("arrow.down.circle")).pixmap(16, 16));
+  // Most disks never show the card.
+  setSymbolWhenShown(*symbol, QStringLiteral("arrow.down.circle"), 16);
   auto* title = new QLabel(localized("Blackmagic RAW installeren"));
   title->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
   label->addWidget(symbol);

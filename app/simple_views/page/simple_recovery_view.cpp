@@ -55,7 +55,8 @@ QWidget* symbolLine(const QString& symbol, QLabel*& text, bool selectable, QWidg
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
   auto* icon = new QLabel(line);
-  icon->setPixmap(reelkeepSymbol(symbol).pixmap(14, 14));
+  // The page's lines with a symbol start hidden.
+  setSymbolWhenShown(*icon, symbol, 14);
   row->addWidget(icon, 0, Qt::AlignTop);
   text = new ThemedLabel(QString(), ReelkeepTheme::ink2(), line);
   text->setFont(ReelkeepFont::ui(12));
@@ -247,7 +248,7 @@ SimpleRecoveryView::SimpleRecoveryView(AppModel& model, bool automaticallyLoadsD
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(6);
     auto* icon = new QLabel(heading);
-    icon->setPixmap(reelkeepSymbol(QStringLiteral("exclamationmark.triangle")).pixmap(14, 14));
+    setSymbolWhenShown(*icon, QStringLiteral("exclamationmark.triangle"), 14);
     headingRow->addWidget(icon);
     auto* title = new ThemedLabel(localized("Voortgang nog niet op schijf bewaard"), ReelkeepTheme::warning(), heading);
     title->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
