@@ -5,12 +5,17 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "app/design/fonts.h"
 
@@ -357,6 +362,61 @@ QSize ReelkeepStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
     return QSize(kBox + kBoxSpacing + size.width(), std::max(kBox, size.height()));
   }
   return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+namespace {
+
+// An icon read only when it is first drawn or measured. Qt's own images for a standard icon are
+// read through an image reader that, for a file it has not yet met, loads every image format
+// plugin to ask whether it reads the file.
+class IconOnFirstUse final : public QIconEngine {
+ public:
+  explicit IconOnFirstUse(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return icon().pixmap(size, scale, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+  // Qt's standard icons are never empty: answered without reading them.
+  bool isNull() override { return made_ ? made_->isNull() : false; }
+  QString key() const override { return QStringLiteral("reelkeep-on-first-use"); }
+  QIconEngine* clone() const override { return new IconOnFirstUse(*this); }
+
+ private:
+  const QIcon& icon() {
+    if (!made_) made_ = make_();
+    return *made_;
+  }
+
+  std::function<QIcon()> make_;
+  std::optional<QIcon> made_;
+};
+
+}  // namespace
+
+QIcon ReelkeepStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  // Every menu bar makes its overflow button with this icon, which shows only when the menus do
+  // not fit: it is read when first drawn, not before the main window's first paint.
+  if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
+    // The direction as it is now; the widget may be gone when the icon is drawn.
+    std::optional<QStyleOption> captured;
+    if (option != nullptr) captured = *option;
+    return QIcon(new IconOnFirstUse([style = QPointer<const ReelkeepStyle>(this), icon, captured,
+                                     from = QPointer<const QWidget>(widget)] {
+      if (!style) return QIcon();
+      return style->QProxyStyle::standardIcon(icon, captured ? &*captured : nullptr, from.data());
+    }));
+  }
+  return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 int ReelkeepStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
