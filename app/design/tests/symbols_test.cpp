@@ -6,9 +6,15 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QVBoxLayout>
+#include <memory>
 #include <set>
 
+#include "app/design/style.h"
 #include "build_paths.h"
 
 namespace app_test {
@@ -63,6 +69,47 @@ TEST(Symbols, NoSourceNamesASymbolTheTableLacks) {
     for (const QString& name : unknownSymbols(QString::fromUtf8(file.readAll()))) unknown << path + ": " + name;
   }
   EXPECT_TRUE(unknown.isEmpty()) << unknown.join('\n').toStdString();
+}
+
+// A line that starts hidden has no picture until it first shows, and then its symbol's.
+TEST(Symbols, ALabelTakesItsSymbolWhenItFirstShows) {
+  QWidget page;
+  auto* line = new QWidget(&page);
+  auto* row = new QVBoxLayout(line);
+  auto* icon = new QLabel(line);
+  row->addWidget(icon);
+  app::setSymbolWhenShown(*icon, QStringLiteral("info.circle"), 14);
+  line->setVisible(false);
+  page.show();
+  EXPECT_TRUE(icon->pixmap().isNull());
+  line->setVisible(true);
+  ASSERT_FALSE(icon->pixmap().isNull());
+  EXPECT_EQ(icon->pixmap().toImage(), app::reelkeepSymbol(QStringLiteral("info.circle")).pixmap(14, 14).toImage());
+  // Hidden and shown again, it keeps the same picture.
+  line->setVisible(false);
+  line->setVisible(true);
+  EXPECT_EQ(icon->pixmap().toImage(), app::reelkeepSymbol(QStringLiteral("info.circle")).pixmap(14, 14).toImage());
+}
+
+// The menu bar's overflow icons, read when first drawn, are Qt's own, in both directions.
+TEST(Symbols, TheStyleGivesTheOverflowIconsAsItsBaseStyleDoes) {
+  app::ReelkeepStyle style;
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (const QStyle::StandardPixmap which :
+       {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+      QStyleOption option;
+      option.direction = direction;
+      const QIcon ours = style.standardIcon(which, &option, nullptr);
+      const QIcon qts = fusion->standardIcon(which, &option, nullptr);
+      EXPECT_FALSE(ours.isNull()) << which;
+      EXPECT_EQ(ours.pixmap(16, 16).toImage(), qts.pixmap(16, 16).toImage()) << which << " " << direction;
+      EXPECT_EQ(ours.availableSizes(), qts.availableSizes()) << which;
+    }
+  }
+  // Without an option, as a menu bar asks.
+  EXPECT_EQ(style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, nullptr).pixmap(16, 16).toImage(),
+            fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, nullptr).pixmap(16, 16).toImage());
 }
 
 }  // namespace symbols_cases
