@@ -165,7 +165,7 @@ QWidget* standardRootView(AppModel& model) {
   return new RootView(model, std::move(parts));
 }
 
-int runApplication(int argc, char** argv) {
+int runApplication(int argc, char** argv, const ApplicationStart& start) {
   {
     // Before the application object exists and the interface language is chosen, which reads
     // the same list.
@@ -173,6 +173,7 @@ int runApplication(int argc, char** argv) {
     forgetForcedEnglish(settings);
   }
   QApplication application(argc, argv);
+  if (start.applicationMade) start.applicationMade();
   const Localization& texts = Localization::shared();
   // Numbers and dates everywhere follow the interface language; Arabic lays out right to left.
   QLocale::setDefault(texts.locale());
@@ -181,12 +182,18 @@ int runApplication(int argc, char** argv) {
   IniSettingsStore settings(IniSettingsStore::standardPath());
   DovrinDesktopApp desktop({.settings = settings,
                             .scheduler = systemScheduler(),
-                            .bundle = MainBundle::current(),
+                            .bundle = start.bundle ? *start.bundle : MainBundle::current(),
                             .texts = texts,
                             .updatesConfigured = SoftwareUpdate::configuredInBuild(),
-                            .wire = wireOperations,
+                            .wire =
+                                [&start](AppModel& model) {
+                                  wireOperations(model);
+                                  if (start.wire) start.wire(model);
+                                },
                             .rootView = standardRootView});
-  desktop.openMainWindow();
+  if (start.openingWindow) start.openingWindow();
+  MainWindow* window = desktop.openMainWindow();
+  if (start.windowOpened) start.windowOpened(desktop, *window);
   const int code = application.exec();
   // The windows are gone; the helper is told about the extractions given back last, since the
   // threads that tell it would be cut off half-way by the program's end.

@@ -400,17 +400,23 @@ TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShor
   test_support::ScratchDir scratch;
   const EngineBundle bundle = paddedEngineBundle(scratch.path() / "bundle", uint64_t(512) << 20);
   bundle.scenario(noDisksScenario);
-  const std::filesystem::path settingsFile = scratch.path() / "config" / "Dovrin.ini";
-  std::filesystem::create_directories(settingsFile.parent_path());
+  // The application's own settings file and data folder, below the run's configuration and data
+  // homes.
+  const std::filesystem::path configHome = scratch.path() / "config";
+  const std::filesystem::path settingsFile = configHome / "Dovrin" / "Dovrin.ini";
   const std::filesystem::path dataHome = scratch.path() / "data";
 
   platform::UniqueFd program(::open(DOVRIN_DESKTOP_START_PROBE, O_RDONLY | O_CLOEXEC));
   ASSERT_TRUE(program.valid());
   platform::ChildLaunch launch;
   launch.executable = program.get();
-  launch.arguments = {DOVRIN_DESKTOP_START_PROBE, bundle.tree.executable.string(), settingsFile.string(),
-                      dataHome.string(), "keys"};
-  launch.environment = platform::currentEnvironment();
+  launch.arguments = {DOVRIN_DESKTOP_START_PROBE, bundle.tree.executable.string(), "keys"};
+  launch.environment.clear();
+  for (std::string& variable : platform::currentEnvironment())
+    if (!variable.starts_with("XDG_CONFIG_HOME=") && !variable.starts_with("XDG_DATA_HOME="))
+      launch.environment.push_back(std::move(variable));
+  launch.environment.push_back("XDG_CONFIG_HOME=" + configHome.string());
+  launch.environment.push_back("XDG_DATA_HOME=" + dataHome.string());
   auto child = platform::launchChild(launch);
   ASSERT_TRUE(child.ok()) << child.error().text();
   const auto captured = platform::drainChild(*child, 65'536, std::chrono::steady_clock::now() + 240s);
