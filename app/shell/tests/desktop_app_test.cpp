@@ -405,6 +405,9 @@ TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShor
   const std::filesystem::path configHome = scratch.path() / "config";
   const std::filesystem::path settingsFile = configHome / "Dovrin" / "Dovrin.ini";
   const std::filesystem::path dataHome = scratch.path() / "data";
+  // The probe reads the build's translations: the window in Dutch, whatever the machine's language.
+  std::filesystem::create_directories(settingsFile.parent_path());
+  std::ofstream(settingsFile) << "[General]\nAppleLanguages=nl\n";
 
   platform::UniqueFd program(::open(DOVRIN_DESKTOP_START_PROBE, O_RDONLY | O_CLOEXEC));
   ASSERT_TRUE(program.valid());
