@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/core/localization.h"
+#include "app/core/start_localization.h"
 #include "app/core/settings_store.h"
 #include "app/core/user_data_folder.h"
 #include "app/first_run/work_in_progress.h"
@@ -166,20 +167,18 @@ QWidget* standardRootView(AppModel& model) {
 }
 
 int runApplication(int argc, char** argv, const ApplicationStart& start) {
-  {
-    // Before the application object exists and the interface language is chosen, which reads
-    // the same list.
-    IniSettingsStore settings(IniSettingsStore::standardPath());
-    forgetForcedEnglish(settings);
-  }
+  // One store of the settings for the whole run. The correction comes before the interface
+  // language is chosen, which reads the same list from this store: its writer saves it to the
+  // file meanwhile, where a store of its own closed here would wait for the disk first.
+  IniSettingsStore settings(IniSettingsStore::standardPath());
+  forgetForcedEnglish(settings);
   QApplication application(argc, argv);
   if (start.applicationMade) start.applicationMade();
-  const Localization& texts = Localization::shared();
+  const Localization& texts = sharedLocalizationFrom(settings);
   // Numbers and dates everywhere follow the interface language; Arabic lays out right to left.
   QLocale::setDefault(texts.locale());
   QApplication::setLayoutDirection(texts.direction());
 
-  IniSettingsStore settings(IniSettingsStore::standardPath());
   DovrinDesktopApp desktop({.settings = settings,
                             .scheduler = systemScheduler(),
                             .bundle = start.bundle ? *start.bundle : MainBundle::current(),

@@ -11,10 +11,10 @@
 // interface was entered and of the main window's first paint, the GUI thread's processor time
 // by that paint, the style changes sent to widgets before it, how long the application object
 // and the window took to make (the window also in processor time), the GUI thread's longest
-// stall from the window's showing to the sequence's end, the fakes called in order; with
-// argv[2] "quit" it then quits through the quit item. Built with DOVRIN_PROBE_KEYS (and Qt
-// Test), argv[2] "keys" presses the menus' shortcuts on the window after the sequence, prints
-// what each did and quits through Ctrl+Q.
+// stall from the window's showing to the sequence's end, the fakes called in order, the
+// interface language; with argv[2] "quit" it then quits through the quit item. Built with
+// DOVRIN_PROBE_KEYS (and Qt Test), argv[2] "keys" presses the menus' shortcuts on the window
+// after the sequence, prints what each did and quits through Ctrl+Q.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/localization.h"
 #include "app/core/main_bundle.h"
 #include "app/core/task.h"
 #include "app/core/task_scheduler.h"
@@ -261,6 +262,7 @@ extern "C" __attribute__((visibility("default"))) int dovrin_window_interface(in
     say("engine-described", model.engineDescriptor().has_value());
     say("global-error", model.globalError().value_or(QString()).toStdString());
     say("workspace", model.workspaceURL() ? model.workspaceURL()->toLocalFile().toStdString() : std::string());
+    say("language", app::Localization::shared().language().toStdString());
 
 #if DOVRIN_PROBE_KEYS
     if (keys) {
