@@ -1,6 +1,9 @@
 // The application's start on a display, in one run:
-//   1. from the program's start to its main window's first paint at most 1.5 times a minimal Qt
-//      Widgets program's, from its start to the first paint of an empty window of the same size;
+//   1. from the application's start to its main window's first paint at most 1.5 times a minimal
+//      Qt Widgets program's, from its start to the first paint of an empty window of the same
+//      size. The application is DovrinApp itself, loading the start-up probe's window module in
+//      its module's place: the probe runs the window interface's own start over a stand-in
+//      bundle and watches it;
 //   2. the GUI thread's longest stall through the start-up sequence, over an engine padded to
 //      512 MiB (its first hashing takes seconds) with fakes that wait 2 s in every other awaited
 //      step, printed against the 50 ms goal.
@@ -13,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -51,22 +55,29 @@ std::optional<std::filesystem::path> inPath(const char* name) {
 }
 
 struct Run {
+  // Until main(), or for the application until its window interface was entered.
   double secondsToMain = 0;
   double secondsToPaint = 0;
   std::map<std::string, std::string> facts;
 };
 
-// Starts `arguments` (the program first) from a held descriptor, on the display, and waits for
-// its end: the time from the start to the first paint it printed, and its "name=value" lines.
-std::optional<Run> run(const std::vector<std::string>& arguments) {
+// Starts `arguments` (the program first) from a held descriptor, on the display, with
+// `environment` added to the bench's own, and waits for its end: the time from the start to the
+// first paint it printed, and its "name=value" lines.
+std::optional<Run> run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
   platform::UniqueFd program(::open(arguments.front().c_str(), O_RDONLY | O_CLOEXEC));
   if (!program.valid()) return std::nullopt;
   platform::ChildLaunch launch;
   launch.executable = program.get();
   launch.arguments = arguments;
   launch.environment.clear();
-  for (std::string& variable : platform::currentEnvironment())
-    if (!variable.starts_with("QT_QPA_PLATFORM=")) launch.environment.push_back(std::move(variable));
+  for (std::string& variable : platform::currentEnvironment()) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    const bool replaced = std::any_of(environment.begin(), environment.end(),
+                                      [&](const std::string& given) { return given.starts_with(name); });
+    if (!variable.starts_with("QT_QPA_PLATFORM=") && !replaced) launch.environment.push_back(std::move(variable));
+  }
+  launch.environment.insert(launch.environment.end(), environment.begin(), environment.end());
   const Clock::time_point begin = Clock::now();
   auto child = platform::launchChild(launch);
   if (!child.ok()) {
@@ -88,8 +99,11 @@ std::optional<Run> run(const std::vector<std::string>& arguments) {
   }
   result.secondsToPaint =
       std::chrono::duration<double>(Clock::time_point(std::chrono::nanoseconds(paintNs)) - begin).count();
-  // Until main(): the loading of the program and its libraries.
-  if (const std::string mainNs = result.facts["main-ns"]; !mainNs.empty())
+  // Until main(): the loading of the program and its libraries; for the application, with its
+  // entry and the loading of its window module.
+  std::string mainNs = result.facts["main-ns"];
+  if (mainNs.empty()) mainNs = result.facts["window-interface-ns"];
+  if (!mainNs.empty())
     result.secondsToMain =
         std::chrono::duration<double>(Clock::time_point(std::chrono::nanoseconds(std::stoll(mainNs))) - begin).count();
   return result;
@@ -124,23 +138,23 @@ int main() {
   bundle.scenario(app_test::noDisksScenario);
   const std::vector<std::string> empty = {DOVRIN_EMPTY_WINDOW_PROBE};
   int starts = 0;
-  const auto application = [&] {
-    // A fresh settings file and data folder for each start, as at a first start.
-    const std::filesystem::path home = scratch.path() / ("start-" + std::to_string(++starts));
-    std::filesystem::create_directories(home / "config");
-    return std::vector<std::string>{DOVRIN_DESKTOP_START_PROBE, bundle.tree.executable.string(),
-                                    (home / "config" / "Dovrin.ini").string(), (home / "data").string(), "quit"};
+  const std::vector<std::string> application = {DOVRIN_DESKTOP_START_PROBE, bundle.tree.executable.string(), "quit"};
+  // A fresh settings file and data folder for each start, as at a first start.
+  const auto home = [&] {
+    const std::filesystem::path folder = scratch.path() / ("start-" + std::to_string(++starts));
+    return std::vector<std::string>{"XDG_CONFIG_HOME=" + (folder / "config").string(),
+                                    "XDG_DATA_HOME=" + (folder / "data").string()};
   };
 
   // Once unmeasured, so that both meet the libraries and the display warm.
-  if (!run(empty) || !run(application())) return 1;
+  if (!run(empty) || !run(application, home())) return 1;
   std::optional<Run> reference = run(empty);
-  std::optional<Run> ours = run(application());
+  std::optional<Run> ours = run(application, home());
   if (!reference || !ours) return 1;
 
   std::printf("empty window: first paint %.3f s after its start (main() after %.3f s)\n", reference->secondsToPaint,
               reference->secondsToMain);
-  std::printf("application:  first paint %.3f s after its start (main() after %.3f s, application object made "
+  std::printf("application:  first paint %.3f s after its start (window interface after %.3f s, application object made "
               "in %s ms, window built in %s ms, start-up sequence %s ms)\n",
               ours->secondsToPaint, ours->secondsToMain, ours->facts["application-ms"].c_str(),
               ours->facts["window-ms"].c_str(), ours->facts["bootstrap-ms"].c_str());

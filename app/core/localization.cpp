@@ -7,6 +7,7 @@
 #include "app/core/main_bundle.h"
 #include "app/core/resources.h"
 #include "app/core/settings_store.h"
+#include "app/core/start_localization.h"
 
 namespace app {
 
@@ -105,14 +106,25 @@ std::optional<fs::path> localizationBundle() {
   return main.installed ? main.folder / "Contents" / "Resources" : main.folder;
 }
 
-const Localization& Localization::shared() {
+namespace {
+
+// The process's texts, made by the first call from `settings`, or from the settings file where
+// it gives none.
+const Localization& processLocalization(const SettingsStore* settings) {
   // Never destroyed: lookups may come from threads still running while the process ends.
-  static const Localization* const process = [] {
-    const IniSettingsStore settings(IniSettingsStore::standardPath());
-    return new Localization(localizationBundle(), preferredLanguages(settings));
+  static const Localization* const process = [settings] {
+    if (settings) return new Localization(localizationBundle(), preferredLanguages(*settings));
+    const IniSettingsStore file(IniSettingsStore::standardPath());
+    return new Localization(localizationBundle(), preferredLanguages(file));
   }();
   return *process;
 }
+
+}  // namespace
+
+const Localization& Localization::shared() { return processLocalization(nullptr); }
+
+const Localization& sharedLocalizationFrom(const SettingsStore& settings) { return processLocalization(&settings); }
 
 QString systemLanguage() { return Localization::shared().language(); }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/core/localization.h"
+#include "app/core/start_localization.h"
 #include "app/core/settings_store.h"
 #include "app/core/user_data_folder.h"
 #include "app/first_run/work_in_progress.h"
@@ -165,28 +166,33 @@ QWidget* standardRootView(AppModel& model) {
   return new RootView(model, std::move(parts));
 }
 
-int runApplication(int argc, char** argv) {
-  {
-    // Before the application object exists and the interface language is chosen, which reads
-    // the same list.
-    IniSettingsStore settings(IniSettingsStore::standardPath());
-    forgetForcedEnglish(settings);
-  }
+int runApplication(int argc, char** argv, const ApplicationStart& start) {
+  // One store of the settings for the whole run. The correction comes before the interface
+  // language is chosen, which reads the same list from this store: its writer saves it to the
+  // file meanwhile, where a store of its own closed here would wait for the disk first.
+  IniSettingsStore settings(IniSettingsStore::standardPath());
+  forgetForcedEnglish(settings);
   QApplication application(argc, argv);
-  const Localization& texts = Localization::shared();
+  if (start.applicationMade) start.applicationMade();
+  const Localization& texts = sharedLocalizationFrom(settings);
   // Numbers and dates everywhere follow the interface language; Arabic lays out right to left.
   QLocale::setDefault(texts.locale());
   QApplication::setLayoutDirection(texts.direction());
 
-  IniSettingsStore settings(IniSettingsStore::standardPath());
   DovrinDesktopApp desktop({.settings = settings,
                             .scheduler = systemScheduler(),
-                            .bundle = MainBundle::current(),
+                            .bundle = start.bundle ? *start.bundle : MainBundle::current(),
                             .texts = texts,
                             .updatesConfigured = SoftwareUpdate::configuredInBuild(),
-                            .wire = wireOperations,
+                            .wire =
+                                [&start](AppModel& model) {
+                                  wireOperations(model);
+                                  if (start.wire) start.wire(model);
+                                },
                             .rootView = standardRootView});
-  desktop.openMainWindow();
+  if (start.openingWindow) start.openingWindow();
+  MainWindow* window = desktop.openMainWindow();
+  if (start.windowOpened) start.windowOpened(desktop, *window);
   const int code = application.exec();
   // The windows are gone; the helper is told about the extractions given back last, since the
   // threads that tell it would be cut off half-way by the program's end.

@@ -14,12 +14,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/core/task_scheduler.h"
 #include "app/shell/application.h"
@@ -389,6 +392,50 @@ TEST(DesktopApp, QuittingDuringAnEngineRunEndsTheProcessWithoutWaitingForIt) {
   EXPECT_EQ(running.size(), 1u) << "the engine was stopped with the application";
 }
 
+// What the start-up probe printed, run to its end on the display over `bundle` in `mode`, with
+// `environment` in place of the same variables of the test's own.
+struct ProbeRun {
+  bool ended = false;  // started, not timed out, and ended with 0
+  std::string output;  // standard output, then standard error
+  std::map<std::string, std::string> facts;
+  std::string fact(const char* name) const {
+    const auto found = facts.find(name);
+    return found == facts.end() ? std::string("(not printed)") : found->second;
+  }
+};
+
+ProbeRun runStartProbe(const EngineBundle& bundle, const char* mode, const std::vector<std::string>& environment) {
+  using namespace std::chrono_literals;
+  ProbeRun run;
+  platform::UniqueFd program(::open(DOVRIN_DESKTOP_START_PROBE, O_RDONLY | O_CLOEXEC));
+  if (!program.valid()) {
+    run.output = std::string("cannot open ") + DOVRIN_DESKTOP_START_PROBE;
+    return run;
+  }
+  platform::ChildLaunch launch;
+  launch.executable = program.get();
+  launch.arguments = {DOVRIN_DESKTOP_START_PROBE, bundle.tree.executable.string(), mode};
+  launch.environment.clear();
+  for (std::string& variable : platform::currentEnvironment()) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    if (std::none_of(environment.begin(), environment.end(),
+                     [&](const std::string& given) { return given.starts_with(name); }))
+      launch.environment.push_back(std::move(variable));
+  }
+  launch.environment.insert(launch.environment.end(), environment.begin(), environment.end());
+  auto child = platform::launchChild(launch);
+  if (!child.ok()) {
+    run.output = child.error().text();
+    return run;
+  }
+  const auto captured = platform::drainChild(*child, 65'536, std::chrono::steady_clock::now() + 240s);
+  auto exit = platform::reapChild(child->pidfd.get());
+  run.ended = exit.ok() && !captured.timedOut && exit->succeeded();
+  run.output = captured.output + captured.error;
+  run.facts = probeFacts(captured.output);
+  return run;
+}
+
 // On a display, the application over an engine padded to 512 MiB (its first hashing takes
 // seconds) and fakes that wait 2 s in every other awaited step of the start-up sequence: the GUI
 // thread never stalls past the limit from the window's showing to the sequence's end (building
@@ -400,32 +447,23 @@ TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShor
   test_support::ScratchDir scratch;
   const EngineBundle bundle = paddedEngineBundle(scratch.path() / "bundle", uint64_t(512) << 20);
   bundle.scenario(noDisksScenario);
-  const std::filesystem::path settingsFile = scratch.path() / "config" / "Dovrin.ini";
-  std::filesystem::create_directories(settingsFile.parent_path());
+  // The application's own settings file and data folder, below the run's configuration and data
+  // homes.
+  const std::filesystem::path configHome = scratch.path() / "config";
+  const std::filesystem::path settingsFile = configHome / "Dovrin" / "Dovrin.ini";
   const std::filesystem::path dataHome = scratch.path() / "data";
+  // The probe reads the build's translations: the window in Dutch, whatever the machine's language.
+  std::filesystem::create_directories(settingsFile.parent_path());
+  std::ofstream(settingsFile) << "[General]\nAppleLanguages=nl\n";
 
-  platform::UniqueFd program(::open(DOVRIN_DESKTOP_START_PROBE, O_RDONLY | O_CLOEXEC));
-  ASSERT_TRUE(program.valid());
-  platform::ChildLaunch launch;
-  launch.executable = program.get();
-  launch.arguments = {DOVRIN_DESKTOP_START_PROBE, bundle.tree.executable.string(), settingsFile.string(),
-                      dataHome.string(), "keys"};
-  launch.environment = platform::currentEnvironment();
-  auto child = platform::launchChild(launch);
-  ASSERT_TRUE(child.ok()) << child.error().text();
-  const auto captured = platform::drainChild(*child, 65'536, std::chrono::steady_clock::now() + 240s);
-  auto exit = platform::reapChild(child->pidfd.get());
-  ASSERT_TRUE(exit.ok());
-  ASSERT_FALSE(captured.timedOut) << captured.output << captured.error;
-  ASSERT_TRUE(exit->succeeded()) << captured.output << captured.error;
-  const auto facts = probeFacts(captured.output);
-  const auto fact = [&facts](const char* name) {
-    const auto found = facts.find(name);
-    return found == facts.end() ? std::string("(not printed)") : found->second;
-  };
+  const ProbeRun probe = runStartProbe(bundle, "keys", {"XDG_CONFIG_HOME=" + configHome.string(),
+                                                        "XDG_DATA_HOME=" + dataHome.string()});
+  ASSERT_TRUE(probe.ended) << probe.output;
+  const std::string& captured = probe.output;
+  const auto fact = [&probe](const char* name) { return probe.fact(name); };
 
-  ASSERT_EQ(fact("bootstrap-ended"), "1") << captured.output;
-  EXPECT_LT(std::stoll(fact("stall-ms")), testStallLimit.count()) << captured.output;
+  ASSERT_EQ(fact("bootstrap-ended"), "1") << captured;
+  EXPECT_LT(std::stoll(fact("stall-ms")), testStallLimit.count()) << captured;
   std::printf("window %s ms, start-up sequence %s ms, longest stall %s ms (wall %s ms)\n", fact("window-ms").c_str(),
               fact("bootstrap-ms").c_str(), fact("stall-ms").c_str(), fact("wall-stall-ms").c_str());
   EXPECT_EQ(fact("steps"), "refreshPrivilegedHelperState,replaceHelperOfAnotherBuild,refreshJobs,refreshPhysicalDevices");
@@ -455,6 +493,31 @@ TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShor
   const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("DovrinBootstrapStage=completed"), std::string::npos) << text;
   EXPECT_NE(text.find("NSQuitAlwaysKeepsWindows=false"), std::string::npos) << text;
+}
+
+// A settings file that forced English from an older version: the start forgets it before it
+// chooses the interface language, which then follows the system's (German here), and the file
+// keeps the correction.
+TEST(OnDisplayDesktopApp, ForgetsForcedEnglishBeforeChoosingTheLanguage) {
+  test_support::ScratchDir scratch;
+  const EngineBundle bundle = engineBundle(scratch.path() / "bundle");
+  bundle.scenario(noDisksScenario);
+  const std::filesystem::path configHome = scratch.path() / "config";
+  const std::filesystem::path settingsFile = configHome / "Dovrin" / "Dovrin.ini";
+  std::filesystem::create_directories(settingsFile.parent_path());
+  std::ofstream(settingsFile) << "[General]\nAppleLanguages=en\n";
+
+  const ProbeRun probe =
+      runStartProbe(bundle, "quit",
+                    {"XDG_CONFIG_HOME=" + configHome.string(), "XDG_DATA_HOME=" + (scratch.path() / "data").string(),
+                     "LANGUAGE=de", "LC_ALL=de_DE.UTF-8", "LC_MESSAGES=de_DE.UTF-8", "LANG=de_DE.UTF-8"});
+  ASSERT_TRUE(probe.ended) << probe.output;
+  EXPECT_EQ(probe.fact("language"), "de") << probe.output;
+
+  std::ifstream stored(settingsFile);
+  const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("AppleLanguages"), std::string::npos) << text;
+  EXPECT_NE(text.find("languageFollowsMac=true"), std::string::npos) << text;
 }
 
 // The disk list's refresh and the choice of a disk call the protection through the model's

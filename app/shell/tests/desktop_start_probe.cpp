@@ -1,23 +1,28 @@
-// Started by the window interface's display test and by the start-up bench: shows the real
-// application on the display over the bundle whose application
-// executable is argv[1], its settings in the file argv[2] and its data under the folder argv[3].
-// The engine's descriptor is the real one (the bundle's engine is hashed); every other awaited
-// step of the start-up sequence is a fake that waits 2 s on the scheduler.
+// The start-up probe: a window module of its own, loaded by DovrinApp itself in the module's
+// place (the build copies DovrinApp beside it), so that a start of the probe is the
+// application's start: the same executable, entry and module loading, and the window
+// interface's own start (runApplication) over the bundle whose application executable is
+// argv[1], with the settings and data under $XDG_CONFIG_HOME and $XDG_DATA_HOME. The engine's
+// descriptor is the real one (the bundle's engine is hashed); every other awaited step of the
+// start-up sequence is a fake that waits 2 s on the scheduler. The module links what the window
+// module links and no test library, so that the libraries a start loads are the application's.
 //
-// It prints what it saw as "name=value" lines: the monotonic times of its main() and of the main
-// window's first paint, the GUI thread's processor time by that paint, the style changes sent
-// to widgets before it, how long the application
-// object and the window took to make (the window also in processor time), the GUI
-// thread's longest stall from the window's showing to the sequence's end, the fakes called in
-// order; with argv[4] "quit" it then quits through the quit item. With argv[4]
-// "keys" the probe presses the menus' shortcuts on the window after the sequence, prints what
-// each did and quits through Ctrl+Q.
+// It prints what it saw as "name=value" lines: the monotonic times at which the window
+// interface was entered and of the main window's first paint, the GUI thread's processor time
+// by that paint, the style changes sent to widgets before it, how long the application object
+// and the window took to make (the window also in processor time), the GUI thread's longest
+// stall from the window's showing to the sequence's end, the fakes called in order, the
+// interface language; with argv[2] "quit" it then quits through the quit item. Built with
+// DOVRIN_PROBE_KEYS (and Qt Test), argv[2] "keys" presses the menus' shortcuts on the window
+// after the sequence, prints what each did and quits through Ctrl+Q.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTest>
 #include <QTimer>
+#if DOVRIN_PROBE_KEYS
+#include <QTest>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -29,7 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_store.h"
+#include "app/core/localization.h"
+#include "app/core/main_bundle.h"
 #include "app/core/task.h"
 #include "app/core/task_scheduler.h"
 #include "app/model/bootstrap.h"
@@ -114,6 +120,9 @@ class FirstPaint : public QObject {
   }
 };
 
+bool bootstrapDone(app::AppModel& model) { return model.bootstrapCompleted() && !model.isBootstrapping(); }
+
+#if DOVRIN_PROBE_KEYS
 // Presses `key` on `window` as the user would: the window active first, since the items'
 // shortcuts belong to their window.
 bool press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -136,8 +145,6 @@ int topLevelsTitled(const QString& title) {
     if (top->isVisible() && top->windowTitle() == title) ++found;
   return found;
 }
-
-bool bootstrapDone(app::AppModel& model) { return model.bootstrapCompleted() && !model.isBootstrapping(); }
 
 // The shortcuts after the first run of the start-up sequence, each followed by what it changed.
 void pressShortcuts(app::DovrinDesktopApp& desktop, Calls& calls) {
@@ -179,91 +186,100 @@ void pressShortcuts(app::DovrinDesktopApp& desktop, Calls& calls) {
   say("second-run-ended", serveUntil([&] { return bootstrapDone(model); }, 120s));
   say("runs-after-ctrl-shift-n", calls.counts["refreshPrivilegedHelperState"] - helperRefreshes);
 }
+#endif
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s <bundle executable> <settings file> <data home> quit|keys\n", argv[0]);
+extern "C" __attribute__((visibility("default"))) int dovrin_window_interface(int argc, char** argv) {
+  const Clock::time_point begin = Clock::now();
+  say("window-interface-ns", std::chrono::duration_cast<std::chrono::nanoseconds>(begin.time_since_epoch()).count());
+#if DOVRIN_PROBE_KEYS
+  const bool modeKnown = argc == 3 && (std::string(argv[2]) == "quit" || std::string(argv[2]) == "keys");
+#else
+  const bool modeKnown = argc == 3 && std::string(argv[2]) == "quit";
+#endif
+  if (!modeKnown) {
+    std::fprintf(stderr, "usage: %s <bundle executable> quit%s\n", argv[0], DOVRIN_PROBE_KEYS ? "|keys" : "");
     return 2;
   }
-  const Clock::time_point begin = Clock::now();
-  const std::filesystem::path dataHome = argv[3];
-  const bool keys = std::string(argv[4]) == "keys";
-  say("main-ns", std::chrono::duration_cast<std::chrono::nanoseconds>(begin.time_since_epoch()).count());
-  QApplication application(argc, argv);
-  say("application-ms", millisecondsSince(begin));
-  // Ends a hang with a message rather than leaving the caller waiting.
-  QTimer::singleShot(200s, [] {
-    std::fprintf(stderr, "the start did not end within 200 s\n");
-    std::_Exit(3);
-  });
-  FirstPaint firstPaint;
-  application.installEventFilter(&firstPaint);
-
-  Calls calls;
+  const bool keys = std::string(argv[2]) == "keys";
   const app::MainBundle bundle = app::MainBundle::of(argv[1]);
-  app::IniSettingsStore settings(QString::fromLocal8Bit(argv[2]));
-  app::DovrinDesktopApp desktop(
-      {.settings = settings,
-       .scheduler = app::systemScheduler(),
-       .bundle = bundle,
-       .wire =
-           [&calls, dataHome, information = bundle.information](app::AppModel& model) {
-             app::wireOperations(model);
-             app::AppModel::Operations& operations = model.operations();
-             operations.bootstrap = [dataHome, information](app::AppModel& target) {
-               app::BootstrapSteps steps = app::bootstrapSteps(target);
-               steps.dataHome = [dataHome] { return dataHome; };
-               steps.information = [information] { return information; };
-               return app::bootstrap(target, std::move(steps));
-             };
-             operations.profileSelectedReferenceAudio = fake(calls, "profileSelectedReferenceAudio");
-             operations.refreshPrivilegedHelperState = fake(calls, "refreshPrivilegedHelperState");
-             operations.replaceHelperOfAnotherBuild = fake(calls, "replaceHelperOfAnotherBuild");
-             operations.refreshJobs = fake(calls, "refreshJobs");
-             operations.refreshPhysicalDevices = fake(calls, "refreshPhysicalDevices");
-           },
-       .rootView = app::standardRootView});
-  app::AppModel& model = desktop.model();
+  FirstPaint firstPaint;
+  Calls calls;
+  Clock::time_point opening;
+  long long openingUs = 0;
 
-  // The probe starts with the window: building the content is the window's showing, not the
-  // sequence, and it is printed apart.
-  const Clock::time_point opening = Clock::now();
-  const long long openingUs = threadMicroseconds();
-  app::MainWindow* window = desktop.openMainWindow();
-  say("window-ms", millisecondsSince(opening));
-  say("window-cpu-us", threadMicroseconds() - openingUs);
-  app_test::StallProbe probe;
-  const bool ended = serveUntil([&] { return bootstrapDone(model); }, 240s);
-  say("bootstrap-ended", ended);
-  say("bootstrap-ms", millisecondsSince(opening));
-  say("stall-ms", probe.longestGap().count());
-  say("wall-stall-ms", probe.longestWallGap().count());
-  serveUntil([&] { return firstPaint.at.has_value(); }, 30s);
-  say("first-paint-cpu-us", firstPaint.threadUs);
-  say("style-changes-before-paint", firstPaint.styleChanges);
-  say("first-paint-ns",
-      firstPaint.at ? std::chrono::duration_cast<std::chrono::nanoseconds>(firstPaint.at->time_since_epoch()).count() : 0);
-  std::string order;
-  for (const std::string& step : calls.order) order += (order.empty() ? "" : ",") + step;
-  say("steps", order);
-  say("engine-described", model.engineDescriptor().has_value());
-  say("global-error", model.globalError().value_or(QString()).toStdString());
-  say("workspace", model.workspaceURL() ? model.workspaceURL()->toLocalFile().toStdString() : std::string());
-
-  if (keys) {
-    pressShortcuts(desktop, calls);
-    QTimer::singleShot(0, [window] { press(window, Qt::Key_Q, Qt::ControlModifier); });
-    // A key that did not quit is said, and the quit item ends the run instead.
-    QTimer::singleShot(20s, [window] {
-      say("ctrl-q-ignored", 1);
-      window->findChild<QAction*>(QStringLiteral("quit"))->trigger();
+  app::ApplicationStart start;
+  start.bundle = bundle;
+  start.applicationMade = [&] {
+    say("application-ms", millisecondsSince(begin));
+    // Ends a hang with a message rather than leaving the caller waiting.
+    QTimer::singleShot(200s, [] {
+      std::fprintf(stderr, "the start did not end within 200 s\n");
+      std::_Exit(3);
     });
-  } else {
+    QCoreApplication::instance()->installEventFilter(&firstPaint);
+  };
+  start.wire = [&calls, information = bundle.information](app::AppModel& model) {
+    app::AppModel::Operations& operations = model.operations();
+    // The stand-in bundle's information, where the application reads its own.
+    operations.bootstrap = [information](app::AppModel& target) {
+      app::BootstrapSteps steps = app::bootstrapSteps(target);
+      steps.information = [information] { return information; };
+      return app::bootstrap(target, std::move(steps));
+    };
+    operations.profileSelectedReferenceAudio = fake(calls, "profileSelectedReferenceAudio");
+    operations.refreshPrivilegedHelperState = fake(calls, "refreshPrivilegedHelperState");
+    operations.replaceHelperOfAnotherBuild = fake(calls, "replaceHelperOfAnotherBuild");
+    operations.refreshJobs = fake(calls, "refreshJobs");
+    operations.refreshPhysicalDevices = fake(calls, "refreshPhysicalDevices");
+  };
+  // Building the content is the window's showing, not the sequence, and it is printed apart.
+  start.openingWindow = [&] {
+    opening = Clock::now();
+    openingUs = threadMicroseconds();
+  };
+  start.windowOpened = [&](app::DovrinDesktopApp& desktop, app::MainWindow& shown) {
+    app::MainWindow* window = &shown;
+    say("window-ms", millisecondsSince(opening));
+    say("window-cpu-us", threadMicroseconds() - openingUs);
+    app::AppModel& model = desktop.model();
+    app_test::StallProbe probe;
+    const bool ended = serveUntil([&] { return bootstrapDone(model); }, 240s);
+    say("bootstrap-ended", ended);
+    say("bootstrap-ms", millisecondsSince(opening));
+    say("stall-ms", probe.longestGap().count());
+    say("wall-stall-ms", probe.longestWallGap().count());
+    serveUntil([&] { return firstPaint.at.has_value(); }, 30s);
+    say("first-paint-cpu-us", firstPaint.threadUs);
+    say("style-changes-before-paint", firstPaint.styleChanges);
+    say("first-paint-ns",
+        firstPaint.at ? std::chrono::duration_cast<std::chrono::nanoseconds>(firstPaint.at->time_since_epoch()).count()
+                      : 0);
+    std::string order;
+    for (const std::string& step : calls.order) order += (order.empty() ? "" : ",") + step;
+    say("steps", order);
+    say("engine-described", model.engineDescriptor().has_value());
+    say("global-error", model.globalError().value_or(QString()).toStdString());
+    say("workspace", model.workspaceURL() ? model.workspaceURL()->toLocalFile().toStdString() : std::string());
+    say("language", app::Localization::shared().language().toStdString());
+
+#if DOVRIN_PROBE_KEYS
+    if (keys) {
+      pressShortcuts(desktop, calls);
+      QTimer::singleShot(0, [window] { press(window, Qt::Key_Q, Qt::ControlModifier); });
+      // A key that did not quit is said, and the quit item ends the run instead.
+      QTimer::singleShot(20s, [window] {
+        say("ctrl-q-ignored", 1);
+        window->findChild<QAction*>(QStringLiteral("quit"))->trigger();
+      });
+      return;
+    }
+#endif
+    (void)keys;
     QTimer::singleShot(0, [window] { window->findChild<QAction*>(QStringLiteral("quit"))->trigger(); });
-  }
-  QApplication::exec();
+  };
+  (void)app::runApplication(argc, argv, start);
   say("quit-after-ms", millisecondsSince(begin));
   return 0;
 }
