@@ -1,6 +1,12 @@
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -99,13 +105,17 @@ void release(Prevalidated* prevalidated) {
 
 // Candidates are validated, then their lines formatted, a batch at a time: a line is the
 // candidate's checks rendered as text (about 2 KB), which on a card of a million frames is
-// more work than validating it, and the lines of one batch are formatted on several threads
-// at once. The duties of each candidate (parent check, its line, progress) follow in order.
-// A batch's lines are held until they are written (about 2 MB), so batches stay small.
-constexpr size_t kLineBatch = 1024;
-// Threads that format a batch's lines, the caller's included.
+// more work than validating it. The lines of a batch are formatted on a few threads that live
+// as long as the validation, while the caller hands the lines of the batch before to the
+// observer: the duties of each candidate (parent check, its line, progress) still follow in
+// candidate order, and formatting overlaps writing instead of alternating with it. Threads
+// started and joined for every batch cost more than their turn saved, and left the caller
+// idle while they formatted. Two batches' lines are held at a time (about 2 MB, as one batch
+// of twice the size was before).
+constexpr size_t kLineBatch = 512;
+// Threads that format the lines; the caller writes them.
 constexpr size_t kMaxLineThreads = 3;
-// A batch smaller than this is formatted on the caller's thread alone.
+// A batch is cut into slices of at least this many lines, one slice per thread.
 constexpr size_t kLinesPerThread = 256;
 
 size_t line_threads() {
@@ -130,39 +140,142 @@ void format_lines(std::span<const Candidate> candidates, uint64_t first_index, F
   }
 }
 
-// Formats the lines of `batch` (candidates from index `first_index` on) into `slices`, one
-// slice per thread, and hands every line in order to `phase`.
+// Formats the lines of submitted batches on its own threads, at most two batches at a time,
+// and hands them, batch after batch and line after line, to the phase's observer. The
+// candidates of a submitted batch must stay where they are, unchanged, until it is drained
+// (the validations reserve their lists whole); the destructor waits for every thread.
 template <typename Candidate>
-common::Status observe_batch(PhaseObserver& phase, std::span<const Candidate> batch, uint64_t first_index,
-                             std::vector<FormattedLines>& slices) {
-  const size_t threads = std::clamp<size_t>(batch.size() / kLinesPerThread, 1, line_threads());
-  slices.resize(std::max(slices.size(), threads));
-  const size_t per = (batch.size() + threads - 1) / threads;
-  const auto format_slice = [&](size_t t) {
-    const size_t from = std::min(batch.size(), t * per);
-    format_lines(batch.subspan(from, std::min(per, batch.size() - from)), first_index + from, slices[t]);
+class LineFormatter {
+ public:
+  static constexpr size_t kInFlight = 2;
+
+  LineFormatter() {
+    for (size_t t = 0; t < line_threads(); ++t) {
+      try {
+        threads_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads; with none the caller formats
+      }
+    }
+  }
+  ~LineFormatter() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_ready_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  LineFormatter(const LineFormatter&) = delete;
+  LineFormatter& operator=(const LineFormatter&) = delete;
+
+  size_t in_flight() const { return submitted_ - drained_; }
+
+  // Starts formatting `batch`, the candidates from index `first_index` on. Drains the oldest
+  // batch first when two are already on their way.
+  common::Status submit(PhaseObserver& phase, std::span<const Candidate> batch, uint64_t first_index) {
+    if (batch.empty()) return common::ok();
+    if (in_flight() == kInFlight) TRY(drain(phase));
+    Set& set = sets_[submitted_ % kInFlight];
+    const size_t parts = std::clamp<size_t>(batch.size() / kLinesPerThread, 1, std::max<size_t>(threads_.size(), 1));
+    if (set.slices.size() < parts) set.slices.resize(parts);
+    set.parts = parts;
+    set.first_index = first_index;
+    const size_t per = (batch.size() + parts - 1) / parts;
+    if (threads_.empty()) {
+      for (size_t p = 0; p < parts; ++p) {
+        const size_t from = std::min(batch.size(), p * per);
+        format_lines(batch.subspan(from, std::min(per, batch.size() - from)), first_index + from, set.slices[p]);
+      }
+      set.done = parts;
+    } else {
+      {
+        std::lock_guard lock(mutex_);
+        set.done = 0;
+        for (size_t p = 0; p < parts; ++p) {
+          const size_t from = std::min(batch.size(), p * per);
+          jobs_.push_back(Job{batch.subspan(from, std::min(per, batch.size() - from)), first_index + from,
+                              &set.slices[p], &set});
+        }
+      }
+      work_ready_.notify_all();
+    }
+    ++submitted_;
+    return common::ok();
+  }
+
+  // Waits for the oldest batch on its way and hands its lines in order to `phase`.
+  common::Status drain(PhaseObserver& phase) {
+    if (in_flight() == 0) return common::ok();
+    Set& set = sets_[drained_ % kInFlight];
+    {
+      std::unique_lock lock(mutex_);
+      batch_done_.wait(lock, [&] { return set.done == set.parts || fault_; });
+      if (fault_) std::rethrow_exception(fault_);
+    }
+    ++drained_;
+    uint64_t index = set.first_index;
+    for (size_t p = 0; p < set.parts; ++p) {
+      const std::string_view text = set.slices[p].text;
+      size_t start = 0;
+      for (const size_t end : set.slices[p].ends) {
+        TRY(phase.after_candidate(index++, text.substr(start, end - start)));
+        start = end;
+      }
+    }
+    return common::ok();
+  }
+
+  common::Status drain_all(PhaseObserver& phase) {
+    while (in_flight() > 0) TRY(drain(phase));
+    return common::ok();
+  }
+
+ private:
+  struct Set {
+    std::vector<FormattedLines> slices;
+    size_t parts = 0;
+    size_t done = 0;  // slices formatted, under the lock
+    uint64_t first_index = 0;
   };
-  std::vector<std::thread> helpers;
-  for (size_t t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(format_slice, t);
-    } catch (const std::system_error&) {
-      format_slice(t);  // no thread to be had: the caller formats it
+  struct Job {
+    std::span<const Candidate> candidates;
+    uint64_t first_index = 0;
+    FormattedLines* out = nullptr;
+    Set* set = nullptr;
+  };
+
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_ready_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      const Job job = jobs_.front();
+      jobs_.pop_front();
+      lock.unlock();
+      std::exception_ptr fault;
+      try {
+        format_lines(job.candidates, job.first_index, *job.out);
+      } catch (...) {
+        fault = std::current_exception();
+      }
+      lock.lock();
+      if (fault && !fault_) fault_ = fault;
+      if (++job.set->done == job.set->parts || fault_) batch_done_.notify_one();
     }
   }
-  format_slice(0);
-  for (std::thread& helper : helpers) helper.join();
-  uint64_t index = first_index;
-  for (size_t t = 0; t < threads; ++t) {
-    const std::string_view text = slices[t].text;
-    size_t start = 0;
-    for (const size_t end : slices[t].ends) {
-      TRY(phase.after_candidate(index++, text.substr(start, end - start)));
-      start = end;
-    }
-  }
-  return common::ok();
-}
+
+  std::array<Set, kInFlight> sets_;
+  uint64_t submitted_ = 0;
+  uint64_t drained_ = 0;
+  std::mutex mutex_;
+  std::condition_variable work_ready_;
+  std::condition_variable batch_done_;
+  std::deque<Job> jobs_;
+  std::exception_ptr fault_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
 
 common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
                                                 std::span<const uint64_t> marker_offsets,
@@ -179,7 +292,9 @@ common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
     report.candidates.reserve(marker_offsets.size());
   }
   size_t next_prevalidated = 0;
-  std::vector<FormattedLines> slices;
+  // Declared after the report: it is destroyed, its threads joined, before the candidates go.
+  std::optional<LineFormatter<FrameCandidate>> lines;
+  if (observer) lines.emplace();
   for (uint64_t batch_start = 0; batch_start < marker_offsets.size();) {
     const uint64_t batch_end = std::min<uint64_t>(marker_offsets.size(), batch_start + kLineBatch);
     uint64_t index = taken_whole ? batch_end : batch_start;
@@ -187,19 +302,29 @@ common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
       FrameCandidate candidate;
       const bool read =
           !take_prevalidated(prevalidated, next_prevalidated, index, marker_offsets[index], frame_offset, candidate);
+      // A read of the source may be slow on a failing disk: the candidates before it are not
+      // kept waiting for their parent checks behind it.
+      if (read && lines) {
+        TRY(lines->submit(phase,
+                          std::span<const FrameCandidate>(report.candidates).subspan(batch_start, index - batch_start),
+                          batch_start));
+        batch_start = index;
+        TRY(lines->drain_all(phase));
+      }
       if (read) candidate = TRY(validate_candidate(source, marker_offsets[index]));
+      // Within the room reserved above, so the candidates being formatted do not move.
       report.candidates.push_back(std::move(candidate));
       ++index;
-      // A read of the source may be slow on a failing disk: the candidates before it are not
-      // kept waiting for their parent checks behind more reads.
       if (read && observer) break;
     }
-    if (observer)
-      TRY(observe_batch(phase,
+    if (lines)
+      TRY(lines->submit(phase,
                         std::span<const FrameCandidate>(report.candidates).subspan(batch_start, index - batch_start),
-                        batch_start, slices));
+                        batch_start));
     batch_start = index;
   }
+  if (lines) TRY(lines->drain_all(phase));
+  lines.reset();
   release(prevalidated);
   report.candidate_count = report.candidates.size();
   report.validated_count = static_cast<uint64_t>(
@@ -238,16 +363,26 @@ common::Result<PictureScanReport> validate_pictures(
     report.candidates.reserve(picture_offsets.size());
   }
   size_t next_prevalidated = 0;
-  std::vector<FormattedLines> slices;
+  // Declared after the report: it is destroyed, its threads joined, before the candidates go.
+  std::optional<LineFormatter<PictureCandidate>> lines;
+  if (observer) lines.emplace();
   for (uint64_t batch_start = 0; batch_start < picture_offsets.size();) {
     const uint64_t batch_end = std::min<uint64_t>(picture_offsets.size(), batch_start + kLineBatch);
     uint64_t index = batch_start;
     while (index < batch_end) {
-      // Taken whole, the candidate is in its place already and only gains its matching frames.
+      // Taken whole, the candidate is in its place already and only gains its matching frames
+      // (which its line does not show, so a batch being formatted is not disturbed).
       PictureCandidate taken;
       PictureCandidate& candidate = taken_whole ? report.candidates[index] : taken;
       const bool read = !taken_whole && !take_prevalidated(prevalidated, next_prevalidated, index,
                                                            picture_offsets[index], picture_offset, candidate);
+      if (read && lines) {
+        TRY(lines->submit(
+            phase, std::span<const PictureCandidate>(report.candidates).subspan(batch_start, index - batch_start),
+            batch_start));
+        batch_start = index;
+        TRY(lines->drain_all(phase));
+      }
       if (read) candidate = TRY(validate_picture_candidate(source, picture_offsets[index]));
       auto match = std::lower_bound(frames_by_picture_offset.begin(), frames_by_picture_offset.end(),
                                     std::pair<uint64_t, uint64_t>{candidate.picture_offset, 0});
@@ -261,12 +396,14 @@ common::Result<PictureScanReport> validate_pictures(
       ++index;
       if (read && observer) break;
     }
-    if (observer)
-      TRY(observe_batch(phase,
+    if (lines)
+      TRY(lines->submit(phase,
                         std::span<const PictureCandidate>(report.candidates).subspan(batch_start, index - batch_start),
-                        batch_start, slices));
+                        batch_start));
     batch_start = index;
   }
+  if (lines) TRY(lines->drain_all(phase));
+  lines.reset();
   release(prevalidated);
 
   report.candidate_count = report.candidates.size();

@@ -1115,6 +1115,57 @@ TEST(BrawObserved, LinesOfManyTakenOverCandidatesKeepTheirOrder) {
   EXPECT_EQ(earlier_pictures.indices.capacity() + earlier_pictures.candidates.capacity(), 0u);
 }
 
+// A candidate read from the source waits until every candidate before it has had its parent
+// check, its line and its progress: on a failing disk a read may take long, and what was
+// validated before it is not held back behind it, although lines are formatted ahead.
+TEST(BrawObserved, AReadOfTheSourceComesAfterTheDutiesOfEveryEarlierCandidate) {
+  MemorySource bytes(frame_source(FrameSpec{}));
+  Recorder rec;
+  // The source notes each read among the observer's events (a run of reads as one).
+  struct NotedSource : source::ReadAt {
+    const MemorySource* inner = nullptr;
+    std::vector<std::string>* events = nullptr;
+    common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
+      if (events->empty() || events->back() != "read") events->push_back("read");
+      return inner->read_exact_at(offset, buffer);
+    }
+    uint64_t len() const override { return inner->len(); }
+  } source;
+  source.inner = &bytes;
+  source.events = &rec.events;
+  Recorder plain_rec;
+  const std::vector<uint64_t> one = {kFrameAt + 4};
+  auto plain = braw::validate_frame_markers_observed(bytes, one, false, plain_rec.observer(1));
+  ASSERT_TRUE(plain.ok());
+
+  constexpr size_t kCount = 5'000;
+  const std::vector<size_t> read_again = {0, 2'500, 2'501, 4'999};  // stale earlier results
+  const std::vector<uint64_t> markers(kCount, kFrameAt + 4);
+  braw::PrevalidatedFrames frames;
+  for (uint64_t i = 0; i < kCount; ++i) {
+    frames.indices.push_back(i);
+    frames.candidates.push_back(plain->candidates[0]);
+  }
+  for (const size_t i : read_again) frames.candidates[i].bmdf_marker_offset = 1;
+  auto report = braw::validate_frame_markers_observed(source, markers, false, rec.observer(kCount), &frames);
+  ASSERT_TRUE(report.ok());
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < kCount; ++i) {
+    if (std::find(read_again.begin(), read_again.end(), i) != read_again.end()) expected.push_back("read");
+    expected.insert(expected.end(), {"parent 4242", "line"});
+    if ((i + 1) % 1024 == 0 || i + 1 == kCount) expected.push_back("progress");
+  }
+  const auto differs = std::mismatch(rec.events.begin(), rec.events.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(differs.first == rec.events.end() && differs.second == expected.end())
+      << "events differ from event " << (differs.first - rec.events.begin()) << " of " << rec.events.size()
+      << ": " << (differs.first == rec.events.end() ? "(end)" : *differs.first) << " where "
+      << (differs.second == expected.end() ? "(end)" : *differs.second) << " was expected";
+  ASSERT_EQ(rec.lines.size(), kCount);
+  for (size_t i = 0; i < kCount; ++i)
+    ASSERT_EQ(rec.lines[i], braw::frame_check_line(plain->candidates[0], i) + "\n") << "line " << i;
+  EXPECT_EQ(report->candidates, std::vector<braw::FrameCandidate>(kCount, plain->candidates[0]));
+}
+
 TEST(BrawObserved, NoCandidatesWritesAndPublishesNothing) {
   MemorySource source(std::vector<uint8_t>(8, 0));
   Recorder rec;
