@@ -35,7 +35,10 @@ function(dovrin_build_paths target)
     set_property(TARGET ${target} PROPERTY DOVRIN_BUILD_PATHS_FOLDER ${folder})
     target_include_directories(${target} PRIVATE ${folder})
     target_sources(${target} PRIVATE ${folder}/build_paths.cpp)
-    set_source_files_properties(${folder}/build_paths.cpp PROPERTIES GENERATED TRUE)
+    # It holds the clone's own paths, so a fresh clone always compiles it anew: without the
+    # target's precompiled header (it includes nothing) that takes a tenth of a second, where
+    # loading the header took seconds.
+    set_source_files_properties(${folder}/build_paths.cpp PROPERTIES GENERATED TRUE SKIP_PRECOMPILE_HEADERS ON)
     # Written once every call for the target has been made.
     # (A deferred call's arguments are expanded when it runs, so the name is spelled out now.)
     cmake_language(EVAL CODE
