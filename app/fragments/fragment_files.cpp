@@ -17,6 +17,7 @@
 
 #include <QDir>
 
+#include "app/core/concurrently.h"
 #include "app/core/documents.h"
 #include "app/fragments/plan_reader.h"
 #include "app/scene_preparation/records/bounded_document.h"
@@ -27,6 +28,7 @@
 #include "platform/file_system.h"
 #include "platform/flush_together.h"
 #include "platform/folder_descriptors.h"
+#include "platform/processors.h"
 #include "platform/secure_removal.h"
 #include "platform/unique_fd.h"
 
@@ -502,9 +504,20 @@ FragmentResult<void> FragmentFiles::save(const FrozenSelection& selection, const
 bool FragmentFiles::ready(const FrozenSelection& selection, const fs::path& root) {
   if (selection.fragments.empty()) return false;
   const fs::path folder = root / selectionFolder;
-  return std::all_of(selection.fragments.begin(), selection.fragments.end(), [&](const RecoveryFragment& fragment) {
-    return FragmentPlans::readFrozen(fragment, selection.scanID, folder).ok();
-  });
+  // Each plan is read and checked on its own, so a large selection's plans are read on the cores
+  // side by side: one after another, 2,000 of them cost several times a save of the selection.
+  // The first plan that fails ends the look.
+  struct NotReady {};
+  const auto fragments = static_cast<int64_t>(selection.fragments.size());
+  const auto checked = Concurrently::map(
+      fragments,
+      [&](int64_t k) -> common::Result<bool, NotReady> {
+        if (!FragmentPlans::readFrozen(selection.fragments[static_cast<size_t>(k)], selection.scanID, folder).ok())
+          return NotReady{};
+        return true;
+      },
+      CancellationToken(), platform::processor_count());
+  return checked.ok();
 }
 
 bool FragmentFiles::isFrozenCopyName(std::string_view name) {
