@@ -457,13 +457,25 @@ std::vector<FragmentResult<RecoveryFragment>> FragmentFiles::freezeAll(const std
     copies.emplace(rootFd.get(), selectionFd.get(), digests);
     return {};
   };
+  // The plans are read and checked first, on the cores side by side: each plan is read on its
+  // own, and one after another they took a tenth of choosing thousands of fragments. The copies
+  // then follow on this thread in order; a fragment whose plan failed copies nothing.
+  struct NoFailure {};
+  const auto plans = Concurrently::map(
+      static_cast<int64_t>(fragments.size()),
+      [&](int64_t k) -> common::Result<std::optional<FragmentFailure>, NoFailure> {
+        FragmentPlanRead plan = FragmentPlans::read(fragments[static_cast<size_t>(k)], catalog, root);
+        if (plan.ok()) return std::optional<FragmentFailure>();
+        return std::optional<FragmentFailure>(std::move(plan).error());
+      },
+      CancellationToken(), platform::processor_count());
   for (size_t k = 0; k < fragments.size(); ++k) {
     const RecoveryFragment& fragment = fragments[k];
     RecoveryFragment frozen = fragment;
     frozen.previewFile = fragment.previewSHA256 + ".mp4";
     frozen.thumbnailFile = fragment.thumbnailSHA256 + ".jpg";
     FragmentResult<void> done = [&]() -> FragmentResult<void> {
-      TRY(FragmentPlans::read(fragment, catalog, root));
+      if (const std::optional<FragmentFailure>& refused = plans.value()[k]) return *refused;
       TRY(openFolders());
       TRY(copies->copy(k, fragment.id + ".plan.json", fragment.planSHA256 + ".plan.json", fragment.planSHA256,
                        FragmentPlans::maxPlanBytes));
