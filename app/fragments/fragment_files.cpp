@@ -275,6 +275,10 @@ class FrozenCopies {
   std::map<std::string, size_t> waitingFor_;  // target → its place in waiting_
 };
 
+// The cores that read the plans of `count` fragments: a few plans are read on the calling thread
+// alone, where waking other threads would cost more than it saves.
+int planLanes(size_t count) { return count < 64 ? 1 : platform::processor_count(); }
+
 bool lastsOneSecond(const RecoveryFragment& fragment) {
   // Validated counts: at most 100,000,000 × 100,000, far inside 64 bits.
   return fragment.frameCount * fragment.rateDenominator >= fragment.rateNumerator;
@@ -468,7 +472,7 @@ std::vector<FragmentResult<RecoveryFragment>> FragmentFiles::freezeAll(const std
         if (plan.ok()) return std::optional<FragmentFailure>();
         return std::optional<FragmentFailure>(std::move(plan).error());
       },
-      CancellationToken(), platform::processor_count());
+      CancellationToken(), planLanes(fragments.size()));
   for (size_t k = 0; k < fragments.size(); ++k) {
     const RecoveryFragment& fragment = fragments[k];
     RecoveryFragment frozen = fragment;
@@ -528,7 +532,7 @@ bool FragmentFiles::ready(const FrozenSelection& selection, const fs::path& root
           return NotReady{};
         return true;
       },
-      CancellationToken(), platform::processor_count());
+      CancellationToken(), planLanes(selection.fragments.size()));
   return checked.ok();
 }
 
