@@ -17,6 +17,7 @@
 
 #include <QDir>
 
+#include "app/core/concurrently.h"
 #include "app/core/documents.h"
 #include "app/fragments/plan_reader.h"
 #include "app/scene_preparation/records/bounded_document.h"
@@ -27,6 +28,7 @@
 #include "platform/file_system.h"
 #include "platform/flush_together.h"
 #include "platform/folder_descriptors.h"
+#include "platform/processors.h"
 #include "platform/secure_removal.h"
 #include "platform/unique_fd.h"
 
@@ -273,6 +275,10 @@ class FrozenCopies {
   std::map<std::string, size_t> waitingFor_;  // target → its place in waiting_
 };
 
+// The cores that read the plans of `count` fragments: a few plans are read on the calling thread
+// alone, where waking other threads would cost more than it saves.
+int planLanes(size_t count) { return count < 64 ? 1 : platform::processor_count(); }
+
 bool lastsOneSecond(const RecoveryFragment& fragment) {
   // Validated counts: at most 100,000,000 × 100,000, far inside 64 bits.
   return fragment.frameCount * fragment.rateDenominator >= fragment.rateNumerator;
@@ -455,13 +461,25 @@ std::vector<FragmentResult<RecoveryFragment>> FragmentFiles::freezeAll(const std
     copies.emplace(rootFd.get(), selectionFd.get(), digests);
     return {};
   };
+  // The plans are read and checked first, on the cores side by side: each plan is read on its
+  // own, and one after another they took a tenth of choosing thousands of fragments. The copies
+  // then follow on this thread in order; a fragment whose plan failed copies nothing.
+  struct NoFailure {};
+  const auto plans = Concurrently::map(
+      static_cast<int64_t>(fragments.size()),
+      [&](int64_t k) -> common::Result<std::optional<FragmentFailure>, NoFailure> {
+        FragmentPlanRead plan = FragmentPlans::read(fragments[static_cast<size_t>(k)], catalog, root);
+        if (plan.ok()) return std::optional<FragmentFailure>();
+        return std::optional<FragmentFailure>(std::move(plan).error());
+      },
+      CancellationToken(), planLanes(fragments.size()));
   for (size_t k = 0; k < fragments.size(); ++k) {
     const RecoveryFragment& fragment = fragments[k];
     RecoveryFragment frozen = fragment;
     frozen.previewFile = fragment.previewSHA256 + ".mp4";
     frozen.thumbnailFile = fragment.thumbnailSHA256 + ".jpg";
     FragmentResult<void> done = [&]() -> FragmentResult<void> {
-      TRY(FragmentPlans::read(fragment, catalog, root));
+      if (const std::optional<FragmentFailure>& refused = plans.value()[k]) return *refused;
       TRY(openFolders());
       TRY(copies->copy(k, fragment.id + ".plan.json", fragment.planSHA256 + ".plan.json", fragment.planSHA256,
                        FragmentPlans::maxPlanBytes));
@@ -502,9 +520,20 @@ FragmentResult<void> FragmentFiles::save(const FrozenSelection& selection, const
 bool FragmentFiles::ready(const FrozenSelection& selection, const fs::path& root) {
   if (selection.fragments.empty()) return false;
   const fs::path folder = root / selectionFolder;
-  return std::all_of(selection.fragments.begin(), selection.fragments.end(), [&](const RecoveryFragment& fragment) {
-    return FragmentPlans::readFrozen(fragment, selection.scanID, folder).ok();
-  });
+  // Each plan is read and checked on its own, so a large selection's plans are read on the cores
+  // side by side: one after another, 2,000 of them cost several times a save of the selection.
+  // The first plan that fails ends the look.
+  struct NotReady {};
+  const auto fragments = static_cast<int64_t>(selection.fragments.size());
+  const auto checked = Concurrently::map(
+      fragments,
+      [&](int64_t k) -> common::Result<bool, NotReady> {
+        if (!FragmentPlans::readFrozen(selection.fragments[static_cast<size_t>(k)], selection.scanID, folder).ok())
+          return NotReady{};
+        return true;
+      },
+      CancellationToken(), planLanes(selection.fragments.size()));
+  return checked.ok();
 }
 
 bool FragmentFiles::isFrozenCopyName(std::string_view name) {

@@ -118,8 +118,8 @@ struct FragmentFiles {
                                                  const std::filesystem::path& root,
                                                  platform::DigestCache* digests = nullptr);
   // The same for each of `fragments` in order, with each one's outcome at its place, as freeze
-  // of each in turn gives; the copies of many fragments are flushed together (a copy that two of
-  // them share is written once).
+  // of each in turn gives; their plans are read on several cores at once, and the copies of many
+  // fragments are flushed together (a copy that two of them share is written once).
   static std::vector<FragmentResult<RecoveryFragment>> freezeAll(const std::vector<RecoveryFragment>& fragments,
                                                                  const FragmentCatalog& catalog,
                                                                  const std::filesystem::path& root,

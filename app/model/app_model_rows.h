@@ -18,14 +18,17 @@
 #include <QImage>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/core/task.h"
@@ -83,6 +86,34 @@ using Duration = std::chrono::milliseconds;
 using Texts = std::set<QString>;
 using Ints = std::set<int>;
 using IntList = std::vector<int>;
+// Ids ascending, each once, in one block: a row of up to a million ids that is only looked up and
+// walked in order costs one allocation where a set costs one per id.
+class SortedInts {
+ public:
+  using value_type = int;
+  using const_iterator = std::vector<int>::const_iterator;
+  using iterator = const_iterator;
+
+  SortedInts() = default;
+  SortedInts(std::initializer_list<int> ids) : SortedInts(std::vector<int>(ids)) {}
+  // Sorts `ids` and drops repeats, unless they are ascending and each once already.
+  explicit SortedInts(std::vector<int> ids) : ids_(std::move(ids)) {
+    if (std::adjacent_find(ids_.begin(), ids_.end(), std::greater_equal<int>()) == ids_.end()) return;
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+  }
+
+  bool contains(int id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+  const_iterator begin() const { return ids_.begin(); }
+  const_iterator end() const { return ids_.end(); }
+  size_t size() const { return ids_.size(); }
+  bool empty() const { return ids_.empty(); }
+  void swap(SortedInts& other) noexcept { ids_.swap(other.ids_); }
+  friend bool operator==(const SortedInts&, const SortedInts&) = default;
+
+ private:
+  std::vector<int> ids_;
+};
 using TextToInt = std::map<QString, int>;
 using TextToTask = std::map<QString, TaskHandle>;
 using TextToDates = std::map<QString, std::vector<Date>>;
@@ -234,7 +265,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(every, simpleCatalog, setSimpleCatalog, std::optional<helper_protocol::HelperFileCatalogStatusResponse>, ) \
   ROW(changed, simpleCatalogRecordingsJudged, setSimpleCatalogRecordingsJudged, bool, false) \
   ROW(changed, simpleCatalogJudgedInPart, setSimpleCatalogJudgedInPart, bool, false) \
-  ROW(changed, simpleCachedRecordingsStillOnDisk, setSimpleCachedRecordingsStillOnDisk, model_rows::Ints, ) \
+  ROW(changed, simpleCachedRecordingsStillOnDisk, setSimpleCachedRecordingsStillOnDisk, model_rows::SortedInts, ) \
   ROW(changed, simpleCatalogMatchKey, setSimpleCatalogMatchKey, std::optional<QString>, ) \
   ROW(changed, simpleCatalogIssue, setSimpleCatalogIssue, std::optional<QString>, ) \
   ROW(changed, simpleCatalogPollTask, setSimpleCatalogPollTask, TaskHandle, ) \

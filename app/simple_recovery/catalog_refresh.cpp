@@ -3,10 +3,11 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <limits>
 #include <utility>
 #include <memory>
-#include <set>
 #include <span>
 #include <vector>
 
@@ -28,17 +29,34 @@ struct MatchingInput {
 
 struct MatchingResult {
   CatalogMatches matches;
-  model_rows::Ints stillOnDisk;
+  model_rows::SortedInts stillOnDisk;
   // The worker's copies of the model's lists, kept until the result itself is let go: freeing
   // the copied files (several blocks each) before handing the result back made the refresh wait
   // for it.
   MatchingInput spent;
 };
 
-// Lets go of a result on the pool: a million matches and as many nodes of the set, and the
-// copies the matching read, are freed neither on the GUI thread nor while the refresh waits.
+// Lets go of a result on the pool: a million matches, and the copies the matching read, are
+// freed neither on the GUI thread nor while the refresh waits.
 void letGo(std::shared_ptr<MatchingResult> result) {
   if (result) QThreadPool::globalInstance()->start([held = std::move(result)]() mutable { held.reset(); });
+}
+
+// The matching's own thread, the same for every refresh: a refresh's matches (a million entries
+// and the files they hold, several blocks each) are made where the matches of the refresh before
+// the last one were freed, so that memory is used again instead of fresh pages faulted in; and
+// freeing a replaced result, which holds that memory's allocator for tens of milliseconds at a
+// time, never stalls a worker that gives the GUI thread its turns while the next refresh copies
+// the lists. Refreshes therefore match one after another; a cancelled one ends at its next look
+// at the token.
+QThreadPool& matchingThread() {
+  static QThreadPool* const pool = [] {
+    auto* one = new QThreadPool;
+    one->setMaxThreadCount(1);
+    one->setExpiryTimeout(-1);
+    return one;
+  }();
+  return *pool;
 }
 
 // Only files that can match are copied off the model: a ".braw" name (any case) with extents.
@@ -187,17 +205,34 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
   }
 
   // The task's token reaches the matching, so cancelling the caller ends the walk early.
-  auto work = [input](const CancellationToken& t) {
+  const auto match = [](const MatchingInput& input, const CancellationToken& t) {
     auto result = std::make_shared<MatchingResult>();
-    result->matches = matchCatalogEntries(input->groups, input->files, t);
-    // The model's form of the set is made here too: a million nodes are not built on the GUI thread.
-    // It keeps group ids as int; an id beyond that range is left out rather than folded onto
-    // another group's.
-    for (const int64_t id : stillOnDiskIds(input->groups, result->matches, input->judged, t)) {
-      if (id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max()) {
-        result->stillOnDisk.insert(result->stillOnDisk.end(), int(id));
-      }
+    result->matches = matchCatalogEntries(input.groups, input.files, t);
+    // The model's form of the ids is made here too. It keeps group ids as int; an id beyond that
+    // range is left out rather than folded onto another group's. The walk gives them ascending
+    // and each once, and so does the filter.
+    const std::vector<int64_t> found = stillOnDiskIds(input.groups, result->matches, input.judged, t);
+    std::vector<int> ids;
+    ids.reserve(found.size());
+    for (const int64_t id : found) {
+      if (id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max()) ids.push_back(int(id));
     }
+    result->stillOnDisk = model_rows::SortedInts(std::move(ids));
+    return result;
+  };
+  // The worker waits for the matching's thread; the job there holds what it reads and the promise
+  // it keeps, not the worker's.
+  auto work = [input, match](const CancellationToken& t) {
+    auto made = std::make_shared<std::promise<std::shared_ptr<MatchingResult>>>();
+    std::future<std::shared_ptr<MatchingResult>> done = made->get_future();
+    matchingThread().start([input, match, t, made] {
+      try {
+        made->set_value(match(*input, t));
+      } catch (...) {
+        made->set_exception(std::current_exception());
+      }
+    });
+    std::shared_ptr<MatchingResult> result = done.get();
     result->spent = std::move(*input);
     return result;
   };
@@ -207,12 +242,13 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
     letGo(std::move(result));
     co_return;
   }
-  // The result takes what it replaces (a million matches and as many nodes of the set), and is
+  // The result takes what it replaces (a million matches and the ids still on the disk), and is
   // freed on a worker once the stores are done, not on the GUI thread.
   std::swap(MatchStore::of(model).matches, result->matches);
-  model_rows::Ints& still = result->stillOnDisk;
+  model_rows::SortedInts& still = result->stillOnDisk;
   if (still != model.simpleCachedRecordingsStillOnDisk()) {
-    model.edit<AppModelProperty::simpleCachedRecordingsStillOnDisk>([&](model_rows::Ints& held) { held.swap(still); });
+    model.edit<AppModelProperty::simpleCachedRecordingsStillOnDisk>(
+        [&](model_rows::SortedInts& held) { held.swap(still); });
   }
   model.setSimpleCatalogMatchKey(key);
   letGo(std::move(result));

@@ -32,8 +32,9 @@ inline constexpr size_t catalogMatchFilesPerTurn = 32'768;
 
 // Works the matches out again unless they belong to the current key already. The groups, the
 // catalogued files and the judged flag are taken as they are at the call (long lists in
-// slices, given up when one is replaced meanwhile); the matching runs on
-// a worker and ends early when the calling task is cancelled. The result is stored only when the
+// slices, given up when one is replaced meanwhile); the matching runs off
+// the GUI thread, on one thread of its own (refreshes match one after another), and ends early
+// when the calling task is cancelled. The result is stored only when the
 // task was not cancelled and the key has not moved meanwhile: the matches, then the recordings
 // still on the disk, then the key, so a reader that sees the key sees both. Otherwise the cache
 // keeps what it held.

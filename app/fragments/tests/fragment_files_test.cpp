@@ -341,6 +341,19 @@ TEST(FragmentFiles, FreezingManyAtOnceGivesEachItsOwnOutcome) {
     selection.insert(*results[k]);
   }
   EXPECT_TRUE(FragmentFiles::ready(selection, folder.root())) << "every frozen plan is in place";
+  {
+    // One frozen plan among them changed: the selection is not ready, whichever plan it is.
+    for (const size_t damaged : {size_t(0), size_t(77), fragments.size() - 1}) {
+      const fs::path plan = frozenFolder / (fragments[damaged].planSHA256 + ".plan.json");
+      const std::string kept = test_support::read_file(plan.string());
+      fs::remove(plan);
+      test_support::ScratchDir::write_at(plan.string(), "{}");
+      EXPECT_FALSE(FragmentFiles::ready(selection, folder.root())) << "the plan of " << fragments[damaged].id;
+      fs::remove(plan);
+      test_support::ScratchDir::write_at(plan.string(), kept);
+    }
+    EXPECT_TRUE(FragmentFiles::ready(selection, folder.root()));
+  }
   EXPECT_FALSE(fs::exists(frozenFolder / (fragments[39].previewSHA256 + ".mp4")));
   for (const auto& name : selectionNames(folder.root())) EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
 

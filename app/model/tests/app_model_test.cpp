@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -71,6 +72,9 @@ TEST(AppModel, AnnouncesRealChangesOfRowsWithEqualityAndEveryWriteOfReports) {
        [&] { m.edit<Property::simpleSelectedGroupIds>([](auto& ids) { ids.insert(3); }); },
        {Property::simpleSelectedGroupIds}},
       {"in place, a plain row", [&] { m.edit<Property::soundProfilesTried>([](auto& s) { s.insert("a"); }); }, {}},
+      {"sorted ids", [&] { m.setSimpleCachedRecordingsStillOnDisk({9, 3, 9}); },
+       {Property::simpleCachedRecordingsStillOnDisk}},
+      {"the same sorted ids given in another order", [&] { m.setSimpleCachedRecordingsStillOnDisk({3, 9}); }, {}},
   };
   for (const auto& c : cases) {
     recorder.told.clear();
@@ -80,6 +84,29 @@ TEST(AppModel, AnnouncesRealChangesOfRowsWithEqualityAndEveryWriteOfReports) {
   EXPECT_TRUE(m.connectWindowOpen());
   EXPECT_EQ(m.simpleSelectedGroupIds(), (std::set<int>{3}));
   EXPECT_EQ(m.soundProfilesTried().size(), 1u);
+}
+
+// Sorted ids are a set in one block: whatever order and repeats they are given in, they hold each
+// id once, ascending, and find exactly those.
+TEST(AppModel, SortedIdsHoldEachIdOnceAscendingAndFindExactlyThose) {
+  struct Case {
+    const char* name;
+    std::vector<int> given;
+    std::vector<int> held;
+  };
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"ascending already", {-4, 0, 7, 1'000'000}, {-4, 0, 7, 1'000'000}},
+      {"falling, with repeats", {9, 9, 3, -1, 3, INT32_MAX, INT32_MIN}, {INT32_MIN, -1, 3, 9, INT32_MAX}},
+      {"one repeated", {5, 5, 5}, {5}},
+  };
+  for (const auto& c : cases) {
+    const app::model_rows::SortedInts ids(c.given);
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()), c.held) << c.name;
+    EXPECT_EQ(ids.size(), c.held.size()) << c.name;
+    for (int id : {INT32_MIN, -4, -1, 0, 3, 4, 5, 7, 9, 1'000'000, INT32_MAX})
+      EXPECT_EQ(ids.contains(id), std::find(c.held.begin(), c.held.end(), id) != c.held.end()) << c.name << " " << id;
+  }
 }
 
 TEST(AppModel, SubscribersHearOnlyTheRowsTheyDraw) {

@@ -112,7 +112,7 @@ TEST_F(CatalogRefresh, StoresMatchesThenStillOnDiskThenKeyAndSkipsAnUnchangedKey
   EXPECT_EQ(app::simpleCachedCatalogMatches(model).at(1).fileId, 10);
   EXPECT_EQ(app::simpleCachedCatalogMatches(model).at(3).fileId, 12);
   // File 12 holds 400 of group 3's 500 bytes: matched, but not whole.
-  EXPECT_EQ(model.simpleCachedRecordingsStillOnDisk(), (app::model_rows::Ints{1}));
+  EXPECT_EQ(model.simpleCachedRecordingsStillOnDisk(), (app::model_rows::SortedInts{1}));
   EXPECT_EQ(model.simpleCatalogMatchKey(), app::simpleMatchingKey(model));
   EXPECT_EQ(announced, (std::vector<P>{P::simpleCachedRecordingsStillOnDisk, P::simpleCatalogMatchKey}));
   EXPECT_EQ(matchesAtFirstAnnouncement, 2u);
@@ -162,7 +162,7 @@ TEST_F(CatalogRefresh, ResultIsDroppedWhenAnyKeyPartMovesOrTheCallerIsCancelled)
     EXPECT_TRUE(announced.empty());
     ASSERT_EQ(app::simpleCachedCatalogMatches(model).size(), 1u);
     EXPECT_EQ(app::simpleCachedCatalogMatches(model).at(7).fileId, 70);
-    EXPECT_EQ(model.simpleCachedRecordingsStillOnDisk(), (app::model_rows::Ints{7}));
+    EXPECT_EQ(model.simpleCachedRecordingsStillOnDisk(), (app::model_rows::SortedInts{7}));
     EXPECT_EQ(model.simpleCatalogMatchKey(), QStringLiteral("earlier"));
   }
 }
