@@ -408,7 +408,9 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   started = Clock::now();
   report.metadata_continuity = image_scan::analyze_metadata_continuity(report.frame_scan.candidates);
   report.container_boundaries =
-      TRY(image_scan::discover_container_boundaries(source, report.frame_scan.candidates));
+      TRY(image_scan::discover_container_boundaries(source, report.frame_scan.candidates,
+                                                    &pass.frames_starting_no_container));
+  pass.frames_starting_no_container = std::vector<bool>();
   report.grouping = TRY(image_scan::group_image_candidates(
       report.frame_scan, report.container_boundaries.boundaries, args.sector_size, args.max_frame_gap));
   timings.boundaries_and_grouping_seconds = seconds_between(started, Clock::now());

@@ -2,6 +2,7 @@
 #include "engine/filesystems/exfat_analysis.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "common/bounded.h"
 
@@ -52,11 +53,17 @@ void build_node(SpanIndex& x, size_t node, size_t lo, size_t hi) {
 SpanIndex make_index(std::vector<SpanIndex::Item> items) {
   SpanIndex x;
   x.items = std::move(items);
-  std::stable_sort(x.items.begin(), x.items.end(),
-                   [](const auto& a, const auto& b) { return a.start < b.start; });
+  // Candidates come in the order of the device already: the sort's buffer, as large as the
+  // list, is taken only for a list out of order.
+  const auto by_start = [](const auto& a, const auto& b) { return a.start < b.start; };
+  if (!std::is_sorted(x.items.begin(), x.items.end(), by_start))
+    std::stable_sort(x.items.begin(), x.items.end(), by_start);
   if (!x.items.empty()) {
-    x.max_end.assign(4 * x.items.size(), 0);
-    x.min_end.assign(4 * x.items.size(), 0);
+    // Halving n items gives a tree ceil(log2 n) deep, whose nodes are numbered below twice the
+    // next power of two: about half of the common bound 4n, on a full card tens of megabytes.
+    const size_t nodes = 2 * std::bit_ceil(x.items.size());
+    x.max_end.assign(nodes, 0);
+    x.min_end.assign(nodes, 0);
     build_node(x, 1, 0, x.items.size());
   }
   return x;
@@ -172,10 +179,16 @@ Result<ExfatAnalysisReport> analyze_exfat_allocation(const source::ReadAt& sourc
   }
 
   // Candidates: every validated one with both offsets, each classified once.
+  // Both lists are made at their final size: grown by doubling, the correlations (kept in the
+  // report) would hold up to twice their room, and each step both the old and the new room.
+  const auto correlated = [](const auto& c) { return c.validated && c.sample_offset && c.candidate_end; };
+  const size_t correlated_count = static_cast<size_t>(std::count_if(candidates.begin(), candidates.end(), correlated));
   std::vector<SpanIndex::Item> candidate_items;
+  candidate_items.reserve(correlated_count);
+  report.candidate_correlations.reserve(correlated_count);
   for (size_t i = 0; i < candidates.size(); ++i) {
     const auto& c = candidates[i];
-    if (!c.validated || !c.sample_offset || !c.candidate_end) continue;
+    if (!correlated(c)) continue;
     CandidateCorrelation k;
     k.candidate_index = i;
     k.sample_offset = *c.sample_offset;

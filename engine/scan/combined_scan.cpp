@@ -19,6 +19,7 @@
 #include "common/json.h"
 #include "common/sha256.h"
 #include "engine/scan/checkpoint.h"
+#include "engine/scan/continuity.h"
 #include "engine/scan/pattern_search.h"
 #include "engine/scan/signature_candidates.h"
 #include "engine/sources/chunk_pipeline.h"
@@ -243,10 +244,10 @@ class InMemoryValidation {
     for (uint64_t index : waiting_frames) try_frame(window, hits[0].hits, index, false, out);
     for (uint64_t index : waiting_pictures) try_picture(window, hits[1].hits, index, false, out);
     validate_new(window, hits[0].hits, frames_from_, braw::validate_candidate, out.prevalidated_frames, late_frames_,
-                 waiting_frames_);
+                 waiting_frames_, &out.frames_starting_no_container);
     frames_from_ = hits[0].hits.size();
     validate_new(window, hits[1].hits, pictures_from_, braw::validate_picture_candidate, out.prevalidated_pictures,
-                 late_pictures_, waiting_pictures_);
+                 late_pictures_, waiting_pictures_, nullptr);
     pictures_from_ = hits[1].hits.size();
   }
 
@@ -260,17 +261,24 @@ class InMemoryValidation {
   // The new hits [from, end) of the chunk: validated on up to kValidationThreads threads (a
   // card dense with small frames holds thousands in a chunk), each taking one stretch of them,
   // then taken in index order on this thread, exactly as one thread would take them.
+  // A frame's container test reads the bytes just before it, which are in the window as its
+  // own bytes are: done here, with the validation, they need not be read from the source again
+  // (`no_container` gathers the frames found to start none).
   template <typename Prevalidated, typename Validate>
   static void validate_new(const ChunkWindow& window, const std::vector<uint64_t>& offsets, size_t from,
-                           Validate validate, Prevalidated& out, Prevalidated& late, std::vector<uint64_t>& waiting) {
+                           Validate validate, Prevalidated& out, Prevalidated& late, std::vector<uint64_t>& waiting,
+                           std::vector<bool>* no_container) {
     if (from >= offsets.size()) return;
     const size_t n = offsets.size() - from;
     using Candidate = std::decay_t<decltype(*validate(window, uint64_t{0}))>;
     std::vector<std::optional<Candidate>> results(n);
+    std::vector<uint8_t> starts_none(no_container ? n : 0, 0);
     const auto work = [&](size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) {
         auto candidate = validate(window, offsets[from + k]);
-        if (candidate.ok()) results[k] = std::move(*candidate);
+        if (!candidate.ok()) continue;
+        if (no_container) starts_none[k] = starts_no_container(window, *candidate);
+        results[k] = std::move(*candidate);
       }
     };
     const size_t threads = std::min<size_t>(validation_threads(), n / kHitsPerValidationThread);
@@ -301,11 +309,28 @@ class InMemoryValidation {
     }
     for (size_t k = 0; k < n; ++k) {
       if (results[k]) {
+        if (no_container && starts_none[k]) mark(*no_container, from + k);
         insert(out, late, from + k, std::move(*results[k]));
       } else {
         waiting.push_back(from + k);
       }
     }
+  }
+
+  // True only where the window shows the bytes the test reads and they hold no "mdat" header.
+  template <typename Candidate>
+  static bool starts_no_container(const ChunkWindow& window, const Candidate& candidate) {
+    if constexpr (std::is_same_v<Candidate, braw::FrameCandidate>) {
+      const common::Result<bool> starts = image_scan::may_start_container(window, candidate);
+      return starts.ok() && !*starts;
+    } else {
+      return false;
+    }
+  }
+
+  static void mark(std::vector<bool>& bits, uint64_t index) {
+    if (index >= bits.size()) bits.resize(index + 1);
+    bits[index] = true;
   }
 
   static size_t validation_threads() {
@@ -366,9 +391,11 @@ class InMemoryValidation {
   // next chunk once (`may_wait`), and is otherwise left to the validation from the source.
   template <typename Prevalidated, typename Validate>
   static void attempt(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
-                      Validate validate, Prevalidated& out, Prevalidated& late, std::vector<uint64_t>& waiting) {
+                      Validate validate, Prevalidated& out, Prevalidated& late, std::vector<uint64_t>& waiting,
+                      std::vector<bool>* no_container) {
     auto candidate = validate(window, offsets[index]);
     if (candidate.ok()) {
+      if (no_container && starts_no_container(window, *candidate)) mark(*no_container, index);
       insert(out, late, index, std::move(*candidate));
     } else if (may_wait) {
       waiting.push_back(index);
@@ -377,12 +404,12 @@ class InMemoryValidation {
   void try_frame(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
                  analysis::MultiPatternStreamAnalysis& out) {
     attempt(window, offsets, index, may_wait, braw::validate_candidate, out.prevalidated_frames, late_frames_,
-            waiting_frames_);
+            waiting_frames_, &out.frames_starting_no_container);
   }
   void try_picture(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
                    analysis::MultiPatternStreamAnalysis& out) {
     attempt(window, offsets, index, may_wait, braw::validate_picture_candidate, out.prevalidated_pictures,
-            late_pictures_, waiting_pictures_);
+            late_pictures_, waiting_pictures_, nullptr);
   }
 
   uint64_t length_;

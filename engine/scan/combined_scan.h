@@ -67,6 +67,9 @@ struct MultiPatternStreamAnalysis {
   // in memory, by hit index; the others are read again by the validations.
   braw::PrevalidatedFrames prevalidated_frames;
   braw::PrevalidatedPictures prevalidated_pictures;
+  // By "bmdf" hit index: the frames validated during the pass that, from the same chunks,
+  // start no container (image_scan::may_start_container); false where not known.
+  std::vector<bool> frames_starting_no_container;
 };
 
 }  // namespace analysis

@@ -192,12 +192,20 @@ MetadataContinuityReport analyze_metadata_continuity(
   return report;
 }
 
+common::Result<bool> may_start_container(const source::ReadAt& source, const braw::FrameCandidate& candidate) {
+  if (!candidate.validated || !candidate.sample_offset || !candidate.candidate_end) return false;
+  const std::optional<MdatHeader> header = TRY(find_mdat_header(source, *candidate.sample_offset, *candidate.candidate_end));
+  return header.has_value();
+}
+
 common::Result<ContainerBoundaryReport> discover_container_boundaries(
-    const source::ReadAt& source, std::span<const braw::FrameCandidate> candidates) {
+    const source::ReadAt& source, std::span<const braw::FrameCandidate> candidates,
+    const std::vector<bool>* known_not_starting) {
   ContainerBoundaryReport report;
   for (uint64_t index = 0; index < candidates.size(); ++index) {
     const braw::FrameCandidate& candidate = candidates[index];
     if (!candidate.validated || !candidate.sample_offset || !candidate.candidate_end) continue;
+    if (known_not_starting && index < known_not_starting->size() && (*known_not_starting)[index]) continue;
     const uint64_t s = *candidate.sample_offset;
     std::optional<MdatHeader> header = TRY(find_mdat_header(source, s, *candidate.candidate_end));
     if (!header) continue;

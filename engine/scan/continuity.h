@@ -166,11 +166,22 @@ constexpr auto json_record(json::tag<ContainerBoundaryReport>) {
 MetadataContinuityReport analyze_metadata_continuity(
     std::span<const braw::FrameCandidate> candidates);
 
+// Whether `candidate` can start a container: a validated frame before whose sample an "mdat"
+// header ends, looked for in the same 16 bytes discover_container_boundaries reads. A read
+// error is returned unchanged.
+common::Result<bool> may_start_container(const source::ReadAt& source, const braw::FrameCandidate& candidate);
+
 // Reads at most 16 bytes before each validated frame and, where an "mdat" header ends at the
 // frame, the 4,096 bytes before that header. The source's length bounds every declared
 // size. A read error ends the call with that error, unchanged, and no report.
+//
+// `known_not_starting`, where given, marks by candidate index the frames that
+// may_start_container has already found to start none, from the same bytes: they are not
+// read again. On a card dense with small frames those reads are the source's whole length a
+// second time, in pieces of a few sectors.
 common::Result<ContainerBoundaryReport> discover_container_boundaries(
-    const source::ReadAt& source, std::span<const braw::FrameCandidate> candidates);
+    const source::ReadAt& source, std::span<const braw::FrameCandidate> candidates,
+    const std::vector<bool>* known_not_starting = nullptr);
 
 // The "metadata_continuity" and "container_boundaries" sections of the scan report.
 json::Value metadata_continuity_json(const MetadataContinuityReport& report);

@@ -25,8 +25,10 @@ constexpr size_t kWindowBytes = 32 << 10;
 // The fastest deflate: the lines are repetitive text, so it still shrinks them about tenfold,
 // at a fraction of the default level's time, which on a card of a million frames is minutes.
 constexpr int kCompressionLevel = 1;
-// Encoder threads at most: with the caller formatting the lines, three keep up with it.
-constexpr size_t kMaxEncoders = 3;
+// Encoder threads at most. Deflating is the heaviest step of the file: the lines come from
+// formatting threads about twice as fast as one encoder takes them in, so it takes six to
+// keep up with three of those while the caller only copies.
+constexpr size_t kMaxEncoders = 6;
 // Pieces handed over and not yet written, per encoder: enough to keep each busy while the
 // caller writes out the one at the front, without holding more than a few megabytes.
 constexpr size_t kPiecesPerEncoder = 2;

@@ -11,7 +11,7 @@
 // compressed bytes go to the file through a 1 MiB buffer. A file with no lines is still one
 // valid gzip member.
 //
-// The pieces are compressed on a few threads of the writer's own (up to three, one fewer than
+// The pieces are compressed on a few threads of the writer's own (up to six, one fewer than
 // the processors) while the caller validates the next candidates, and written in order by the
 // caller; a failure there is returned by the next write() or finish(). Failures carry the
 // system error alone (or the encoder's own message). A file that fails part way stays as it

@@ -15,6 +15,7 @@
 
 #include "common/sha256.h"
 #include "engine/scan/checkpoint.h"
+#include "engine/scan/continuity.h"
 #include "engine/scan/signature_candidates.h"
 #include "support/braw_builder.h"
 #include "support/json_round_trip.h"
@@ -501,6 +502,53 @@ TEST(CombinedScan, FramesValidatedInMemoryEqualThoseReadFromTheDevice) {
   ASSERT_FALSE(resumed->prevalidated_frames.indices.empty());
   EXPECT_GT(resumed->prevalidated_frames.indices.front(), 0u);
   EXPECT_GE(frames[resumed->prevalidated_frames.indices.front()], 2u * 65'536);
+}
+
+// The container test of every frame is made from the chunks in memory: the frames found to
+// start none are skipped when the boundaries are looked for afterwards, and the boundaries
+// come out as from the device alone, those whose header lies in the chunk before included.
+TEST(CombinedScan, FramesStartingNoContainerAreKnownFromThePass) {
+  braw_builder::Image image;
+  braw_builder::append_filler(image, 700, 0x33);
+  std::vector<uint64_t> starts;  // marker offsets of the frames right behind an "mdat" header
+  for (int k = 0; k < 40; ++k) {
+    if (k % 9 == 0) {
+      starts.push_back(braw_builder::append_movie_start(image, braw_builder::ftyp_atom("braw"), {}, k % 2 == 0));
+    } else {
+      braw_builder::append_frame(image, {});
+    }
+    braw_builder::append_filler(image, 1500 + 613 * k, 0x44);
+  }
+  // A header that ends a chunk: its frame starts the next one.
+  const uint64_t chunk_end = (image.bytes.size() / 65'536 + 1) * 65'536;
+  braw_builder::append_filler(image, chunk_end - 8 - image.bytes.size(), 0x55);
+  starts.push_back(braw_builder::append_movie_start(image, {}, {}));
+  braw_builder::append_frame(image, {});
+  // An "mdat" whose declared size does not cover its frame starts no container.
+  braw_builder::append_bytes(image, braw_builder::mdat_header(20));
+  braw_builder::append_frame(image, {});
+  braw_builder::append_filler(image, 512 - image.bytes.size() % 512, 0x66);
+  Device device(image.bytes);
+  auto result = device.scan(device.options(65'536, false));
+  ASSERT_TRUE(result.ok()) << result.error().text();
+  const auto& frames = result->pattern_hits[0].hits;
+  ASSERT_EQ(frames.size(), 43u);
+  const auto candidates = braw::validate_frame_markers(device.source, frames, false).value().candidates;
+
+  const auto from_device = image_scan::discover_container_boundaries(device.source, candidates).value();
+  ASSERT_EQ(from_device.boundary_count, starts.size());
+  const std::vector<bool>& known = result->frames_starting_no_container;
+  const auto with_pass = image_scan::discover_container_boundaries(device.source, candidates, &known).value();
+  EXPECT_EQ(with_pass, from_device);
+  // Every frame but the starts is known, each start is not.
+  size_t marked = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const bool is_start = std::find(starts.begin(), starts.end(), frames[i]) != starts.end();
+    const bool is_known = i < known.size() && known[i];
+    EXPECT_NE(is_known, is_start) << "frame " << i;
+    marked += is_known;
+  }
+  EXPECT_EQ(marked, frames.size() - starts.size());
 }
 
 TEST(CombinedScan, CompletedCheckpointIsTurnedIntoTheResultWithoutAPass) {

@@ -2,6 +2,7 @@
 // byte-level volumes for the hostile and edge cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -283,6 +284,34 @@ TEST(ExfatAnalysis, ExtentRulesOfRootFiles) {
 
 // The interval search must give exactly what comparing every candidate with every file gives,
 // for candidates of any shape (empty and inverted ones included) and files that overlap.
+// Compares every root file's lists with those found by comparing each candidate and group
+// with its extent; returns how many files overlap a candidate.
+size_t expect_exhaustive_lists(const exfat::ExfatAnalysisReport& r, const std::vector<CandidateSpan>& candidates,
+                               const std::vector<GroupSpan>& groups) {
+  size_t with_lists = 0;
+  for (const auto& f : r.root_directory_files) {
+    SCOPED_TRACE(f.file_name);
+    std::vector<uint64_t> overlapping, contained, group_ids;
+    if (f.initialized_data_end_offset_exclusive) {
+      const uint64_t s = *f.physical_extent_start_offset, e = *f.initialized_data_end_offset_exclusive;
+      for (size_t i = 0; i < candidates.size(); ++i) {
+        const auto& c = candidates[i];
+        if (!c.validated) continue;
+        if (*c.sample_offset < e && *c.candidate_end > s) overlapping.push_back(i);
+        if (*c.sample_offset >= s && *c.candidate_end <= e) contained.push_back(i);
+      }
+      for (const auto& g : groups) {
+        if (g.start_offset < e && g.end_offset_exclusive > s) group_ids.push_back(g.group_id);
+      }
+      with_lists += !overlapping.empty();
+    }
+    EXPECT_EQ(f.overlapping_candidate_indices, overlapping);
+    EXPECT_EQ(f.fully_contained_candidate_indices, contained);
+    EXPECT_EQ(f.overlapping_group_ids, group_ids);
+  }
+  return with_lists;
+}
+
 TEST(ExfatAnalysis, OverlapListsEqualTheExhaustiveComparison) {
   exfat_test::ExfatImage img = exfat_test::make_exfat_image();
   const uint64_t heap = uint64_t{img.heap_offset_sectors} * 512;
@@ -323,28 +352,41 @@ TEST(ExfatAnalysis, OverlapListsEqualTheExhaustiveComparison) {
   MemorySource src(img.bytes);
   auto r = analyze(src, candidates, groups);
   ASSERT_EQ(r.root_directory_files.size(), 30u);
-  size_t with_lists = 0;
-  for (const auto& f : r.root_directory_files) {
-    SCOPED_TRACE(f.file_name);
-    std::vector<uint64_t> overlapping, contained, group_ids;
-    if (f.initialized_data_end_offset_exclusive) {
-      const uint64_t s = *f.physical_extent_start_offset, e = *f.initialized_data_end_offset_exclusive;
-      for (size_t i = 0; i < candidates.size(); ++i) {
-        const auto& c = candidates[i];
-        if (!c.validated) continue;
-        if (*c.sample_offset < e && *c.candidate_end > s) overlapping.push_back(i);
-        if (*c.sample_offset >= s && *c.candidate_end <= e) contained.push_back(i);
-      }
-      for (const auto& g : groups) {
-        if (g.start_offset < e && g.end_offset_exclusive > s) group_ids.push_back(g.group_id);
-      }
-      with_lists += !overlapping.empty();
-    }
-    EXPECT_EQ(f.overlapping_candidate_indices, overlapping);
-    EXPECT_EQ(f.fully_contained_candidate_indices, contained);
-    EXPECT_EQ(f.overlapping_group_ids, group_ids);
-  }
+  const size_t with_lists = expect_exhaustive_lists(r, candidates, groups);
   EXPECT_GT(with_lists, 10u);
+}
+
+// The search tree over the candidates is sized by the count's next power of two: lists of the
+// sizes around powers of two, in the device's order as a scan gives them and reversed, find
+// what the exhaustive comparison finds.
+TEST(ExfatAnalysis, OverlapListsOfEverySizeAndOrder) {
+  exfat_test::ExfatImage img = exfat_test::make_exfat_image();
+  const uint64_t heap = uint64_t{img.heap_offset_sectors} * 512;
+  const uint64_t cs = img.cluster_size;
+  for (uint32_t i = 0; i < 4; ++i) {
+    exfat_test::FileSetSpec s;
+    s.name = u"f" + std::u16string(1, char16_t(u'a' + i)) + u".braw";
+    s.first_cluster = 2 + 3 * i;
+    s.data_length = (i + 1) * cs;
+    s.valid_data_length = s.data_length;
+    exfat_test::append_root_entries(img, exfat_test::file_entry_set(s));
+  }
+  MemorySource src(img.bytes);
+  for (const size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 63, 64, 65, 255, 256, 257}) {
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + (reversed ? " reversed" : " in order"));
+      // Spread over the first sixteen clusters, each as long as a third of a cluster.
+      std::vector<CandidateSpan> candidates;
+      for (size_t k = 0; k < n; ++k) {
+        const uint64_t start = heap + k * 16 * cs / n;
+        candidates.push_back(span(start, start + cs / 3));
+      }
+      if (reversed) std::reverse(candidates.begin(), candidates.end());
+      const auto r = analyze(src, candidates);
+      ASSERT_EQ(r.candidate_correlations.size(), n);
+      EXPECT_GT(expect_exhaustive_lists(r, candidates, {}), 0u);
+    }
+  }
 }
 
 TEST(ExfatAnalysis, ScanRecordsPlugInThroughTheirOffsets) {
