@@ -9,8 +9,11 @@
 //      step, printed against the 50 ms goal.
 // Both programs are started from a held descriptor, in turn, once unmeasured and then once
 // measured. Without a display the bench runs itself again under xvfb-run; without either it
-// says so and ends. It exits with status 1 when the limit of 1 is missed (the stall is a goal
-// and only printed).
+// says so and ends. Without a session bus it runs itself again under dbus-run-session, as a
+// desktop session has one: Qt's accessibility bridge connects to the bus at a window's first
+// text, and without its address libdbus starts dbus-launch to look for one on the display, a
+// program start that no start on a desktop pays. It exits with status 1 when the limit of 1 is
+// missed (the stall is a goal and only printed).
 //
 //   app_startup_bench
 #include <fcntl.h>
@@ -131,6 +134,20 @@ int main() {
     ::execv(xvfb->c_str(), const_cast<char* const*>(again.data()));
     std::printf("cannot run %s: %s\n", xvfb->c_str(), std::strerror(errno));
     return 1;
+  }
+
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!bus || !*bus) {
+    if (const std::optional<std::filesystem::path> session = inPath("dbus-run-session")) {
+      const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+      std::vector<const char*> again = {"dbus-run-session", "--", self.c_str(), nullptr};
+      ::execv(session->c_str(), const_cast<char* const*>(again.data()));
+      std::printf("cannot run %s: %s\n", session->c_str(), std::strerror(errno));
+      return 1;
+    }
+    std::printf("no session bus and no dbus-run-session: a window's first text starts dbus-launch\n");
+  } else {
+    std::printf("session bus: %s\n", bus);
   }
 
   test_support::ScratchDir scratch;

@@ -298,7 +298,14 @@ void RootView::followMode() {
   if (!advanced && wizard_ == nullptr) {
     wizard_ = parts_.wizard ? parts_.wizard(model_) : new QWidget;
     wizard_->setObjectName(wizard_->objectName().isEmpty() ? QStringLiteral("wizard") : wizard_->objectName());
+    // The stack shows its first page at once, and a widget shown lays itself out even inside a
+    // hidden window: the whole page would be laid out for a new widget's size, its wrapped texts
+    // broken into lines for it, before the window's first paint lays it out again at its own.
+    QLayout* layout = wizard_->layout();
+    const bool enabled = layout != nullptr && layout->isEnabled();
+    if (layout != nullptr && !isVisible()) layout->setEnabled(false);
     pages_->addWidget(wizard_);
+    if (layout != nullptr) layout->setEnabled(enabled);
   }
   pages_->setCurrentWidget(advanced ? static_cast<QWidget*>(split_) : wizard_);
   refresh_->setVisible(advanced);

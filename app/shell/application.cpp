@@ -4,10 +4,13 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "app/core/localization.h"
@@ -167,6 +170,12 @@ QWidget* standardRootView(AppModel& model) {
 }
 
 int runApplication(int argc, char** argv, const ApplicationStart& start) {
+  // Fontconfig reads its configuration and font caches once per process, where the window's
+  // first text asks for a font: 4 ms or more of the GUI thread before the first paint. They are
+  // read on a thread of their own while the application object connects to the display.
+  // Fontconfig publishes its configuration through an atomic pointer: a font asked for before
+  // this ends makes the GUI thread load one of its own, not wait.
+  std::jthread fontConfiguration([] { FcInit(); });
   // One store of the settings for the whole run. The correction comes before the interface
   // language is chosen, which reads the same list from this store: its writer saves it to the
   // file meanwhile, where a store of its own closed here would wait for the disk first.

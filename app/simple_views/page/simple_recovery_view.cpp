@@ -379,7 +379,9 @@ void SimpleRecoveryView::showStage(SimpleStage stage) {
   stageShown_ = true;
   QWidget* now = stepFor(stage);
   if (before && before != now) before->setVisible(false);
-  now->setVisible(true);
+  // On a page not yet on screen a step shows with the page unless it was hidden: shown here, it
+  // would lay itself out at once, for a new widget's size, before the page lays it out again.
+  if (isVisible() || now->isHidden()) now->setVisible(true);
   inset_->setVisible(stage == SimpleStage::findings);
 }
 
