@@ -70,18 +70,21 @@ bool still_running(uint32_t pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// Removes one temporary when its writer is gone. The file is opened without following a link
-// and without blocking, must be a regular file whose flock can be taken, and is removed only
-// while the name still refers to the file that was locked.
+// Removes one temporary when its writer is gone. A live writer's file is not even opened: its
+// writer creates it and then takes its flock, and a sweep holding that flock for a moment in
+// between made the writer fail. The file is opened without following a link and without
+// blocking, must be a regular file whose flock can be taken (a child of the writer may still
+// hold it), and is removed only while the name still refers to the file that was locked.
 Result<bool> remove_if_abandoned(int folder_fd, const std::string& folder, const std::string& entry,
                                  uint32_t pid) {
+  if (still_running(pid)) return false;
   const int fd = ::openat(folder_fd, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;  // gone meanwhile, a link, or not ours to open
   platform::UniqueFd file(fd);
   struct stat locked {};
   if (::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;  // its writer holds it
-  if (still_running(pid)) return false;
+  if (still_running(pid)) return false;                   // the id was taken again meanwhile
   struct stat named {};
   if (::fstatat(folder_fd, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
       named.st_dev != locked.st_dev || named.st_ino != locked.st_ino)

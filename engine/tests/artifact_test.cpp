@@ -1,6 +1,8 @@
 #include "engine/sources/artifact.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/inotify.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/unique_fd.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -459,9 +462,17 @@ TEST(ArtifactTemporary, AbandonedTemporariesAreRemovedAndLiveOnesKept) {
   auto ours = artifact::create_temporary(final_path);
   ASSERT_TRUE(ours.ok()) << ours.error().text();
 
+  // A live writer's temporary is not even opened: it takes its flock only after creating the
+  // file, and a sweep holding that flock for a moment made the writer fail.
+  platform::UniqueFd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  ASSERT_TRUE(watch.valid());
+  ASSERT_GE(::inotify_add_watch(watch.get(), dir.file(running).c_str(), IN_OPEN), 0);
+
   auto removed = artifact::remove_abandoned_temporaries(final_path);
   ASSERT_TRUE(removed.ok()) << removed.error().text();
   EXPECT_EQ(*removed, 1u);
+  alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+  EXPECT_LT(::read(watch.get(), event, sizeof event), 0) << "the live writer's temporary was opened";
   EXPECT_FALSE(fs::exists(dir.path() / stale));
   EXPECT_TRUE(fs::exists(dir.path() / running));
   EXPECT_TRUE(fs::exists(dir.path() / partial_name("report.json")));
