@@ -2,6 +2,7 @@
 // offscreen platform, where no display is needed. With --on-display it runs only those, on the
 // X display it was given (xvfb-run gives one); without a display it says so and ends with the
 // skip status 77.
+#include "tests/main/own_mount_namespace.h"
 #include "tests/main/skip_status.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+  dovrin::test::enterOwnMountNamespace();
   bool onDisplay = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--on-display") == 0) {
