@@ -136,8 +136,8 @@ int scanScenario(const std::string& scratch, const std::string& disk) {
     if (!arguments.empty() && arguments.size() > 1 && arguments[1] == "scan-device")
       findings.note("engine_expected_parent", optionValue(arguments, "--expected-parent-pid"));
   }
-  if (auto seen = session.until(wholeId, [](const auto& s) { return s.state != "running" || s.phaseCompletedBytes > 0; }))
-    findings.note("whole_running", hjson::encode(*seen).value());
+  // Asked at once: a card this small can be read before its first progress is published.
+  if (auto seen = session.status(wholeId)) findings.note("whole_running", hjson::encode(*seen).value());
   if (auto done = session.until(wholeId, [](const auto& s) { return s.state != "running"; }))
     findings.note("whole_done", hjson::encode(*done).value());
   for (int page = 1; page <= 3; ++page) {
