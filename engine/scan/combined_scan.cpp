@@ -2,17 +2,22 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -42,9 +47,13 @@ double seconds_between(Clock::time_point start, Clock::time_point end) {
 double seconds_since(Clock::time_point start) { return seconds_between(start, Clock::now()); }
 
 // The validation of the hits within a chunk takes up to this many threads, the calling one
-// included, and one more only for every so many hits: fewer are not worth a thread's start.
+// included (more only crowd the pass's reader and hashing threads), and one more share only
+// for every so many hits: a share smaller is not worth its hand-over. A chunk's hits are cut
+// into up to four shares a thread, taken by whichever thread is free, so that a thread the
+// system holds back does not hold up the chunk.
 constexpr size_t kValidationThreads = 4;
 constexpr size_t kHitsPerValidationThread = 256;
+constexpr size_t kSharesPerValidationThread = 4;
 
 // Counts bytes into `counts` through four interleaved tables, so that runs of one byte value
 // do not serialise on a single counter; the main thread must keep up with SHA-256.
@@ -227,13 +236,106 @@ class ChunkWindow : public source::ReadAt {
   const chunk_pipeline::Chunk& current_;
 };
 
+// The threads that validate a chunk's hits beside the pass's own thread, started once for the
+// whole pass: a card dense with small frames has a chunk every few milliseconds, and threads
+// started and joined for each of them cost about as much as the validation they did.
+class ValidationCrew {
+ public:
+  explicit ValidationCrew(size_t threads) {
+    for (size_t t = 1; t < threads; ++t) {
+      try {
+        helpers_.emplace_back([this] { help(); });
+      } catch (const std::system_error&) {
+        break;  // fewer helpers; with none the pass's thread validates alone
+      }
+    }
+  }
+  ~ValidationCrew() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    started_.notify_all();
+    for (std::thread& h : helpers_) h.join();
+  }
+  ValidationCrew(const ValidationCrew&) = delete;
+  ValidationCrew& operator=(const ValidationCrew&) = delete;
+
+  size_t threads() const { return helpers_.size() + 1; }
+
+  // Runs share(0) ... share(shares - 1), each once, on the helpers and the calling thread, and
+  // returns when all are done; a fault of any is thrown here, once all are done.
+  void run(size_t shares, const std::function<void(size_t)>& share) {
+    if (helpers_.empty() || shares <= 1) {
+      for (size_t i = 0; i < shares; ++i) share(i);
+      return;
+    }
+    std::unique_lock lock(mutex_);
+    share_ = &share;
+    shares_ = shares;
+    next_ = 0;
+    done_ = 0;
+    fault_ = nullptr;
+    ++round_;
+    lock.unlock();
+    started_.notify_all();
+    lock.lock();
+    take_shares(lock);
+    finished_.wait(lock, [&] { return done_ == shares_; });
+    share_ = nullptr;
+    if (fault_) std::rethrow_exception(std::exchange(fault_, nullptr));
+  }
+
+ private:
+  // Under the lock: takes shares of the current round until none is left.
+  void take_shares(std::unique_lock<std::mutex>& lock) {
+    while (share_ && next_ < shares_) {
+      const size_t i = next_++;
+      const std::function<void(size_t)>& share = *share_;
+      lock.unlock();
+      std::exception_ptr fault;
+      try {
+        share(i);
+      } catch (...) {
+        fault = std::current_exception();
+      }
+      lock.lock();
+      if (fault && !fault_) fault_ = fault;
+      if (++done_ == shares_) finished_.notify_one();
+    }
+  }
+
+  void help() {
+    std::unique_lock lock(mutex_);
+    uint64_t seen = 0;
+    for (;;) {
+      started_.wait(lock, [&] { return stopping_ || round_ != seen; });
+      if (stopping_) return;
+      seen = round_;
+      take_shares(lock);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable started_;   // a round begins, or the crew stops
+  std::condition_variable finished_;  // the round's last share is done
+  const std::function<void(size_t)>* share_ = nullptr;
+  size_t shares_ = 0;
+  size_t next_ = 0;
+  size_t done_ = 0;
+  uint64_t round_ = 0;
+  bool stopping_ = false;
+  std::exception_ptr fault_;
+  std::vector<std::thread> helpers_;
+};
+
 // Validates the marker hits of the pass from the chunks in memory. A hit whose structure runs
 // past the current chunk's end waits for the next chunk; one that is not whole in two
 // neighbouring chunks is left to the validation after the pass.
 class InMemoryValidation {
  public:
   InMemoryValidation(uint64_t source_length, size_t frames_from, size_t pictures_from)
-      : length_(source_length), frames_from_(frames_from), pictures_from_(pictures_from) {}
+      : length_(source_length), frames_from_(frames_from), pictures_from_(pictures_from), crew_(validation_threads()) {}
 
   // After the marker search of `current`: first the hits that waited for it, then the new ones.
   void step(const chunk_pipeline::Chunk* before, const chunk_pipeline::Chunk& current,
@@ -243,11 +345,11 @@ class InMemoryValidation {
     const std::vector<uint64_t> waiting_pictures = std::exchange(waiting_pictures_, {});
     for (uint64_t index : waiting_frames) try_frame(window, hits[0].hits, index, false, out);
     for (uint64_t index : waiting_pictures) try_picture(window, hits[1].hits, index, false, out);
-    validate_new(window, hits[0].hits, frames_from_, braw::validate_candidate, out.prevalidated_frames, late_frames_,
+    validate_new(crew_, window, hits[0].hits, frames_from_, braw::validate_candidate, out.prevalidated_frames,
                  waiting_frames_, &out.frames_starting_no_container);
     frames_from_ = hits[0].hits.size();
-    validate_new(window, hits[1].hits, pictures_from_, braw::validate_picture_candidate, out.prevalidated_pictures,
-                 late_pictures_, waiting_pictures_, nullptr);
+    validate_new(crew_, window, hits[1].hits, pictures_from_, braw::validate_picture_candidate,
+                 out.prevalidated_pictures, waiting_pictures_, nullptr);
     pictures_from_ = hits[1].hits.size();
   }
 
@@ -258,63 +360,68 @@ class InMemoryValidation {
   }
 
  private:
-  // The new hits [from, end) of the chunk: validated on up to kValidationThreads threads (a
-  // card dense with small frames holds thousands in a chunk), each taking one stretch of them,
-  // then taken in index order on this thread, exactly as one thread would take them.
+  // The new hits [from, end) of the chunk: validated on the crew's threads, each taking shares
+  // of them, every result put straight into its place at the end of `out` (each new hit comes
+  // after every index there), then the hits the window could not show taken out of the run in
+  // order on this thread, exactly as one thread would have placed them: they are the last few
+  // of a chunk, so the moves that close their gaps are few. Moving each result from a list of
+  // its own into `out` on this thread took about as long as validating it on four.
   // A frame's container test reads the bytes just before it, which are in the window as its
   // own bytes are: done here, with the validation, they need not be read from the source again
   // (`no_container` gathers the frames found to start none).
   template <typename Prevalidated, typename Validate>
-  static void validate_new(const ChunkWindow& window, const std::vector<uint64_t>& offsets, size_t from,
-                           Validate validate, Prevalidated& out, Prevalidated& late, std::vector<uint64_t>& waiting,
+  static void validate_new(ValidationCrew& crew, const ChunkWindow& window, const std::vector<uint64_t>& offsets,
+                           size_t from, Validate validate, Prevalidated& out, std::vector<uint64_t>& waiting,
                            std::vector<bool>* no_container) {
     if (from >= offsets.size()) return;
     const size_t n = offsets.size() - from;
-    using Candidate = std::decay_t<decltype(*validate(window, uint64_t{0}))>;
-    std::vector<std::optional<Candidate>> results(n);
-    std::vector<uint8_t> starts_none(no_container ? n : 0, 0);
-    const auto work = [&](size_t begin, size_t end) {
-      for (size_t k = begin; k < end; ++k) {
+    const size_t base = out.candidates.size();
+    grow_as_one_by_one(out.indices, base + n);
+    grow_as_one_by_one(out.candidates, base + n);
+    out.indices.resize(base + n);
+    out.candidates.resize(base + n);
+    enum : uint8_t { not_shown = 0, validated = 1, validated_starting_none = 2 };
+    std::vector<uint8_t> outcome(n, not_shown);
+    const size_t shares = std::clamp<size_t>(n / kHitsPerValidationThread, 1,
+                                             crew.threads() * kSharesPerValidationThread);
+    const size_t per = (n + shares - 1) / shares;
+    crew.run(shares, [&](size_t share) {
+      const size_t end = std::min(n, (share + 1) * per);
+      for (size_t k = share * per; k < end; ++k) {
         auto candidate = validate(window, offsets[from + k]);
         if (!candidate.ok()) continue;
-        if (no_container) starts_none[k] = starts_no_container(window, *candidate);
-        results[k] = std::move(*candidate);
+        outcome[k] = no_container && starts_no_container(window, *candidate) ? validated_starting_none : validated;
+        out.indices[base + k] = from + k;
+        out.candidates[base + k] = std::move(*candidate);
       }
-    };
-    const size_t threads = std::min<size_t>(validation_threads(), n / kHitsPerValidationThread);
-    if (threads <= 1) {
-      work(0, n);
-    } else {
-      std::vector<std::thread> helpers;
-      std::vector<std::exception_ptr> faults(threads);
-      const size_t share = (n + threads - 1) / threads;
-      for (size_t t = 1; t < threads; ++t) {
-        const size_t begin = std::min(n, t * share), end = std::min(n, begin + share);
-        helpers.emplace_back([&, t, begin, end] {
-          try {
-            work(begin, end);
-          } catch (...) {
-            faults[t] = std::current_exception();
-          }
-        });
-      }
-      try {
-        work(0, std::min(n, share));
-      } catch (...) {
-        faults[0] = std::current_exception();
-      }
-      for (std::thread& h : helpers) h.join();
-      for (const std::exception_ptr& fault : faults)
-        if (fault) std::rethrow_exception(fault);
-    }
+    });
+    size_t kept = base;
     for (size_t k = 0; k < n; ++k) {
-      if (results[k]) {
-        if (no_container && starts_none[k]) mark(*no_container, from + k);
-        insert(out, late, from + k, std::move(*results[k]));
-      } else {
+      if (outcome[k] == not_shown) {
         waiting.push_back(from + k);
+        continue;
       }
+      if (outcome[k] == validated_starting_none) mark(*no_container, from + k);
+      if (kept != base + k) {
+        out.indices[kept] = out.indices[base + k];
+        out.candidates[kept] = std::move(out.candidates[base + k]);
+      }
+      ++kept;
     }
+    out.indices.resize(kept);
+    out.candidates.resize(kept);
+  }
+
+  // Room for `size` elements, grown as appending them one by one would grow it (doubling the
+  // room), not by resize()'s own rule, which doubles the size asked for: a list grown a chunk
+  // at a time that way ended up to a third larger than its elements, tens of megabytes on a
+  // full card.
+  template <typename List>
+  static void grow_as_one_by_one(List& list, size_t size) {
+    if (list.capacity() >= size) return;
+    size_t room = std::max<size_t>(list.capacity(), 1);
+    while (room < size) room *= 2;
+    list.reserve(room);
   }
 
   // True only where the window shows the bytes the test reads and they hold no "mdat" header.
@@ -333,9 +440,16 @@ class InMemoryValidation {
     bits[index] = true;
   }
 
+  // The processors this process may run on, not the machine's: a scan held to a few of them
+  // would otherwise crowd them with threads that only wait their turn.
   static size_t validation_threads() {
-    static const size_t threads =
-        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kValidationThreads);
+    static const size_t threads = [] {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      const int usable = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+      const size_t count = usable > 0 ? static_cast<size_t>(usable) : std::thread::hardware_concurrency();
+      return std::clamp<size_t>(count, 1, kValidationThreads);
+    }();
     return threads;
   }
 
@@ -419,6 +533,7 @@ class InMemoryValidation {
   std::vector<uint64_t> waiting_pictures_;
   braw::PrevalidatedFrames late_frames_;
   braw::PrevalidatedPictures late_pictures_;
+  ValidationCrew crew_;
 };
 
 // What each stage leaves for the chunk in a buffer, read by the caller after finish_stages and

@@ -19,8 +19,11 @@ namespace read_stability {
 
 namespace {
 
-// Bytes of a stretch read at a time (rounded down to whole pieces, at least one).
-constexpr uint64_t kReadChunkBytes = 1'048'576;
+// Bytes of a stretch read at a time (rounded down to whole pieces, at least one): a whole
+// stretch of the usual size. Every chunk is handed to the hash lanes and back, and on a virtual
+// machine each of those wake-ups costs about as much as hashing a piece: at a mebibyte a chunk
+// the hand-overs, not the reads or the hashing, took most of the check's half second.
+constexpr uint64_t kReadChunkBytes = kStretchTargetBytes;
 
 }  // namespace
 
@@ -76,8 +79,7 @@ Result<ReadStability> read_twice(const source::ReadAt& first, const source::Read
 
   // The stretches are read in chunks of whole pieces, one chunk ahead of the hashing, and the
   // pieces of a chunk are hashed on several threads; the digests, the comparison and the calls
-  // after each piece are those of reading and hashing piece by piece. Chunks smaller than a
-  // stretch start the hashing sooner and keep few pages in use.
+  // after each piece are those of reading and hashing piece by piece.
   const uint64_t chunk_bytes = std::max(kReadChunkBytes / piece * piece, piece);
   std::vector<chunk_pipeline::Segment> segments;
   std::vector<size_t> first_piece;  // of each stretch

@@ -504,6 +504,60 @@ TEST(CombinedScan, FramesValidatedInMemoryEqualThoseReadFromTheDevice) {
   EXPECT_GE(frames[resumed->prevalidated_frames.indices.front()], 2u * 65'536);
 }
 
+// A chunk dense with frames is validated in shares on several threads, each result put in its
+// place at once: the list comes out in index order as one thread would make it, with the frame
+// that waits for the next chunk in the middle of a run (a stray marker inside its header is
+// validated at once, after it) and those across every chunk's end merged in where they belong.
+TEST(CombinedScan, DenseChunksValidatedInSharesKeepTheirOrder) {
+  braw_builder::Image image;
+  braw_builder::append_filler(image, 1000, 0x33);
+  braw_builder::FrameSpec damaged;
+  damaged.picture.magic = {'x', 'x', 'x', 'x'};
+  braw_builder::FrameSpec crossing_frame;
+  crossing_frame.trailing_metadata_bytes = {0, 0, 0, 0, 'b', 'm', 'd', 'f'};
+  crossing_frame.trailing_metadata_bytes.resize(64, 0);
+  const uint64_t header = braw_builder::build_frame(crossing_frame).picture_offset;
+  constexpr uint64_t kChunk = 262'144;
+  bool crossed = false;
+  while (image.bytes.size() < 3 * kChunk) {
+    // After a few thousand frames of the first chunk, one whose picture lies in the second.
+    if (!crossed && image.bytes.size() + 2 * header > kChunk) {
+      braw_builder::append_filler(image, kChunk - header + 30 - image.bytes.size(), 0x77);
+      braw_builder::append_frame(image, crossing_frame);
+      crossed = true;
+      continue;
+    }
+    braw_builder::append_frame(image, image.bytes.size() % 7 == 0 ? damaged : braw_builder::FrameSpec{});
+  }
+  braw_builder::append_filler(image, 512 - image.bytes.size() % 512, 0x66);  // whole sectors
+  Device device(image.bytes);
+  auto result = device.scan(device.options(kChunk, false));
+  ASSERT_TRUE(result.ok()) << result.error().text();
+  const auto& frames = result->pattern_hits[0].hits;
+  const auto& pictures = result->pattern_hits[1].hits;
+  // Shares of more than one thread's worth in every chunk.
+  ASSERT_GT(frames.size(), 3u * 2 * 256);
+  std::vector<uint64_t> all_frames(frames.size()), all_pictures(pictures.size());
+  std::iota(all_frames.begin(), all_frames.end(), 0);
+  std::iota(all_pictures.begin(), all_pictures.end(), 0);
+  EXPECT_EQ(result->prevalidated_frames.indices, all_frames);
+  EXPECT_EQ(result->prevalidated_pictures.indices, all_pictures);
+  ASSERT_EQ(result->prevalidated_frames.candidates.size(), frames.size());
+  ASSERT_EQ(result->prevalidated_pictures.candidates.size(), pictures.size());
+  const auto from_device = braw::validate_frame_markers(device.source, frames, false).value().candidates;
+  size_t validated = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(result->prevalidated_frames.candidates[i], from_device[i]) << "frame " << i;
+    validated += from_device[i].validated;
+  }
+  EXPECT_GT(validated, 0u);
+  EXPECT_LT(validated, frames.size());  // the damaged ones and the stray marker are kept too
+  for (size_t i = 0; i < pictures.size(); ++i)
+    EXPECT_EQ(result->prevalidated_pictures.candidates[i],
+              braw::validate_picture_candidate(device.source, pictures[i]).value())
+        << "picture " << i;
+}
+
 // The container test of every frame is made from the chunks in memory: the frames found to
 // start none are skipped when the boundaries are looked for afterwards, and the boundaries
 // come out as from the device alone, those whose header lies in the chunk before included.
