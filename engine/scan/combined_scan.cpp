@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "engine/scan/pattern_search.h"
 #include "engine/scan/signature_candidates.h"
 #include "engine/sources/chunk_pipeline.h"
+#include "platform/processors.h"
 
 namespace combined_scan {
 
@@ -443,13 +443,8 @@ class InMemoryValidation {
   // The processors this process may run on, not the machine's: a scan held to a few of them
   // would otherwise crowd them with threads that only wait their turn.
   static size_t validation_threads() {
-    static const size_t threads = [] {
-      cpu_set_t set;
-      CPU_ZERO(&set);
-      const int usable = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-      const size_t count = usable > 0 ? static_cast<size_t>(usable) : std::thread::hardware_concurrency();
-      return std::clamp<size_t>(count, 1, kValidationThreads);
-    }();
+    static const size_t threads =
+        std::clamp<size_t>(static_cast<size_t>(platform::processor_count()), 1, kValidationThreads);
     return threads;
   }
 
