@@ -7,8 +7,10 @@
 //   2. the GUI thread's longest stall through the start-up sequence, over an engine padded to
 //      512 MiB (its first hashing takes seconds) with fakes that wait 2 s in every other awaited
 //      step, printed against the 50 ms goal.
-// Both programs are started from a held descriptor, in turn, once unmeasured and then once
-// measured. Without a display the bench runs itself again under xvfb-run; without either it
+// Both programs are started from a held descriptor, in turn, once unmeasured and then in
+// `measuredPairs` measured pairs; a single start swings by a third with the machine's other
+// work, so the ratio judged is that of the two programs' median first paints, and every pair is
+// printed. Without a display the bench runs itself again under xvfb-run; without either it
 // says so and ends. Without a session bus it runs itself again under dbus-run-session, as a
 // desktop session has one: Qt's accessibility bridge connects to the bus at a window's first
 // text, and without its address libdbus starts dbus-launch to look for one on the display, a
@@ -46,6 +48,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double paintRatioLimit = 1.5;
+constexpr int measuredPairs = 5;
 
 std::optional<std::filesystem::path> inPath(const char* name) {
   const char* path = std::getenv("PATH");
@@ -165,31 +168,56 @@ int main() {
 
   // Once unmeasured, so that both meet the libraries and the display warm.
   if (!run(empty) || !run(application, home())) return 1;
-  std::optional<Run> reference = run(empty);
-  std::optional<Run> ours = run(application, home());
-  if (!reference || !ours) return 1;
-
-  std::printf("empty window: first paint %.3f s after its start (main() after %.3f s)\n", reference->secondsToPaint,
-              reference->secondsToMain);
+  std::vector<Run> references;
+  std::vector<Run> ours;
+  for (int pair = 0; pair < measuredPairs; ++pair) {
+    std::optional<Run> reference = run(empty);
+    std::optional<Run> our = run(application, home());
+    if (!reference || !our) return 1;
+    std::printf("pair %d: empty window %.3f s, application %.3f s (%.3f)\n", pair + 1, reference->secondsToPaint,
+                our->secondsToPaint, our->secondsToPaint / reference->secondsToPaint);
+    references.push_back(std::move(*reference));
+    ours.push_back(std::move(*our));
+  }
+  const auto fact = [](const Run& run, const char* name) {
+    const auto found = run.facts.find(name);
+    return found == run.facts.end() || found->second.empty() ? 0.0 : std::stod(found->second);
+  };
+  // The run whose value is the median of `value` over `runs` (an odd count).
+  const auto median = [](const std::vector<Run>& runs, auto value) {
+    std::vector<const Run*> sorted;
+    for (const Run& run : runs) sorted.push_back(&run);
+    std::sort(sorted.begin(), sorted.end(), [&](const Run* a, const Run* b) { return value(*a) < value(*b); });
+    return *sorted[sorted.size() / 2];
+  };
+  const auto paint = [](const Run& run) { return run.secondsToPaint; };
+  const Run reference = median(references, paint);
+  const Run middle = median(ours, paint);
+  std::printf("empty window: first paint %.3f s after its start (main() after %.3f s), the median of %d\n",
+              reference.secondsToPaint, reference.secondsToMain, measuredPairs);
   std::printf("application:  first paint %.3f s after its start (window interface after %.3f s, application object made "
-              "in %s ms, window built in %s ms, start-up sequence %s ms)\n",
-              ours->secondsToPaint, ours->secondsToMain, ours->facts["application-ms"].c_str(),
-              ours->facts["window-ms"].c_str(), ours->facts["bootstrap-ms"].c_str());
-  bool met = report("start to the main window's first paint / an empty window's",
-                    ours->secondsToPaint / reference->secondsToPaint, paintRatioLimit, "");
+              "in %.0f ms, window built in %.0f ms, start-up sequence %.0f ms), the median of %d\n",
+              middle.secondsToPaint, middle.secondsToMain, fact(middle, "application-ms"), fact(middle, "window-ms"),
+              fact(middle, "bootstrap-ms"), measuredPairs);
+  bool met = report("start to the main window's first paint / an empty window's (medians)",
+                    middle.secondsToPaint / reference.secondsToPaint, paintRatioLimit, "");
   // The same in the GUI thread's processor time (loading included), which the machine's other
   // load does not stretch; printed, not judged.
-  const double oursCpu = std::stod(ours->facts["first-paint-cpu-us"].empty() ? "0" : ours->facts["first-paint-cpu-us"]);
-  const double referenceCpu =
-      std::stod(reference->facts["first-paint-cpu-us"].empty() ? "0" : reference->facts["first-paint-cpu-us"]);
+  const auto cpu = [&](const Run& run) { return fact(run, "first-paint-cpu-us"); };
+  const double oursCpu = cpu(median(ours, cpu));
+  const double referenceCpu = cpu(median(references, cpu));
   if (oursCpu > 0 && referenceCpu > 0) {
-    std::printf("  in the GUI thread's processor time: %.1f ms against %.1f ms, %.3f (the window %.1f ms)\n",
-                oursCpu / 1000, referenceCpu / 1000, oursCpu / referenceCpu,
-                std::stod(ours->facts["window-cpu-us"].empty() ? "0" : ours->facts["window-cpu-us"]) / 1000);
+    const auto window = [&](const Run& run) { return fact(run, "window-cpu-us"); };
+    std::printf("  in the GUI thread's processor time (medians): %.1f ms against %.1f ms, %.3f (the window %.1f ms)\n",
+                oursCpu / 1000, referenceCpu / 1000, oursCpu / referenceCpu, window(median(ours, window)) / 1000);
   }
-  const double stall = std::stod(ours->facts["wall-stall-ms"].empty() ? "0" : ours->facts["wall-stall-ms"]);
-  const double stallLessWaits = std::stod(ours->facts["stall-ms"].empty() ? "0" : ours->facts["stall-ms"]);
-  report("GUI thread's longest stall through the start-up sequence", stall, double(app_test::benchStallGoal.count()),
+  // The stall is the start-up sequence's, the slowest of the measured starts.
+  const auto wallStall = [&](const Run& run) { return fact(run, "wall-stall-ms"); };
+  const Run& stalled = *std::max_element(ours.begin(), ours.end(),
+                                         [&](const Run& a, const Run& b) { return wallStall(a) < wallStall(b); });
+  const double stall = wallStall(stalled);
+  const double stallLessWaits = fact(stalled, "stall-ms");
+  report("GUI thread's longest stall through the start-up sequence (slowest start)", stall, double(app_test::benchStallGoal.count()),
          " ms", true);
   std::printf("  (less the time the thread waited for a processor: %.0f ms)\n", stallLessWaits);
   return met ? 0 : 1;
