@@ -61,7 +61,7 @@ std::string doc(const std::vector<Change>& changes = {}, const std::string& tail
       {"schemaVersion", "1"}, {"jobId", "\"j\""}, {"sizeBytes", "5"}, {"userId", "501"},
       {"processId", "-7"},    {"flag", "true"},      {"items", "[]"}};
   for (const auto& [key, value] : changes) {
-    auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
+    auto it = std::find_if(members.begin(), members.end(), [&key = key](const auto& m) { return m.first == key; });
     if (!value) {
       if (it != members.end()) members.erase(it);
     } else if (it != members.end()) {

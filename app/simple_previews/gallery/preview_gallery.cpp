@@ -397,8 +397,9 @@ SimplePreviewGallery::SimplePreviewGallery(AppModel& model, int groupId, std::fu
   });
   // The bare arrow keys step at once (a button's own shortcut clicks it only after its press
   // animation).
-  for (auto [key, button] : {std::pair{Qt::Key_Left, previous_}, std::pair{Qt::Key_Right, next_}}) {
-    auto* shortcut = new QShortcut(QKeySequence(key), this);
+  for (const auto& arrow : {std::pair{Qt::Key_Left, previous_}, std::pair{Qt::Key_Right, next_}}) {
+    auto* button = arrow.second;
+    auto* shortcut = new QShortcut(QKeySequence(arrow.first), this);
     connect(shortcut, &QShortcut::activated, button, [button] {
       if (button->isEnabled() && button->isVisible()) button->click();
     });
