@@ -12,6 +12,19 @@
 #include <cstring>
 #include <string>
 
+// Qt Multimedia's FFmpeg backend (Qt 6.4) leaves the options it opens each decoder with
+// undisposed: a few dozen bytes of an FFmpeg dictionary for every movie a player loads. FFmpeg is
+// built without frame pointers, so the leak checker's record of such a block ends in FFmpeg's
+// allocator and cannot be told apart by the backend's frames.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:av_malloc\nleak:av_strdup\nleak:av_dict_set\n";
+}
+
+// Libraries stay loaded until the program ends: the GL drivers and plugins Qt loads and unloads
+// on a display would otherwise be gone by the leak check at exit, which would then take the blocks
+// their globals still hold for leaks it cannot name.
+extern "C" int dlclose(void*) { return 0; }
+
 int main(int argc, char** argv) {
   dovrin::test::enterOwnMountNamespace();
   bool onDisplay = false;
