@@ -265,11 +265,14 @@ int bench() {
   if (!bench_support::write_pattern_file(engine, kEngineMiB)) return 2;
   ::chmod(engine.c_str(), 0755);
   writeText(contents + "/Resources/SHA256SUMS", digestOf(engine) + "  dovrin\n");
-  // The application's window module: the helper admits the application only with it beside it.
+  // The application's modules: the helper admits the application only with them beside it.
   const std::string windowModule = contents + "/MacOS/DovrinAppWindow.so";
+  const std::string playerModule = contents + "/MacOS/DovrinAppPlayer.so";
   writeText(windowModule, "window module bytes");
+  writeText(playerModule, "player module bytes");
   writeText(contents + "/Library/LaunchServices/SHA256SUMS",
-            digestOf(app()) + "  DovrinApp\n" + digestOf(windowModule) + "  DovrinAppWindow.so\n");
+            digestOf(app()) + "  DovrinApp\n" + digestOf(windowModule) + "  DovrinAppWindow.so\n" +
+                digestOf(playerModule) + "  DovrinAppPlayer.so\n");
   writeText(contents + "/Info.json", "{\"CFBundleVersion\": \"1\"}\n");
 
   int helperOut = -1;

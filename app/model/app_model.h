@@ -41,6 +41,7 @@
 #include "app/fragments/fragment_selection_model.h"
 #include "app/fragments/records/fragment_export_progress.h"
 #include "app/model/app_model_rows.h"
+#include "app/previews/playback/movie_playback.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
 
 namespace app {
@@ -91,6 +92,8 @@ class AppModel final : public QObject {
     // Exports the frozen fragment selection into the given folder as rebuilt recordings,
     // reporting through `fragmentExport()`. Empty: no export is made.
     std::function<Task<void>(AppModel&, std::filesystem::path)> exportFragments;
+    // Makes the player of a preview movie; empty, or giving none, where no movie can be played.
+    std::function<std::unique_ptr<MoviePlayback>()> moviePlayback;
   };
 
   // The settings key of `fullDiskAccessDone`.

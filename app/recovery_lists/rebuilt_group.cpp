@@ -331,7 +331,8 @@ void RebuiltGroup::openEarlier(const RecoveryFragment& fragment) {
 
 void RebuiltGroup::showSheet(const RecoveryFragment& fragment, const std::filesystem::path& folder, bool catalogPiece) {
   if (sheet_) delete sheet_.data();
-  auto* sheet = new FragmentMovieSheet(fragment, folder, model_.scheduler(), window());
+  auto* sheet = new FragmentMovieSheet(fragment, folder, model_.scheduler(), window(),
+                                       FragmentMovieSheet::playersOf(model_.operations().moviePlayback));
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setProperty("catalogPiece", catalogPiece);
   sheet_ = sheet;

@@ -34,6 +34,7 @@
 #include "app/job_workflow/physical_scans.h"
 #include "app/model/bootstrap.h"
 #include "app/model/helper_update.h"
+#include "app/previews/playback/movie_playback_module.h"
 #include "app/recovery_sessions/bookmark_store.h"
 #include "app/recovery_sessions/session/session_reset.h"
 #include "app/simple_recovery/search_passes.h"
@@ -113,6 +114,8 @@ void wireOperations(AppModel& model) {
     return protectSource(target, std::move(device));
   };
   operations.updatePrivilegedHelper = [](AppModel& target) { return updatePrivilegedHelper(target, false); };
+  // Qt Multimedia is loaded with the first movie shown, not with the window.
+  operations.moviePlayback = moduleMoviePlayback;
   // A helper of another build found at start-up is replaced on the model's own initiative.
   model.setHelperUpdate([](AppModel& target) { return updatePrivilegedHelper(target, true); });
   // Scene preparation: the run the controls start and the guided search awaits, worded with

@@ -16,11 +16,12 @@ namespace bundle_tree_cases {
 
 namespace fs = std::filesystem;
 
-// A bundle's Contents holds the application with its window module, the programs it runs with
+// A bundle's Contents holds the application with its window and player modules, the programs it runs with
 // their listing, the resource bundle with a table per language, and its information.
 void expectApplicationContents(const fs::path& contents) {
   EXPECT_TRUE(fs::is_regular_file(contents / "MacOS" / "DovrinApp"));
   EXPECT_TRUE(fs::is_regular_file(contents / "MacOS" / "DovrinAppWindow.so"));
+  EXPECT_TRUE(fs::is_regular_file(contents / "MacOS" / "DovrinAppPlayer.so"));
   const auto listing = helper_protocol::readManifest(contents / "Resources" / "SHA256SUMS");
   ASSERT_TRUE(listing.ok());
   for (const char* program : {"dovrin", "dovrin-frameverify-5.1", "dovrin-frameverify-6.0"}) {
@@ -50,9 +51,11 @@ TEST(BundleTree, TheInstallListsTheApplicationForTheHelper) {
   ASSERT_TRUE(listing.ok());
   EXPECT_EQ(helper_protocol::listedDigest(listing.value(), "DovrinApp"),
             helper_protocol::fileSha256(contents / "MacOS" / "DovrinApp").value());
-  // The window module runs inside the application: the helper admits it by the same listing.
-  EXPECT_EQ(helper_protocol::listedDigest(listing.value(), "DovrinAppWindow.so"),
-            helper_protocol::fileSha256(contents / "MacOS" / "DovrinAppWindow.so").value());
+  // The modules run inside the application: the helper admits them by the same listing.
+  for (const char* module : {"DovrinAppWindow.so", "DovrinAppPlayer.so"})
+    EXPECT_EQ(helper_protocol::listedDigest(listing.value(), module),
+              helper_protocol::fileSha256(contents / "MacOS" / module).value())
+        << module;
 }
 
 }  // namespace bundle_tree_cases

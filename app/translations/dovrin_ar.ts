@@ -2753,6 +2753,10 @@
         <translation>معاينة بعلامة مائية · %@ · تُعرض المعاينة بلا صوت</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>لا يمكن تشغيل هذه المعاينة هنا.</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>توقيت المعاينة لا يؤكد سرعة التسجيل الأصلية ولا ترتيبه.</translation>
     </message>

@@ -2753,6 +2753,10 @@
         <translation>Vorschau mit Wasserzeichen · %@ · die Vorschau wird ohne Ton abgespielt</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>Diese Vorschau kann hier nicht abgespielt werden.</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>Das Timing der Vorschau bestätigt die ursprüngliche Aufnahmegeschwindigkeit und Reihenfolge nicht.</translation>
     </message>

@@ -2753,6 +2753,10 @@
         <translation>Watermarked preview · %@ · the preview plays without sound</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>This preview cannot be played here.</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>The preview's timing does not confirm the original recording speed and order.</translation>
     </message>

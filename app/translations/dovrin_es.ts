@@ -2753,6 +2753,10 @@
         <translation>Vista previa con marca de agua · %@ · la vista previa se reproduce sin sonido</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>Esta vista previa no se puede reproducir aquí.</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>El ritmo de la vista previa no confirma la velocidad ni el orden de grabación originales.</translation>
     </message>

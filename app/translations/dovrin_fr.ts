@@ -2753,6 +2753,10 @@
         <translation>Aperçu filigrané · %@ · l'aperçu est lu sans son</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>Cet aperçu ne peut pas être lu ici.</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>Le minutage de l'aperçu ne confirme ni la vitesse d'enregistrement d'origine ni l'ordre des images.</translation>
     </message>

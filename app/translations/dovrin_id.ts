@@ -2753,6 +2753,10 @@
         <translation>Pratinjau dengan tanda air · %@ · pratinjau diputar tanpa suara</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>Pratinjau ini tidak dapat diputar di sini.</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>Waktu pratinjau tidak memastikan kecepatan dan urutan rekaman aslinya.</translation>
     </message>

@@ -2753,6 +2753,10 @@
         <translation>透かし入りプレビュー · %@ · プレビューは音声なしで再生されます</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>このプレビューはここでは再生できません。</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>プレビューのタイミングは、元の記録速度や順序を保証するものではありません。</translation>
     </message>

@@ -2753,6 +2753,10 @@
         <translation>Preview met watermerk · %@ · de preview speelt zonder geluid</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>Deze preview kan hier niet worden afgespeeld.</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</translation>
     </message>

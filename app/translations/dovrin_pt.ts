@@ -2753,6 +2753,10 @@
         <translation>Pré-visualização com marca de água · %@ · a pré-visualização é reproduzida sem som</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>Esta pré-visualização não pode ser reproduzida aqui.</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>O ritmo da pré-visualização não confirma a velocidade nem a ordem de gravação originais.</translation>
     </message>

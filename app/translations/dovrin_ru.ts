@@ -2753,6 +2753,10 @@
         <translation>Превью с водяным знаком · %@ · превью воспроизводится без звука</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>Этот предпросмотр нельзя воспроизвести здесь.</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>Тайминг превью не подтверждает исходную скорость и порядок записи.</translation>
     </message>

@@ -2753,6 +2753,10 @@
         <translation>带水印的预览 · %@ · 预览播放时没有声音</translation>
     </message>
     <message>
+        <source>Deze preview kan hier niet worden afgespeeld.</source>
+        <translation>此预览无法在此播放。</translation>
+    </message>
+    <message>
         <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
         <translation>预览的时序并不能证实原始的录制速度和顺序。</translation>
     </message>

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "helper-protocol/characters.h"
 #include "helper-protocol/installation.h"
@@ -26,21 +28,24 @@ Failure failure(HelperFailure kind, Error error) { return Failure{kind, std::mov
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The digests the bundle lists for the application and for its window module.
+// The digests the bundle lists for the application and for each module it loads.
 struct ListedApplication {
   std::string executable;
-  std::string windowModule;
+  std::vector<std::string> modules;  // in the order of helper_protocol::applicationModuleFileNames
 };
 
 Result<ListedApplication> listedApplication(const Installation& installation) {
   const std::string text = TRY(helper_protocol::readManifest(installation.applicationListing()));
   auto executable = helper_protocol::listedDigest(text, "DovrinApp");
   if (!executable) return refused(installation.applicationListing().string() + " lists no single digest of DovrinApp");
-  auto windowModule = helper_protocol::listedDigest(text, helper_protocol::windowModuleFileName);
-  if (!windowModule)
-    return refused(installation.applicationListing().string() + " lists no single digest of " +
-                   std::string(helper_protocol::windowModuleFileName));
-  return ListedApplication{std::move(*executable), std::move(*windowModule)};
+  ListedApplication listed{std::move(*executable), {}};
+  for (const std::string_view name : helper_protocol::applicationModuleFileNames) {
+    auto module = helper_protocol::listedDigest(text, name);
+    if (!module)
+      return refused(installation.applicationListing().string() + " lists no single digest of " + std::string(name));
+    listed.modules.push_back(std::move(*module));
+  }
+  return listed;
 }
 
 Result<platform::UniqueFd> openProtectedFile(const std::filesystem::path& file) {
@@ -57,16 +62,19 @@ Result<platform::UniqueFd> openProtectedFile(const std::filesystem::path& file) 
   return fd;
 }
 
-// The digest of the file the caller runs equals the listed one, and the window module it loads
-// is the installed, listed one. The module is hashed through the descriptor that was checked.
+// The digest of the file the caller runs equals the listed one, and each module it loads is the
+// installed, listed one. A module is hashed through the descriptor that was checked.
 Result<void> checkCallerDigests(const TrustServices& services, int executable) {
   const ListedApplication listed = TRY(listedApplication(services.installation));
   const std::string digest = TRY_CTX(services.digests.digestOf(executable), "hashing the caller's executable");
   if (digest != listed.executable) return refused("the caller's executable is not the listed application");
-  const std::filesystem::path module = services.installation.applicationWindowModule();
-  const platform::UniqueFd opened = TRY(openProtectedFile(module));
-  const std::string moduleDigest = TRY_CTX(services.digests.digestOf(opened.get()), "hashing " + module.string());
-  if (moduleDigest != listed.windowModule) return refused(module.string() + " is not the listed window module");
+  for (size_t index = 0; index < helper_protocol::applicationModuleFileNames.size(); ++index) {
+    const std::filesystem::path module =
+        services.installation.applicationModule(helper_protocol::applicationModuleFileNames[index]);
+    const platform::UniqueFd opened = TRY(openProtectedFile(module));
+    const std::string moduleDigest = TRY_CTX(services.digests.digestOf(opened.get()), "hashing " + module.string());
+    if (moduleDigest != listed.modules[index]) return refused(module.string() + " is not the listed module");
+  }
   return {};
 }
 

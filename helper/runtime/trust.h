@@ -10,9 +10,11 @@
 // Layout, all below Contents (three folders above the helper's own executable):
 //   Library/LaunchServices/DovrinPrivilegedHelper   the helper
 //   Library/LaunchServices/SHA256SUMS               "<digest> DovrinApp": the admitted application,
-//                                                   "<digest> DovrinAppWindow.so": its window module
+//                                                   "<digest> DovrinAppWindow.so": its window module,
+//                                                   "<digest> DovrinAppPlayer.so": its movie player
 //   MacOS/DovrinApp                                 the application (the only accepted caller)
 //   MacOS/DovrinAppWindow.so                        its window interface, which it loads into itself
+//   MacOS/DovrinAppPlayer.so                        the movie player the window loads into it
 //   Resources/dovrin                                the engine
 //   Resources/SHA256SUMS                            "<digest> dovrin": the engine's digest
 //   Info.json                                       "CFBundleVersion"
@@ -46,7 +48,7 @@ struct Installation {
   static Installation of(std::filesystem::path helperExecutable);
 
   std::filesystem::path applicationExecutable() const { return contents / "MacOS" / "DovrinApp"; }
-  std::filesystem::path applicationWindowModule() const { return contents / "MacOS" / helper_protocol::windowModuleFileName; }
+  std::filesystem::path applicationModule(std::string_view name) const { return contents / "MacOS" / name; }
   std::filesystem::path applicationListing() const { return contents / "Library" / "LaunchServices" / "SHA256SUMS"; }
   std::filesystem::path engineExecutable() const { return contents / "Resources" / "dovrin"; }
   std::filesystem::path engineManifest() const { return contents / "Resources" / "SHA256SUMS"; }
@@ -90,9 +92,9 @@ Checked checkStillAdmitted(const TrustServices& services, const Caller& caller, 
 
 // The caller is the application of this very bundle: /proc/<pid>/exe is exactly
 // Contents/MacOS/DovrinApp, the file it runs is that file (device and inode), the file and its
-// folders are protected, its digest is the listed one; the window module beside it, which the
-// application loads into itself, is protected and listed alike (whether or not the process has
-// loaded it yet); and the pidfd shows the process alive after all of it was read. Fails with
+// folders are protected, its digest is the listed one; the modules beside it, which the
+// application loads into itself, are protected and listed alike (whether or not the process has
+// loaded them yet); and the pidfd shows the process alive after all of it was read. Fails with
 // clientInstallationMismatch.
 Checked checkCaller(const TrustServices& services, const Caller& caller);
 

@@ -1,14 +1,12 @@
 #include "app/fragments/view/fragment_movie_sheet.h"
 
-#include <QAudioOutput>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 #include "app/core/localization.h"
 #include "app/design/fonts.h"
@@ -22,21 +20,27 @@ namespace {
 constexpr QSize kMovieSize(800, 450);
 constexpr QSize kErrorSize(800, 200);
 
-class MultimediaPlayer final : public FragmentMoviePlayer {
+// A movie player of the player module in a view of its own, which it deletes with itself.
+class PlaybackPlayer final : public FragmentMoviePlayer {
  public:
-  explicit MultimediaPlayer(const std::filesystem::path& movie) {
-    video_.setFixedSize(kMovieSize);
-    // The preview has no sound: no audio output is attached.
-    player_.setVideoOutput(&video_);
-    player_.setSource(QUrl::fromLocalFile(QString::fromStdString(movie.string())));
+  PlaybackPlayer(std::unique_ptr<MoviePlayback> playback, const std::filesystem::path& movie)
+      : playback_(std::move(playback)), view_(playback_->makeView(nullptr)) {
+    view_->setFixedSize(kMovieSize);
+    // The preview has no sound: the player attaches no audio output.
+    playback_->setView(view_);
+    playback_->setSource(QUrl::fromLocalFile(QString::fromStdString(movie.string())));
   }
-  QWidget* view() override { return &video_; }
-  void play() override { player_.play(); }
-  void pause() override { player_.pause(); }
+  ~PlaybackPlayer() override {
+    playback_->setView(nullptr);
+    delete view_.data();
+  }
+  QWidget* view() override { return view_; }
+  void play() override { playback_->play(); }
+  void pause() override { playback_->pause(); }
 
  private:
-  QVideoWidget video_;
-  QMediaPlayer player_;
+  std::unique_ptr<MoviePlayback> playback_;
+  QPointer<QWidget> view_;
 };
 
 void paint(QLabel& label, const ThemeColour& colour) {
@@ -53,10 +57,6 @@ QLabel* line(const QString& text, double size) {
 }
 
 }  // namespace
-
-FragmentMovieSheet::FragmentMovieSheet(RecoveryFragment fragment, std::filesystem::path root, Scheduler& scheduler,
-                                       QWidget* parent)
-    : FragmentMovieSheet(std::move(fragment), std::move(root), scheduler, parent, multimediaPlayer) {}
 
 FragmentMovieSheet::FragmentMovieSheet(RecoveryFragment fragment, std::filesystem::path root, Scheduler& scheduler,
                                        QWidget* parent, PlayerFactory players)
@@ -109,8 +109,12 @@ FragmentMovieSheet::~FragmentMovieSheet() {
   if (player_) player_->pause();
 }
 
-std::unique_ptr<FragmentMoviePlayer> FragmentMovieSheet::multimediaPlayer(const std::filesystem::path& movie) {
-  return std::make_unique<MultimediaPlayer>(movie);
+FragmentMovieSheet::PlayerFactory FragmentMovieSheet::playersOf(MoviePlaybackSource playback) {
+  return [playback = std::move(playback)](const std::filesystem::path& movie) -> std::unique_ptr<FragmentMoviePlayer> {
+    std::unique_ptr<MoviePlayback> made = playback ? playback() : nullptr;
+    if (!made) return nullptr;
+    return std::make_unique<PlaybackPlayer>(std::move(made), movie);
+  };
 }
 
 QString FragmentMovieSheet::lengthText(const RecoveryFragment& fragment) {
@@ -131,7 +135,10 @@ Task<void> FragmentMovieSheet::check() {
     error_ = checked.error().description();
   } else if (!gone_) {
     player_ = players_(root_ / fragment_.previewFile);
-    if (player_) player_->play();
+    if (player_)
+      player_->play();
+    else
+      error_ = localized("Deze preview kan hier niet worden afgespeeld.");
   }
   showPicture();
   adjustSize();  // the error area is lower than the movie's

@@ -5,7 +5,8 @@
 //
 // The check runs on a worker; the player is made only when the check passed and the sheet is
 // still open, and it starts at once. Closing the sheet, by its button or otherwise, pauses and
-// drops the player. A failed check shows its message in place of the movie. GUI thread.
+// drops the player. A failed check, or no player to be had, shows its message in place of the
+// movie. GUI thread.
 #pragma once
 
 #include <QDialog>
@@ -18,6 +19,7 @@
 
 #include "app/core/task.h"
 #include "app/fragments/records/fragment_catalog.h"
+#include "app/previews/playback/movie_playback.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -39,16 +41,15 @@ class FragmentMovieSheet final : public QDialog {
  public:
   using PlayerFactory = std::function<std::unique_ptr<FragmentMoviePlayer>(const std::filesystem::path& movie)>;
 
-  // Shows `fragment`, whose preview file lies in `root`; starts the check at once.
-  FragmentMovieSheet(RecoveryFragment fragment, std::filesystem::path root, Scheduler& scheduler,
-                     QWidget* parent = nullptr);
-  // The same with another player (tests).
+  // Shows `fragment`, whose preview file lies in `root`, with a player that `players` makes once
+  // the check passed; starts the check at once. No player made shows that the preview cannot
+  // be played.
   FragmentMovieSheet(RecoveryFragment fragment, std::filesystem::path root, Scheduler& scheduler, QWidget* parent,
                      PlayerFactory players);
   ~FragmentMovieSheet() override;
 
-  // Qt Multimedia's player in a video widget.
-  static std::unique_ptr<FragmentMoviePlayer> multimediaPlayer(const std::filesystem::path& movie);
+  // The players of `playback` (the model's), each in a view of its own.
+  static PlayerFactory playersOf(MoviePlaybackSource playback);
   // The preview's length, frameCount × rateDenominator ÷ rateNumerator seconds, to two decimals
   // (halves up), worked out in integers: "2.00 s".
   static QString lengthText(const RecoveryFragment& fragment);

@@ -1,19 +1,15 @@
 #include "app/previews/player/preview_video_player.h"
 
 #include <QBoxLayout>
-#include <QMediaPlayer>
 #include <QSlider>
 #include <QToolButton>
-#include <QVideoWidget>
 
 #include "app/core/localization.h"
 #include "app/design/symbols.h"
 
 namespace app {
 
-PreviewVideoPlayer::PreviewVideoPlayer(QMediaPlayer* player, QWidget* parent) : QWidget(parent) {
-  video_ = new QVideoWidget(this);
-  video_->setAspectRatioMode(Qt::KeepAspectRatio);
+PreviewVideoPlayer::PreviewVideoPlayer(MoviePlayback* player, QWidget* parent) : QWidget(parent) {
   play_ = new QToolButton(this);
   play_->setAutoRaise(true);
   play_->setIconSize(QSize(20, 20));
@@ -23,14 +19,15 @@ PreviewVideoPlayer::PreviewVideoPlayer(QMediaPlayer* player, QWidget* parent) : 
   controls->setContentsMargins(6, 2, 6, 2);
   controls->addWidget(play_);
   controls->addWidget(position_, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(video_, 1);
-  layout->addLayout(controls);
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  // The picture view takes this place once a player makes it.
+  layout_->addStretch(1);
+  layout_->addLayout(controls);
   connect(play_, &QToolButton::clicked, this, [this] {
     if (!player_) return;
-    if (player_->playbackState() == QMediaPlayer::PlayingState)
+    if (player_->state() == MoviePlayback::State::playing)
       player_->pause();
     else
       player_->play();
@@ -45,26 +42,31 @@ PreviewVideoPlayer::PreviewVideoPlayer(QMediaPlayer* player, QWidget* parent) : 
 PreviewVideoPlayer::~PreviewVideoPlayer() { detach(); }
 
 void PreviewVideoPlayer::detach() {
-  for (auto& connection : connections_) QObject::disconnect(connection);
   if (!player_) return;
+  player_->stopListening(listener_);
   player_->pause();
-  if (player_->videoOutput() == video_) player_->setVideoOutput(nullptr);
+  if (player_->view() == video_) player_->setView(nullptr);
   player_ = nullptr;
 }
 
-void PreviewVideoPlayer::setPlayer(QMediaPlayer* player) {
+void PreviewVideoPlayer::setPlayer(MoviePlayback* player) {
   if (player == player_) return;
   detach();
   player_ = player;
   if (player_) {
-    player_->setVideoOutput(video_);
-    connections_[0] = connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { showState(); });
-    connections_[1] = connect(player_, &QMediaPlayer::durationChanged, this,
-                              [this](qint64 duration) { position_->setRange(0, static_cast<int>(duration)); });
-    connections_[2] = connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 at) {
+    if (!video_) {
+      video_ = player_->makeView(this);
+      delete layout_->takeAt(0);
+      layout_->insertWidget(0, video_, 1);
+    }
+    player_->setView(video_);
+    MoviePlayback::Listener listener;
+    listener.stateChanged = [this] { showState(); };
+    listener.durationChanged = [this](qint64 duration) { position_->setRange(0, static_cast<int>(duration)); };
+    listener.positionChanged = [this](qint64 at) {
       if (!position_->isSliderDown()) position_->setValue(static_cast<int>(at));
-    });
-    connections_[3] = connect(player_, &QObject::destroyed, this, [this] { showState(); });
+    };
+    listener_ = player_->listen(std::move(listener));
     position_->setRange(0, static_cast<int>(player_->duration()));
     position_->setValue(static_cast<int>(player_->position()));
   }
@@ -72,7 +74,7 @@ void PreviewVideoPlayer::setPlayer(QMediaPlayer* player) {
 }
 
 void PreviewVideoPlayer::showState() {
-  const bool playing = player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+  const bool playing = player_ && player_->state() == MoviePlayback::State::playing;
   play_->setEnabled(player_ != nullptr);
   position_->setEnabled(player_ != nullptr);
   play_->setIcon(reelkeepSymbol(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));

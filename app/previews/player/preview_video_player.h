@@ -1,16 +1,17 @@
 // Shows one movie player in the interface: its picture fitted inside the view by aspect, with
 // inline controls (play/pause, position). The player belongs to the view's user; the view only
 // shows it and never starts playback itself. Given another player it pauses the one it showed
-// first; given the same one it does nothing; going away it pauses its player and lets it go.
+// first; given the same one it does nothing; going away it pauses its player and lets it go. A
+// player's owner gives the view another player (or none) before dropping the one it shows.
 #pragma once
 
-#include <QMediaPlayer>
-#include <QPointer>
 #include <QWidget>
+
+#include "app/previews/playback/movie_playback.h"
 
 class QSlider;
 class QToolButton;
-class QVideoWidget;
+class QVBoxLayout;
 
 namespace app {
 
@@ -18,13 +19,14 @@ class PreviewVideoPlayer : public QWidget {
   Q_OBJECT
 
  public:
-  explicit PreviewVideoPlayer(QMediaPlayer* player, QWidget* parent = nullptr);
+  explicit PreviewVideoPlayer(MoviePlayback* player, QWidget* parent = nullptr);
   ~PreviewVideoPlayer() override;
 
-  QMediaPlayer* player() const { return player_; }
-  void setPlayer(QMediaPlayer* player);
+  MoviePlayback* player() const { return player_; }
+  void setPlayer(MoviePlayback* player);
 
-  QVideoWidget* videoWidget() const { return video_; }
+  // The picture view, made by the first player given (none before).
+  QWidget* videoWidget() const { return video_; }
   QToolButton* playButton() const { return play_; }
   QSlider* positionSlider() const { return position_; }
 
@@ -32,11 +34,12 @@ class PreviewVideoPlayer : public QWidget {
   void detach();
   void showState();
 
-  QPointer<QMediaPlayer> player_;
-  QVideoWidget* video_ = nullptr;
+  MoviePlayback* player_ = nullptr;
+  int listener_ = 0;
+  QVBoxLayout* layout_ = nullptr;
+  QWidget* video_ = nullptr;
   QToolButton* play_ = nullptr;
   QSlider* position_ = nullptr;
-  QMetaObject::Connection connections_[4];
 };
 
 }  // namespace app

@@ -468,6 +468,7 @@ TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShor
               fact("bootstrap-ms").c_str(), fact("stall-ms").c_str(), fact("wall-stall-ms").c_str());
   EXPECT_EQ(fact("steps"), "refreshPrivilegedHelperState,replaceHelperOfAnotherBuild,refreshJobs,refreshPhysicalDevices");
   EXPECT_EQ(fact("engine-described"), "1");
+  EXPECT_EQ(fact("multimedia-loaded"), "0") << "Qt Multimedia waits for the first movie";
   EXPECT_EQ(fact("global-error"), "");
   EXPECT_EQ(fact("workspace"), (dataHome / "Dovrin").string());
   EXPECT_NE(fact("first-paint-ns"), "0");

@@ -11,10 +11,11 @@
 // interface was entered and of the main window's first paint, the GUI thread's processor time
 // by that paint, the style changes sent to widgets before it, how long the application object
 // and the window took to make (the window also in processor time), the GUI thread's longest
-// stall from the window's showing to the sequence's end, the fakes called in order, the
-// interface language; with argv[2] "quit" it then quits through the quit item. Built with
-// DOVRIN_PROBE_KEYS (and Qt Test), argv[2] "keys" presses the menus' shortcuts on the window
-// after the sequence, prints what each did and quits through Ctrl+Q.
+// stall from the window's showing to the sequence's end, the fakes called in order, whether Qt
+// Multimedia was loaded by then, the interface language; with argv[2] "quit" it then quits
+// through the quit item. Built with DOVRIN_PROBE_KEYS (and Qt Test), argv[2] "keys" presses the
+// menus' shortcuts on the window after the sequence, prints what each did and quits through
+// Ctrl+Q.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -61,6 +63,15 @@ long long threadMicroseconds() {
   timespec used{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
   return static_cast<long long>(used.tv_sec) * 1'000'000 + used.tv_nsec / 1'000;
+}
+
+// Whether Qt Multimedia is mapped into this process: the window leaves it to the first movie.
+bool multimediaLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libQt6Multimedia") != std::string::npos) return true;
+  return false;
 }
 
 long long millisecondsSince(Clock::time_point from) {
@@ -260,6 +271,7 @@ extern "C" __attribute__((visibility("default"))) int dovrin_window_interface(in
     for (const std::string& step : calls.order) order += (order.empty() ? "" : ",") + step;
     say("steps", order);
     say("engine-described", model.engineDescriptor().has_value());
+    say("multimedia-loaded", multimediaLoaded());
     say("global-error", model.globalError().value_or(QString()).toStdString());
     say("workspace", model.workspaceURL() ? model.workspaceURL()->toLocalFile().toStdString() : std::string());
     say("language", app::Localization::shared().language().toStdString());

@@ -8,7 +8,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QListView>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -496,8 +495,8 @@ void SimplePreviewGallery::dropPlayer() {
   if (!player_) return;
   player_->pause();
   video_->setPlayer(nullptr);
-  player_->deleteLater();
-  player_ = nullptr;
+  // May be inside one of the player's own notices: the playback defers its deletion.
+  player_.reset();
 }
 
 void SimplePreviewGallery::reject() {
@@ -518,20 +517,26 @@ Task<void> SimplePreviewGallery::load() {
   co_await simplePreparePreviewMovie(model_, groupId_);
   if (const auto movie = model_.simplePreviewMovies().find(groupId_); movie != model_.simplePreviewMovies().end()) {
     dropPlayer();
-    player_ = new QMediaPlayer(this);
-    // A movie that cannot be played leaves the sheet without its switch; the stills stay.
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-      if (error == QMediaPlayer::NoError) return;
-      dropPlayer();
-      refresh();
-    });
-    // Paused once loaded, so that the movie's first picture shows; it never plays by itself.
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus media) {
-      if (media == QMediaPlayer::LoadedMedia && player_ && player_->playbackState() == QMediaPlayer::StoppedState)
-        player_->pause();
-    });
-    player_->setSource(movie->second);
-    video_->setPlayer(player_);
+    // No player to be had (its module missing) leaves the sheet without its switch, as a movie
+    // that cannot be played does.
+    if (model_.operations().moviePlayback) player_ = model_.operations().moviePlayback();
+    if (player_) {
+      MoviePlayback::Listener listener;
+      listener.mediaChanged = [this](MoviePlayback::Media media) {
+        // A movie that cannot be played leaves the sheet without its switch; the stills stay.
+        if (media == MoviePlayback::Media::failed) {
+          dropPlayer();
+          refresh();
+          return;
+        }
+        // Paused once loaded, so that the movie's first picture shows; it never plays by itself.
+        if (media == MoviePlayback::Media::loaded && player_->state() == MoviePlayback::State::stopped)
+          player_->pause();
+      };
+      (void)player_->listen(std::move(listener));
+      player_->setSource(movie->second);
+      video_->setPlayer(player_.get());
+    }
   }
   loadingCache_ = false;
   refresh();

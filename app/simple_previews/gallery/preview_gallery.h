@@ -13,16 +13,17 @@
 
 #include <QDialog>
 #include <QImage>
-#include <QMediaPlayer>
 #include <QPointer>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
 
 #include "app/core/task.h"
+#include "app/previews/playback/movie_playback.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -84,7 +85,7 @@ class SimplePreviewGallery : public QDialog {
   int selectedSample() const { return selected_; }
   bool loadingCache() const { return loadingCache_; }
   bool showMovie() const { return showMovie_; }
-  QMediaPlayer* player() const { return player_; }
+  MoviePlayback* player() const { return player_.get(); }
   Content content() const;
   // The picture index drawn large (min(N − 1, selected)), when pictures exist.
   std::optional<int> shownPicture() const;
@@ -132,7 +133,7 @@ class SimplePreviewGallery : public QDialog {
   int selected_ = 0;
   bool loadingCache_ = true;
   bool showMovie_ = true;
-  QPointer<QMediaPlayer> player_;
+  std::unique_ptr<MoviePlayback> player_;
   TaskHandle loading_;
 
   ScaledPictures* scaled_;

@@ -104,51 +104,60 @@ TEST_F(TrustTest, CallerRefusals) {
   EXPECT_FALSE(admitCaller(services(), caller()).ok());
 }
 
-// The window module runs inside the admitted application: without the installed, listed module
-// beside it, the application is refused as a mismatched executable is, at the socket and before
-// each exchange that needs the engine.
-TEST_F(TrustTest, TheApplicationIsAdmittedOnlyWithItsListedWindowModule) {
+// The modules run inside the admitted application: without each installed, listed module beside
+// it, the application is refused as a mismatched executable is, at the socket and before each
+// exchange that needs the engine.
+TEST_F(TrustTest, TheApplicationIsAdmittedOnlyWithItsListedModules) {
   struct Case {
     const char* what;
     std::function<void()> damage;
   };
-  const std::string module = bundle_->windowModule();
-  const std::string listing = bundle_->applicationListing();
-  const std::string application = helper_test::sha256OfFile(bundle_->application()) + "  DovrinApp\n";
-  const std::string moduleLine = helper_test::sha256OfFile(module) + "  DovrinAppWindow.so\n";
-  const Case cases[] = {
-      {"module missing", [&] { std::filesystem::remove(module); }},
-      {"module unlisted", [&] { TestBundle::writeText(listing, application); }},
-      {"module listed twice", [&] { TestBundle::writeText(listing, application + moduleLine + moduleLine); }},
-      {"module's digest not the listed one", [&] { TestBundle::writeText(listing, application + kDigest + "  DovrinAppWindow.so\n"); }},
-      {"module changed after the install", [&] { TestBundle::writeText(module, "other module bytes"); }},
-      {"module writable by its group", [&] { helper_test::setMode(module, 0664); }},
-      {"module writable by others", [&] { helper_test::setMode(module, 0646); }},
-      {"module of another owner", [&] { helper_test::setOwner(module, helper_test::otherUid); }},
-      {"module is a link to a listed copy",
-       [&] {
-         std::filesystem::rename(module, module + ".real");
-         helper_test::makeLink("DovrinAppWindow.so.real", module);
-       }},
-      {"module is a folder",
-       [&] {
-         std::filesystem::remove(module);
-         std::filesystem::create_directory(module);
-         helper_test::setMode(module, 0755);
-       }},
-  };
-  for (const Case& c : cases) {
-    std::error_code ignored;
-    std::filesystem::remove(module + ".real", ignored);
-    std::filesystem::remove_all(module, ignored);
-    bundle_->install(appFile_, appFile_, engineFile_);
-    ASSERT_TRUE(admitCaller(services(), caller()).ok()) << c.what;
-    c.damage();
-    const auto admitted = admitCaller(services(), caller());
-    ASSERT_FALSE(admitted.ok()) << c.what;
-    EXPECT_EQ(admitted.error().kind, HelperFailure::clientInstallationMismatch) << c.what;
-    EXPECT_EQ(checkCaller(services(), caller()).error().kind, HelperFailure::clientInstallationMismatch) << c.what;
-    EXPECT_EQ(engineFailure(), HelperFailure::clientInstallationMismatch) << c.what;
+  for (const std::string name : {"DovrinAppWindow.so", "DovrinAppPlayer.so"}) {
+    const std::string module = bundle_->contents + "/MacOS/" + name;
+    const std::string listing = bundle_->applicationListing();
+    // The listing without the module's line, and with its line alone.
+    std::string others;
+    for (const std::string other : {"DovrinAppWindow.so", "DovrinAppPlayer.so"})
+      if (other != name)
+        others += helper_test::sha256OfFile(bundle_->contents + "/MacOS/" + other) + "  " + other + "\n";
+    const std::string application = helper_test::sha256OfFile(bundle_->application()) + "  DovrinApp\n" + others;
+    const std::string moduleLine = helper_test::sha256OfFile(module) + "  " + name + "\n";
+    const Case cases[] = {
+        {"module missing", [&] { std::filesystem::remove(module); }},
+        {"module unlisted", [&] { TestBundle::writeText(listing, application); }},
+        {"module listed twice", [&] { TestBundle::writeText(listing, application + moduleLine + moduleLine); }},
+        {"module's digest not the listed one",
+         [&] { TestBundle::writeText(listing, application + kDigest + "  " + name + "\n"); }},
+        {"module changed after the install", [&] { TestBundle::writeText(module, "other module bytes"); }},
+        {"module writable by its group", [&] { helper_test::setMode(module, 0664); }},
+        {"module writable by others", [&] { helper_test::setMode(module, 0646); }},
+        {"module of another owner", [&] { helper_test::setOwner(module, helper_test::otherUid); }},
+        {"module is a link to a listed copy",
+         [&] {
+           std::filesystem::rename(module, module + ".real");
+           helper_test::makeLink(name + ".real", module);
+         }},
+        {"module is a folder",
+         [&] {
+           std::filesystem::remove(module);
+           std::filesystem::create_directory(module);
+           helper_test::setMode(module, 0755);
+         }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + ": " + c.what);
+      std::error_code ignored;
+      std::filesystem::remove(module + ".real", ignored);
+      std::filesystem::remove_all(module, ignored);
+      bundle_->install(appFile_, appFile_, engineFile_);
+      ASSERT_TRUE(admitCaller(services(), caller()).ok());
+      c.damage();
+      const auto admitted = admitCaller(services(), caller());
+      ASSERT_FALSE(admitted.ok());
+      EXPECT_EQ(admitted.error().kind, HelperFailure::clientInstallationMismatch);
+      EXPECT_EQ(checkCaller(services(), caller()).error().kind, HelperFailure::clientInstallationMismatch);
+      EXPECT_EQ(engineFailure(), HelperFailure::clientInstallationMismatch);
+    }
   }
 }
 

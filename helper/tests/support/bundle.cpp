@@ -95,6 +95,7 @@ void TestBundle::install(const std::string& helperProgram, const std::string& ap
   copyProgram(helperProgram, helper());
   copyProgram(applicationProgram, application());
   writeText(windowModule(), "window module bytes");
+  writeText(playerModule(), "player module bytes");
   copyProgram(engineProgram, engine());
   writeText(applicationListing(), applicationListingText());
   writeText(engineManifest(), engineManifestText());
@@ -124,7 +125,8 @@ std::string TestBundle::engineManifestText() const {
 }
 
 std::string TestBundle::applicationListingText() const {
-  return sha256OfFile(application()) + "  DovrinApp\n" + sha256OfFile(windowModule()) + "  DovrinAppWindow.so\n";
+  return sha256OfFile(application()) + "  DovrinApp\n" + sha256OfFile(windowModule()) + "  DovrinAppWindow.so\n" +
+         sha256OfFile(playerModule()) + "  DovrinAppPlayer.so\n";
 }
 
 bool TestBundle::bindRealEngine(const std::string& realEngine) {

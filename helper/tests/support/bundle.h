@@ -1,5 +1,5 @@
 // An installed bundle for the trust and daemon tests: Contents with the helper, the application
-// and its window module, the engine, their listings and Info.json, every folder root-owned 0755,
+// and its two modules, the engine, their listings and Info.json, every folder root-owned 0755,
 // inside a folder of its own under /run (a root-owned 0755 chain up to "/"; /tmp, writable by
 // all, never passes).
 #pragma once
@@ -32,11 +32,12 @@ class TestBundle {
   std::string helper() const { return contents + "/Library/LaunchServices/DovrinPrivilegedHelper"; }
   std::string application() const { return contents + "/MacOS/DovrinApp"; }
   std::string windowModule() const { return contents + "/MacOS/DovrinAppWindow.so"; }
+  std::string playerModule() const { return contents + "/MacOS/DovrinAppPlayer.so"; }
   std::string applicationListing() const { return contents + "/Library/LaunchServices/SHA256SUMS"; }
   std::string engine() const { return contents + "/Resources/dovrin"; }
   std::string engineManifest() const { return contents + "/Resources/SHA256SUMS"; }
   std::string engineManifestText() const;
-  // The application's listing as the install writes it: the application and its window module.
+  // The application's listing as the install writes it: the application and its two modules.
   std::string applicationListingText() const;
   std::string information() const { return contents + "/Info.json"; }
 
@@ -44,8 +45,9 @@ class TestBundle {
   static void copyProgram(const std::string& from, const std::string& to);
   static void writeText(const std::string& to, const std::string& bytes);
 
-  // Fills the bundle: the three programs copied, the application's window module (a few bytes of
-  // its own: the helper only checks it, and no test here opens the window from a test bundle),
+  // Fills the bundle: the three programs copied, the application's window and player modules (a
+  // few bytes each: the helper only checks them, and no test here opens the window from a test
+  // bundle),
   // both listings written with their true digests, Info.json with "CFBundleVersion" `build`.
   void install(const std::string& helperProgram, const std::string& applicationProgram,
                const std::string& engineProgram, const std::string& build = "412");

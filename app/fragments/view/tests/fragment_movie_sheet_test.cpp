@@ -17,6 +17,7 @@
 #include "app/core/localization.h"
 #include "app/core/task_scheduler.h"
 #include "app/design/theme.h"
+#include "app/previews/playback/multimedia_playback.h"
 #include "common/sha256.h"
 #include "support/fragment_builders.h"
 #include "support/scratch_dir.h"
@@ -129,6 +130,27 @@ TEST_F(Sheet, AChangedPreviewShowsTheCheckErrorAndNeverPlays) {
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->text(), app::localized("Een preview ontbreekt of is veranderd. Je scan blijft bewaard."));
   EXPECT_EQ(error->size(), QSize(800, 200));
+}
+
+// The sheet's players come from the model's playback: where none can be had (its module missing),
+// a checked preview says so in place of the movie.
+TEST_F(Sheet, ACheckedPreviewWithoutAPlayerSaysItCannotBePlayed) {
+  const RecoveryFragment fragment = folder.add(1, 50, 25, 1);
+  auto none = std::make_unique<FragmentMovieSheet>(
+      fragment, folder.root(), app::systemScheduler(), nullptr,
+      FragmentMovieSheet::playersOf([] { return std::unique_ptr<app::MoviePlayback>(); }));
+  settle();
+  EXPECT_EQ(none->player(), nullptr);
+  auto* error = none->findChild<QLabel*>("fragment-movie-error");
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->text(), app::localized("Deze preview kan hier niet worden afgespeeld."));
+
+  auto played = std::make_unique<FragmentMovieSheet>(fragment, folder.root(), app::systemScheduler(), nullptr,
+                                                     FragmentMovieSheet::playersOf(app::makeMultimediaPlayback));
+  settle();
+  ASSERT_NE(played->player(), nullptr);
+  EXPECT_EQ(played->findChild<QLabel*>("fragment-movie-error"), nullptr);
+  EXPECT_EQ(played->player()->view()->size(), QSize(800, 450));
 }
 
 class OnDisplayFragmentSheet : public Sheet {};

@@ -9,7 +9,6 @@
 #include <QSlider>
 #include <QTest>
 #include <QUrl>
-#include <QVideoWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "app/previews/playback/multimedia_playback.h"
 #include "app/previews/preview_cache.h"
 #include "app/previews/preview_movie.h"
 #include "support/scratch_dir.h"
@@ -57,42 +57,47 @@ struct PluginLeaksIgnored {
 
 int qSaturation(QRgb pixel) { return QColor(pixel).hsvSaturation(); }
 
-bool startedPlaying(QMediaPlayer& player) {
+bool startedPlaying(app::MoviePlayback& player) {
   player.play();
-  return QTest::qWaitFor([&] { return player.playbackState() == QMediaPlayer::PlayingState; }, 5000);
+  return QTest::qWaitFor([&] { return player.state() == app::MoviePlayback::State::playing; }, 5000);
 }
 
 TEST(PreviewVideoPlayer, PausesWhatItStopsShowingAndNeverStartsPlayback) {
   const PluginLeaksIgnored ignored;
   test_support::ScratchDir scratch;
   const QUrl movie = previewMovie(scratch);
-  QMediaPlayer first, second;
-  first.setSource(movie);
-  second.setSource(movie);
-  auto view = std::make_unique<app::PreviewVideoPlayer>(&first);
-  EXPECT_EQ(first.videoOutput(), view->videoWidget());
-  EXPECT_EQ(first.playbackState(), QMediaPlayer::StoppedState);
-  ASSERT_TRUE(startedPlaying(first)) << "Qt Multimedia's FFmpeg backend did not play the movie";
+  const std::unique_ptr<app::MoviePlayback> first = app::makeMultimediaPlayback();
+  const std::unique_ptr<app::MoviePlayback> second = app::makeMultimediaPlayback();
+  first->setSource(movie);
+  second->setSource(movie);
+  auto view = std::make_unique<app::PreviewVideoPlayer>(first.get());
+  ASSERT_NE(view->videoWidget(), nullptr);
+  EXPECT_EQ(app::multimediaPlayerOf(*first)->videoOutput(), view->videoWidget());
+  EXPECT_EQ(first->state(), app::MoviePlayback::State::stopped);
+  ASSERT_TRUE(startedPlaying(*first)) << "Qt Multimedia's FFmpeg backend did not play the movie";
 
-  view->setPlayer(&first);
-  EXPECT_EQ(first.playbackState(), QMediaPlayer::PlayingState) << "the same player is left alone";
-  view->setPlayer(&second);
-  EXPECT_EQ(first.playbackState(), QMediaPlayer::PausedState);
-  EXPECT_EQ(first.videoOutput(), nullptr);
-  EXPECT_EQ(second.videoOutput(), view->videoWidget());
-  EXPECT_EQ(second.playbackState(), QMediaPlayer::StoppedState);
+  view->setPlayer(first.get());
+  EXPECT_EQ(first->state(), app::MoviePlayback::State::playing) << "the same player is left alone";
+  QWidget* const picture = view->videoWidget();
+  view->setPlayer(second.get());
+  EXPECT_EQ(view->videoWidget(), picture) << "one picture view for every player";
+  EXPECT_EQ(first->state(), app::MoviePlayback::State::paused);
+  EXPECT_EQ(app::multimediaPlayerOf(*first)->videoOutput(), nullptr);
+  EXPECT_EQ(app::multimediaPlayerOf(*second)->videoOutput(), view->videoWidget());
+  EXPECT_EQ(second->state(), app::MoviePlayback::State::stopped);
 
-  ASSERT_TRUE(startedPlaying(second));
+  ASSERT_TRUE(startedPlaying(*second));
   view.reset();
-  EXPECT_EQ(second.playbackState(), QMediaPlayer::PausedState);
-  EXPECT_EQ(second.videoOutput(), nullptr);
+  EXPECT_EQ(second->state(), app::MoviePlayback::State::paused);
+  EXPECT_EQ(app::multimediaPlayerOf(*second)->videoOutput(), nullptr);
 }
 
 TEST(OnDisplayPreviewVideoPlayer, ShowsThePlayingMovieWithItsPositionAdvancing) {
   const PluginLeaksIgnored ignored;
   test_support::ScratchDir scratch;
   const QUrl movie = previewMovie(scratch);
-  QMediaPlayer player;
+  const std::unique_ptr<app::MoviePlayback> playback = app::makeMultimediaPlayback();
+  app::MoviePlayback& player = *playback;
   player.setSource(movie);
   app::PreviewVideoPlayer view(&player);
   view.resize(640, 400);

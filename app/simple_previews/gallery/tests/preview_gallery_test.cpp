@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QListView>
-#include <QMediaPlayer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -29,6 +28,7 @@
 #include "app/design/theme.h"
 #include "app/job_workflow/physical_scans.h"
 #include "app/job_workflow/tests/helper_job_replies.h"
+#include "app/previews/playback/multimedia_playback.h"
 #include "app/previews/preview_cache.h"
 #include "app/previews/preview_movie.h"
 #include "app/simple_previews/gallery/preview_status_label.h"
@@ -78,6 +78,7 @@ struct GalleryFixture {
     parts.loadCachedPreview = [](app::AppModel&, int) -> app::Task<void> { co_return; };
     app::installSimplePreviewQueueParts(model(), std::move(parts));
     model().setSimpleInspectGroupId(kGroup);
+    model().operations().moviePlayback = app::makeMultimediaPlayback;
   }
   ~GalleryFixture() {
     sheet.reset();
@@ -182,6 +183,13 @@ TEST(SimplePreviewGallery, ThePictureAreaShowsTheFirstRuleThatHolds) {
        Content::placeholder, QString("Klaar."), {}},
       {"a movie that does not decode", [](GalleryFixture& g) { g.pictures(panPictures(2)); g.brokenMovie(); },
        Content::picture, {}, {}},
+      {"a movie but no player to be had",
+       [](GalleryFixture& g) {
+         g.pictures(panPictures(2));
+         g.movie();
+         g.model().operations().moviePlayback = [] { return std::unique_ptr<app::MoviePlayback>(); };
+       },
+       Content::picture, {}, {}},
   };
   const PluginLeaksIgnored ignored;
   for (const Case& c : cases) {
@@ -270,7 +278,7 @@ TEST(SimplePreviewGallery, TheMovieIsLoadedPausedAndGivesWayToAThumbnail) {
   ASSERT_NE(sheet.player(), nullptr);
   EXPECT_EQ(sheet.content(), Content::movie);
   EXPECT_TRUE(sheet.movieToggle()->isChecked());
-  EXPECT_NE(sheet.player()->playbackState(), QMediaPlayer::PlayingState) << "never started by the sheet";
+  EXPECT_NE(sheet.player()->state(), app::MoviePlayback::State::playing) << "never started by the sheet";
   sheet.player()->play();
   sheet.nextButton()->click();
   EXPECT_EQ(sheet.selectedSample(), 1);
@@ -279,12 +287,12 @@ TEST(SimplePreviewGallery, TheMovieIsLoadedPausedAndGivesWayToAThumbnail) {
   EXPECT_EQ(sheet.content(), Content::picture);
   EXPECT_EQ(sheet.shownPicture(), 2);
   EXPECT_FALSE(sheet.movieToggle()->isChecked());
-  EXPECT_NE(sheet.player()->playbackState(), QMediaPlayer::PlayingState);
+  EXPECT_NE(sheet.player()->state(), app::MoviePlayback::State::playing);
   sheet.movieToggle()->setChecked(true);
   EXPECT_EQ(sheet.content(), Content::movie);
   sheet.player()->play();
   sheet.movieToggle()->setChecked(false);
-  EXPECT_NE(sheet.player()->playbackState(), QMediaPlayer::PlayingState) << "turning the movie off pauses it";
+  EXPECT_NE(sheet.player()->state(), app::MoviePlayback::State::playing) << "turning the movie off pauses it";
 }
 
 TEST(SimplePreviewGallery, ClosesThroughTheModelAndQueuesFromThePlaceholder) {
