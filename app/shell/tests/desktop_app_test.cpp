@@ -469,6 +469,8 @@ TEST(OnDisplayDesktopApp, StartsOverAHeavyEngineWithoutStallingAndAnswersItsShor
   EXPECT_EQ(fact("steps"), "refreshPrivilegedHelperState,replaceHelperOfAnotherBuild,refreshJobs,refreshPhysicalDevices");
   EXPECT_EQ(fact("engine-described"), "1");
   EXPECT_EQ(fact("multimedia-loaded"), "0") << "Qt Multimedia waits for the first movie";
+  EXPECT_EQ(fact("movie-player"), "1") << captured;
+  EXPECT_EQ(fact("multimedia-loaded-with-player"), "1");
   EXPECT_EQ(fact("global-error"), "");
   EXPECT_EQ(fact("workspace"), (dataHome / "Dovrin").string());
   EXPECT_NE(fact("first-paint-ns"), "0");
