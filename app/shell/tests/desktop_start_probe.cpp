@@ -12,8 +12,8 @@
 // by that paint, the style changes sent to widgets before it, how long the application object
 // and the window took to make (the window also in processor time), the GUI thread's longest
 // stall from the window's showing to the sequence's end, the fakes called in order, whether Qt
-// Multimedia was loaded by then, whether a movie player then came from the player module (a copy
-// beside the probe's DovrinApp) and loaded it, the interface language; with argv[2] "quit" it then quits
+// Multimedia was loaded by then, with DOVRIN_PROBE_KEYS whether a movie player then came from the
+// player module (a copy beside the probe's DovrinApp) and loaded it, the interface language; with argv[2] "quit" it then quits
 // through the quit item. Built with DOVRIN_PROBE_KEYS (and Qt Test), argv[2] "keys" presses the
 // menus' shortcuts on the window after the sequence, prints what each did and quits through
 // Ctrl+Q.
@@ -274,10 +274,14 @@ extern "C" __attribute__((visibility("default"))) int dovrin_window_interface(in
     say("steps", order);
     say("engine-described", model.engineDescriptor().has_value());
     say("multimedia-loaded", multimediaLoaded());
+#if DOVRIN_PROBE_KEYS
     // The first movie's player, from the player module beside this executable as the
-    // application loads it.
+    // application loads it. Not in the bench's probe: with a player made at the end of each
+    // start, the bench's later starts of both programs measured differently (the empty window
+    // faster, the application slower), so its ratio no longer compared the starts alone.
     say("movie-player", app::moduleMoviePlayback() != nullptr);
     say("multimedia-loaded-with-player", multimediaLoaded());
+#endif
     say("global-error", model.globalError().value_or(QString()).toStdString());
     say("workspace", model.workspaceURL() ? model.workspaceURL()->toLocalFile().toStdString() : std::string());
     say("language", app::Localization::shared().language().toStdString());
