@@ -56,6 +56,7 @@ TEST(SceneMovie, PicturesFinishedOutOfOrderOnSixLanesAreAppendedInOrder) {
   std::mutex lock;
   std::vector<int> calls(75, 0);
   int running = 0, mostRunning = 0;
+  std::atomic<bool> zeroStarted{false};
   std::atomic<bool> oneDone{false};
   const SceneAnalysisIO::MoviePicture image = [&](int64_t p) -> common::Result<QImage, FragmentError> {
     {
@@ -63,10 +64,16 @@ TEST(SceneMovie, PicturesFinishedOutOfOrderOnSixLanesAreAppendedInOrder) {
       ++calls[size_t(p)];
       mostRunning = std::max(mostRunning, ++running);
     }
-    // Position 0 finishes only after position 1 has.
-    if (p == 0)
+    // Position 0 finishes only after position 1 has, and position 1 starts its work only once
+    // position 0 is under way: the two run side by side however the lanes are scheduled.
+    if (p == 0) {
+      zeroStarted = true;
       while (!oneDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (p == 1) oneDone = true;
+    }
+    if (p == 1) {
+      while (!zeroStarted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      oneDone = true;
+    }
     const std::lock_guard held(lock);
     --running;
     return solid(p);
