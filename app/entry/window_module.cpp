@@ -34,9 +34,12 @@ int runWindowModule(int argc, char** argv) {
     return refuse("the window interface cannot be found: /proc/self/exe cannot be read" +
                   (error ? ": " + error.message() : std::string()));
   const fs::path module = windowModuleBeside(executable);
-  // Every symbol bound now, so that a module missing one fails here rather than mid-window; its
-  // own symbols kept to itself.
-  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Its functions are bound at their first call, not all before the window: binding every one
+  // of the module's and of the libraries it brings (X11's, fontconfig's, xcb's) cost the first
+  // paint about a millisecond, for functions mostly never called. The module is linked with
+  // every reference resolved (-z defs), and its data references are still bound here; its own
+  // symbols are kept to itself.
+  void* handle = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     const char* reason = ::dlerror();
     return refuse("the window interface " + module.string() + " cannot be loaded: " + (reason ? reason : "unknown"));
