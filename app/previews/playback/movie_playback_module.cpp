@@ -1,13 +1,11 @@
 #include "app/previews/playback/movie_playback_module.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <system_error>
 
 #include "helper-protocol/window_module.h"
+#include "platform/loaded_module.h"
 
 namespace app {
 
@@ -16,21 +14,15 @@ namespace fs = std::filesystem;
 namespace {
 
 MoviePlaybackFunction* load(const fs::path& module, std::string* reason) {
-  // Every symbol bound now, so that a module missing one fails here rather than mid-movie; its
-  // own symbols kept to itself. Never closed: its players and Qt's plugins outlive any call.
-  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* loader = ::dlerror();
-    *reason = module.string() + " cannot be loaded: " + (loader ? loader : "unknown");
+  // Every function bound at the load, so that a module missing one fails here, where movies are
+  // then said to be unplayable, rather than mid-movie. Never closed: its players and Qt's
+  // plugins outlive any call.
+  const auto function = platform::moduleFunction(module, moviePlaybackSymbol, platform::FunctionBinding::atLoad);
+  if (!function) {
+    *reason = function.error();
     return nullptr;
   }
-  void* symbol = ::dlsym(handle, moviePlaybackSymbol);
-  if (!symbol) {
-    const char* loader = ::dlerror();
-    *reason = module.string() + " has no function " + moviePlaybackSymbol + ": " + (loader ? loader : "unknown");
-    return nullptr;
-  }
-  return reinterpret_cast<MoviePlaybackFunction*>(symbol);
+  return reinterpret_cast<MoviePlaybackFunction*>(*function);
 }
 
 }  // namespace
@@ -46,14 +38,10 @@ std::unique_ptr<MoviePlayback> moduleMoviePlayback() {
   static MoviePlaybackFunction* make = nullptr;
   std::call_once(once, [] {
     std::string reason;
-    std::error_code error;
-    // The kernel's own record of the file this process runs: an absolute path, links resolved.
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (error || !executable.is_absolute()) {
-      reason = "/proc/self/exe cannot be read" + (error ? ": " + error.message() : std::string());
-    } else {
-      make = load(executable.parent_path() / std::string(helper_protocol::playerModuleFileName), &reason);
-    }
+    if (const auto executable = platform::runningExecutable())
+      make = load(executable->parent_path() / std::string(helper_protocol::playerModuleFileName), &reason);
+    else
+      reason = executable.error();
     if (!make) std::fprintf(stderr, "DovrinApp: movies cannot be played: %s\n", reason.c_str());
   });
   return make ? std::unique_ptr<MoviePlayback>(make()) : nullptr;
