@@ -67,9 +67,10 @@ Status write_temporary(platform::FileSystem& fs, const std::string& temporary, s
 }
 
 // The documents that grow with the media are written once and read later, if at all, so they go
-// to storage past the system's cache where it lets them.
-struct DirectWriteBehindFile : WriteBehindFile {
-  explicit DirectWriteBehindFile(int fd) : WriteBehindFile(fd, kDefaultCapacity, kDefaultBuffers, Writes::direct) {}
+// to storage while they are written instead of all at their final flush.
+struct StreamedWriteBehindFile : WriteBehindFile {
+  explicit StreamedWriteBehindFile(int fd)
+      : WriteBehindFile(fd, kDefaultCapacity, kDefaultBuffers, Writes::streamed) {}
 };
 
 template <typename File = BufferedFile>
@@ -194,7 +195,7 @@ Result<std::string> write_new_json_stream(
     const std::string& requested, std::string_view label,
     const std::function<Status(json::DocumentWriter& document)>& produce, platform::FileSystem& fs) {
   // A document that grows with the media: its formatting and the system's writes overlap.
-  return write_new<DirectWriteBehindFile>(requested, label, fs, [&](DirectWriteBehindFile& file) -> Status {
+  return write_new<StreamedWriteBehindFile>(requested, label, fs, [&](StreamedWriteBehindFile& file) -> Status {
     json::PrettyWriter document([&](std::string_view piece) { return file.write(piece); });
     TRY(produce(document));
     return document.finish();

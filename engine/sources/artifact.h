@@ -133,8 +133,8 @@ common::Result<std::string> write_new_json(
 
 // As write_new_json for a document too large to hold whole: `produce` writes it into the pretty
 // writer piece by piece, and the pieces go through the file's buffers as they come, written by a
-// thread of their own past the system's cache where the file system allows it (such a document
-// is written once, and copying it into fresh cache pages can take longer than formatting it).
+// thread of their own and sent on to storage while the document grows (such a document is
+// written once: left in the cache, all of it would wait for the final flush).
 // Returns the final path. A failure of `produce`, of the writing or of the publishing removes the temporary
 // file and leaves nothing at the final path.
 common::Result<std::string> write_new_json_stream(

@@ -23,9 +23,12 @@ using common::Status;
 
 namespace {
 
-// The alignment of the buffers, the offsets and the lengths of direct writes: the largest
-// logical block size in use.
-constexpr size_t kDirectAlignment = 4096;
+// Buffers start on a page: copies into and out of them take whole pages.
+constexpr size_t kBufferAlignment = 4096;
+// A stretch of eight 1 MiB buffers is handed to the system's writeback at a time, and four
+// stretches may be on their way to storage before the oldest is waited for.
+constexpr uint64_t kBuffersPerStretch = 8;
+constexpr uint64_t kStretchesInFlight = 4;
 
 }  // namespace
 
@@ -49,7 +52,7 @@ WriteBehindFile::Buffer::~Buffer() { ::free(data_); }
 bool WriteBehindFile::Buffer::reserve(size_t capacity) {
   if (room_ >= capacity) return true;
   void* fresh = nullptr;
-  if (::posix_memalign(&fresh, kDirectAlignment, capacity) != 0) return false;
+  if (::posix_memalign(&fresh, kBufferAlignment, capacity) != 0) return false;
   if (size_ > 0) std::memcpy(fresh, data_, size_);
   ::free(data_);
   data_ = static_cast<uint8_t*>(fresh);
@@ -70,9 +73,13 @@ size_t WriteBehindFile::Buffer::append(std::string_view bytes, size_t capacity) 
 // the last queued, so the caller and the thread never touch the same slot.
 struct WriteBehindFile::Ring {
   int fd = -1;
-  // Direct writes under way: every write so far was a whole buffer.
-  bool direct = false;
-  int cached_flags = 0;  // the descriptor's flags without O_DIRECT
+  // Written back as the file grows: the system is asked to write each stretch out as soon as it
+  // is written, and stretches already on storage leave the cache.
+  bool streamed = false;
+  uint64_t written = 0;          // bytes written since the start
+  uint64_t handed_back = 0;      // bytes before this one were given to the system's writeback
+  uint64_t dropped = 0;          // bytes before this one are on storage and left the cache
+  uint64_t stretch = 0;          // what is handed to the writeback at a time
   std::vector<Buffer> slots;
   size_t head = 0;
   size_t count = 0;
@@ -110,33 +117,40 @@ struct WriteBehindFile::Ring {
     }
   }
 
-  // From here on every write goes through the cache.
-  void end_direct() {
-    if (!direct) return;
-    direct = false;
-    (void)::fcntl(fd, F_SETFL, cached_flags);
+  Status write_out(const Buffer& buffer) {
+    TRY(write_all(fd, std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size())));
+    written += buffer.size();
+    return streamed ? write_back() : common::ok();
   }
 
-  // Writes one buffer: directly while every buffer so far was whole and the system takes it,
-  // otherwise (a buffer's tail, a refusal) through the cache.
-  Status write_out(const Buffer& buffer) {
-    std::string_view bytes(reinterpret_cast<const char*>(buffer.data()), buffer.size());
-    if (direct) {
-      const size_t whole = bytes.size() / kDirectAlignment * kDirectAlignment;
-      if (whole > 0) {
-        ssize_t n = 0;
-        do {
-          n = ::write(fd, bytes.data(), whole);
-        } while (n < 0 && errno == EINTR);
-        // EINVAL: the file system or the device does not take this write directly; it goes
-        // through the cache with the rest.
-        if (n < 0 && errno != EINVAL) return common::Error::from_errno(errno);
-        if (n > 0) bytes.remove_prefix(static_cast<size_t>(n));
-      }
-      // A tail, a short write or a refusal: the rest of the file goes through the cache.
-      if (!bytes.empty()) end_direct();
+  // Left to itself the system starts writing a document out only once gigabytes of it wait in
+  // the cache, and the flush at its end then waits for all of them; a document written once is
+  // better sent to storage while it is produced. Each whole stretch is handed to the writeback
+  // at once, and the stretch a few behind it, written by now, is waited for and dropped from
+  // the cache, so the cache holds a few stretches of the document, not all of it.
+  Status write_back() {
+    while (written - handed_back >= stretch) {
+      if (::sync_file_range(fd, static_cast<off_t>(handed_back), static_cast<off_t>(stretch),
+                            SYNC_FILE_RANGE_WRITE) != 0)
+        return stop_writing_back();
+      handed_back += stretch;
+      if (handed_back - dropped <= kStretchesInFlight * stretch) continue;
+      if (::sync_file_range(fd, static_cast<off_t>(dropped), static_cast<off_t>(stretch),
+                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+        return stop_writing_back();
+      (void)::posix_fadvise(fd, static_cast<off_t>(dropped), static_cast<off_t>(stretch), POSIX_FADV_DONTNEED);
+      dropped += stretch;
     }
-    return write_all(fd, bytes);
+    return common::ok();
+  }
+
+  // A file system without the call leaves the writing to the system and the final flush; a
+  // failed write of the data is the document's failure, as the flush would report it.
+  Status stop_writing_back() {
+    const int error = errno;
+    streamed = false;
+    if (error == EIO || error == ENOSPC || error == EDQUOT) return common::Error::from_errno(error);
+    return common::ok();
   }
 
   // Waits, with the lock held, until at most `most` buffers are queued.
@@ -153,15 +167,12 @@ WriteBehindFile::WriteBehindFile(int fd, size_t capacity, size_t buffers, Writes
     : fd_(fd), capacity_(std::max<size_t>(capacity, 1)), ring_(std::make_unique<Ring>()) {
   ring_->fd = fd;
   ring_->slots.resize(std::max<size_t>(buffers, 2));
-  // Direct writes need whole blocks at block offsets: buffers of whole blocks, from the start
-  // of the file (or any block boundary).
-  if (writes == Writes::direct && capacity_ % kDirectAlignment == 0) {
-    const int flags = ::fcntl(fd, F_GETFL);
+  if (writes == Writes::streamed) {
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
-    if (flags >= 0 && at >= 0 && at % static_cast<off_t>(kDirectAlignment) == 0 && (flags & O_DIRECT) == 0 &&
-        ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0) {
-      ring_->direct = true;
-      ring_->cached_flags = flags;
+    if (at >= 0) {
+      ring_->streamed = true;
+      ring_->written = ring_->handed_back = ring_->dropped = static_cast<uint64_t>(at);
+      ring_->stretch = kBuffersPerStretch * capacity_;
     }
   }
   try {
@@ -180,7 +191,6 @@ WriteBehindFile::~WriteBehindFile() {
     ring_->work.notify_one();
     ring_->thread.join();
   }
-  ring_->end_direct();
 }
 
 Status WriteBehindFile::hand_off() {

@@ -23,17 +23,17 @@ namespace artifact {
 // after it. Where the thread cannot be started, the caller's thread makes the writes itself.
 // One caller thread at a time.
 //
-// With Writes::direct, a file written from its start goes to storage past the system's cache
-// (O_DIRECT) in whole buffers: a document of gigabytes that is written once then costs no copy
-// into fresh cache pages, which on some machines takes longer than formatting it. The bytes that
-// do not fill a whole buffer at a flush, and everything after them, are written through the
-// cache; so is everything where the file system refuses direct writes. The descriptor's own
-// flags are as they were once the file is destroyed.
+// With Writes::streamed, for a document of gigabytes written once and read later, if at all:
+// each stretch of the file is handed to the system's writeback as soon as it is written, and
+// the stretches on storage leave the cache, so the final flush finds little left to write and
+// the document never fills the cache. Where the file system has no such call the system's own
+// writeback takes it, as with Writes::cached; a failed write reported on the way is kept as
+// the first failure.
 class WriteBehindFile {
  public:
   static constexpr size_t kDefaultCapacity = 1'048'576;
   static constexpr size_t kDefaultBuffers = 4;
-  enum class Writes { cached, direct };
+  enum class Writes { cached, streamed };
   explicit WriteBehindFile(int fd, size_t capacity = kDefaultCapacity, size_t buffers = kDefaultBuffers,
                            Writes writes = Writes::cached);
   // Waits for the write in progress; bytes not yet flushed are dropped.
@@ -45,7 +45,7 @@ class WriteBehindFile {
   // Every byte taken so far has been written, or the first failure.
   common::Status flush();
 
-  // A buffer at an address direct writes accept; its room is allocated on first use.
+  // A buffer starting on a page; its room is allocated on first use.
   class Buffer {
    public:
     Buffer() = default;

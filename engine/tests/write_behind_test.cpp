@@ -47,22 +47,19 @@ TEST(WriteBehindFile, WritesEveryPieceInOrder) {
   }
 }
 
-// Direct writes: whole buffers go past the cache while every write so far was whole; a flush
-// with a partial buffer writes its tail through the cache and everything after it too. The
-// file holds every byte in order, and the descriptor's flags are as they were at the end.
-// Where the file system refuses direct writes the same bytes arrive through the cache.
-TEST(WriteBehindFile, DirectWritesKeepEveryByteAndRestoreTheFlags) {
-  constexpr size_t kBlock = 4096;
-  for (const size_t buffers : {size_t{2}, size_t{4}}) {
-    SCOPED_TRACE(buffers);
+// A file written back as it grows: pieces that straddle buffers and stretches, a flush with a
+// partial buffer and writing after it, from the start of the file and from an offset within
+// it. The file holds every byte in order, and the descriptor's flags are untouched.
+TEST(WriteBehindFile, StreamedWritesKeepEveryByte) {
+  constexpr size_t kBuffer = 4096;
+  for (const off_t start : {off_t{0}, off_t{13}}) {
+    SCOPED_TRACE(start);
     ScratchDir dir;
     const int fd = ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
+    std::string expected(static_cast<size_t>(start), 's');
+    ASSERT_EQ(::write(fd, expected.data(), expected.size()), static_cast<ssize_t>(expected.size()));
     const int flags = ::fcntl(fd, F_GETFL);
-    const int probe = ::open(dir.file("out").c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT);
-    const bool direct_possible = probe >= 0;
-    if (probe >= 0) ::close(probe);
-    std::string expected;
     const auto piece = [&](size_t size, char first) {
       std::string text;
       for (size_t k = 0; k < size; ++k) text += static_cast<char>(first + k % 23);
@@ -70,39 +67,18 @@ TEST(WriteBehindFile, DirectWritesKeepEveryByteAndRestoreTheFlags) {
       return text;
     };
     {
-      artifact::WriteBehindFile file(fd, 2 * kBlock, buffers, artifact::WriteBehindFile::Writes::direct);
-      // Pieces that straddle buffers, then exactly whole buffers.
-      for (const size_t size : {size_t{1}, 3 * kBlock - 1, size_t{7}, 2 * kBlock, 5 * kBlock + 17})
+      artifact::WriteBehindFile file(fd, kBuffer, 3, artifact::WriteBehindFile::Writes::streamed);
+      // Far past the stretches in flight, so the oldest are waited for and dropped on the way.
+      for (const size_t size : {size_t{1}, 9 * kBuffer - 1, size_t{7}, 64 * kBuffer, 101 * kBuffer + 17})
         ASSERT_TRUE(file.write(piece(size, 'a')).ok());
-      if (direct_possible) EXPECT_NE(::fcntl(fd, F_GETFL) & O_DIRECT, 0);
       ASSERT_TRUE(file.flush().ok());
-      // The flush wrote a partial buffer: the rest goes through the cache.
-      EXPECT_EQ(::fcntl(fd, F_GETFL), flags);
-      ASSERT_TRUE(file.write(piece(3 * kBlock + 5, 'A')).ok());
+      ASSERT_TRUE(file.write(piece(40 * kBuffer + 5, 'A')).ok());
       ASSERT_TRUE(file.flush().ok());
     }
     EXPECT_EQ(::fcntl(fd, F_GETFL), flags);
     ::close(fd);
     EXPECT_EQ(read_file(dir.file("out")), expected);
   }
-}
-
-// A document of whole buffers ends in direct writes; the destruction gives the descriptor its
-// flags back.
-TEST(WriteBehindFile, DirectWritesOfWholeBuffersOnly) {
-  ScratchDir dir;
-  const int fd = ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  ASSERT_GE(fd, 0);
-  const int flags = ::fcntl(fd, F_GETFL);
-  const std::string block(4096, 'x');
-  {
-    artifact::WriteBehindFile file(fd, block.size(), 2, artifact::WriteBehindFile::Writes::direct);
-    for (int k = 0; k < 5; ++k) ASSERT_TRUE(file.write(block).ok());
-    ASSERT_TRUE(file.flush().ok());
-  }
-  EXPECT_EQ(::fcntl(fd, F_GETFL), flags);
-  ::close(fd);
-  EXPECT_EQ(read_file(dir.file("out")), std::string(5 * block.size(), 'x'));
 }
 
 // A write the system refuses (a full device) is returned by a later write or by the flush,
