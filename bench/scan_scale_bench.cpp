@@ -9,7 +9,8 @@
 // The report's content per frame is fixed (about 8.4 KB a frame), so the limit is the work no
 // scan can avoid: `openssl dgst -sha256` of the card plus `dd` writing as many bytes as the
 // scan's documents (report, validation-check file, checkpoint, progress, pages, candidates)
-// with conv=fsync into the same folder, both taken in the same run.
+// with conv=fsync into the same folder, both taken in the same run: each of them, and the scan,
+// three times from a settled disk, and the medians compared.
 //
 // Targets:
 //  - the scan at most 1.5 times that limit, for every card;
@@ -26,6 +27,7 @@
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +38,7 @@
 
 #include "engine/cli/scan_device_command.h"
 #include "support/device_pass.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/scan_device_run.h"
 #include "build_paths.h"
@@ -48,6 +51,8 @@ constexpr uint64_t kBaseBytes = 64ull << 20;
 constexpr uint64_t kBytesPerCandidate = 1024;
 constexpr double kFlatLimit = 1.10;
 constexpr double kWorkRatioLimit = 1.5;
+// Rounds of each measurement; the medians are compared.
+constexpr int kRounds = 3;
 
 uint64_t file_size(const std::string& path) {
   struct stat st {};
@@ -163,57 +168,73 @@ int main(int argc, char** argv) {
     row.frames = frames;
     row.image_bytes = file_size(image);
     const std::string out = work + "/scan-" + std::to_string(frames);
-    fs::create_directory(out, ec);
-    // SHA-256 of the card, warm as the scan finds it.
-    bench_support::warm(image);
-    const auto sha = bench_support::run_timed({"openssl", "dgst", "-sha256", image});
-    if (!sha) {
-      std::fprintf(stderr, "openssl failed\n");
+    // Each measurement starts from a settled disk: the writes before it (the card, the last
+    // round's documents) on storage and the space freed by removing them given back, which on
+    // a file system that discards freed blocks otherwise slows whatever writes next.
+    const auto settle = [] { ::sync(); };
+    const auto give_up = [&](const char* what, int status) {
+      std::fprintf(stderr, "%s\n", what);
       fs::remove_all(work, ec);
-      return 2;
-    }
-    row.sha_seconds = sha->seconds;
-    std::optional<Scan> scan;
-    bool readers_failed = false;
-    {
-      bench_support::LoopDevice loop(image);
-      through_loop = through_loop && !loop.path().empty();
-      if (!loop.path().empty()) {
-        bench_support::warm(loop.path());
-        std::vector<std::string> args = scan_arguments(loop.path(), row.image_bytes, out);
-        args.insert(args.begin(), DOVRIN_BINARY);
-        if (auto run = bench_support::run_timed(args)) {
-          scan = Scan{run->seconds, run->peak_resident_bytes};
-          row.document_bytes = folder_bytes(out);
-          row.readers = read_report(loop.path(), row.image_bytes, out);
-          readers_failed = !row.readers;
-        }
-      } else {
-        bench_support::warm(image);
-        scan = scan_in_process(image, row.image_bytes, out);
-        row.document_bytes = folder_bytes(out);
-      }
-    }
-    if (!scan || readers_failed) {
-      std::fprintf(stderr, "a stage failed on %llu frames\n", static_cast<unsigned long long>(frames));
-      fs::remove_all(work, ec);
-      return 1;
-    }
-    row.scan = *scan;
-    fs::remove_all(out, ec);
-    fs::remove(image, ec);
+      return status;
+    };
+    std::vector<double> sha_seconds, scan_seconds, dd_seconds;
+    for (int round = 0; round < kRounds; ++round) {
+      // SHA-256 of the card, warm as the scan finds it.
+      settle();
+      bench_support::warm(image);
+      const auto sha = bench_support::run_timed({"openssl", "dgst", "-sha256", image});
+      if (!sha) return give_up("openssl failed", 2);
+      sha_seconds.push_back(sha->seconds);
 
-    // dd writing as many bytes into the same folder, flushed at the end as the documents are.
-    const uint64_t blocks = std::max<uint64_t>(1, (row.document_bytes + 1'048'575) / 1'048'576);
-    const auto dd = bench_support::run_timed({"dd", "if=/dev/zero", "of=" + work + "/dd.out", "bs=1M",
-                                              "count=" + std::to_string(blocks), "conv=fsync"});
-    fs::remove(work + "/dd.out", ec);
-    if (!dd) {
-      std::fprintf(stderr, "dd failed\n");
-      fs::remove_all(work, ec);
-      return 2;
+      std::optional<Scan> scan;
+      bool readers_failed = false;
+      fs::remove_all(out, ec);
+      fs::create_directory(out, ec);
+      settle();
+      {
+        bench_support::LoopDevice loop(image);
+        through_loop = through_loop && !loop.path().empty();
+        if (!loop.path().empty()) {
+          bench_support::warm(loop.path());
+          std::vector<std::string> args = scan_arguments(loop.path(), row.image_bytes, out);
+          args.insert(args.begin(), DOVRIN_BINARY);
+          if (auto run = bench_support::run_timed(args)) {
+            scan = Scan{run->seconds, run->peak_resident_bytes};
+            row.document_bytes = folder_bytes(out);
+            // The readers' peaks do not change from round to round: measured once.
+            if (round == 0) {
+              row.readers = read_report(loop.path(), row.image_bytes, out);
+              readers_failed = !row.readers;
+            }
+          }
+        } else {
+          bench_support::warm(image);
+          scan = scan_in_process(image, row.image_bytes, out);
+          row.document_bytes = folder_bytes(out);
+        }
+      }
+      if (!scan || readers_failed) {
+        std::fprintf(stderr, "a stage failed on %llu frames\n", static_cast<unsigned long long>(frames));
+        fs::remove_all(work, ec);
+        return 1;
+      }
+      scan_seconds.push_back(scan->seconds);
+      row.scan.peak_bytes = std::max(row.scan.peak_bytes, scan->peak_bytes);
+      fs::remove_all(out, ec);
+
+      // dd writing as many bytes into the same folder, flushed at the end as the documents are.
+      settle();
+      const uint64_t blocks = std::max<uint64_t>(1, (row.document_bytes + 1'048'575) / 1'048'576);
+      const auto dd = bench_support::run_timed({"dd", "if=/dev/zero", "of=" + work + "/dd.out", "bs=1M",
+                                                "count=" + std::to_string(blocks), "conv=fsync"});
+      fs::remove(work + "/dd.out", ec);
+      if (!dd) return give_up("dd failed", 2);
+      dd_seconds.push_back(dd->seconds * static_cast<double>(row.document_bytes) / static_cast<double>(blocks << 20));
     }
-    row.dd_seconds = dd->seconds * static_cast<double>(row.document_bytes) / static_cast<double>(blocks << 20);
+    fs::remove(image, ec);
+    row.sha_seconds = bench_support::median(sha_seconds);
+    row.scan.seconds = bench_support::median(scan_seconds);
+    row.dd_seconds = bench_support::median(dd_seconds);
     rows.push_back(row);
   }
   fs::remove_all(work, ec);
