@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <mutex>
 #include <system_error>
@@ -25,10 +26,10 @@ namespace {
 
 // Buffers start on a page: copies into and out of them take whole pages.
 constexpr size_t kBufferAlignment = 4096;
-// A stretch of eight 1 MiB buffers is handed to the system's writeback at a time, and four
-// stretches may be on their way to storage before the oldest is waited for.
+// A stretch of eight 1 MiB buffers is handed to the system's writeback at a time, and eight
+// stretches may be on their way to storage before the writes wait for the oldest.
 constexpr uint64_t kBuffersPerStretch = 8;
-constexpr uint64_t kStretchesInFlight = 4;
+constexpr size_t kStretchesWaiting = 8;
 
 }  // namespace
 
@@ -68,6 +69,100 @@ size_t WriteBehindFile::Buffer::append(std::string_view bytes, size_t capacity) 
   return take;
 }
 
+namespace {
+
+// A file system without the call leaves the writing to the system and the final flush; a
+// failed write of the data is the document's failure, as the flush would report it.
+Status failed_writeback(int error) {
+  if (error == EIO || error == ENOSPC || error == EDQUOT) return common::Error::from_errno(error);
+  return common::ok();
+}
+
+// Stretches handed to the writeback wait here, in order, for their writing to end, and then
+// leave the cache. Freeing the pages costs about a fifth of copying them in, so it is done on a
+// thread of its own and the writes go on meanwhile; at most a few stretches wait, so the
+// writes are held back to the pace of the storage, as the system would hold them.
+struct Dropper {
+  int fd = -1;
+  uint64_t stretch = 0;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<uint64_t> waiting;  // the offsets of the stretches handed over, oldest first
+  bool stopping = false;
+  Status failure;  // the first failed write the waiting reported
+  std::thread thread;
+
+  ~Dropper() { stop(); }
+
+  void start(int descriptor, uint64_t bytes) {
+    fd = descriptor;
+    stretch = bytes;
+    try {
+      thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the writing thread waits for each stretch itself.
+    }
+  }
+
+  void stop() {
+    if (!thread.joinable()) return;
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    thread.join();
+  }
+
+  // Waits for the stretch at `offset` to be on storage and drops it from the cache.
+  Status drop(uint64_t offset) const {
+    if (::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(stretch),
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+      return failed_writeback(errno);
+    (void)::posix_fadvise(fd, static_cast<off_t>(offset), static_cast<off_t>(stretch), POSIX_FADV_DONTNEED);
+    return common::ok();
+  }
+
+  // A stretch just handed to the writeback; waits while the queue is full.
+  Status take(uint64_t offset) {
+    if (!thread.joinable()) return drop(offset);
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return waiting.size() < kStretchesWaiting || !failure.ok(); });
+      if (!failure.ok()) return failure;
+      waiting.push_back(offset);
+    }
+    changed.notify_all();
+    return common::ok();
+  }
+
+  // Every stretch handed over is on storage, or the first failure.
+  Status drain() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return waiting.empty(); });
+    return failure;
+  }
+
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return stopping || !waiting.empty(); });
+      if (stopping) return;
+      const uint64_t offset = waiting.front();
+      const bool failed = !failure.ok();
+      lock.unlock();
+      // After a failure the rest is only taken off the queue.
+      Status dropped = failed ? common::ok() : drop(offset);
+      lock.lock();
+      if (!dropped.ok() && failure.ok()) failure = std::move(dropped);
+      waiting.pop_front();
+      changed.notify_all();
+    }
+  }
+};
+
+}  // namespace
+
 // The buffers in the thread's hands: `count` of them, from `head` on, in the order they were
 // filled. Every other slot holds an empty buffer, and the caller's next one is the slot behind
 // the last queued, so the caller and the thread never touch the same slot.
@@ -76,10 +171,10 @@ struct WriteBehindFile::Ring {
   // Written back as the file grows: the system is asked to write each stretch out as soon as it
   // is written, and stretches already on storage leave the cache.
   bool streamed = false;
-  uint64_t written = 0;          // bytes written since the start
-  uint64_t handed_back = 0;      // bytes before this one were given to the system's writeback
-  uint64_t dropped = 0;          // bytes before this one are on storage and left the cache
-  uint64_t stretch = 0;          // what is handed to the writeback at a time
+  uint64_t written = 0;      // bytes written since the start
+  uint64_t handed_back = 0;  // bytes before this one were given to the system's writeback
+  uint64_t stretch = 0;      // what is handed to the writeback at a time
+  Dropper dropper;
   std::vector<Buffer> slots;
   size_t head = 0;
   size_t count = 0;
@@ -126,30 +221,19 @@ struct WriteBehindFile::Ring {
   // Left to itself the system starts writing a document out only once gigabytes of it wait in
   // the cache, and the flush at its end then waits for all of them; a document written once is
   // better sent to storage while it is produced. Each whole stretch is handed to the writeback
-  // at once, and the stretch a few behind it, written by now, is waited for and dropped from
-  // the cache, so the cache holds a few stretches of the document, not all of it.
+  // at once, then to the dropper, which waits for it to be on storage and takes it out of the
+  // cache, so the cache holds a few stretches of the document, not all of it.
   Status write_back() {
     while (written - handed_back >= stretch) {
       if (::sync_file_range(fd, static_cast<off_t>(handed_back), static_cast<off_t>(stretch),
-                            SYNC_FILE_RANGE_WRITE) != 0)
-        return stop_writing_back();
+                            SYNC_FILE_RANGE_WRITE) != 0) {
+        const int error = errno;
+        streamed = false;
+        return failed_writeback(error);
+      }
+      TRY(dropper.take(handed_back));
       handed_back += stretch;
-      if (handed_back - dropped <= kStretchesInFlight * stretch) continue;
-      if (::sync_file_range(fd, static_cast<off_t>(dropped), static_cast<off_t>(stretch),
-                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
-        return stop_writing_back();
-      (void)::posix_fadvise(fd, static_cast<off_t>(dropped), static_cast<off_t>(stretch), POSIX_FADV_DONTNEED);
-      dropped += stretch;
     }
-    return common::ok();
-  }
-
-  // A file system without the call leaves the writing to the system and the final flush; a
-  // failed write of the data is the document's failure, as the flush would report it.
-  Status stop_writing_back() {
-    const int error = errno;
-    streamed = false;
-    if (error == EIO || error == ENOSPC || error == EDQUOT) return common::Error::from_errno(error);
     return common::ok();
   }
 
@@ -171,8 +255,9 @@ WriteBehindFile::WriteBehindFile(int fd, size_t capacity, size_t buffers, Writes
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     if (at >= 0) {
       ring_->streamed = true;
-      ring_->written = ring_->handed_back = ring_->dropped = static_cast<uint64_t>(at);
+      ring_->written = ring_->handed_back = static_cast<uint64_t>(at);
       ring_->stretch = kBuffersPerStretch * capacity_;
+      ring_->dropper.start(fd, ring_->stretch);
     }
   }
   try {
@@ -228,6 +313,12 @@ Status WriteBehindFile::flush() {
   TRY(hand_off());
   std::unique_lock lock(ring_->mutex);
   ring_->wait_until_at_most(lock, 0);
+  if (!ring_->failure.ok()) return ring_->failure;
+  // The thread is idle now: what the dropper reports is the last word on the stretches.
+  lock.unlock();
+  Status stored = ring_->dropper.drain();
+  lock.lock();
+  if (!stored.ok() && ring_->failure.ok()) ring_->failure = std::move(stored);
   return ring_->failure;
 }
 
