@@ -21,11 +21,13 @@
 
 namespace json {
 
-// A candidate of a card's report formats to about four kilobytes, so sixteen a batch keep each
-// thread's turn long enough to pay for its hand-over, while the text held (two batches a thread,
-// each string's room rounded up as it grew) stays under a quarter of a megabyte a thread.
+// A candidate of a card's report formats to about four kilobytes, so sixty-four a batch keep
+// each thread's turn long enough to pay for its hand-over (two wake-ups a batch, which on a busy
+// virtual machine took a third of the writing's time at sixteen a batch), while the text held
+// (two batches a thread, each string's room rounded up as it grew) stays under a megabyte a
+// thread.
 struct BatchPlan {
-  uint64_t batch = 16;  // elements per batch
+  uint64_t batch = 64;  // elements per batch
   size_t threads = 4;   // worker threads at most; the caller's thread only splices
 };
 
