@@ -3,16 +3,15 @@
 // validated so that the lines are never held in memory as a whole.
 //
 // Format: the ten-byte gzip header 1f 8b 08 00 00 00 00 00 00 ff (no flags, modification
-// time 0, extra flags 0, operating system 255), the text deflate-compressed at level 1 (the
-// fastest; any gzip reader reads it), then the CRC-32 and the length of the text modulo 2^32,
+// time 0, extra flags 0, operating system 255), the text deflate-compressed by ISA-L's fastest
+// level (any gzip reader reads it), then the CRC-32 and the length of the text modulo 2^32,
 // both little-endian. The text is deflated in pieces of 256 KiB, each primed with the 32 KiB
 // of text before it and ended on a byte boundary, so that together they are one deflate
-// stream; a text of one piece is exactly what a single deflate call makes of it. The
-// compressed bytes go to the file through a 1 MiB buffer. A file with no lines is still one
-// valid gzip member.
+// stream, about as small as one made in a single call. The compressed bytes go to the file
+// through a 1 MiB buffer. A file with no lines is still one valid gzip member.
 //
-// The pieces are compressed on a few threads of the writer's own (up to six, one fewer than
-// the processors) while the caller validates the next candidates, and written in order by the
+// The pieces are compressed on threads of the writer's own (up to two, one fewer than the
+// processors) while the caller validates the next candidates, and written in order by the
 // caller; a failure there is returned by the next write() or finish(). Failures carry the
 // system error alone (or the encoder's own message). A file that fails part way stays as it
 // is; nothing removes it. One writer is used from one thread.
