@@ -84,7 +84,7 @@ Status failed_writeback(int error) {
 // writes are held back to the pace of the storage, as the system would hold them.
 struct Dropper {
   int fd = -1;
-  uint64_t stretch = 0;
+  uint64_t stretch = 0;  // what is handed to the writeback at a time
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<uint64_t> waiting;  // the offsets of the stretches handed over, oldest first
@@ -173,7 +173,6 @@ struct WriteBehindFile::Ring {
   bool streamed = false;
   uint64_t written = 0;      // bytes written since the start
   uint64_t handed_back = 0;  // bytes before this one were given to the system's writeback
-  uint64_t stretch = 0;      // what is handed to the writeback at a time
   Dropper dropper;
   std::vector<Buffer> slots;
   size_t head = 0;
@@ -224,6 +223,7 @@ struct WriteBehindFile::Ring {
   // at once, then to the dropper, which waits for it to be on storage and takes it out of the
   // cache, so the cache holds a few stretches of the document, not all of it.
   Status write_back() {
+    const uint64_t stretch = dropper.stretch;
     while (written - handed_back >= stretch) {
       if (::sync_file_range(fd, static_cast<off_t>(handed_back), static_cast<off_t>(stretch),
                             SYNC_FILE_RANGE_WRITE) != 0) {
@@ -256,8 +256,7 @@ WriteBehindFile::WriteBehindFile(int fd, size_t capacity, size_t buffers, Writes
     if (at >= 0) {
       ring_->streamed = true;
       ring_->written = ring_->handed_back = static_cast<uint64_t>(at);
-      ring_->stretch = kBuffersPerStretch * capacity_;
-      ring_->dropper.start(fd, ring_->stretch);
+      ring_->dropper.start(fd, kBuffersPerStretch * capacity_);
     }
   }
   try {
