@@ -8,7 +8,8 @@
 //      reads no picture file on the GUI thread (the loader counts where it reads) and paints each
 //      view in at most 16 ms (the slowest paint is printed);
 //   4. choosing all of 2,000 pieces saves the selection once and costs at most 2 times one save
-//      of the final selection (the same 2,002 pieces written again).
+//      of the final selection (the same 2,002 pieces written again); printed beside it, the
+//      freeze of the same pieces alone with one save, which every choice of them must do.
 // Each line prints the measured value and its limit; the program exits with status 1 when a
 // limit is missed (the stall is a goal and only printed).
 //
@@ -230,6 +231,39 @@ int main(int argc, char** argv) {
     met &= chosen && saved && card.savedIds().size() == 2'002;
     met &= report("selection saves while choosing all 2,000 pieces", chooseSaves, 1, "");
     met &= report("choosing all 2,000 pieces against one save of the selection", choosing / oneSave, 2.0, "x");
+
+    // What no choice of these pieces can avoid, printed beside it: freezing each of the catalog's
+    // 2,000 pieces (its plan, preview and thumbnail copied, checked and flushed under their
+    // digests) into a second card's empty selection folder, 256 at a time as the model freezes
+    // them, then one save of that selection.
+    app_test::Card other(2'002);
+    auto& otherSelection = other.model.fragmentSelection();
+    if (otherSelection.catalog() && otherSelection.root() && otherSelection.selection()) {
+      const app::FragmentCatalog& catalog = *otherSelection.catalog();
+      app::FrozenSelection frozen = *otherSelection.selection();
+      frozen.fragments.clear();
+      const auto freezeStart = BenchClock::now();
+      size_t refused = 0;
+      for (size_t from = 0; from < catalog.fragments.size(); from += 256) {
+        const std::vector<app::RecoveryFragment> part(
+            catalog.fragments.begin() + std::ptrdiff_t(from),
+            catalog.fragments.begin() + std::ptrdiff_t(std::min(catalog.fragments.size(), from + 256)));
+        for (auto& result : app::FragmentFiles::freezeAll(part, catalog, *otherSelection.root())) {
+          if (result.ok())
+            frozen.fragments.push_back(std::move(result).value());
+          else
+            ++refused;
+        }
+      }
+      // The catalog's ids are unique: one sort gives the selection's order by id.
+      std::sort(frozen.fragments.begin(), frozen.fragments.end(),
+                [](const app::RecoveryFragment& a, const app::RecoveryFragment& b) { return a.id < b.id; });
+      const bool frozenSaved = app::FragmentFiles::save(frozen, *otherSelection.root()).ok();
+      const double freezing = secondsOf(BenchClock::now() - freezeStart);
+      std::printf("%-72s %zu frozen (%zu refused) and saved in %.3f s%s; choosing all %.2f times that\n",
+                  "freezing the same pieces alone, then one save:", frozen.fragments.size(), refused, freezing,
+                  frozenSaved ? "" : " (the save failed)", choosing / freezing);
+    }
   }
 
   return met ? 0 : 1;
