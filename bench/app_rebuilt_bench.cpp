@@ -243,11 +243,12 @@ int main(int argc, char** argv) {
       app::FrozenSelection frozen = *otherSelection.selection();
       frozen.fragments.clear();
       const auto freezeStart = BenchClock::now();
+      constexpr size_t kPerTurn = 256;  // the model's turn of freezes
       size_t refused = 0;
-      for (size_t from = 0; from < catalog.fragments.size(); from += 256) {
+      for (size_t from = 0; from < catalog.fragments.size(); from += kPerTurn) {
         const std::vector<app::RecoveryFragment> part(
             catalog.fragments.begin() + std::ptrdiff_t(from),
-            catalog.fragments.begin() + std::ptrdiff_t(std::min(catalog.fragments.size(), from + 256)));
+            catalog.fragments.begin() + std::ptrdiff_t(std::min(catalog.fragments.size(), from + kPerTurn)));
         for (auto& result : app::FragmentFiles::freezeAll(part, catalog, *otherSelection.root())) {
           if (result.ok())
             frozen.fragments.push_back(std::move(result).value());
