@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "common/sanitizers.h"
+
+#if DOVRIN_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -173,7 +175,7 @@ common::Result<Child> launchChild(const ChildLaunch& launch) {
   const int pid = ::clone(becomeChild, static_cast<char*>(stack) + stackBytes,
                           CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &setup, &pidfd);
   const int cloneErrno = errno;
-#if defined(__SANITIZE_ADDRESS__)
+#if DOVRIN_ADDRESS_SANITIZER
   // The child's instrumented frames marked this stack's shadow as stack redzones, and the exec
   // left them so: clear them, or a later mapping at this address is taken for a stack overflow.
   ASAN_UNPOISON_MEMORY_REGION(stack, stackBytes);

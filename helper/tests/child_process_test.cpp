@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "common/sanitizers.h"
 #include "support/standin.h"
+
+#if DOVRIN_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 namespace child_process_cases {
@@ -85,6 +91,26 @@ TEST(ChildProcess, SignalAfterReapIsRefused) {
   auto sent = platform::signalChild(child.pidfd.get(), SIGKILL);
   ASSERT_FALSE(sent.ok());
   EXPECT_EQ(sent.error().os_error, ESRCH);
+}
+
+// The child runs instrumented frames on a stack of its own until its exec. Whatever is mapped
+// there afterwards (a font, an icon cache) must not carry that stack's guard marks, or the
+// address sanitizer takes a library's read of it for a stack overflow.
+TEST(ChildProcess, TheChildsStackLeavesNoMarksOnMemoryMappedThereLater) {
+#if !DOVRIN_ADDRESS_SANITIZER
+  GTEST_SKIP() << "this build has no address sanitizer, which alone keeps such marks";
+#else
+  StandInEngine engine("run\texit\t0\n");
+  constexpr size_t kBytes = 256 * 1024;  // the size of the child's stack, so the kernel reuses its place
+  for (int round = 0; round < 4; ++round) {
+    auto child = launch(engine, {"run"});
+    void* later = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    ASSERT_NE(later, MAP_FAILED);
+    EXPECT_EQ(__asan_region_is_poisoned(later, kBytes), nullptr) << "round " << round;
+    ::munmap(later, kBytes);
+    ASSERT_TRUE(platform::reapChild(child.pidfd.get()).ok());
+  }
+#endif
 }
 
 TEST(ChildProcess, ExecFailureIsTheLaunchError) {

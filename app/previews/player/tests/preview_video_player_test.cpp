@@ -14,10 +14,6 @@
 #include <filesystem>
 #include <memory>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "app/previews/playback/multimedia_playback.h"
 #include "app/previews/preview_cache.h"
 #include "app/previews/preview_movie.h"
@@ -45,16 +41,6 @@ QUrl previewMovie(const test_support::ScratchDir& scratch) {
   return movie.ok() ? QUrl::fromLocalFile(QString::fromStdString(movie.value().string())) : QUrl();
 }
 
-// Qt 6.4's FFmpeg media plugin keeps the options of every decoder it opens for a video output
-// (16 bytes a decoder, allocated on this thread inside setVideoOutput): not ours to free, so the
-// leak check passes over what this thread allocates while a test plays.
-struct PluginLeaksIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-  PluginLeaksIgnored() { __lsan_disable(); }
-  ~PluginLeaksIgnored() { __lsan_enable(); }
-#endif
-};
-
 int qSaturation(QRgb pixel) { return QColor(pixel).hsvSaturation(); }
 
 bool startedPlaying(app::MoviePlayback& player) {
@@ -63,7 +49,6 @@ bool startedPlaying(app::MoviePlayback& player) {
 }
 
 TEST(PreviewVideoPlayer, PausesWhatItStopsShowingAndNeverStartsPlayback) {
-  const PluginLeaksIgnored ignored;
   test_support::ScratchDir scratch;
   const QUrl movie = previewMovie(scratch);
   const std::unique_ptr<app::MoviePlayback> first = app::makeMultimediaPlayback();
@@ -93,7 +78,6 @@ TEST(PreviewVideoPlayer, PausesWhatItStopsShowingAndNeverStartsPlayback) {
 }
 
 TEST(OnDisplayPreviewVideoPlayer, ShowsThePlayingMovieWithItsPositionAdvancing) {
-  const PluginLeaksIgnored ignored;
   test_support::ScratchDir scratch;
   const QUrl movie = previewMovie(scratch);
   const std::unique_ptr<app::MoviePlayback> playback = app::makeMultimediaPlayback();

@@ -18,10 +18,6 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "app/design/components.h"
 #include "app/design/fonts.h"
 #include "app/design/symbols.h"
@@ -46,15 +42,6 @@ namespace fs = std::filesystem;
 using Phase = app::SimplePreviewStatus::Phase;
 using Content = app::SimplePreviewGallery::Content;
 constexpr int kGroup = 7;
-
-// Qt 6.4's FFmpeg media plugin keeps the options of every decoder it opens for a video output:
-// not ours to free, so the leak check passes over what this thread allocates while a movie loads.
-struct PluginLeaksIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-  PluginLeaksIgnored() { __lsan_disable(); }
-  ~PluginLeaksIgnored() { __lsan_enable(); }
-#endif
-};
 
 std::vector<QImage> panPictures(int count) {
   std::vector<QImage> out;
@@ -191,7 +178,6 @@ TEST(SimplePreviewGallery, ThePictureAreaShowsTheFirstRuleThatHolds) {
        },
        Content::picture, {}, {}},
   };
-  const PluginLeaksIgnored ignored;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GalleryFixture g;
@@ -269,7 +255,6 @@ TEST(SimplePreviewGallery, StepsThroughTheSamplesAndCountsThem) {
 }
 
 TEST(SimplePreviewGallery, TheMovieIsLoadedPausedAndGivesWayToAThumbnail) {
-  const PluginLeaksIgnored ignored;
   GalleryFixture g;
   g.pictures(panPictures(3));
   g.status(Phase::available);
@@ -385,7 +370,6 @@ struct OnDisplayGallery : GalleryFixture {
 
 TEST(OnDisplayPreviewGallery, MoviePicturesLoadingAndPlaceholder) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-  const PluginLeaksIgnored ignored;
   {
     OnDisplayGallery g;
     g.pictures(panPictures(9));
