@@ -1,5 +1,6 @@
 #include "app/job_workflow/file_chooser_dialog.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -20,15 +21,17 @@ std::optional<std::filesystem::path> runDialog(QFileDialog& dialog) {
 
 }  // namespace
 
+QWidget* DialogFileChooser::owner() const { return parent_ != nullptr ? parent_ : QApplication::activeWindow(); }
+
 std::optional<std::filesystem::path> DialogFileChooser::chooseFile(const QString& title) {
-  QFileDialog dialog(parent_, title);
+  QFileDialog dialog(owner(), title);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   return runDialog(dialog);
 }
 
 std::optional<std::filesystem::path> DialogFileChooser::chooseFolder(const QString& title) {
-  QFileDialog dialog(parent_, title);
+  QFileDialog dialog(owner(), title);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setOption(QFileDialog::ReadOnly, true);  // no new folder, no renames
@@ -38,7 +41,7 @@ std::optional<std::filesystem::path> DialogFileChooser::chooseFolder(const QStri
 
 std::optional<std::filesystem::path> DialogFileChooser::chooseSaveLocation(const QString& title,
                                                                            const QString& proposedName) {
-  QFileDialog dialog(parent_, title);
+  QFileDialog dialog(owner(), title);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::ReadOnly, true);  // no new folder

@@ -8,7 +8,9 @@ class QWidget;
 namespace app {
 
 // Files: one existing file, no folders, links resolved. Folders: one existing folder, no
-// files, without the dialog's button that makes a new folder.
+// files, without the dialog's button that makes a new folder. Qt chooses the desktop's own
+// dialog where the platform offers one, else its widget dialog. Without a parent, the dialog
+// belongs to the window that is active when it opens.
 class DialogFileChooser final : public FileChooser {
  public:
   explicit DialogFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
@@ -17,6 +19,7 @@ class DialogFileChooser final : public FileChooser {
   std::optional<std::filesystem::path> chooseSaveLocation(const QString& title, const QString& proposedName) override;
 
  private:
+  QWidget* owner() const;
   QWidget* parent_;
 };
 

@@ -32,14 +32,6 @@ struct SystemGrants {
   platform::LinuxFileGrants grants{mounts, disks};
 };
 
-NewJobFormParts systemParts(AppModel& model) {
-  auto backing = std::make_shared<SystemGrants>();
-  NewJobFormParts parts;
-  parts.bookmarks = std::make_shared<SecurityScopedBookmarkStore>(model.settings(), backing->grants);
-  parts.bookmarkBacking = backing;
-  return parts;
-}
-
 QUrl urlOf(const fs::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
 
 // Keeps the grant of a file the user chose; false (with the alert up) when it cannot be kept.
@@ -54,17 +46,31 @@ Task<void> refreshDevices(AppModel& model) { co_await refreshPhysicalDevices(mod
 
 }  // namespace
 
+NewJobFormParts systemNewJobFormParts(AppModel& model) {
+  auto backing = std::make_shared<SystemGrants>();
+  NewJobFormParts parts;
+  parts.bookmarks = std::make_shared<SecurityScopedBookmarkStore>(model.settings(), backing->grants);
+  parts.bookmarkBacking = backing;
+  return parts;
+}
+
 void installNewJobFormParts(AppModel& model, NewJobFormParts parts) {
   model_parts::install(model, kPartsName, std::move(parts));
 }
 
 const NewJobFormParts& newJobFormParts(AppModel& model) {
-  return model_parts::installed<NewJobFormParts>(model, kPartsName, systemParts);
+  return model_parts::installed<NewJobFormParts>(model, kPartsName, systemNewJobFormParts);
+}
+
+FileChooser* formChooser(AppModel& model) {
+  FileChooser* chooser = newJobFormParts(model).chooser.get();
+  if (chooser == nullptr) model.setGlobalError(localized(noChooserMessage));
+  return chooser;
 }
 
 std::optional<fs::path> chooseFile(AppModel& model, const QString& title) {
-  const auto& chooser = newJobFormParts(model).chooser;
-  if (!chooser) return std::nullopt;
+  FileChooser* chooser = formChooser(model);
+  if (chooser == nullptr) return std::nullopt;
   const std::optional<fs::path> chosen = chooser->chooseFile(title);
   if (!chosen || chosen->empty()) return std::nullopt;
   return SecurityScopedBookmarkStore::cleaned(*chosen);
@@ -126,8 +132,8 @@ Task<void> profileSelectedReferenceAudio(AppModel& model) {
 }
 
 TaskHandle chooseWorkspace(AppModel& model) {
-  const auto& chooser = newJobFormParts(model).chooser;
-  if (!chooser) return {};
+  FileChooser* chooser = formChooser(model);
+  if (chooser == nullptr) return {};
   const std::optional<fs::path> folder = chooser->chooseFolder(localized("Kies bestaande Reelkeep-werkmap"));
   if (!folder || folder->empty()) return {};
   return start(&model, model.scheduler(), useWorkspace(model, *folder));

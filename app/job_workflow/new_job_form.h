@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/localization.h"
 #include "app/core/task.h"
 #include "app/recovery_sessions/bookmark_store.h"
 
@@ -45,10 +46,19 @@ struct NewJobFormParts {
   std::shared_ptr<const void> bookmarkBacking;  // keeps the store's settings and grants alive
 };
 
+// The bookmark store over the model's settings and the system's file grants, without a chooser:
+// the dialog is a window, which only the application's wiring (Qt Widgets) may make.
+NewJobFormParts systemNewJobFormParts(AppModel& model);
 void installNewJobFormParts(AppModel& model, NewJobFormParts parts);
-// The installed parts. Without any, the chooser is missing (every choice is cancelled) and the
-// bookmark store keeps its grants in the model's settings over the system's file grants.
+// The installed parts; without any, `systemNewJobFormParts`, whose missing chooser makes every
+// choice fail (the destination's choice says so).
 const NewJobFormParts& newJobFormParts(AppModel& model);
+
+// The installed chooser; none, with the alert up, where no chooser is installed: a choice the user
+// asked for never ends without a word (a cancelled dialog stays quiet).
+FileChooser* formChooser(AppModel& model);
+// The alert of a missing chooser.
+inline constexpr const char* noChooserMessage = DOVRIN_TEXT("Er kon geen venster worden geopend om een map of bestand te kiezen.");
 
 // The chooser's file, absolute and without dot segments, or none.
 std::optional<std::filesystem::path> chooseFile(AppModel& model, const QString& title);

@@ -76,7 +76,6 @@ class AppModel final : public QObject {
     Operation registerPrivilegedHelper;
     Operation replaceHelperOfAnotherBuild;
     Operation profileSelectedReferenceAudio;
-    Operation simpleResetSession;
     Operation refreshPhysicalScanJobs;
     Operation simpleResetDiskSession;
     Operation simpleLoadSession;

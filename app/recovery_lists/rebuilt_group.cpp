@@ -144,6 +144,11 @@ RebuiltGroup::RebuiltGroup(RecoveryFindingsSource& findings, BlackmagicFindingsS
   // A picture that arrives repaints the rows in view; nothing else is drawn again.
   connect(&loader, &PictureLoader::ready, rowsView_->viewport(), [view = rowsView_] { view->viewport()->update(); });
   connect(&rows_, &BlackmagicRowsModel::playEarlier, this, &RebuiltGroup::openEarlier);
+  // From the keyboard (Enter) as by a press, a waiting recording opens its gallery.
+  connect(rowsView_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+    if (index.isValid() && rows_.kind(index.row()) == BlackmagicRowsModel::Kind::waiting)
+      rows_.setData(index, true, BlackmagicRowsModel::PlayRole);
+  });
   connect(&rows_, &QAbstractItemModel::modelReset, this, &RebuiltGroup::refitRows);
 
   formatBlock_ = new QWidget(this);

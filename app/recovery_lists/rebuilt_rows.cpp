@@ -248,6 +248,13 @@ QVariant BlackmagicRowsModel::data(const QModelIndex& index, int role) const {
 }
 
 bool BlackmagicRowsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  // A waiting recording opens its preview gallery: its samples, its preview movie, or the offer
+  // to make one.
+  if (const BlackmagicWaitingGroup* group = index.isValid() ? waiting(index.row()) : nullptr) {
+    if (role != PlayRole || group->groupId < 0 || group->groupId > std::numeric_limits<int>::max()) return false;
+    model_.setSimpleInspectGroupId(static_cast<int>(group->groupId));
+    return true;
+  }
   const RecoveryFragment* piece = index.isValid() ? fragment(index.row()) : nullptr;
   if (!piece) return false;
   if (role == TickedRole) {
@@ -422,9 +429,11 @@ void BlackmagicRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 bool BlackmagicRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) {
   const auto kind = static_cast<BlackmagicRowsModel::Kind>(index.data(BlackmagicRowsModel::KindRole).toInt());
-  if (kind == BlackmagicRowsModel::Kind::waiting || event->type() != QEvent::MouseButtonRelease) return false;
+  if (event->type() != QEvent::MouseButtonRelease) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton) return false;
+  // A waiting recording has nothing to tick: a press anywhere on it opens its gallery.
+  if (kind == BlackmagicRowsModel::Kind::waiting) return model->setData(index, true, BlackmagicRowsModel::PlayRole);
   const QPoint at = mouse->position().toPoint();
   const QRect row = option.rect.adjusted(0, kPieceMargin, 0, -kPieceMargin);
   if (box(row).adjusted(-6, -6, 6, 6).contains(at)) {

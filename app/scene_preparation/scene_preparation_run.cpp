@@ -150,6 +150,7 @@ PreparationRunParts filled(PreparationRunParts parts) {
     };
   }
   if (!parts.groupStage) parts.groupStage = decodeAndMakeFragmentFiles;
+  if (!parts.fragmentFiles) parts.fragmentFiles = makeFragmentFiles;
   if (!parts.reloadSelection) {
     parts.reloadSelection = [](AppModel& model, std::string scanID, std::string identity) {
       return model.fragmentSelection().load(std::move(scanID), std::move(identity));
@@ -572,7 +573,7 @@ void installPreparationRunParts(AppModel& model, PreparationRunParts parts) {
 
 const PreparationRunParts& preparationRunParts(AppModel& model) {
   return model_parts::installed<PreparationRunParts>(model, kRunParts,
-                                                     [](AppModel&) { return PreparationRunParts{}; });
+                                                     [](AppModel&) { return filled(PreparationRunParts{}); });
 }
 
 Task<void> prepareSceneFragments(AppModel& model, std::string scanID) {

@@ -133,6 +133,7 @@ struct PreparationRunParts {
 
 // Gives the model its parts (replacing earlier ones); they live as long as the model.
 void installPreparationRunParts(AppModel& model, PreparationRunParts parts);
+// The installed parts, else the application's own, every member filled.
 const PreparationRunParts& preparationRunParts(AppModel& model);
 
 // The run of `scanID` (above).

@@ -23,7 +23,10 @@
 #include "app/job_workflow/chunks/chunk_extraction.h"
 #include "app/job_workflow/engine_jobs.h"
 #include "app/job_workflow/helper_state.h"
+#include "app/job_workflow/file_chooser_dialog.h"
 #include "app/job_workflow/new_job_form.h"
+#include "app/first_run/updater/network_updater.h"
+#include "app/first_run/updater/view/update_dialogs.h"
 #include "app/helper_client/privileged_helper_service.h"
 #include "app/helper_client/source_protection/helper_replacement.h"
 #include "app/job_views/job_detail_view.h"
@@ -134,6 +137,16 @@ void wireOperations(AppModel& model) {
   installPreparationTemplateSearch(model);
   // The restore bar reaches the export of the saved fragments through the model.
   operations.exportFragments = exportFragments;
+  // Every file and folder the user chooses comes from the system's dialog, kept as a grant.
+  NewJobFormParts form = systemNewJobFormParts(model);
+  form.chooser = std::make_shared<DialogFileChooser>();
+  installNewJobFormParts(model, std::move(form));
+  // A build that names an update feed checks it, its dialogs riding on the model; a build
+  // without one makes no updater and shows no menu entry.
+  auto* updateDialogs = new UpdateDialogs();
+  updateDialogs->setParent(&model);
+  useNetworkUpdater(model.softwareUpdate(), *updateDialogs, model.scheduler(), model.settings(),
+                    MainBundle::current().information);
 }
 
 QWidget* standardRootView(AppModel& model) {

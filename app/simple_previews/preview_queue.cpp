@@ -28,10 +28,7 @@ using Group = helper_protocol::HelperPhysicalScanGroupSummary;
 
 const QString kHolderName = QStringLiteral("dovrin.simplePreviews.queueParts");
 
-const SimplePreviewQueueParts& queueParts(AppModel& model) {
-  return model_parts::installed<SimplePreviewQueueParts>(model, kHolderName,
-                                                         [](AppModel&) { return SimplePreviewQueueParts::system(); });
-}
+const SimplePreviewQueueParts& queueParts(AppModel& model) { return simplePreviewQueueParts(model); }
 
 // The members of the queue as a set beside the ordered list, so that asking whether a group
 // waits costs the same with one group waiting as with a hundred thousand. It hangs on the model
@@ -154,6 +151,11 @@ Task<void> previewWorker(AppModel& model, int generation) {
 }
 
 }  // namespace
+
+const SimplePreviewQueueParts& simplePreviewQueueParts(AppModel& model) {
+  return model_parts::installed<SimplePreviewQueueParts>(model, kHolderName,
+                                                         [](AppModel&) { return SimplePreviewQueueParts::system(); });
+}
 
 SimplePreviewQueueParts SimplePreviewQueueParts::system() {
   SimplePreviewQueueParts parts;

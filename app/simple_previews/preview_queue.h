@@ -34,6 +34,8 @@ struct SimplePreviewQueueParts {
 };
 
 void installSimplePreviewQueueParts(AppModel& model, SimplePreviewQueueParts parts);
+// The installed parts, else the system's (installed now).
+const SimplePreviewQueueParts& simplePreviewQueueParts(AppModel& model);
 
 // The frames a preview decodes at most, and the bytes an automatic preview may take.
 inline constexpr int kSimplePreviewSamples = 9;

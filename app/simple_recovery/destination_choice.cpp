@@ -35,9 +35,10 @@ bool simpleDestinationIsOnSourceDisk(const AppModel& model, const fs::path& fold
 
 void chooseSimpleDestination(AppModel& model) {
   const NewJobFormParts& parts = newJobFormParts(model);
-  if (!parts.chooser) return;
+  FileChooser* chooser = formChooser(model);
+  if (chooser == nullptr) return;
   const std::optional<fs::path> chosen =
-      parts.chooser->chooseFolder(localized("Kies een map op een andere schijf voor de herstelde video's"));
+      chooser->chooseFolder(localized("Kies een map op een andere schijf voor de herstelde video's"));
   if (!chosen || chosen->empty()) return;
   if (simpleDestinationIsOnSourceDisk(model, *chosen)) {
     model.setGlobalError(localized(

@@ -60,8 +60,9 @@ const SimpleTemplateParts& simpleTemplateParts(AppModel& model) {
 
 Task<std::vector<QUrl>> simpleAskForHealthyFolder(AppModel& model) {
   const NewJobFormParts& parts = newJobFormParts(model);
-  if (!parts.chooser) co_return std::vector<QUrl>{};
-  const std::optional<fs::path> chosen = parts.chooser->chooseFolder(localized(healthyFolderPanelTitle));
+  FileChooser* chooser = formChooser(model);
+  if (chooser == nullptr) co_return std::vector<QUrl>{};
+  const std::optional<fs::path> chosen = chooser->chooseFolder(localized(healthyFolderPanelTitle));
   if (!chosen || chosen->empty()) co_return std::vector<QUrl>{};
   const fs::path folder = *chosen;
   // The grant lets the folder be read again after a restart; without it the folder still

@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>تعذر فك ترميز الإطار %@.</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>تعذّر فتح نافذة لاختيار مجلد أو ملف.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

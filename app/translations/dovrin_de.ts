@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>Bild %@ konnte nicht dekodiert werden.</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>Es konnte kein Fenster zum Auswählen eines Ordners oder einer Datei geöffnet werden.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>Frame %@ could not be decoded.</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>No window could be opened to choose a folder or file.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

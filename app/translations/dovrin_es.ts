@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>No se ha podido decodificar el fotograma %@.</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>No se pudo abrir una ventana para elegir una carpeta o un archivo.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

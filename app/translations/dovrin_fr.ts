@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>L’image %@ n’a pas pu être décodée.</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>Impossible d’ouvrir une fenêtre pour choisir un dossier ou un fichier.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

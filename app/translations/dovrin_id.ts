@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>Bingkai %@ tidak dapat didekode.</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>Jendela untuk memilih folder atau berkas tidak dapat dibuka.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>フレーム %@ をデコードできませんでした。</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>フォルダーまたはファイルを選ぶウィンドウを開けませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>Beeld %@ kon niet worden gedecodeerd.</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>Er kon geen venster worden geopend om een map of bestand te kiezen.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

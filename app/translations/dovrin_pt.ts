@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>Não foi possível descodificar o fotograma %@.</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>Não foi possível abrir uma janela para escolher uma pasta ou um arquivo.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>Не удалось декодировать кадр %@.</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>Не удалось открыть окно для выбора папки или файла.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1667,6 +1667,10 @@
         <source>Beeld %@ kon niet worden gedecodeerd.</source>
         <translation>无法解码第 %@ 帧。</translation>
     </message>
+    <message>
+        <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
+        <translation>无法打开用于选择文件夹或文件的窗口。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -160,6 +160,9 @@ struct BrawFragmentExport {
   std::filesystem::path output;       // receives the fragment's files
   int64_t position = 0;               // 0-based among the exported fragments
   int64_t total = 1;
+  // The scan and the disk the recording is read from through the helper.
+  helper_protocol::HelperPhysicalScanStatusResponse job;
+  PhysicalDeviceDescriptor device;
 };
 
 using BrawExportResult = common::Result<VideoOnlySynthesisSummary, GroupExtractionFailure>;

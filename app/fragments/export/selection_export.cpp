@@ -96,7 +96,7 @@ common::Status makeFolder(const fs::path& folder, mode_t mode) {
 
 // Free room against a need, blocking: unknown room or a need past 64 bits is never enough.
 Step checkRoom(const FragmentExportParts& parts, const fs::path& folder, std::optional<uint64_t> need) {
-  StorageResult<uint64_t> free = parts.freeSpace ? parts.freeSpace(folder) : freeSpace(folder);
+  StorageResult<uint64_t> free = parts.freeSpace(folder);
   if (!free.ok()) {
     if (const common::Error* system = free.error().systemError()) return *system;
     return message(texts::noRoom);
@@ -159,8 +159,7 @@ Task<Step> movieFragment(AppModel& model, const ExportRun& run, const FragmentWo
   const bool wholeRecording = plan.version <= 2;
   int64_t framesPerWindow = group.frameCount;
   if (!wholeRecording)
-    framesPerWindow = parts.windowFrames ? parts.windowFrames(group)
-                                         : SceneChunking::frames(group, FragmentExport::windowBudgetBytes);
+    framesPerWindow = parts.windowFrames(group);
   framesPerWindow = std::max<int64_t>(1, framesPerWindow);
   const FragmentExport::MovieRoom room = FragmentExport::movieRoom(
       group, plan.version, framesPerWindow, width, height, work.fragment.frameCount);
@@ -178,8 +177,7 @@ Task<Step> movieFragment(AppModel& model, const ExportRun& run, const FragmentWo
   common::Status made = co_await on_worker(make, token);
   if (!made.ok()) co_return made.error();
   scope.scratch = scratch;
-  scope.pictureParts = parts.pictureParts ? parts.pictureParts(model, run.job, group, run.device)
-                                          : moviePicturePartsFor(model, run.job, group, run.device);
+  scope.pictureParts = parts.pictureParts(model, run.job, group, run.device);
   const MoviePictureParts* picturePartsAt = &scope.pictureParts;
   const fs::path templateFile = work.profileTemplate.url.toLocalFile().toStdString();
 
@@ -187,10 +185,7 @@ Task<Step> movieFragment(AppModel& model, const ExportRun& run, const FragmentWo
   if (wholeRecording) {
     ++timing.pieces;
     Clock::time_point step = Clock::now();
-    auto extracting = parts.extractRecording
-                          ? parts.extractRecording(model, run.job, group, run.device)
-                          : simpleEnsureExtraction(model, run.job, group, run.device, std::nullopt, false,
-                                                   std::nullopt, ExtractionMeasure());
+    auto extracting = parts.extractRecording(model, run.job, group, run.device);
     GroupExtractionResult extracted = co_await std::move(extracting);
     if (!extracted.ok()) co_return std::move(extracted).error();
     scope.recording = *extracted;
@@ -256,8 +251,7 @@ Task<Step> movieFragment(AppModel& model, const ExportRun& run, const FragmentWo
     co_await on_worker(unwind, token);
     co_return late(timing, token, cancelled());
   }
-  auto validating = parts.validateDestination ? parts.validateDestination(model, run.destination)
-                                              : simpleValidateDestination(model, run.destination, true);
+  auto validating = parts.validateDestination(model, run.destination);
   StorageResult<void> valid = co_await std::move(validating);
   if (!valid.ok()) {
     co_await on_worker(unwind, token);
@@ -315,13 +309,10 @@ Task<common::Result<SimplePreviewTemplate, Failure>> findReference(AppModel& mod
                                                                     const Group& group, const std::string& profileHash) {
   const CancellationToken token = co_await current_token();
   const FragmentExportParts& parts = fragmentExportParts(model);
-  auto matching = parts.matchingTemplates
-                      ? parts.matchingTemplates(model, group, run.candidates, FragmentExport::templateLimit)
-                      : simplePreviewParts(model).matchingTemplates(model, group, run.candidates,
-                                                                    FragmentExport::templateLimit);
+  auto matching = parts.matchingTemplates(model, group, run.candidates, FragmentExport::templateLimit);
   SimplePreviewStepResult<std::vector<SimplePreviewTemplate>> found = co_await std::move(matching);
   if (!found.ok()) co_return stepFailure(found.error());
-  platform::DigestCache* digests = parts.digests ? parts.digests : &templateDigests();
+  platform::DigestCache* digests = parts.digests;
   for (size_t k = 0; k < found->size() && k < static_cast<size_t>(FragmentExport::templateLimit); ++k) {
     const SimplePreviewTemplate candidate = (*found)[k];
     const fs::path file = candidate.url.toLocalFile().toStdString();
@@ -398,11 +389,9 @@ Task<Step> exportOne(AppModel& model, ExportRun& run, const RecoveryFragment& fr
       input.output = run.output;
       input.position = position;
       input.total = total;
-      auto rebuilding = parts.exportBraw
-                            ? parts.exportBraw(model, input, *timing)
-                            : exportBrawFragment(model, input.fragment, input.plan, input.selection, run.job,
-                                                 input.group, run.device, input.profileTemplate, input.workspace,
-                                                 input.destination, input.output, position, total, *timing);
+      input.job = run.job;
+      input.device = run.device;
+      auto rebuilding = parts.exportBraw(model, input, *timing);
       BrawExportResult rebuilt = co_await std::move(rebuilding);
       if (rebuilt.ok()) run.tally.add(rebuilt->sound, rebuilt->audioChunks);
       else failure = std::move(rebuilt).error();
@@ -427,8 +416,7 @@ Task<Step> exportBody(AppModel& model, ExportRun& run) {
   // 8. The destination and the workspace.
   const std::vector<fs::path> folders = {run.destination, run.workspace};
   for (const fs::path& folder : folders) {
-    auto validating = parts.validateDestination ? parts.validateDestination(model, folder)
-                                                : simpleValidateDestination(model, folder, true);
+    auto validating = parts.validateDestination(model, folder);
     StorageResult<void> valid = co_await std::move(validating);
     if (!valid.ok()) co_return storageFailure(std::move(valid).error());
   }
@@ -439,10 +427,9 @@ Task<Step> exportBody(AppModel& model, ExportRun& run) {
   if (!made.ok()) co_return made.error();
   progress.setOutput(QUrl::fromLocalFile(QString::fromStdString(run.output.string())));
   // 10-11. The group pages and the candidates, once.
-  auto loading = parts.loadGroupPages ? parts.loadGroupPages(model) : simpleLoadGroupPages(model);
+  auto loading = parts.loadGroupPages(model);
   co_await std::move(loading);
-  auto gathering = parts.templateCandidates ? parts.templateCandidates(model, run.device)
-                                            : simplePreviewParts(model).templateCandidates(model, run.device, true, false);
+  auto gathering = parts.templateCandidates(model, run.device);
   SimplePreviewStepResult<std::vector<QUrl>> candidates = co_await std::move(gathering);
   if (!candidates.ok()) co_return stepFailure(candidates.error());
   run.candidates = std::move(candidates).value();
@@ -521,12 +508,69 @@ std::string receipt(const std::string& scanID, const RecoveryFragment& fragment,
 
 }  // namespace FragmentExport
 
+namespace {
+
+// The parts with every empty one filled by the application's own, so that each call site finds
+// its slot filled.
+FragmentExportParts filled(FragmentExportParts parts) {
+  if (!parts.validateDestination) {
+    parts.validateDestination = [](AppModel& model, fs::path folder) {
+      return simpleValidateDestination(model, std::move(folder), true);
+    };
+  }
+  if (!parts.loadGroupPages) parts.loadGroupPages = [](AppModel& model) { return simpleLoadGroupPages(model); };
+  // The previews' parts are looked up at each call: they may be replaced after these.
+  if (!parts.templateCandidates) {
+    parts.templateCandidates = [](AppModel& model, PhysicalDeviceDescriptor device) {
+      return simplePreviewParts(model).templateCandidates(model, std::move(device), true, false);
+    };
+  }
+  if (!parts.matchingTemplates) {
+    parts.matchingTemplates = [](AppModel& model, Group group, std::vector<QUrl> candidates, int limit) {
+      return simplePreviewParts(model).matchingTemplates(model, std::move(group), std::move(candidates), limit);
+    };
+  }
+  if (!parts.freeSpace) parts.freeSpace = [](const fs::path& folder) { return freeSpace(folder); };
+  if (!parts.exportBraw) {
+    parts.exportBraw = [](AppModel& model, BrawFragmentExport input, StageTimings& timing) {
+      return exportBrawFragment(model, std::move(input.fragment), std::move(input.plan), std::move(input.selection),
+                                std::move(input.job), std::move(input.group), std::move(input.device),
+                                std::move(input.profileTemplate), std::move(input.workspace),
+                                std::move(input.destination), std::move(input.output), input.position, input.total,
+                                timing);
+    };
+  }
+  if (!parts.extractRecording) {
+    parts.extractRecording = [](AppModel& model, Job job, Group group, PhysicalDeviceDescriptor device) {
+      return simpleEnsureExtraction(model, std::move(job), std::move(group), std::move(device), std::nullopt, false,
+                                    std::nullopt, ExtractionMeasure());
+    };
+  }
+  if (!parts.pictureParts) parts.pictureParts = moviePicturePartsFor;
+  if (!parts.windowFrames) {
+    parts.windowFrames = [](const Group& group) { return SceneChunking::frames(group, FragmentExport::windowBudgetBytes); };
+  }
+  if (!parts.showFolder) parts.showFolder = [](const QUrl& folder) { QDesktopServices::openUrl(folder); };
+  if (!parts.chooseFolder) {
+    parts.chooseFolder = [](AppModel&) -> std::optional<fs::path> {
+      const std::unique_ptr<QFileDialog> dialog = fragmentExportDialog(QApplication::activeWindow());
+      if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().size() != 1) return std::nullopt;
+      return fs::path(dialog->selectedFiles().front().toStdString());
+    };
+  }
+  if (parts.digests == nullptr) parts.digests = &templateDigests();
+  return parts;
+}
+
+}  // namespace
+
 void installFragmentExportParts(AppModel& model, FragmentExportParts parts) {
-  model_parts::install(model, kPartsName, std::move(parts));
+  model_parts::install(model, kPartsName, filled(std::move(parts)));
 }
 
 const FragmentExportParts& fragmentExportParts(AppModel& model) {
-  return model_parts::installed<FragmentExportParts>(model, kPartsName, [](AppModel&) { return FragmentExportParts{}; });
+  return model_parts::installed<FragmentExportParts>(model, kPartsName,
+                                                     [](AppModel&) { return filled(FragmentExportParts{}); });
 }
 
 std::unique_ptr<QFileDialog> fragmentExportDialog(QWidget* parent) {
@@ -575,8 +619,7 @@ Task<void> exportFragments(AppModel& model, std::filesystem::path to) {
     progress.setMessage(text);
     const QUrl folder = QUrl::fromLocalFile(QString::fromStdString(run.output.string()));
     const FragmentExportParts& parts = fragmentExportParts(model);
-    if (parts.showFolder) parts.showFolder(folder);
-    else QDesktopServices::openUrl(folder);
+    parts.showFolder(folder);
   } else if (token.cancelled() || done.error().cancelled()) {
     progress.setMessage(localized(texts::stopped));
   } else {
@@ -589,14 +632,7 @@ void chooseFragmentExport(AppModel& model) {
   FragmentExportProgress& progress = model.fragmentExport();
   if (!model.fragmentSelection().selectionReady() || progress.running() || model.sceneAnalysis().running()) return;
   const FragmentExportParts& parts = fragmentExportParts(model);
-  std::optional<fs::path> folder;
-  if (parts.chooseFolder) {
-    folder = parts.chooseFolder(model);
-  } else {
-    const std::unique_ptr<QFileDialog> dialog = fragmentExportDialog(QApplication::activeWindow());
-    if (dialog->exec() == QDialog::Accepted && dialog->selectedFiles().size() == 1)
-      folder = fs::path(dialog->selectedFiles().front().toStdString());
-  }
+  const std::optional<fs::path> folder = parts.chooseFolder(model);
   if (!folder || folder->empty()) return;
   progress.task = start(&model, model.scheduler(), exportFragments(model, *folder));
 }

@@ -90,8 +90,9 @@ std::string receipt(const std::string& scanID, const RecoveryFragment& fragment,
                     const std::string& movieSha256);
 }  // namespace FragmentExport
 
-// What the export reaches outside itself. Empty ones are the application's own; tests put
-// scripts in their place (installFragmentExportParts).
+// What the export reaches outside itself. Tests put scripts in some places
+// (installFragmentExportParts); every one left empty is filled by the application's own, named
+// below, when the parts are installed.
 struct FragmentExportParts {
   using Group = helper_protocol::HelperPhysicalScanGroupSummary;
   using Job = helper_protocol::HelperPhysicalScanStatusResponse;
@@ -126,6 +127,7 @@ struct FragmentExportParts {
 };
 
 void installFragmentExportParts(AppModel& model, FragmentExportParts parts);
+// The installed parts, else the application's own; never an empty slot.
 const FragmentExportParts& fragmentExportParts(AppModel& model);
 
 // The folder chooser of the export: titled with chooserTitle, folders only, new folders

@@ -2,6 +2,8 @@
 // notes, notices and format block, and "Alles"/"Geen" through one batch of the fragment choice.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 
@@ -209,6 +211,30 @@ TEST(RebuiltGroup, APreviewOfNoPieceOpensNothingAndIsCleared) {
   c.model.fragmentSelection().setPreviewID(std::string("g99-f0-1"));
   EXPECT_FALSE(c.model.fragmentSelection().previewID());
   EXPECT_EQ(c.group->sheet(), nullptr);
+}
+
+// A recording still waiting opens its preview gallery, by a press on its row or by Enter; the
+// pieces' rows keep their own box and thumbnail.
+TEST(RebuiltGroup, AWaitingRecordingOpensItsGalleryByPressOrKey) {
+  Card c;
+  auto& view = c.group->rowsView();
+  c.group->resize(900, 1400);
+  c.group->show();
+  ASSERT_TRUE(serveUntil([&] { return view.viewport()->isVisible(); }));
+  const QModelIndex first = c.group->rowsModel().index(5);
+  ASSERT_EQ(c.group->rowsModel().kind(first.row()), BlackmagicRowsModel::Kind::waiting);
+  view.scrollTo(first);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(first).center());
+  EXPECT_EQ(c.model.simpleInspectGroupId(), std::optional<int>(9));
+
+  c.model.setSimpleInspectGroupId(std::nullopt);
+  const QModelIndex third = c.group->rowsModel().index(7);
+  emit view.activated(third);
+  EXPECT_EQ(c.model.simpleInspectGroupId(), std::optional<int>(7));
+  // A piece's row is not a recording's gallery.
+  c.model.setSimpleInspectGroupId(std::nullopt);
+  emit view.activated(c.group->rowsModel().index(3));
+  EXPECT_EQ(c.model.simpleInspectGroupId(), std::nullopt);
 }
 
 }  // namespace rebuilt_group_cases

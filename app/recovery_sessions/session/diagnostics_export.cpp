@@ -66,8 +66,8 @@ QString proposedDiagnosticsFileName() {
 }
 
 TaskHandle exportSimpleDiagnostics(AppModel& model) {
-  const auto& chooser = newJobFormParts(model).chooser;
-  if (!chooser) return {};
+  FileChooser* chooser = formChooser(model);
+  if (chooser == nullptr) return {};
   const std::optional<fs::path> file =
       chooser->chooseSaveLocation(localized("Diagnostiek bewaren"), proposedDiagnosticsFileName());
   if (!file || file->empty() || !file->has_filename()) return {};

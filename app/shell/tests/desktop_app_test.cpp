@@ -28,12 +28,28 @@
 #include "app/shell/application.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tests/desktop_start.h"
+#include "app/first_run/uninstall.h"
+#include "app/fragments/export/selection_export.h"
+#include "app/helper_client/source_ejection.h"
+#include "app/job_workflow/engine_jobs.h"
+#include "app/job_workflow/job_workflow_parts.h"
+#include "app/job_workflow/new_job_form.h"
+#include "app/previews/frame_sample_flow.h"
+#include "app/reference_profiles/reference_learning.h"
+#include "app/simple_previews/preview_queue.h"
+#include "app/simple_previews/preview_render.h"
+#include "app/simple_recovery/file_restore.h"
+#include "app/simple_recovery/group_extraction.h"
+#include "app/simple_recovery/recording_rebuild.h"
+#include "app/simple_recovery/reference_templates.h"
+#include "app/simple_recovery/restore_runs.h"
 #include "app/scene_preparation/scene_analysis.h"
 #include "app/scene_preparation/scene_preparation_run.h"
 #include "app/simple_recovery/search_parts.h"
 #include "build_paths.h"
 #include "platform/child_process.h"
 #include "platform/unique_fd.h"
+#include "support/aggregate_slots.h"
 #include "support/bundle_builders.h"
 #include "support/scratch_dir.h"
 #include "support/screenshots.h"
@@ -542,6 +558,41 @@ TEST(DesktopApp, TheApplicationsWiringFillsTheSlotsOfTheDiskList) {
   // Scene preparation finds its templates through the same search as the previews.
   EXPECT_TRUE(bool(app::scenePreparationParts(model).matchingTemplates));
   EXPECT_TRUE(bool(app::preparationRunParts(model).templateCandidates));
+}
+
+// What the running application calls it finds filled: the application's own wiring over the
+// system's parts leaves no slot of the model's operations or of any parts empty, so no choice,
+// check or step meets a missing piece that only a test would have filled.
+TEST(DesktopApp, TheApplicationsWiringLeavesNoSlotEmpty) {
+  app::MemorySettingsStore settings;
+  app::ManualScheduler scheduler;
+  app::AppModel model({settings, scheduler, app::MainBundle{}});
+  app::wireOperations(model);
+  std::map<std::string, std::vector<size_t>> empty = {
+      {"AppModel::Operations", app_test::emptySlots(model.operations())},
+      {"NewJobFormParts", app_test::emptySlots(app::newJobFormParts(model))},
+      {"FrameSampleParts", app_test::emptySlots(app::frameSampleParts(model))},
+      {"JobWorkflowParts", app_test::emptySlots(app::jobWorkflowParts(model))},
+      {"SimpleExtractionParts", app_test::emptySlots(app::simpleExtractionParts(model))},
+      {"SimpleRestoreRunParts", app_test::emptySlots(app::simpleRestoreRunParts(model))},
+      {"SimpleTemplateParts", app_test::emptySlots(app::simpleTemplateParts(model))},
+      {"SimpleFileRestoreParts", app_test::emptySlots(app::simpleFileRestoreParts(model))},
+      {"SimpleRebuildParts", app_test::emptySlots(app::simpleRebuildParts(model))},
+      {"SimpleSearchParts", app_test::emptySlots(app::simpleSearchParts(model))},
+      {"ReferenceLearningParts", app_test::emptySlots(app::referenceLearningParts(model))},
+      {"SourceEjectionParts", app_test::emptySlots(app::sourceEjectionParts(model))},
+      {"ScenePreparationParts", app_test::emptySlots(app::scenePreparationParts(model))},
+      {"PreparationRunParts", app_test::emptySlots(app::preparationRunParts(model))},
+      {"FragmentExportParts", app_test::emptySlots(app::fragmentExportParts(model))},
+      {"UninstallParts", app_test::emptySlots(app::uninstallParts(model))},
+      {"SimplePreviewQueueParts", app_test::emptySlots(app::simplePreviewQueueParts(model))},
+      {"SimplePreviewParts", app_test::emptySlots(app::simplePreviewParts(model))},
+  };
+  // A duration beside its one slot keeps this struct from being counted.
+  if (!app::engineJobParts(model).backingDisks) empty["EngineJobParts"].push_back(0);
+  for (const auto& [parts, places] : empty) {
+    for (const size_t place : places) ADD_FAILURE() << parts << ": member " << place << " (from 0) is empty";
+  }
 }
 
 }  // namespace desktop_app_cases

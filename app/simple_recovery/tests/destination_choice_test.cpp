@@ -108,6 +108,19 @@ TEST(SimpleDestinationChoice, TheDestinationStepAsksOnlyWithoutADestinationAndAC
   EXPECT_EQ(x.panel->titles.size(), 2u);
 }
 
+// A restore asked for where no folder can be chosen at all says so, where a cancelled panel
+// stays quiet: the user pressed the button and must not be left without a word.
+TEST(SimpleDestinationChoice, ADestinationThatCannotBeChosenIsSaidSo) {
+  DestinationFixture x;
+  auto& model = *x.t.f.model;
+  app::NewJobFormParts parts = app::newJobFormParts(model);
+  parts.chooser = nullptr;
+  app::installNewJobFormParts(model, std::move(parts));
+  EXPECT_EQ(app::simpleDestinationStep(model), std::nullopt);
+  EXPECT_EQ(model.globalError(), app::localized(app::noChooserMessage));
+  EXPECT_FALSE(model.simpleDestinationURL());
+}
+
 }  // namespace destination_choice_cases
 }  // namespace
 }  // namespace app_test
