@@ -1941,6 +1941,10 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep-Hilfe</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Weitere Menüs</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3440,6 +3444,10 @@
         <source>Gekozen</source>
         <translation>Gewählt</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Gefundene Videogruppen</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4370,6 +4378,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Scan löschen…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Weitere Schaltflächen</translation>
     </message>
 </context>
 <context>

@@ -1941,6 +1941,10 @@
         <source>Reelkeep Help</source>
         <translation>Help for Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>More menus</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3440,6 +3444,10 @@
         <source>Gekozen</source>
         <translation>Chosen</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Video groups found</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4370,6 +4378,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Delete scan…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>More buttons</translation>
     </message>
 </context>
 <context>

@@ -1941,6 +1941,10 @@
         <source>Reelkeep Help</source>
         <translation>Bantuan Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Menu lainnya</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3440,6 +3444,10 @@
         <source>Gekozen</source>
         <translation>Dipilih</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Grup video ditemukan</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4370,6 +4378,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Hapus pemindaian…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Tombol lainnya</translation>
     </message>
 </context>
 <context>

@@ -1941,6 +1941,10 @@
         <source>Reelkeep Help</source>
         <translation>Справка Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Другие меню</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3440,6 +3444,10 @@
         <source>Gekozen</source>
         <translation>Выбрано</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Найденные группы видео</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4370,6 +4378,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Удалить сканирование…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Другие кнопки</translation>
     </message>
 </context>
 <context>

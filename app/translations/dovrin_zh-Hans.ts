@@ -1941,6 +1941,10 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep 帮助</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>更多菜单</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3440,6 +3444,10 @@
         <source>Gekozen</source>
         <translation>已选择</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>找到的视频分组</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4370,6 +4378,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>删除扫描…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>更多按钮</translation>
     </message>
 </context>
 <context>
