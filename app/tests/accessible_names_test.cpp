@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -529,6 +530,20 @@ TEST(AccessibleNames, TheWalkFindsThePressableControlsThatHaveNoName) {
   const std::vector<std::string> found = unnamedPressables(window);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found.front(), R"(QToolButton "eject" in QWidget "holder" < QWidget "window")");
+
+  // Over all the application's windows, each once: a window of its own, and the dialog a window
+  // owns with its owner.
+  QWidget alone;
+  alone.setObjectName(QStringLiteral("alone"));
+  toolButton(alone, "eject", nullptr);
+  auto* dialog = new QWidget(&alone, Qt::Dialog);
+  dialog->setObjectName(QStringLiteral("dialog"));
+  toolButton(*dialog, "more", nullptr);
+  alone.show();
+  dialog->show();
+  const std::vector<std::string> everywhere = unnamedPressablesInAllWindows();
+  for (const char* control : {R"(QToolButton "eject" in QWidget "alone")", R"(QToolButton "more" in QWidget "dialog" < QWidget "alone")"})
+    EXPECT_EQ(std::count(everywhere.begin(), everywhere.end(), std::string(control)), 1) << control;
 }
 
 // Walks the windows in each case that is walked where `onDisplay` says.
