@@ -36,6 +36,7 @@
 #include "app/job_views/file_selection_row.h"
 #include "app/job_views/physical_device_row.h"
 #include "app/job_views/physical_scan_job_view.h"
+#include "app/job_views/recovery_steps_view.h"
 #include "app/recovery_lists/recovery_list_view.h"
 #include "app/recovery_lists/search_progress_card.h"
 #include "app/simple_views/steps/disk_step.h"
@@ -406,7 +407,10 @@ const std::vector<Case>& cases() {
          d.model().setRestoringJobId(QStringLiteral("job-a"));
          d.model().setPreviewRenderingJobId(QStringLiteral("job-a"));
          d.model().setExtractingJobId(QStringLiteral("job-a"));
-       }, shows<app::DiagnosisSummaryView>},
+         QCoreApplication::processEvents();
+         for (auto* detail : widgetsOf<app::JobDetailView>(*d.window))
+           if (detail->summary()) detail->summary()->technicalToggle().click();
+       }, shows<app::RecoveryStepsView>},
       {"the error alert", [](Desktop& d) { d.model().setGlobalError(QStringLiteral("Jobs konden niet worden geladen")); }, [](Desktop& d) { auto* box = d.window->findChild<QMessageBox*>(); return box && box->isVisible(); }},
       {"the settings window", [](Desktop& d) { d.helperReady(); }, [](Desktop&) { return true; }, "settings"},
       {"the about window", [](Desktop&) {}, [](Desktop&) { return true; }, "about"},
