@@ -379,7 +379,13 @@ const std::vector<Case>& cases() {
          d.model().setSourceSelection(app::NewJobSourceSelection::physicalDevice);
          d.model().setIsDiscoveringPhysicalDevices(true);
          d.model().setIsStartingPhysicalScan(true);
-       }, shows<app::PhysicalDeviceRow>},
+         scan_views::Status done = scan_views::completedJob("scan-9", 3);
+         done.physicalDeviceIdentitySha256 = kSearchDisk;
+         d.model().setPhysicalScanJobs({done});
+         d.model().setPhysicalExtractions({scan_views::extraction("scan-9", "ex-1", 2, true)});
+         d.model().setReferenceURL(QUrl::fromLocalFile(QStringLiteral("/clips/A001_C001.braw")));
+         d.model().setRestoringPhysicalExtractionId(QStringLiteral("ex-1"));
+       }, shows<app::PhysicalExtractionCard>},
       {"the advanced mode's new diagnosis of a file", [](Desktop& d) {
          d.model().setAdvancedMode(true);
          d.model().setSourceSelection(app::NewJobSourceSelection::forensicImage);
