@@ -207,6 +207,8 @@ void DiagnosisRestoreSection::refresh() {
   // While it runs here the button shows only its indicator.
   const QString restoreTitle = restoringHere ? QString() : localized("Herstel geselecteerde video");
   if (restore_->text() != restoreTitle) restore_->setText(restoreTitle);
+  // The indicator takes the label's place on screen; a screen reader still names the button.
+  restore_->setAccessibleName(restoringHere ? localized("Herstel geselecteerde video") : QString());
   restore_->setIcon(restoringHere ? QIcon() : reelkeepSymbol(QStringLiteral("wand.and.stars")));
   restore_->setMinimumWidth(restoringHere ? 120 : 0);
   enable(*restore_, !restoringAny && hasChoice && status.phase != RecoveryWorkflowPhase::validationFailed);
@@ -224,6 +226,7 @@ void DiagnosisRestoreSection::refresh() {
   setShown(*previewProgress_, renderingHere);
   const QString previewTitle = renderingHere ? QString() : localized("Maak watermerkpreview");
   if (preview_->text() != previewTitle) preview_->setText(previewTitle);
+  preview_->setAccessibleName(renderingHere ? localized("Maak watermerkpreview") : QString());
   preview_->setIcon(renderingHere ? QIcon() : reelkeepSymbol(QStringLiteral("play.rectangle")));
   preview_->setMinimumWidth(renderingHere ? 120 : 0);
   enable(*preview_, !model_.previewRenderingJobId().has_value());

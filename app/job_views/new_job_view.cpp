@@ -301,16 +301,13 @@ void NewJobView::followForm() {
 void NewJobView::followBusy() {
   const bool busy = model_.isCreating() || model_.isStartingPhysicalScan();
   startProgress_->setVisible(busy);
-  if (busy) {
-    start_->setText(QString());
-    start_->setIcon(QIcon());
-  } else if (model_.sourceSelection() == NewJobSourceSelection::physicalDevice) {
-    start_->setText(localized("Start veilige scan"));
-    start_->setIcon(reelkeepSymbol(QStringLiteral("externaldrive")));
-  } else {
-    start_->setText(localized("Scan bron"));
-    start_->setIcon(reelkeepSymbol(QStringLiteral("magnifyingglass")));
-  }
+  const bool disk = model_.sourceSelection() == NewJobSourceSelection::physicalDevice;
+  const QString title = disk ? localized("Start veilige scan") : localized("Scan bron");
+  // While busy the indicator takes the label's place on screen; a screen reader still names the
+  // button by its label.
+  start_->setAccessibleName(busy ? title : QString());
+  start_->setText(busy ? QString() : title);
+  start_->setIcon(busy ? QIcon() : reelkeepSymbol(disk ? QStringLiteral("externaldrive") : QStringLiteral("magnifyingglass")));
   start_->setEnabled(startBlock(model_) == StartBlock::none);
 }
 

@@ -165,9 +165,12 @@ void PhysicalDeviceSelectionView::refreshDevices() {
   refresh_->findChild<QProgressBar*>(QStringLiteral("discovery-progress"))->setVisible(discovering);
   if (discovering) {
     refresh_->setMinimumWidth(refresh_->sizeHint().width());
+    // The indicator takes the label's place on screen; a screen reader still names the button.
+    refresh_->setAccessibleName(localized("Vernieuw"));
     refresh_->setText(QString());
     refresh_->setIcon(QIcon());
   } else {
+    refresh_->setAccessibleName(QString());
     refresh_->setText(localized("Vernieuw"));
     refresh_->setIcon(reelkeepSymbol(QStringLiteral("arrow.clockwise")));
   }

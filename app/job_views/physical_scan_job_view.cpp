@@ -101,6 +101,8 @@ QFont groupDetailFont() { return ReelkeepFont::ui(10.5); }
 
 PhysicalGroupList::PhysicalGroupList(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("physical-group-list"));
+  // The rows and their buttons are painted; the list is what a screen reader meets and names.
+  setAccessibleName(localized("Gevonden videogroepen"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFocusPolicy(Qt::StrongFocus);
 }
@@ -344,9 +346,12 @@ void PhysicalExtractionCard::display(const helper_protocol::HelperPhysicalExtrac
   rebuild_->findChild<QProgressBar*>(QStringLiteral("rebuild-progress"))->setVisible(busy);
   if (busy && !rebuild_->text().isEmpty()) {
     rebuild_->setMinimumWidth(rebuild_->sizeHint().width());
+    // The indicator takes the label's place on screen; a screen reader still names the button.
+    rebuild_->setAccessibleName(rebuild_->text());
     rebuild_->setText(QString());
     rebuild_->setIcon(QIcon());
   } else if (!busy && rebuild_->text().isEmpty()) {
+    rebuild_->setAccessibleName(QString());
     rebuild_->setText(localized("Maak BRAW + preview"));
     rebuild_->setIcon(reelkeepSymbol(QStringLiteral("wand.and.stars")));
   }

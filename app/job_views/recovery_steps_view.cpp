@@ -123,6 +123,8 @@ void showRunning(QPushButton& button, QProgressBar& busy, bool running) {
   setShown(busy, running);
   const QString title = running ? QString() : button.property("title").toString();
   if (button.text() == title) return;
+  // The indicator takes the label's place on screen; a screen reader still names the button.
+  button.setAccessibleName(running ? button.property("title").toString() : QString());
   button.setText(title);
   button.setIcon(running ? QIcon() : reelkeepSymbol(button.property("symbol").toString()));
   button.setMinimumWidth(running ? 120 : 0);

@@ -158,6 +158,11 @@ void FrameSampleButton::paint(QPainter& painter, const QRect& rect, const FrameS
   painter.restore();
 }
 
+QString FrameSampleButton::spokenName(const Localization& texts) const {
+  if (offersButton()) return buttonTitle(texts);
+  return busy() ? busyText(texts) : QString();
+}
+
 bool FrameSampleButton::hit(const QRect& rect, const QPoint& at, const Localization& texts) const {
   return offersButton() && buttonRect(rect, texts).contains(at);
 }
@@ -245,6 +250,7 @@ FrameSampleButtonView::FrameSampleButtonView(const Localization& texts, QWidget*
     : QWidget(parent), texts_(texts) {
   setMouseTracking(true);
   setLayoutDirection(texts.direction());
+  setAccessibleName(painter().spokenName(texts_));
   busy_.setInterval(FrameSampleButton::busyInterval);
   connect(&busy_, &QTimer::timeout, this, [this] {
     ++tick_;
@@ -258,6 +264,7 @@ FrameSampleButton FrameSampleButtonView::painter() const {
 
 void FrameSampleButtonView::setState(std::optional<FrameSamples::State> state) {
   state_ = std::move(state);
+  setAccessibleName(painter().spokenName(texts_));
   if (painter().busy()) {
     busy_.start();
   } else {

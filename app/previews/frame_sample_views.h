@@ -59,6 +59,8 @@ class FrameSampleButton {
   bool press(const QRect& rect, const QPoint& at, const Localization& texts = Localization::shared()) const;
   // Loading: the indicator turns, so the delegate keeps repainting.
   bool busy() const;
+  // What a screen reader says of it: the button's title, the busy line, or nothing once shown.
+  QString spokenName(const Localization& texts = Localization::shared()) const;
 
  private:
   bool offersButton() const;

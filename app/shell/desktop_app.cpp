@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 
 #include "app/design/components.h"
 #include "app/shell/main_window.h"
@@ -132,6 +133,9 @@ void DovrinDesktopApp::startBootstrap() {
 void DovrinDesktopApp::addMenus(MainWindow& window) {
   const Localization& texts = services_.texts;
   QMenuBar* bar = window.menuBar();
+  // Qt's own button for the menus that no longer fit a narrow window has no name of its own.
+  if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+    more->setAccessibleName(texts.text(DOVRIN_TEXT("Meer menu’s")));
   auto add = [&window](QMenu* menu, const QString& title, const QKeySequence& shortcut, const QString& name,
                        auto&& action) {
     QAction* item = menu->addAction(title);

@@ -105,6 +105,9 @@ RecoveryToolbar::RecoveryToolbar(AppModel& model, RecoveryToolbarActions actions
   // The wizard's actions live here only, so the window's context menu offers no way to hide it.
   toggleViewAction()->setVisible(false);
   setIconSize(QSize(16, 16));
+  // Qt's own button for the actions that no longer fit a narrow window has no name of its own.
+  if (auto* rest = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    rest->setAccessibleName(localized("Meer knoppen"));
 
   addWidget(new ReelkeepMark(24, this));
   // A widget placed on a tool bar is shown and hidden through its action only, so the badge,

@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>تعليمات Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>مزيد من القوائم</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>مُختار</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>مجموعات الفيديو التي عُثر عليها</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>حذف الفحص…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>مزيد من الأزرار</translation>
     </message>
 </context>
 <context>

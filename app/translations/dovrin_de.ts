@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep-Hilfe</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Weitere Menüs</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>Gewählt</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Gefundene Videogruppen</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Scan löschen…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Weitere Schaltflächen</translation>
     </message>
 </context>
 <context>

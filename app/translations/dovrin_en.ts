@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Help for Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>More menus</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>Chosen</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Video groups found</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Delete scan…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>More buttons</translation>
     </message>
 </context>
 <context>

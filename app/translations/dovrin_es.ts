@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Ayuda de Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Más menús</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>Elegido</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Grupos de vídeo encontrados</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Eliminar escaneo…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Más botones</translation>
     </message>
 </context>
 <context>

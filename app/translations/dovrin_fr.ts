@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Aide de Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Autres menus</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>Choisi</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Groupes vidéo trouvés</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Supprimer l’analyse…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Autres boutons</translation>
     </message>
 </context>
 <context>

@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Bantuan Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Menu lainnya</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>Dipilih</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Grup video ditemukan</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Hapus pemindaian…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Tombol lainnya</translation>
     </message>
 </context>
 <context>

@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep ヘルプ</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>その他のメニュー</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>選択済み</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>見つかったビデオグループ</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>スキャンを削除…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>その他のボタン</translation>
     </message>
 </context>
 <context>

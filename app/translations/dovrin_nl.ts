@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep Help</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Meer menu’s</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>Gekozen</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Gevonden videogroepen</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Scan verwijderen…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Meer knoppen</translation>
     </message>
 </context>
 <context>

@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Ajuda do Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Mais menus</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>Escolhido</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Grupos de vídeo encontrados</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Eliminar análise…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Mais botões</translation>
     </message>
 </context>
 <context>

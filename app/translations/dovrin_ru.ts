@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Справка Reelkeep</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>Другие меню</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>Выбрано</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Найденные группы видео</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>Удалить сканирование…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>Другие кнопки</translation>
     </message>
 </context>
 <context>

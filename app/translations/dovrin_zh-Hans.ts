@@ -1945,6 +1945,10 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep 帮助</translation>
     </message>
+    <message>
+        <source>Meer menu’s</source>
+        <translation>更多菜单</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>
@@ -3444,6 +3448,10 @@
         <source>Gekozen</source>
         <translation>已选择</translation>
     </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>找到的视频分组</translation>
+    </message>
 </context>
 <context>
     <name>app::PhysicalScanJobView</name>
@@ -4374,6 +4382,10 @@
     <message>
         <source>Scan verwijderen…</source>
         <translation>删除扫描…</translation>
+    </message>
+    <message>
+        <source>Meer knoppen</source>
+        <translation>更多按钮</translation>
     </message>
 </context>
 <context>

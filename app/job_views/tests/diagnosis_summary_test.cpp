@@ -19,6 +19,7 @@
 #include "app/job_views/diagnosis_summary_view.h"
 #include "app/model/app_model.h"
 #include "diagnosis_summaries.h"
+#include "no_preview_files.h"
 #include "support/stall_probe.h"
 #include "support/task_runs.h"
 
@@ -30,20 +31,13 @@ using app::DiagnosisGroupListModel;
 using app::localized;
 using namespace diagnosis;
 
-// Files that are never there: the player shows its placeholder and reads nothing.
-class NoFiles : public app::PreviewPictureFiles {
- public:
-  std::optional<Identity> look(const std::string&) override { return std::nullopt; }
-  QImage decode(const std::string&) override { return {}; }
-};
-
 struct Page {
   explicit Page(const app::DiagnosisReportSummary& summary, std::optional<int> chosen = std::nullopt) {
     model.setDiagnosisSummaries({{QStringLiteral("job-a"), summary}});
     if (chosen) model.setSelectedRecoveryGroups({{QStringLiteral("job-a"), *chosen}});
     view = std::make_unique<app::DiagnosisSummaryView>(
         model, job, summary, [this](const std::filesystem::path& item) { revealed.push_back(item); },
-        std::make_shared<NoFiles>());
+        std::make_shared<NoPreviewFiles>());
     view->resize(720, 1400);
   }
 
@@ -264,7 +258,7 @@ TEST(DiagnosisGroupList, ThirtyThousandGroupsShowAndAChoiceKeepsTheWindowServing
   // From here the window makes the summary's view and serves a choice.
   StallProbe probe;
   page.view = std::make_unique<app::DiagnosisSummaryView>(page.model, page.job, summary, app::Reveal(),
-                                                          std::make_shared<NoFiles>());
+                                                          std::make_shared<NoPreviewFiles>());
   page.view->resize(720, 1400);
   page.view->show();
   QApplication::processEvents();

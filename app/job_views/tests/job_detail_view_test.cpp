@@ -22,6 +22,7 @@
 #include "app/job_views/job_detail_view.h"
 #include "app/model/app_model.h"
 #include "diagnosis_summaries.h"
+#include "no_preview_files.h"
 
 namespace app_test {
 namespace {
@@ -29,12 +30,6 @@ namespace job_detail_view_cases {
 
 using app::LocalJobState;
 using app::localized;
-
-class NoFiles : public app::PreviewPictureFiles {
- public:
-  std::optional<Identity> look(const std::string&) override { return std::nullopt; }
-  QImage decode(const std::string&) override { return {}; }
-};
 
 app::LocalJobStatusReport job(LocalJobState state, uint32_t basisPoints = 2'500) {
   app::LocalJobStatusReport report = diagnosis::finishedJob("job-a");
@@ -63,7 +58,7 @@ struct Page {
     model.setJobs({shown});
     view = std::make_unique<app::JobDetailView>(
         model, QStringLiteral("job-a"), [this](const std::filesystem::path& item) { revealed.push_back(item); },
-        std::make_shared<NoFiles>(), [this](app::AppModel&, app::LocalJobStatusReport job) -> app::Task<void> {
+        std::make_shared<NoPreviewFiles>(), [this](app::AppModel&, app::LocalJobStatusReport job) -> app::Task<void> {
           loads.push_back(job.snapshot.result ? job.snapshot.result->sha256 : std::string("none"));
           co_return;
         });

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/core/task_scheduler.h"
+#include "app/first_run/view/tests/quiet_support_actions.h"
 #include "app/shell/application.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tests/desktop_start.h"
@@ -65,20 +66,6 @@ struct Item {
   QKeySequence shortcut;
 };
 
-app::SupportViewActions quietActions() {
-  app::SupportViewActions actions;
-  actions.chooseWorkspace = [](app::AppModel&) {};
-  actions.reveal = [](const std::filesystem::path&) {};
-  auto nothing = [](app::AppModel&) -> app::Task<void> { co_return; };
-  actions.registerHelper = nothing;
-  actions.approve = nothing;
-  actions.refresh = nothing;
-  actions.open = [](const QUrl&) {};
-  actions.banner = app::FirstRunActions{};
-  actions.banner.probeDiskAccess = [] { return true; };
-  return actions;
-}
-
 // The application over a memory store, with the operations the windows start counted; the
 // start-up sequence and the job refresh stay suspended until `release` is called.
 struct Desktop {
@@ -96,7 +83,7 @@ struct Desktop {
               sources.installedRuntimeVersion = [] { return std::optional<std::string>(); };
               return sources;
             },
-        .actions = quietActions,
+        .actions = quietSupportActions,
         .updatesConfigured = updatesConfigured,
         .wire =
             [this](app::AppModel& model) {

@@ -1,5 +1,5 @@
-// The helper's replies as a guided search of one disk leaves them, for tests of the findings
-// page: a scan, a file catalog and a carve of `kSearchDisk` in a given state. Plain values,
+// The disk list's disk and the helper's replies as a guided search of it leaves them, for tests
+// of the findings page: the disk, a scan, a file catalog and a carve of `kSearchDisk` in a given state. Plain values,
 // header only; put them into the model with setPhysicalScanJobs, setSimpleCatalog and
 // setSimpleCarve after choosing the disk (setSelectedPhysicalDeviceIdentity(searchDisk())).
 #pragma once
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/engine_client/documents/physical_devices.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/scan_messages.h"
@@ -17,6 +18,18 @@ namespace app_test {
 
 inline const std::string kSearchDisk(64, 'a');
 inline QString searchDisk() { return QString::fromStdString(kSearchDisk); }
+
+// The disk as the disk list shows it: "CARD" of 64 GB at /dev/sdb.
+inline app::PhysicalDeviceDescriptor searchCard() {
+  app::PhysicalDeviceDescriptor disk;
+  disk.identitySchema = 1;
+  disk.identitySha256 = kSearchDisk;
+  disk.deviceIdentifier = "sdb";
+  disk.blockDevicePath = "/dev/sdb";
+  disk.mediaName = "CARD";
+  disk.sizeBytes = 64'000'000'000;
+  return disk;
+}
 
 // Scan "scan-1" of the disk in `state` and `phase`, at `basisPoints`.
 inline helper_protocol::HelperPhysicalScanStatusResponse searchScan(std::string state, int64_t basisPoints = 5'000,

@@ -91,14 +91,7 @@ struct WizardPage {
 
   // The chosen disk, listed as "CARD" of 64 GB.
   void chooseListedDisk() {
-    app::PhysicalDeviceDescriptor disk;
-    disk.identitySchema = 1;
-    disk.identitySha256 = kSearchDisk;
-    disk.deviceIdentifier = "sdb";
-    disk.blockDevicePath = "/dev/sdb";
-    disk.mediaName = "CARD";
-    disk.sizeBytes = 64'000'000'000;
-    model.setPhysicalDevices({disk});
+    model.setPhysicalDevices({searchCard()});
     model.setSelectedPhysicalDeviceIdentity(searchDisk());
   }
   // A search of the chosen disk in `state`: the findings page.
