@@ -321,10 +321,13 @@ CameraMovie append_camera_movie(braw_builder::Image& image, uint64_t count,
   }
   layout.chunk_offsets = {m.first_frame - m.start};
   layout.samples_per_chunk = {static_cast<uint32_t>(count)};
+  // The rate the frames' own metadata names (srte 24000/1001).
+  layout.sample_delta = 1001;
   TrackSpec video;
   video.sample_entries = {visual_entry("brxq", width, height)};
   video.tables = chunk_tables(layout);
-  video.media_header = mdhd(25, count);
+  const uint64_t duration = count * 1001;
+  video.media_header = mdhd(24000, duration, duration > UINT32_MAX ? 1 : 0);
   video.display = std::make_pair(uint32_t{width} << 16, uint32_t{height} << 16);
   braw_builder::append_bytes(image, movie_atom({track(video)}));
   m.end = image.bytes.size();

@@ -32,7 +32,7 @@ std::vector<Recording> recordings();
 
 // One recording as a camera writes a clip into a file of its own: ftyp, wide, an mdat over its
 // `frameCount` frames `width` pictures wide (each showing its number in the clip, from
-// `firstNumber`), the frames, and the moov that indexes them at 25 frames a second.
+// `firstNumber`), the frames, and the moov that indexes them at the frames' own rate.
 Recording cameraFile(std::u16string name, bool deleted, size_t frameCount, uint16_t width = 64,
                      uint64_t firstNumber = 0);
 
