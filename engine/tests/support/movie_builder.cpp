@@ -328,8 +328,12 @@ CameraMovie append_camera_movie(braw_builder::Image& image, uint64_t count,
   video.tables = chunk_tables(layout);
   const uint64_t duration = count * 1001;
   video.media_header = mdhd(24000, duration, duration > UINT32_MAX ? 1 : 0);
-  video.display = std::make_pair(uint32_t{width} << 16, uint32_t{height} << 16);
-  braw_builder::append_bytes(image, movie_atom({track(video)}));
+  // The movie's clock in milliseconds, as the header and the edit list give it.
+  const auto movie_duration = static_cast<uint32_t>(std::min<uint64_t>(duration / 24, UINT32_MAX));
+  video.track_header = tkhd(1, movie_duration, width, height);
+  video.track_children = {edts({{movie_duration, 0}})};
+  braw_builder::append_bytes(
+      image, container("moov", {mvhd(1000, movie_duration, 2), track(video), mdta_meta(identity_items())}));
   m.end = image.bytes.size();
   return m;
 }

@@ -197,8 +197,9 @@ struct Movie {
 Movie braw_movie(const BrawMovieSpec& spec);
 
 // One recording laid as a camera writes a clip into its own file: ftyp "qt  ", wide, one mdat
-// over every frame, the frames, then the moov that indexes them (a video track at the rate the
-// frames' metadata names, 24000/1001 a second, the frames in one chunk). Appended to `image` in place, so that a long recording is
+// over every frame, the frames, then the moov that indexes them (a movie header, a video track at
+// the rate the frames' metadata names, 24000/1001 a second, with the frames in one chunk, and the
+// recording-identity metadata). Appended to `image` in place, so that a long recording is
 // held once; `frame_of(k)` gives frame k. Offsets are in `image`.
 struct CameraMovie {
   uint64_t start = 0;        // the ftyp atom
