@@ -24,6 +24,7 @@ using Wanted = bool (*)(const std::string& lowerExtension);
 struct Walk {
   Wanted wanted;
   size_t limit;
+  int64_t largerThan;  // files of this size or smaller are passed over
   std::vector<fs::path> found;
 
   bool full() const { return found.size() >= limit; }
@@ -47,7 +48,7 @@ struct Walk {
       struct stat status {};
       if (::fstatat(::dirfd(dir.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (S_ISREG(status.st_mode)) {
-        if (wantedName && status.st_size > simpleReferenceMinimumBytes) found.push_back(folder / name);
+        if (wantedName && status.st_size > largerThan) found.push_back(folder / name);
       } else if (S_ISDIR(status.st_mode) && mayEnter) {
         platform::UniqueFd child(
             ::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
@@ -78,13 +79,13 @@ bool isReferenceFile(const std::string& extension) {
 }  // namespace
 
 std::vector<fs::path> simpleHealthyCandidates(const std::vector<fs::path>& roots) {
-  Walk walk{isBraw, simpleHealthyCandidateLimit, {}};
+  Walk walk{isBraw, simpleHealthyCandidateLimit, 0, {}};
   for (const fs::path& root : roots) walk.root(root);
   return walk.sorted();
 }
 
 std::vector<fs::path> simpleReferenceFiles(const fs::path& folder) {
-  Walk walk{isReferenceFile, simpleReferenceFileLimit, {}};
+  Walk walk{isReferenceFile, simpleReferenceFileLimit, simpleReferenceMinimumBytes, {}};
   walk.root(folder);
   return walk.sorted();
 }

@@ -947,6 +947,39 @@ TEST(ScanDevice, LoopDeviceThroughTheProgram) {
   EXPECT_EQ(file_sha256(image), before);
 }
 
+// A generated card of one camera's recordings, each written into its own file: the frames of
+// neighbouring recordings look alike and lie a cluster apart, so only each file's own atoms
+// part them. Every recording is then a group of its own, started at its container.
+TEST(ScanDevice, GeneratedRecordingsOfOneCameraAreGroupsOfTheirOwn) {
+  struct Case {
+    uint64_t recordings;
+    uint64_t frames;
+  };
+  for (const Case c : {Case{3, 96}, Case{4, 2}}) {
+    SCOPED_TRACE(std::to_string(c.recordings) + " x " + std::to_string(c.frames));
+    ScratchDir dir;
+    const std::string image = dir.file("card.img");
+    ASSERT_TRUE(run_tool({DOVRIN_SAMPLE_IMAGE_BINARY, image, "--recordings", std::to_string(c.recordings),
+                          "--frames-per-recording", std::to_string(c.frames)}));
+    std::string why;
+    auto loop = LoopDevice::attach(image, why);
+    if (!loop) GTEST_SKIP() << why;
+    ScratchDir out;
+    auto run = test_support::run_engine(scan_command(loop->path(), fs::file_size(image), out, "report.json"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json::Value report = parse_file(out.file("report.json"));
+    EXPECT_EQ(u64_at(report, {"container_boundaries", "boundary_count"}), c.recordings);
+    ASSERT_EQ(u64_at(report, {"grouping", "group_count"}), c.recordings);
+    const auto& groups = *at(report, {"grouping", "groups"}).as_array();
+    for (size_t k = 0; k < groups.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(u64_at(groups[k], {"frame_count"}), c.frames);
+      EXPECT_EQ(u64_at(groups[k], {"first_candidate_index"}), k * c.frames);
+      EXPECT_EQ(text_at(groups[k], {"start_reason"}), k == 0 ? "first_validated_candidate" : "validated_container_boundary");
+    }
+  }
+}
+
 TEST(ScanDevice, ProgramRefusesARegularFile) {
   ScratchDir dir;
   const std::string image = sample_card(dir, 8);

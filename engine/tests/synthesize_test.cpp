@@ -259,6 +259,21 @@ std::vector<uint8_t> table_frame(uint32_t seed, bool foreign) {
 
 // Pictures 1 to 3 carry a broken picture table among healthy ones: each gets the table of the
 // nearest healthy picture back, and only those bytes change.
+// A clip as a camera writes it into its own file (the sample card's and the helper tests'
+// recordings) serves as the template of frames of its geometry, and its rate is the output's.
+TEST(SynthesisCore, AClipWrittenAsACameraWritesItIsATemplate) {
+  bb::Image clip;
+  mb::append_camera_movie(clip, 4, [](uint64_t) { return bb::FrameSpec{}; });
+  Inputs in(pack_of(3), clip.bytes);
+  auto r = synthesize::synthesize_profile_assisted_core(in.pack, in.templ, std::nullopt, in.out(), options());
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  const ReadBack back = read_back(in.out());
+  const auto* video = back.track("vide");
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->media_timescale, 24000u);
+  EXPECT_EQ(video->timing_runs, (std::vector<sample_table::TimingRun>{{3, 1001}}));
+}
+
 TEST(SynthesisCore, BrokenPictureTablesAreRestored) {
   bb::Image image;
   for (uint32_t k = 0; k < 5; ++k) bb::append_bytes(image, table_frame(k + 1, k >= 1 && k <= 3));

@@ -10,10 +10,13 @@
 // third without padding (and without its movie header).
 //
 // For benchmarks and people who need a large card: --recordings N with --frames-per-recording M
-// lays N recordings of M frames each (every other one deleted, every fourth beginning with a
-// movie header) with pictures --frame-width pixels wide, and --seed S picks each recording's
-// first frame number and the noise, so that one seed always gives the same bytes. The volume
-// grows to hold them (and the image with it, when --size-mib leaves too little room).
+// lays N recordings of M frames each (every other one deleted) with pictures --frame-width pixels
+// wide, each written as a camera writes a clip into its own file: ftyp, wide, an mdat over its
+// frames, the frames and the moov that indexes them. Recordings of one camera look alike frame by
+// frame, so where one file ends and the next begins is known from those atoms alone. --seed S
+// picks each recording's first frame number and the noise, so that one seed always gives the
+// same bytes. The volume grows to hold them (and the image with it, when --size-mib leaves too
+// little room).
 //
 // Usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound]
 //            [--recordings N --frames-per-recording M [--frame-width W] [--seed S]]
@@ -32,6 +35,7 @@
 
 #include "support/braw_builder.h"
 #include "support/exfat_image_builder.h"
+#include "support/movie_builder.h"
 #include "support/sound_recording.h"
 
 namespace {
@@ -57,14 +61,14 @@ struct Recording {
 enum class Sound { none, padded, unpadded };
 
 Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t width, bool movie_start,
-                    Sound sound = Sound::none, uint64_t first_number = 0) {
+                    Sound sound = Sound::none) {
   Recording r;
   r.name = std::move(name);
   r.deleted = deleted;
   r.frames = frames;
   braw_builder::FrameSpec spec;
   spec.picture.width = width;
-  uint64_t first = first_number;
+  uint64_t first = 0;
   if (movie_start) {
     spec.picture.pixels = braw_builder::sample_gradient(first);
     braw_builder::append_movie_start(r.content, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec);
@@ -86,6 +90,23 @@ Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t
   s.pixels_of = braw_builder::sample_gradient;
   s.first_frame_number = first;
   braw_builder::append_recording_with_sound(r.content, s);
+  return r;
+}
+
+// A recording of `frames` frames `width` pixels wide, numbered from `first_number`, as a camera
+// writes it into a file of its own.
+Recording camera_recording(std::u16string name, bool deleted, uint64_t frames, uint16_t width,
+                           uint64_t first_number) {
+  Recording r;
+  r.name = std::move(name);
+  r.deleted = deleted;
+  r.frames = frames;
+  movie_builder::append_camera_movie(r.content, frames, [&](uint64_t k) {
+    braw_builder::FrameSpec spec;
+    spec.picture.width = width;
+    spec.picture.pixels = braw_builder::sample_gradient(first_number + k);
+    return spec;
+  });
   return r;
 }
 
@@ -185,8 +206,8 @@ int main(int argc, char** argv) {
   uint64_t random = seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull;
   if (recordings_asked) {
     for (uint64_t k = 0; k < *recordings_asked; ++k)
-      recordings.push_back(recording(recording_name(k), k % 2 == 1, *frames_asked, static_cast<uint16_t>(frame_width),
-                                     k % 4 == 3, Sound::none, next_random(random) % 1000));
+      recordings.push_back(camera_recording(recording_name(k), k % 2 == 1, *frames_asked,
+                                            static_cast<uint16_t>(frame_width), next_random(random) % 1000));
   } else {
     recordings.push_back(sound ? recording(u"A001_C001.braw", false, 49, 64, false, Sound::padded)
                                : recording(u"A001_C001.braw", false, 30, 64, false));

@@ -19,6 +19,7 @@
 #include "support/camera_card.h"
 #include "support/external_tool.h"
 #include "support/extraction_report.h"
+#include "support/loop_device.h"
 #include "support/program_process.h"
 #include "support/scratch_dir.h"
 #include "support/standin.h"
@@ -89,6 +90,49 @@ TEST(SharedTestSupport, StandInExtractsACardsGroupWithAReportTheHelperAccepts) {
                                                                   true, true),
       group, pack, "", true, cardBytes.size(), [&]() -> std::optional<std::string> { return checkpointSha; }, {}};
   EXPECT_EQ(helper::firstFailedAcceptanceTest(read.value(), expected), 0);
+}
+
+// The three clips a camera wrote into files of their own, laid on a card: the real engine finds
+// three recordings on it, each begun at its own container and as long as its clip, and takes
+// the kept file for a whole recording.
+TEST(SharedTestSupport, ThreeCameraFilesOnACardAreThreeRecordingsToTheEngine) {
+  ScratchDir scratch;
+  const std::vector<helper_test::Recording> laid = helper_test::threeCameraFiles();
+  ASSERT_EQ(laid.size(), 3u);
+  const std::string card = helper_test::writeCard(scratch, laid, helper_test::cardBytesFor(laid));
+  const std::string cardBytes = test_support::read_file(card);
+  for (const auto& recording : laid) {
+    EXPECT_NE(cardBytes.find(recording.bytes), std::string::npos);
+    EXPECT_EQ(recording.bytes.find(recording.frames), 36u) << "ftyp, wide and the mdat header come first";
+  }
+  EXPECT_EQ(std::count_if(laid.begin(), laid.end(), [](const auto& r) { return r.deleted; }), 2);
+  EXPECT_GT(laid[1].frameCount, 2000u);
+
+  const std::string kept = scratch.write("A001_C001.braw", laid[0].bytes);
+  const ProgramRun probed = run_program(DOVRIN_ENGINE, {"probe-braw-profile", kept, "--format", "json"});
+  ASSERT_EQ(probed.status, 0) << probed.err;
+  EXPECT_EQ(number(parsed(probed.out), "indexed_frame_count"), 48u);
+
+  std::string why;
+  auto loop = test_support::LoopDevice::attach(card, why);
+  if (!loop) GTEST_SKIP() << why;
+  const ProgramRun run = run_program(
+      DOVRIN_ENGINE, {"scan-device", loop->path(), "--device-size", std::to_string(cardBytes.size()), "--report",
+                      scratch.file("report.json"), "--checkpoint", scratch.file("checkpoint.json"),
+                      "--acknowledge-no-image", "--acknowledge-source-unmounted"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json::Value report = parsed(test_support::read_file(scratch.file("report.json")));
+  const json::Value* grouping = report.find("grouping");
+  ASSERT_NE(grouping, nullptr);
+  ASSERT_NE(grouping->find("groups"), nullptr);
+  const auto& groups = *grouping->find("groups")->as_array();
+  ASSERT_EQ(groups.size(), 3u);
+  for (size_t k = 0; k < groups.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(number(groups[k], "frame_count"), laid[k].frameCount);
+    EXPECT_EQ(number(groups[k], "total_validated_frame_bytes"), laid[k].frames.size());
+    EXPECT_EQ(text(groups[k], "start_reason"), k == 0 ? "first_validated_candidate" : "validated_container_boundary");
+  }
 }
 
 // One compiled program stands in for several outside tools, each playing the steps of its own

@@ -124,9 +124,10 @@ TEST(SimpleTemplateCandidates, NothingFoundAndNothingAllowedStoresAnEmptyListAsk
 
 TEST(SimpleTemplateCandidates, TheRememberedFolderAndTheProfileRootsAreListedOnceEachByPathText) {
   CandidateFixture x;
-  // A reference clip given as a file lends its folder; the profile root reaches one clip too.
+  // A reference clip given as a file lends its folder; the profile root reaches one clip too. An
+  // empty file is no clip.
   const fs::path inB = x.clip("B/clip.braw");
-  x.clip("B/small.braw", 1'000'000);
+  std::ofstream(x.root() / "B/empty.braw").close();
   const fs::path inA = x.clip("profiles/a.braw", 10);
   x.model().setReferenceURL(x.url(inB));
   EXPECT_EQ(x.t.f.result(app::simpleMountedSearchRoots(x.model(), HelperJobsFixture::disk())),

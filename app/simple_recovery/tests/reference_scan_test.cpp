@@ -49,6 +49,8 @@ struct MixedTree {
     const uintmax_t big = 1'000'001;
     sparseFile(root, "CLIP.BRAW", big);
     sparseFile(root, "exact.braw", 1'000'000);
+    sparseFile(root, "short-clip.braw", 450'000);  // a few seconds of a small picture
+    sparseFile(root, "empty.braw", 0);
     sparseFile(root, "x.braw/inside.braw", big);  // a folder named like a clip is entered, not taken
     sparseFile(root, ".hidden.braw", big);
     sparseFile(root, ".cache/under-hidden.braw", big);
@@ -76,10 +78,13 @@ struct MixedTree {
   }
 };
 
-TEST(ReferenceScanTest, TakesOnlyLargeRegularFilesWithinFourLevels) {
+// BRAW clips of any size but none: a whole clip of a small picture is far below a megabyte,
+// and the profile probe tells a whole one from a fragment. Movies and raw files over a megabyte.
+TEST(ReferenceScanTest, TakesNonEmptyClipsAndLargeReferenceFilesWithinFourLevels) {
   const MixedTree tree;
   EXPECT_EQ(relative(app::simpleHealthyCandidates({tree.root}), tree.root),
-            (std::vector<std::string>{"CLIP.BRAW", "a/b/c/deep.braw", "x.braw/inside.braw"}));
+            (std::vector<std::string>{"CLIP.BRAW", "a/b/c/deep.braw", "exact.braw", "short-clip.braw",
+                                      "x.braw/inside.braw"}));
   EXPECT_EQ(relative(app::simpleReferenceFiles(tree.root), tree.root),
             (std::vector<std::string>{"a/b/c/A001.MOV", "camera/A.MXF", "camera/raw.R3D", "camera/raw.crm",
                                       "camera/raw.nev", "notes.mov"}));

@@ -21,6 +21,7 @@
 #include "app/recovery_sessions/storage/storage_preflight.h"
 #include "app/simple_previews/preview_queue.h"
 #include "app/simple_previews/simple_preview_error.h"
+#include "app/simple_previews/template_candidates.h"
 #include "platform/file_grants.h"
 #include "support/coded_recording.h"
 #include "support/movie_builder.h"
@@ -37,15 +38,17 @@ const QString kVariableTiming = QString::fromUtf8(
     "Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact "
     "BRAW-referentiebestand met constante beeldtiming van dezelfde camera.");
 
-Group group4x2() {
+Group groupOf(int64_t id, int64_t width, int64_t height, int64_t sliceColumns, int64_t sliceRows) {
   Group g;
-  g.groupId = 5;
-  g.width = 4096;
-  g.height = 2160;
-  g.sliceColumns = 4;
-  g.sliceRows = 2;
+  g.groupId = id;
+  g.width = width;
+  g.height = height;
+  g.sliceColumns = sliceColumns;
+  g.sliceRows = sliceRows;
   return g;
 }
+
+Group group4x2() { return groupOf(5, 4096, 2160, 4, 2); }
 
 // A probe within its contract that fits group4x2 with constant timing.
 Probe fitting(int64_t soundTracks = 1) {
@@ -288,12 +291,7 @@ TEST(SimpleMatchingTemplates, TheEnginesProbesOfSixBuiltRecordingsGiveTheExpecte
   decoded.processedHeight = decoded.clipHeight = height;
   for (const char* name : {"a-two-sounds.braw", "b-one-sound.braw", "c-silent.braw", "f-one-sound.braw"})
     x.decodes[name] = decoded;
-  Group group;
-  group.groupId = 9;
-  group.width = width;
-  group.height = height;
-  group.sliceColumns = sliceColumns;
-  group.sliceRows = sliceRows;
+  const Group group = groupOf(9, width, height, sliceColumns, sliceRows);
 
   const auto matched = x.match(six, 4, group);
   ASSERT_TRUE(matched.ok()) << matched.error().description.toStdString();
@@ -304,6 +302,47 @@ TEST(SimpleMatchingTemplates, TheEnginesProbesOfSixBuiltRecordingsGiveTheExpecte
   const auto variableOnly = x.match({six[3]}, 4, group);
   ASSERT_FALSE(variableOnly.ok());
   EXPECT_EQ(variableOnly.error().description, kVariableTiming);
+}
+
+// The demo card's recordings are 64 × 40 pictures, a few kilobytes a frame: the whole clip of
+// that size which the user's folder holds is far below a megabyte. Chosen, it is found, the
+// engine built in this tree profiles it, and it becomes the template of a group of its size, as
+// scene preparation asks for one.
+TEST(SimpleAskForHealthyFolder, AWholeClipOfASmallPictureInTheChosenFolderBecomesTheTemplateOfItsGroups) {
+  WorkflowSetup setup;
+  setup.engine = realEngine();
+  TemplateFixture x(std::move(setup));
+  app::installSimpleTemplateParts(x.model(), app::SimpleTemplateParts::system());
+  braw_builder::Image clip;
+  movie_builder::append_camera_movie(clip, 48, [](uint64_t k) {
+    braw_builder::FrameSpec spec;
+    spec.picture.pixels = braw_builder::sample_gradient(k);
+    return spec;
+  });
+  const fs::path folder = x.t.f.scratch.path() / "Healthy";
+  fs::create_directories(folder);
+  const fs::path file = folder / "A001_C001.braw";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(clip.bytes.data()), static_cast<std::streamsize>(clip.bytes.size()));
+  ASSERT_LT(fs::file_size(file), 1'000'000u);
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
+
+  x.panel->folders = {folder};
+  EXPECT_EQ(x.t.f.result(app::simpleAskForHealthyFolder(x.model())), std::vector<QUrl>{url});
+  EXPECT_FALSE(x.model().globalError()) << x.model().globalError()->toStdString();
+  const std::vector<QUrl> candidates =
+      x.t.f.result(app::simpleTemplateCandidatesCached(x.model(), HelperJobsFixture::disk(), false, false));
+  EXPECT_EQ(candidates, std::vector<QUrl>{url});
+
+  app::SdkHelperFrameResult decoded;
+  decoded.decoded = decoded.processed = true;
+  decoded.processedWidth = decoded.clipWidth = 64;
+  decoded.processedHeight = decoded.clipHeight = 40;
+  x.decodes["A001_C001.braw"] = decoded;
+  const auto matched = x.match(candidates, 4, groupOf(1, 64, 40, 2, 3));
+  ASSERT_TRUE(matched.ok()) << matched.error().description.toStdString();
+  EXPECT_EQ(TemplateFixture::names(matched.value()), std::vector<std::string>{"A001_C001.braw"});
+  EXPECT_EQ(matched.value().front().displayGeometry, (app::SimpleDisplayGeometry{64, 40}));
 }
 
 TEST(SimpleAskForHealthyFolder, AChosenFolderIsKeptAndSearchedACancelledOneChangesNothing) {
@@ -320,7 +359,7 @@ TEST(SimpleAskForHealthyFolder, AChosenFolderIsKeptAndSearchedACancelledOneChang
 
   // A folder with a whole recording: its candidates, the folder kept, the cache dropped.
   const QUrl big = x.clip("A001.BRAW", "Healthy", 1'000'001);
-  x.clip("small.braw", "Healthy", 1'000'000);
+  x.clip("empty.braw", "Healthy", 0);
   x.panel->folders = {x.t.f.scratch.path() / "Healthy"};
   const std::vector<QUrl> found = x.t.f.result(app::simpleAskForHealthyFolder(x.model()));
   EXPECT_EQ(found, std::vector<QUrl>{big});

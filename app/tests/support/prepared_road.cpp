@@ -11,7 +11,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/simple_recovery/reference_scan.h"
 #include "build_paths.h"
 #include "support/camera_card.h"
 #include "support/coded_recording.h"
@@ -149,8 +148,8 @@ PreparedRoadCard makePreparedRoadCard(const test_support::ScratchDir& dir) {
   const uint64_t cardBytes = (laid / (1u << 20) + 8) << 20;
   PreparedRoadCard card;
   card.image = helper_test::writeCard(dir, {first, filler, second}, cardBytes);
-  // Long enough for the search of the user's folder, which passes over clips too small to be whole.
-  for (int64_t seconds = 4; card.reference.size() <= static_cast<size_t>(app::simpleReferenceMinimumBytes); seconds *= 2)
+  // A healthy recording of over a megabyte, as a camera leaves a clip of some seconds.
+  for (int64_t seconds = 4; card.reference.size() <= 1'000'000; seconds *= 2)
     card.reference = coded_recording::healthyRecording(seconds);
   return card;
 }

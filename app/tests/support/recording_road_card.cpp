@@ -34,8 +34,7 @@ RecordedFile recorded(std::string path, int64_t first, int64_t count) {
   return file;
 }
 
-// An intact recording of the same camera: two seconds of pictures with their sound, larger than
-// the smallest file the template search takes for a whole recording.
+// An intact recording of the same camera: two seconds of pictures with their sound.
 std::string healthyRecording() {
   movie_builder::ReferenceClipSpec spec;
   spec.frames.assign(48, coded_recording::frame(coded_recording::scenePicture(0)));

@@ -292,6 +292,52 @@ Movie braw_movie(const BrawMovieSpec& spec) {
   return m;
 }
 
+CameraMovie append_camera_movie(braw_builder::Image& image, uint64_t count,
+                                const std::function<braw_builder::FrameSpec(uint64_t)>& frame_of) {
+  CameraMovie m;
+  m.start = image.bytes.size();
+  braw_builder::append_bytes(image, braw_builder::ftyp_atom("qt  ", {"qt  "}));
+  // wide, then an mdat with a 32-bit size, sized once the frames are laid.
+  const uint64_t wide = image.bytes.size();
+  braw_builder::append_bytes(image, join({braw_builder::qt_atom("wide"), braw_builder::mdat_header(8)}));
+  m.first_frame = image.bytes.size();
+  ChunkLayout layout;
+  layout.sample_sizes.reserve(count);
+  uint16_t width = 0, height = 0;
+  for (uint64_t k = 0; k < count; ++k) {
+    const braw_builder::FrameSpec spec = frame_of(k);
+    if (k == 0) width = spec.picture.width, height = spec.picture.height;
+    const uint64_t at = image.bytes.size();
+    braw_builder::append_frame(image, spec);
+    layout.sample_sizes.push_back(static_cast<uint32_t>(image.bytes.size() - at));
+  }
+  m.frames_end = image.bytes.size();
+  if (m.frames_end - (wide + 8) <= UINT32_MAX) {
+    braw_builder::put_be32(image.bytes, wide + 8, static_cast<uint32_t>(m.frames_end - (wide + 8)));
+  } else {
+    // Past 4 GiB the camera takes the wide atom's bytes for the mdat's 64-bit header.
+    const std::vector<uint8_t> large = braw_builder::mdat_header(m.frames_end - wide, true);
+    std::copy(large.begin(), large.end(), image.bytes.begin() + static_cast<std::ptrdiff_t>(wide));
+  }
+  layout.chunk_offsets = {m.first_frame - m.start};
+  layout.samples_per_chunk = {static_cast<uint32_t>(count)};
+  // The rate the frames' own metadata names (srte 24000/1001).
+  layout.sample_delta = 1001;
+  TrackSpec video;
+  video.sample_entries = {visual_entry("brxq", width, height)};
+  video.tables = chunk_tables(layout);
+  const uint64_t duration = count * 1001;
+  video.media_header = mdhd(24000, duration, duration > UINT32_MAX ? 1 : 0);
+  // The movie's clock in milliseconds, as the header and the edit list give it.
+  const auto movie_duration = static_cast<uint32_t>(std::min<uint64_t>(duration / 24, UINT32_MAX));
+  video.track_header = tkhd(1, movie_duration, width, height);
+  video.track_children = {edts({{movie_duration, 0}})};
+  braw_builder::append_bytes(
+      image, container("moov", {mvhd(1000, movie_duration, 2), track(video), mdta_meta(identity_items())}));
+  m.end = image.bytes.size();
+  return m;
+}
+
 // --- Reference clips.
 
 namespace {

@@ -196,6 +196,20 @@ struct Movie {
 };
 Movie braw_movie(const BrawMovieSpec& spec);
 
+// One recording laid as a camera writes a clip into its own file: ftyp "qt  ", wide, one mdat
+// over every frame, the frames, then the moov that indexes them (a movie header, a video track at
+// the rate the frames' metadata names, 24000/1001 a second, with the frames in one chunk, and the
+// recording-identity metadata). Appended to `image` in place, so that a long recording is
+// held once; `frame_of(k)` gives frame k. Offsets are in `image`.
+struct CameraMovie {
+  uint64_t start = 0;        // the ftyp atom
+  uint64_t first_frame = 0;  // where the first frame (its sample) begins
+  uint64_t frames_end = 0;   // one past the last frame: the moov
+  uint64_t end = 0;          // one past the moov
+};
+CameraMovie append_camera_movie(braw_builder::Image& image, uint64_t count,
+                                const std::function<braw_builder::FrameSpec(uint64_t)>& frame_of);
+
 // --- Reference clips: what a camera writes around its frames.
 
 // tkhd version 0: track id, duration (movie timescale), identity matrix, the picture size

@@ -4,6 +4,7 @@
 
 #include "support/braw_builder.h"
 #include "support/exfat_image_builder.h"
+#include "support/movie_builder.h"
 
 namespace helper_test {
 
@@ -28,6 +29,31 @@ Recording recording(std::u16string name, bool deleted, size_t frameCount, uint16
 
 std::vector<Recording> recordings() {
   return {recording(u"A001_C001.braw", false, 6, 64), recording(u"A001_C002.braw", true, 4, 128)};
+}
+
+Recording cameraFile(std::u16string name, bool deleted, size_t frameCount, uint16_t width, uint64_t firstNumber) {
+  Recording r{std::move(name), deleted, frameCount, width, {}, {}};
+  braw_builder::Image image;
+  const movie_builder::CameraMovie movie = movie_builder::append_camera_movie(image, frameCount, [&](uint64_t k) {
+    braw_builder::FrameSpec spec;
+    spec.picture.width = width;
+    spec.picture.pixels = braw_builder::sample_gradient(firstNumber + k);
+    return spec;
+  });
+  r.bytes.assign(image.bytes.begin(), image.bytes.end());
+  r.frames = r.bytes.substr(movie.first_frame, movie.frames_end - movie.first_frame);
+  return r;
+}
+
+std::vector<Recording> threeCameraFiles() {
+  return {cameraFile(u"A001_C001.braw", false, 48), cameraFile(u"A001_C002.braw", true, 2400),
+          cameraFile(u"A001_C003.braw", true, 72)};
+}
+
+uint64_t cardBytesFor(const std::vector<Recording>& all) {
+  uint64_t laid = 0;
+  for (const Recording& r : all) laid += r.bytes.size();
+  return (laid / (1u << 20) + 8) << 20;
 }
 
 std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all, uint64_t cardBytes) {

@@ -30,6 +30,21 @@ Recording recording(std::u16string name, bool deleted, size_t frameCount, uint16
 // QuickTime).
 std::vector<Recording> recordings();
 
+// One recording as a camera writes a clip into a file of its own: ftyp, wide, an mdat over its
+// `frameCount` frames `width` pictures wide (each showing its number in the clip, from
+// `firstNumber`), the frames, and the moov that indexes them at the frames' own rate.
+Recording cameraFile(std::u16string name, bool deleted, size_t frameCount, uint16_t width = 64,
+                     uint64_t firstNumber = 0);
+
+// Three clips of one camera at one picture size, each its own file as the camera wrote it, so
+// that nothing but their containers parts them on a card: "A001_C001.braw" (48 frames) in the
+// directory, "A001_C002.braw" (2,400 frames) and "A001_C003.braw" (72 frames) deleted.
+std::vector<Recording> threeCameraFiles();
+
+// A card size (a whole number of MiB) with room for `all`, each from a cluster of its own, and
+// for the volume's own structures.
+uint64_t cardBytesFor(const std::vector<Recording>& all);
+
 // An exFAT card of `cardBytes` (a multiple of 512; 4 MiB unless a longer recording needs more)
 // holding `all`, each contiguous from its first cluster, written as "card.img" in `dir`; its path.
 std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all,
