@@ -1,9 +1,10 @@
 // The engine client reading a long recording's diagnosis report as the application reads it
-// (opened, hashed, filtered and decoded as a stream on one worker), against reading and hashing
-// the same file alone in the same run, which every byte must go through anyway. The report is the
-// engine's own, of a card holding one recording of 100,000 frames (some 840 MB). Reading it may
-// take at most 1.5 times the plain read and hash (best of three each, rounds taken in turn), and
-// the peak resident size may grow by at most 64 MiB while it reads (never the document whole).
+// (read and hashed on the calling thread, filtered and decoded as it comes on another), against
+// reading and hashing the same file alone in the same run, which every byte must go through
+// anyway. The report is the engine's own, of a card holding one recording of 100,000 frames (some
+// 840 MB). Reading it may take at most 1.5 times the plain read and hash (best of three each,
+// rounds taken in turn; built in Release, where the filter keeps up with the hash), and the peak
+// resident size may grow by at most 64 MiB while it reads (never the document whole).
 //
 //   app_long_diagnosis_bench [report, default: made here] [folder, default /dev/shm or the temporary folder]
 //

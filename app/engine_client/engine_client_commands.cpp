@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "app/engine_client/engine_client.h"
+#include "app/engine_client/streamed_output.h"
 #include "common/json.h"
 #include "common/sha256.h"
 #include "platform/document_file.h"
@@ -23,6 +24,10 @@ using Job = engine_commands::JobControl;
 EngineClientError undecodable(const Error& error, std::string_view output) {
   return EngineClientError::invalidJSON(error.text() + "; " + json::lossy_utf8(output.substr(0, decodingExcerptBytes)));
 }
+
+// How much of a diagnosis report is read and hashed at a time: a quarter of the decoder's window,
+// so that reading goes on while the decoder takes the pieces before.
+constexpr size_t diagnosisReadPieceBytes = StreamedOutput<DiagnosisReportSummary>::windowBytes / 4;
 
 // The bytes of a document as they are read, hashed on the way.
 class HashingSource final : public json::ByteSource {
@@ -198,16 +203,21 @@ EngineResult<DiagnosisReportSummary> EngineClient::diagnosisSummary(const LocalJ
   platform::OpenDocument document = TRY(platform::open_document(artifact.canonicalPath, rules));
   if (static_cast<uint64_t>(document.status.st_size) > diagnosisReportLimit) return EngineClientError::outputTooLarge();
   // Decoded as it is read and hashed, never held whole (a long recording's report runs to
-  // gigabytes). One byte past the record shows a file that grew after it; the rest of a report
-  // the decoder gave up on is still read, so that a changed file is told as such first.
+  // gigabytes): this thread reads and hashes, the decoder's thread filters and decodes, so the
+  // two costs overlap. One byte past the record shows a file that grew after it; the rest of a
+  // report the decoder gave up on is still read and hashed, so that a changed file is told as
+  // such first.
   platform::DocumentBytes bytes(document.fd.get(), artifact.sizeBytes + 1);
   HashingSource hashed(bytes);
-  auto summary = readDiagnosisReport(hashed);
-  std::vector<uint8_t> rest(FilteredBytes::kPieceBytes);
-  while (!bytes.failure()) {
-    const auto got = hashed.read(rest);
+  StreamedOutput<DiagnosisReportSummary> decoding(readDiagnosisReport);
+  const auto decoderInput = decoding.consumer();
+  std::vector<uint8_t> piece(diagnosisReadPieceBytes);
+  while (true) {
+    const auto got = hashed.read(piece);
     if (!got.ok() || *got == 0) break;
+    decoderInput(std::string_view(reinterpret_cast<const char*>(piece.data()), *got));
   }
+  auto summary = decoding.finish();
   if (bytes.failure()) {
     Error failure = *bytes.failure();
     return std::move(failure).context("reading the diagnosis report " + artifact.canonicalPath);
