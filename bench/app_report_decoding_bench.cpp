@@ -1,6 +1,8 @@
-// The application's decoding of a diagnosis report at the engine client's size limit (16 MiB):
-// the report decoded from a stream into DiagnosisReportSummary, against json::StreamReader
-// passing over the same bytes (skip_value) in the same run. Decoding may take at most 1.5 times
+// The application's decoding of 16 MiB of what a diagnosis summary keeps, its groups and preview
+// entries (longer reports reach this decoder without their frame-wise sections, which a filter
+// drops first: app_long_diagnosis_bench): the report decoded from a stream into
+// DiagnosisReportSummary, against json::StreamReader passing over the same bytes (skip_value) in
+// the same run. Decoding may take at most 1.5 times
 // as long (best of three each), and the peak resident size may grow by at most the decoded
 // records' own size plus 8 MiB while it decodes (never a tree of the document). The growth is
 // taken twice: as the peak of the bytes the program holds allocated (every allocation counted,

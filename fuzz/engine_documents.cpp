@@ -1,7 +1,8 @@
 // The application's decoder of the engine's documents (the first byte picks the record: disk
 // inventory, disk preflight, job status, reference-audio profile, diagnosis summary, the three
 // recovery runs' reports, the watermarked preview, the validator's answer alone and as a batch,
-// the synthesis summary, the kept part of a clip's index, alone and behind its filter). The same
+// the synthesis summary, the kept part of a clip's index, alone and behind its filter; the
+// diagnosis summary also as the client reads it, behind its filter). The same
 // bytes read whole and in three-byte pieces give the same record or the same failure; a record
 // that decodes, written out under its own keys, decodes again to the same record.
 #include <algorithm>
@@ -92,6 +93,20 @@ void checkIndex(std::string_view text) {
   }
 }
 
+// The diagnosis report as the client reads it: what the whole decoder accepts, the stream behind
+// the filter accepts in any pieces, with the same summary.
+void checkDiagnosis(std::string_view text) {
+  check<app::DiagnosisReportSummary>(text);
+  const auto whole = app::decodeEngineDocument<app::DiagnosisReportSummary>(text);
+  if (!whole.ok()) return;
+  for (const size_t piece : {size_t{3}, size_t{64}, std::max<size_t>(text.size(), 1)}) {
+    json::TextByteSource bytes(text, piece);
+    const auto read = app::readDiagnosisReport(bytes);
+    if (!read.ok()) fuzz::fail("the filtered reader refuses a report the decoder reads: " + read.error().text());
+    if (!(*read == *whole)) fuzz::fail("the filter changes the diagnosis summary");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -102,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1: check<app::PhysicalDevicePreflight>(text); break;
     case 2: check<app::LocalJobStatusReport>(text); break;
     case 3: check<app::ReferenceAudioProfileReport>(text); break;
-    case 4: check<app::DiagnosisReportSummary>(text); break;
+    case 4: checkDiagnosis(text); break;
     case 5: check<app::ExtractionRunReport>(text); break;
     case 6: check<app::SynthesisRunReport>(text); break;
     case 7: check<app::SdkValidationRunReport>(text); break;

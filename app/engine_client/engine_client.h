@@ -58,8 +58,11 @@ inline constexpr size_t boundedMessageBytes = 2'048;
 inline constexpr std::chrono::milliseconds stopGrace{10'000};
 // How much of an undecodable output a decoding failure's detail quotes.
 inline constexpr size_t decodingExcerptBytes = 2'048;
-// The largest diagnosis report the application reads.
-inline constexpr uint64_t diagnosisReportLimit = 16'777'216;
+// The largest diagnosis report the application reads: the ceiling the engine sets a diagnosis job
+// made as the application makes it, whose scan keeps up to 8,000,000 frame candidates: 16 MiB for
+// everything but the candidates and 858 bytes, the least a candidate takes, for each of them.
+// Such a report is never held whole: it is decoded as it is read (diagnosis_report.h).
+inline constexpr uint64_t diagnosisReportLimit = 16'777'216 + uint64_t{8'000'000} * 858;
 // The cap on a synthesis's standard output, decoded as it arrives: above the engine's largest
 // synthesis report, which it prints as one line.
 inline constexpr size_t synthesisOutputCap = 2'147'483'648u;
@@ -313,9 +316,11 @@ class EngineClient {
   EngineResult<WatermarkedPreviewReport> renderWatermarkedPreview(engine_commands::RenderWatermarkedPreview command);
 
   // The finished diagnosis job's report, checked against the job's record of it: at most
-  // diagnosisReportLimit bytes (outputTooLarge), a regular file (a FIFO or a device is refused
-  // without waiting on it), exactly the recorded size (invalidJSON "result size differs from
-  // the job status") and digest (artifactHashMismatch, compared exactly), then decoded.
+  // diagnosisReportLimit bytes by the record and on disk (outputTooLarge), a regular file (a FIFO
+  // or a device is refused without waiting on it), exactly the recorded size (invalidJSON
+  // "result size differs from the job status") and digest (artifactHashMismatch, compared
+  // exactly), and a summary (invalidJSON). It is read once, as a stream, hashed and decoded as
+  // it is read; the size and the digest are judged before the decoding's verdict.
   EngineResult<DiagnosisReportSummary> diagnosisSummary(const LocalJobResultArtifact& artifact);
 
  private:

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "app/engine_client/engine_client.h"
+#include "app/engine_client/streamed_output.h"
 #include "common/json.h"
 #include "common/sha256.h"
 #include "platform/document_file.h"
@@ -23,6 +24,10 @@ using Job = engine_commands::JobControl;
 EngineClientError undecodable(const Error& error, std::string_view output) {
   return EngineClientError::invalidJSON(error.text() + "; " + json::lossy_utf8(output.substr(0, decodingExcerptBytes)));
 }
+
+// How much of a diagnosis report is read and hashed at a time: a quarter of the decoder's window,
+// so that reading goes on while the decoder takes the pieces before.
+constexpr size_t diagnosisReadPieceBytes = StreamedOutput<DiagnosisReportSummary>::windowBytes / 4;
 
 // The bytes of a document as they are read, hashed on the way.
 class HashingSource final : public json::ByteSource {
@@ -196,25 +201,31 @@ EngineResult<DiagnosisReportSummary> EngineClient::diagnosisSummary(const LocalJ
   // the record neither holds the client up nor reads without end.
   const platform::DocumentRules rules{"diagnosis report", UINT64_MAX, true, {}};
   platform::OpenDocument document = TRY(platform::open_document(artifact.canonicalPath, rules));
-  // One byte past the limit shows a file that grew past it.
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(
-      std::min<uint64_t>(static_cast<uint64_t>(document.status.st_size), diagnosisReportLimit) + 1));
-  char buffer[65'536];
-  while (bytes.size() <= diagnosisReportLimit) {
-    const size_t want = std::min<size_t>(sizeof buffer, diagnosisReportLimit + 1 - bytes.size());
-    const ssize_t n = ::read(document.fd.get(), buffer, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Error::from_errno(errno, "reading the diagnosis report " + artifact.canonicalPath);
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+  if (static_cast<uint64_t>(document.status.st_size) > diagnosisReportLimit) return EngineClientError::outputTooLarge();
+  // Decoded as it is read and hashed, never held whole (a long recording's report runs to
+  // gigabytes): this thread reads and hashes, the decoder's thread filters and decodes, so the
+  // two costs overlap. One byte past the record shows a file that grew after it; the rest of a
+  // report the decoder gave up on is still read and hashed, so that a changed file is told as
+  // such first.
+  platform::DocumentBytes bytes(document.fd.get(), artifact.sizeBytes + 1);
+  HashingSource hashed(bytes);
+  StreamedOutput<DiagnosisReportSummary> decoding(readDiagnosisReport);
+  const auto decoderInput = decoding.consumer();
+  std::vector<uint8_t> piece(diagnosisReadPieceBytes);
+  while (true) {
+    const auto got = hashed.read(piece);
+    if (!got.ok() || *got == 0) break;
+    decoderInput(std::string_view(reinterpret_cast<const char*>(piece.data()), *got));
   }
-  if (bytes.size() > diagnosisReportLimit) return EngineClientError::outputTooLarge();
-  if (bytes.size() != artifact.sizeBytes)
+  auto summary = decoding.finish();
+  if (bytes.failure()) {
+    Error failure = *bytes.failure();
+    return std::move(failure).context("reading the diagnosis report " + artifact.canonicalPath);
+  }
+  if (hashed.bytes() != artifact.sizeBytes)
     return EngineClientError::invalidJSON("result size differs from the job status");
-  const std::string actual = common::sha256_hex(bytes);
+  const std::string actual = hashed.digest();
   if (actual != artifact.sha256) return EngineClientError::artifactHashMismatch(artifact.sha256, actual);
-  auto summary = decodeEngineDocument<DiagnosisReportSummary>(bytes);
   if (!summary.ok()) return EngineClientError::invalidJSON(summary.error().text());
   return std::move(summary).value();
 }

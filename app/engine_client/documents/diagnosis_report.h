@@ -1,7 +1,9 @@
 // The application's reading of a finished video-diagnosis job's report (engine_document.h):
 // the assessment, the catalogued recording groups and those selected, the embedded catalog's
 // identity, the preview evidence and the safety facts. The report's further sections (its
-// execution record, the frame scan, ...) are skipped unread. The engine's own vocabulary
+// execution record, the frame scan, ...) are skipped unread: they hold every frame candidate
+// with its checks (some 8 KB a frame), so the report is read as a stream behind a filter that
+// drops them, and what the summary keeps is bounded on its own. The engine's own vocabulary
 // (categories, tiers, policies, roles, statuses, reasons) is kept as text.
 #pragma once
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_client/documents/document_filter.h"
 #include "app/engine_client/documents/engine_document.h"
 
 namespace app {
@@ -247,6 +250,28 @@ constexpr auto json_record(json::tag<DiagnosisReportSummary>) {
                          json::required("previewEvidence", &R::previewEvidence),
                          json::required("limitations", &R::limitations));
 }
+
+// Passes on of a report only the values the summary reads: the lists and objects of the
+// summary's own members; every other list or object (the evidence sections beside the
+// assessment, the execution record, the source, ...) is passed on empty.
+class DiagnosisReportFilter : public DocumentFilter {
+ public:
+  explicit DiagnosisReportFilter(Scan scan = Scan::widest) : DocumentFilter(&valueOf, scan) {}
+
+ private:
+  static Value valueOf(std::string_view key);
+};
+
+// The most bytes of a report that reach the summary's reader: its groups, preview entries,
+// reasons and limitations as the engine writes them (about a kilobyte a group), room for some
+// 250,000 groups, far beyond a card's recordings, while a hostile report cannot make the
+// application hold more than a few hundred megabytes of records.
+inline constexpr uint64_t diagnosisSummaryKeptLimit = 268'435'456;
+
+// Decodes the summary of a whole report, read as a stream through a DiagnosisReportFilter with at
+// most diagnosisSummaryKeptLimit bytes kept; all or nothing, as decodeEngineDocument. The
+// source's own failure is passed on with the decoding context.
+common::Result<DiagnosisReportSummary> readDiagnosisReport(json::ByteSource& bytes);
 
 }  // namespace app
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/engine_client/engine_client.h"
+#include "app/engine_client/tests/long_diagnosis.h"
 #include "app/engine_client/tests/run_samples.h"
 #include "app/engine_client/tests/samples.h"
 #include "app/tests/support/gz_file.h"
@@ -276,20 +277,38 @@ TEST(EngineClientCommandsTest, DiagnosisSummaryChecksTheRecordBeforeDecoding) {
     ASSERT_TRUE(read.ok()) << describe(read.error());
     EXPECT_FALSE(read->catalog.groups.empty());
   }
-  {  // Exactly the limit is read; one byte more in the record is refused without opening.
-    std::string padded = app_test::kDiagnosis;
-    padded.resize(app::diagnosisReportLimit, ' ');
-    auto d = diagnosisOf(f.scratch.path() / "limit.json", padded);
-    const auto read = summary(d.record);
+  {  // A long recording's report, far past 16 MiB, loads with the summary of the report without
+     // its frames: its frame candidates are read, hashed and dropped as they come.
+    const std::string longer = app_test::withFrameCandidates(real, 8'000);
+    ASSERT_GT(longer.size(), size_t{16} << 20);
+    const auto read = summary(diagnosisOf(f.scratch.path() / "long.json", longer).record);
     ASSERT_TRUE(read.ok()) << describe(read.error());
+    const auto expected = app::decodeEngineDocument<app::DiagnosisReportSummary>(real);
+    ASSERT_TRUE(expected.ok()) << expected.error().text();
+    EXPECT_EQ(*read, *expected);
+    EXPECT_EQ(read->catalog.groups.size(), 3u);
+    EXPECT_EQ(read->evidence.assessment.validFrameCount, expected->evidence.assessment.validFrameCount);
+  }
+  {  // The limit is the ceiling the engine sets the application's jobs; one byte more in the
+     // record is refused without opening, and so is a file that grew past it after the record
+     // (sparse, not read).
+    auto d = diagnosisOf(f.scratch.path() / "limit.json", app_test::kDiagnosis);
     d.record.sizeBytes = app::diagnosisReportLimit + 1;
     d.record.canonicalPath = (f.scratch.path() / "missing.json").string();
     EXPECT_TRUE(summary(d.record).error().is(Case::outputTooLarge));
+    auto grown = diagnosisOf(f.scratch.path() / "grown.json", app_test::kDiagnosis);
+    fs::resize_file(grown.file, app::diagnosisReportLimit + 1);
+    EXPECT_TRUE(summary(grown.record).error().is(Case::outputTooLarge));
   }
-  {  // Grown past the limit after the record.
-    auto d = diagnosisOf(f.scratch.path() / "grown.json", app_test::kDiagnosis);
-    std::ofstream(d.file, std::ios::binary | std::ios::app) << std::string(app::diagnosisReportLimit, ' ');
-    EXPECT_TRUE(summary(d.record).error().is(Case::outputTooLarge));
+  {  // Undecodable and changed: the change is told, not the decoding.
+    auto d = diagnosisOf(f.scratch.path() / "changed.json", app_test::kDiagnosis);
+    writeBytes(d.file, std::string(app_test::kDiagnosis).replace(0, 1, "["));
+    EXPECT_TRUE(summary(d.record).error().is(Case::artifactHashMismatch));
+    // Undecodable as recorded: the decoder's words.
+    const auto bad = summary(diagnosisOf(f.scratch.path() / "bad.json", R"({"catalog": [}]})").record);
+    ASSERT_TRUE(bad.error().is(Case::invalidJSON));
+    EXPECT_NE(bad.error().clientError()->message().find("unbalanced brackets"), std::string::npos)
+        << describe(bad.error());
   }
   {  // Grown a little: the size differs.
     auto d = diagnosisOf(f.scratch.path() / "longer.json", app_test::kDiagnosis);

@@ -13,6 +13,7 @@
 #include "app/engine_client/engine_client.h"
 #include "app/engine_client/tests/client_tests.h"
 #include "build_paths.h"
+#include "common/json.h"
 #include "common/sha256.h"
 #include "support/bundle_builders.h"
 #include "support/camera_card.h"
@@ -159,6 +160,37 @@ TEST(EngineClientRealEngineTest, AJobRunsOnceAndIsSteeredWhileItRuns) {
   const auto cancelledOther = onWorker([&] { return client.cancel(other->jobDirectory); });
   ASSERT_TRUE(cancelledOther.ok()) << describe(cancelledOther.error());
   EXPECT_TRUE(cancelledOther->controls.cancelRequested || cancelledOther->snapshot.state == app::LocalJobState::cancelled);
+}
+
+// A recording of 3,000 frames: the engine's report of it is past 16 MiB (its frame candidates
+// with their checks), and the client reads it whole up to the ceiling the engine set the job.
+TEST(EngineClientRealEngineTest, ALongRecordingsDiagnosisLoads) {
+  RealEngine e;
+  auto& client = e.client;
+  const fs::path card = e.scratch.path() / "card.img";
+  const auto made = test_support::run_program(
+      DOVRIN_SAMPLE_IMAGE, {card.string(), "--recordings", "1", "--frames-per-recording", "3000", "--frame-width", "16"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const fs::path root = e.scratch.path() / "workspace";
+  fs::create_directories(root);
+  const auto created = onWorker([&] { return client.createJob(root, card, app::JobSourceKind::forensicImage); });
+  ASSERT_TRUE(created.ok()) << describe(created.error());
+  const auto request = json::parse(readBytes(created->requestPath));
+  ASSERT_TRUE(request.ok()) << request.error().text();
+  const json::Value* ceiling = request->find("maximum_job_report_bytes");
+  ASSERT_NE(ceiling, nullptr);
+  EXPECT_EQ(ceiling->as_u64(), app::diagnosisReportLimit);
+
+  const auto ran = onWorker([&] { return client.run(created->jobDirectory); });
+  ASSERT_TRUE(ran.ok()) << describe(ran.error());
+  ASSERT_TRUE(ran->snapshot.result.has_value());
+  EXPECT_GT(ran->snapshot.result->sizeBytes, uint64_t{16'777'216});
+  const auto diagnosis = onWorker([&] { return client.diagnosisSummary(*ran->snapshot.result); });
+  ASSERT_TRUE(diagnosis.ok()) << describe(diagnosis.error());
+  ASSERT_EQ(diagnosis->catalog.groups.size(), 1u);
+  EXPECT_EQ(diagnosis->catalog.groups[0].frameCount, 3000);
+  EXPECT_EQ(diagnosis->evidence.assessment.validFrameCount, 3000);
+  EXPECT_EQ(diagnosis->selection.selectedGroupIds, std::vector<int64_t>{diagnosis->catalog.groups[0].groupId});
 }
 
 std::string sha256Of(const fs::path& file) { return common::sha256_hex(readBytes(file)); }

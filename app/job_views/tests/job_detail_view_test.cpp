@@ -1,7 +1,8 @@
 // The job detail page offscreen, over jobs put into the model here: the controls' availability
 // for every state, the percentage and bar at the edges, the identity with a size beyond the
 // signed range, the result and error boxes with the summary between them, the reveals, and the
-// summary's load when shown and again only for a new result hash.
+// summary's load when shown and again only for a new result hash, and a long recording's
+// diagnosis read and shown through the page's own loading while the window goes on.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,12 @@
 #include <vector>
 
 #include "app/core/byte_count.h"
+#include "app/engine_client/tests/client_tests.h"
+#include "app/engine_client/tests/long_diagnosis.h"
+#include "app/job_workflow/recovery_workflow.h"
+#include "app/job_workflow/tests/workflow_fixture.h"
+#include "common/sha256.h"
+#include "support/stall_probe.h"
 #include "app/core/localization.h"
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
@@ -192,6 +199,36 @@ TEST(JobDetailView, LoadsTheSummaryWhenShownAndAgainOnlyForANewResultHash) {
   finished.snapshot.result = result(std::string(64, 'd'));
   page.model.setJobs({finished});
   EXPECT_EQ(page.loads, (std::vector<std::string>{std::string(64, 'c'), std::string(64, 'd')}));
+}
+
+// A diagnosis of 100,000 frame candidates (some 300 MB) loaded through the page's own loading and
+// the real engine client: read, hashed and decoded on a worker while the GUI thread keeps serving
+// its events, then shown with the report's groups.
+TEST(JobDetailView, ALongDiagnosisLoadsAndShowsWhileTheWindowGoesOn) {
+  WorkflowFixture f;
+  const std::string report = withFrameCandidates(engineDiagnosisReport(), 100'000);
+  const std::filesystem::path file = f.scratch.path() / "diagnosis.json";
+  writeBytes(file, report);
+  app::LocalJobStatusReport finished = job(LocalJobState::completed, 10'000);
+  finished.snapshot.result = result(common::sha256_hex(report));
+  finished.snapshot.result->canonicalPath = file.string();
+  finished.snapshot.result->sizeBytes = report.size();
+  f.model->setJobs({finished});
+  app::JobDetailView view(*f.model, QStringLiteral("job-a"), [](const std::filesystem::path&) {},
+                          std::make_shared<NoFiles>(), app::loadDiagnosisSummary);
+  view.resize(960, 1000);
+  StallProbe probe;
+  view.show();
+  QElapsedTimer clock;
+  clock.start();
+  while (view.summary() == nullptr && !f.model->globalError() && clock.elapsed() < 120'000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (const auto wake = f.scheduler.nextWake()) f.scheduler.advanceTo(*wake);
+  }
+  ASSERT_NE(view.summary(), nullptr) << f.model->globalError().value_or(QString()).toStdString();
+  QApplication::processEvents();
+  EXPECT_EQ(view.summary()->groups().model().rowCount(), 3);
+  EXPECT_LE(probe.longestGap(), testStallLimit);
 }
 
 }  // namespace job_detail_view_cases

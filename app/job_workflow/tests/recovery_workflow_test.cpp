@@ -184,11 +184,11 @@ TEST(RecoveryWorkflowTest, LoadsTheDiagnosisOnceAndChoosesTheDefaultGroup) {
     EXPECT_EQ(w->status().phase, Phase::scanning);
   }
 
-  {  // Over 16 MiB by the job's record: refused before a byte is read.
+  {  // Past the engine's ceiling by the job's record: refused before a byte is read.
     Workflow big;
     app::LocalJobStatusReport of = job();
     of.snapshot.result->canonicalPath = (big.scratch.path() / "missing.json").string();
-    of.snapshot.result->sizeBytes = 16'777'217;
+    of.snapshot.result->sizeBytes = app::diagnosisReportLimit + 1;
     big.run(app::loadDiagnosisSummary(*big.model, of));
     EXPECT_TRUE(big.error().starts_with(prefix) && big.error().size() > prefix.size()) << big.error();
     EXPECT_TRUE(big.model->diagnosisSummaries().empty());
