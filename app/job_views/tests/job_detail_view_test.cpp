@@ -215,7 +215,7 @@ TEST(JobDetailView, ALongDiagnosisLoadsAndShowsWhileTheWindowGoesOn) {
   finished.snapshot.result->sizeBytes = report.size();
   f.model->setJobs({finished});
   app::JobDetailView view(*f.model, QStringLiteral("job-a"), [](const std::filesystem::path&) {},
-                          std::make_shared<NoFiles>(), app::loadDiagnosisSummary);
+                          std::make_shared<NoPreviewFiles>(), app::loadDiagnosisSummary);
   view.resize(960, 1000);
   StallProbe probe;
   view.show();
