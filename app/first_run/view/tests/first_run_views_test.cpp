@@ -737,11 +737,14 @@ TEST_F(OnDisplayFirstRun, BannerInEachOfItsBoxes) {
     bool permitted = true;
     bool registering = false;
     std::optional<QString> issue;
+    bool prompt = true;
   };
   const Shot shots[] = {
       {"banner-move", HelperSetupStep::moveApplication, true, false, {}},
       {"banner-install", HelperSetupStep::install, true, true, {}},
       {"banner-install-not-permitted", HelperSetupStep::install, false, false, QString("pkexec: status 126")},
+      {"banner-install-without-pkexec", HelperSetupStep::install, true, false, {}, false},
+      {"banner-approval-without-pkexec", HelperSetupStep::approve, true, false, {}, false},
       {"banner-update-required", HelperSetupStep::update, true, false, {}},
       {"banner-update-not-answering", HelperSetupStep::unavailable, true, false, QString("no reply in 30 s")},
       {"banner-approval", HelperSetupStep::approve, true, false, {}},
@@ -751,6 +754,8 @@ TEST_F(OnDisplayFirstRun, BannerInEachOfItsBoxes) {
     enter(shot.step);
     auto state = model->privilegedHelperState();
     state->registrationPermittedByBuild = shot.permitted;
+    state->administratorPromptAvailable = shot.prompt;
+    state->registrationCommand = QString::fromUtf8(kRegistrationCommand);
     model->setPrivilegedHelperState(state);
     model->setIsRegisteringPrivilegedHelper(shot.registering);
     model->setPrivilegedHelperIssue(shot.issue);
