@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fstream>
@@ -287,6 +288,25 @@ HelperRegistrationState LinuxHelperRegistration::status() {
   return classifyRegistration(*properties, setup_.bundle, setup_.folders);
 }
 
+std::string shellWord(std::string_view word) {
+  const auto plain = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("/._+-:@%,=").find(c) != std::string_view::npos;
+  };
+  if (!word.empty() && std::all_of(word.begin(), word.end(), plain)) return std::string(word);
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool LinuxHelperRegistration::administratorPromptAvailable() {
+  return ::access(setup_.pkexec.c_str(), X_OK) == 0;
+}
+
+std::string LinuxHelperRegistration::registrationCommand() const {
+  return shellWord(setup_.bundle.registrationProgram().native()) + " register";
+}
+
 common::Status LinuxHelperRegistration::change(const char* verb) {
   return runSystemTool(setup_.pkexec, {setup_.bundle.registrationProgram().string(), verb},
                              setup_.changeTimeout);
@@ -322,6 +342,22 @@ common::Status RecordedHelperRegistration::next(const char* call) {
 }
 
 common::Status RecordedHelperRegistration::registerHelper() { return next("register"); }
+
+bool RecordedHelperRegistration::administratorPromptAvailable() {
+  std::lock_guard lock(mutex_);
+  return promptAvailable_;
+}
+
+std::string RecordedHelperRegistration::registrationCommand() const {
+  std::lock_guard lock(mutex_);
+  return command_;
+}
+
+void RecordedHelperRegistration::setAdministratorRoute(bool promptAvailable, std::string command) {
+  std::lock_guard lock(mutex_);
+  promptAvailable_ = promptAvailable;
+  command_ = std::move(command);
+}
 common::Status RecordedHelperRegistration::unregisterHelper() { return next("unregister"); }
 
 std::vector<std::string> RecordedHelperRegistration::calls() const {

@@ -114,8 +114,12 @@ common::Result<UnitProperties> parseUnitProperties(std::string_view text);
 HelperRegistrationState classifyRegistration(const UnitProperties& socket, const HelperBundleParts& bundle,
                                              const RegistrationFolders& folders);
 
-// The application's view of the registration. Every call may block on a child: call them off
-// the GUI thread.
+// `word` as one word of a POSIX shell's command line: unchanged when it holds only letters,
+// digits and "/._+-:@%,=" (and is not empty), else in single quotes, a quote inside as '\''.
+std::string shellWord(std::string_view word);
+
+// The application's view of the registration. Every call may block on a child or the disk: call
+// them off the GUI thread.
 class HelperRegistration {
  public:
   virtual ~HelperRegistration() = default;
@@ -123,6 +127,12 @@ class HelperRegistration {
   // Asks an administrator (through polkit) and runs the registration program's "register".
   virtual common::Status registerHelper() = 0;
   virtual common::Status unregisterHelper() = 0;
+  // Whether an administrator's password can be asked for here at all (pkexec is installed).
+  // Without it an administrator registers by hand, with registrationCommand().
+  virtual bool administratorPromptAvailable() = 0;
+  // The one command line an administrator runs as root, in a terminal, to register the helper
+  // of this bundle: its registration program with "register". Computed, nothing is read.
+  virtual std::string registrationCommand() const = 0;
 };
 
 struct LinuxHelperRegistrationSetup {
@@ -142,6 +152,9 @@ class LinuxHelperRegistration final : public HelperRegistration {
   // The bundle's chain is checked first (the program checks it again as root).
   common::Status registerHelper() override;
   common::Status unregisterHelper() override;
+  // pkexec is there and may be run by this process.
+  bool administratorPromptAvailable() override;
+  std::string registrationCommand() const override;
 
  private:
   common::Status change(const char* verb);
@@ -149,8 +162,9 @@ class LinuxHelperRegistration final : public HelperRegistration {
 };
 
 // Answers given in advance: each status() takes the next of `statuses` (the last one stays),
-// each change the next of `results` (success once they run out). Records the calls ("status",
-// "register", "unregister"); safe from any thread.
+// each change the next of `results` (success once they run out); the administrator's road is
+// the password prompt and "dovrin-helper-registration register" unless a test sets another.
+// Records the calls ("status", "register", "unregister"); safe from any thread.
 class RecordedHelperRegistration final : public HelperRegistration {
  public:
   RecordedHelperRegistration(std::deque<HelperRegistrationState> statuses, std::deque<common::Status> results = {})
@@ -158,11 +172,16 @@ class RecordedHelperRegistration final : public HelperRegistration {
   HelperRegistrationState status() override;
   common::Status registerHelper() override;
   common::Status unregisterHelper() override;
+  bool administratorPromptAvailable() override;
+  std::string registrationCommand() const override;
+  void setAdministratorRoute(bool promptAvailable, std::string command);
   std::vector<std::string> calls() const;
 
  private:
   common::Status next(const char* call);
   mutable std::mutex mutex_;
+  bool promptAvailable_ = true;
+  std::string command_ = "dovrin-helper-registration register";
   std::deque<HelperRegistrationState> statuses_;
   std::deque<common::Status> results_;
   std::vector<std::string> calls_;

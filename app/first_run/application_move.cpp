@@ -63,8 +63,14 @@ bool isBundleName(const fs::path& name) {
 
 QString moveToApplicationsIssueText() {
   return localized(
-      "Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms "
-      "om het wachtwoord van een beheerder van deze Mac.");
+      "Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het "
+      "vanaf daar.",
+      installFolderText());
+}
+
+QString installFolderText() {
+  const std::string_view prefix = InstallLocation::installPrefix();
+  return QString::fromUtf8(prefix.data(), qsizetype(prefix.size()));
 }
 
 ApplicationMove ApplicationMove::system() {

@@ -53,4 +53,7 @@ Task<void> moveToApplicationsFolder(AppModel& model, ApplicationMove move);
 // The sentence moveToApplicationsIssue shows.
 QString moveToApplicationsIssueText();
 
+// The folder the application is installed into (the install prefix), as the user reads it.
+QString installFolderText();
+
 }  // namespace app

@@ -99,8 +99,16 @@ Task<void> reregisterHelperForSetup(AppModel& model) {
 Task<void> recheckHelperWhileWaiting(AppModel& model) {
   if (model.helperSetupStep() == HelperSetupStep::ready || model.isRegisteringPrivilegedHelper()) co_return;
   const HelperSetupStep before = model.helperSetupStep();
+  // While the helper waits to be installed, the issue is why the last registration failed: the
+  // refresh clears the issue of every state it can read, and the user would lose that word.
+  const std::optional<QString> failure =
+      before == HelperSetupStep::install ? model.privilegedHelperIssue() : std::nullopt;
   co_await refreshPrivilegedHelperState(model);
-  if (before == HelperSetupStep::approve && model.helperSetupStep() == HelperSetupStep::unavailable)
+  if (failure && model.helperSetupStep() == HelperSetupStep::install) model.setPrivilegedHelperIssue(failure);
+  // Allowed by the user, or registered by an administrator in a terminal: either way the
+  // helper now starts.
+  if ((before == HelperSetupStep::approve || before == HelperSetupStep::install) &&
+      model.helperSetupStep() == HelperSetupStep::unavailable)
     model.setHelperAllowedAt(model.scheduler().wallNow());
   co_await afterReady(model);
 }

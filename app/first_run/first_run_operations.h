@@ -27,8 +27,9 @@ Task<void> askForApproval(AppModel& model);
 // failure lands in privilegedHelperIssue and the state is read again.
 Task<void> reregisterHelperForSetup(AppModel& model);
 
-// One recheck of the helper while the user approves it: nothing once ready or while a
-// registration runs. An approval that leaves the helper still starting sets helperAllowedAt.
+// One recheck of the helper while the user approves it or an administrator registers it: nothing
+// once ready or while a registration runs. An approval or a registration made elsewhere that
+// leaves the helper still starting sets helperAllowedAt.
 Task<void> recheckHelperWhileWaiting(AppModel& model);
 
 // The access rule of app/first_run/records/disk_access.h for a code held as text.

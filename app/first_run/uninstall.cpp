@@ -209,8 +209,8 @@ Task<UninstallReport> uninstall(AppModel& model, bool removeUserData) {
       co_await unregisterHelper(jobWorkflowParts(model).registration);
   if (unregistered) {
     report.issues << localized(
-        "De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, "
-        "Inloggen en extensies.",
+        "De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal "
+        "dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.",
         unregistered->message());
   } else {
     report.helperUnregistered = true;

@@ -29,8 +29,8 @@ constexpr std::array<RefusalText, 10> refusalTexts = {{
     {"scan_already_running", DOVRIN_TEXT("Er draait al een scan voor deze schijf.")},
     {"scan_storage_invalid", DOVRIN_TEXT("De beveiligde opslag voor het scanrapport kon niet worden voorbereid.")},
     {"device_open_failed",
-     DOVRIN_TEXT("macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige "
-                 "schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.")},
+     DOVRIN_TEXT("Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst "
+                 "af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.")},
     {"engine_signature_invalid",
      DOVRIN_TEXT("De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.")},
     {"engine_hash_mismatch",

@@ -61,6 +61,14 @@ bool PrivilegedHelperService::usesEngineeringRegistrationOverride() const {
   return switchOf(parts_.information, "DovrinEngineeringHelperRegistration");
 }
 
+bool PrivilegedHelperService::administratorPromptAvailable() const {
+  return parts_.registration->administratorPromptAvailable();
+}
+
+QString PrivilegedHelperService::registrationCommand() const {
+  return QString::fromStdString(parts_.registration->registrationCommand());
+}
+
 RegistrationResult<PrivilegedHelperRegistrationStatus> PrivilegedHelperService::attempt() const {
   if (auto registered = parts_.registration->registerHelper(); !registered.ok())
     return systemError(registered.error());

@@ -45,6 +45,11 @@ class PrivilegedHelperService {
   PrivilegedHelperRegistrationStatus registrationStatus() const;
   bool registrationPermittedByBuild() const;
   bool usesEngineeringRegistrationOverride() const;
+  // Whether pkexec can ask for an administrator's password here (looks at the disk).
+  bool administratorPromptAvailable() const;
+  // The command an administrator runs as root in a terminal instead: this bundle's
+  // registration program with "register".
+  QString registrationCommand() const;
 
   // Registers (an administrator is asked; blocks up to 300 s). A failure while registration
   // waits on approval (the units are in place but disabled) returns requiresApproval.

@@ -17,8 +17,8 @@ namespace {
 
 QString engineeringWarningText() {
   return localized(
-      "Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een "
-      "ontwikkelaarsoverride.");
+      "Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een "
+      "ontwikkelaarsinstelling.");
 }
 
 QString trustTitle() { return localized("Veilig lokaal herstel"); }

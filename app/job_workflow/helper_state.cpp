@@ -23,11 +23,23 @@ constexpr std::chrono::milliseconds kRefreshLook{20};
 struct RegistrationReading {
   Status status = Status::notFound;
   bool permittedByBuild = false;
+  bool administratorPrompt = true;
+  QString registrationCommand;
+
+  // The state the model stores: this reading with what the handshake gave, if it ran.
+  PrivilegedHelperState state(Status registration, bool verified,
+                              std::optional<helper_protocol::HelperStatusResponse> reply, bool updateRequired) const {
+    return PrivilegedHelperState{registration, permittedByBuild, verified, std::move(reply), updateRequired,
+                                 administratorPrompt, registrationCommand};
+  }
 };
 
 Task<RegistrationReading> readRegistration(std::shared_ptr<const PrivilegedHelperService> service) {
   const CancellationToken token = co_await current_token();
-  auto read = [service]() { return RegistrationReading{service->registrationStatus(), service->registrationPermittedByBuild()}; };
+  auto read = [service]() {
+    return RegistrationReading{service->registrationStatus(), service->registrationPermittedByBuild(),
+                               service->administratorPromptAvailable(), service->registrationCommand()};
+  };
   co_return co_await on_worker(read, token);
 }
 
@@ -90,7 +102,7 @@ Task<void> refreshPrivilegedHelperState(AppModel& model) {
   if (reading.status != Status::enabled) {
     model.setPrivilegedHelperRequiresUpdate(false);
     model.setPrivilegedHelperIssue(std::nullopt);
-    model.setPrivilegedHelperState(PrivilegedHelperState{reading.status, reading.permittedByBuild, false, {}, false});
+    model.setPrivilegedHelperState(reading.state(reading.status, false, std::nullopt, false));
     model.setIsRefreshingPrivilegedHelper(false);
     co_return;
   }
@@ -100,15 +112,13 @@ Task<void> refreshPrivilegedHelperState(AppModel& model) {
   if (reply.ok()) {
     model.setPrivilegedHelperRequiresUpdate(false);
     model.setPrivilegedHelperIssue(std::nullopt);
-    model.setPrivilegedHelperState(
-        PrivilegedHelperState{Status::enabled, reading.permittedByBuild, true, reply.value(), false});
+    model.setPrivilegedHelperState(reading.state(Status::enabled, true, reply.value(), false));
     co_await model.perform(&AppModel::Operations::refreshPhysicalScanJobs);
   } else {
     const bool anotherBuild = reply.error().is(PrivilegedHelperClientError::Case::helperUpdateRequired);
     model.setPrivilegedHelperRequiresUpdate(anotherBuild);
     model.setPrivilegedHelperIssue(reply.error().description());
-    model.setPrivilegedHelperState(
-        PrivilegedHelperState{Status::enabled, reading.permittedByBuild, false, std::nullopt, anotherBuild});
+    model.setPrivilegedHelperState(reading.state(Status::enabled, false, std::nullopt, anotherBuild));
   }
   model.setIsRefreshingPrivilegedHelper(false);
 }
@@ -130,7 +140,8 @@ Task<void> registerPrivilegedHelper(AppModel& model) {
         model.setNotice(localized("De systeemhelper is geregistreerd en ingeschakeld."));
         break;
       case Status::requiresApproval:
-        model.setNotice(localized("De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies."));
+        model.setNotice(localized(
+            "De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’."));
         break;
       case Status::notRegistered:
       case Status::notFound:

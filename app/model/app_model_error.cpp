@@ -8,10 +8,10 @@ namespace {
 constexpr std::array<const char*, AppModelError::caseCount> kMessages = {
     DOVRIN_TEXT("Automatisch herstel stopte veilig tijdens: %@."),
     DOVRIN_TEXT("De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend."),
-    DOVRIN_TEXT("De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC "
+    DOVRIN_TEXT("De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket "
                 "gecontroleerd is."),
-    DOVRIN_TEXT("De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen > Algemeen > "
-                "Inloggen en extensies en druk daarna opnieuw op Scan."),
+    DOVRIN_TEXT("De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het "
+                "wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan."),
     DOVRIN_TEXT("Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt."),
     DOVRIN_TEXT("Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose."),
     DOVRIN_TEXT("De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus."),

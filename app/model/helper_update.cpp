@@ -14,7 +14,8 @@ Task<void> updatePrivilegedHelper(AppModel& model, bool byItself) {
   RegistrationResult<PrivilegedHelperRegistrationStatus> replaced = co_await replace(model);
   if (replaced) {
     model.setNotice(replaced.value() == PrivilegedHelperRegistrationStatus::requiresApproval
-                        ? localized("Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.")
+                        ? localized("systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet "
+                                    "systeemhelper aan’. Je bestaande scans blijven bewaard.")
                         : localized("De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard."));
     const std::optional<PrivilegedHelperState>& state = model.privilegedHelperState();
     if (state && state->connectionVerified) {

@@ -264,14 +264,6 @@
         <translation>لم يُرجع المحرك عقدًا آمنًا لاكتشاف الأقراص للقراءة فقط. لن يُفتح أي شيء.</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>لا يمكن بدء الفحص الفعلي إلا بعد تشغيل مساعد النظام المقيَّد والتحقق منه عبر اتصاله.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>عُرض مساعد النظام على النظام. اسمح لـ Reelkeep عندما يطلب النظام ذلك، ثم اضغط على فحص مرة أخرى.</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>أكِّد أن هذه الخطوة تكتب بايتات الإطارات بدقة، لكنها لا تُنشئ بعد ملف BRAW قابلًا للتشغيل.</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>تعذّر تجهيز التخزين المحمي لتقرير الفحص.</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>لا يسمح هذا الحاسوب بعد للمساعد النظامي بقراءة القرص مباشرة. امنح Reelkeep وdovrin وDovrinPrivilegedHelper صلاحية الوصول إلى القرص ثم أعد محاولة الفحص.</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>فشل فحص تثبيت Reelkeep. أعد تثبيت أحدث إصدار من التطبيق.</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>تعذّر بدء الفحص الفعلي الآمن.</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. مساعد النظام مُضمَّن، لكن التسجيل معطّل عمدًا.</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>مساعد النظام مسجَّل ومفعَّل.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>تم تسجيل مساعد النظام. اسمح الآن لـ Reelkeep عندما يطلب النظام ذلك.</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ مجموعات فيديو · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>تعذّر على Reelkeep وضع نفسه في مجلد برامج النظام. اطلب من مسؤول هذا الحاسوب تثبيت Reelkeep هناك.</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>لا توصل أي قرص الآن: لا يصل Reelkeep إلى المساعد النظامي ولا يعرف هل سيُفتح القرص الجديد للقراءة فقط. القرص المفتوح للقراءة فقط يبقى كذلك حتى تفصله.</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>لا توصل القرص بعد. بدون المساعد النظامي يفتحه النظام بشكل عادي وقد يكتب عليه. إذا كان موصولًا بالفعل فاتركه موصولًا ولا تستخدمه.</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>المساعد النظامي يبدأ التشغيل. انتظر قليلًا قبل التوصيل.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>أوصل القرص الآن. يفتح Reelkeep الأقراص التي توصلها الآن للقراءة فقط، فلا يكتب النظام عليها شيئًا.</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>مساعد النظام متوقف ولم يتمكن من حذف بياناته المحفوظة: %@. شغّله وحاول مرة أخرى، أو احذفها بنفسك بصلاحيات المسؤول.</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>تعذر إلغاء تسجيل مساعد النظام (%@). أوقفه بنفسك بصلاحيات المسؤول: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>تعذر حذف كل ما في مجلد البيانات: %@.</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>محمي</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>إصدار هندسي: غير موثّق وغير صالح للتوزيع. يعمل مساعد النظام عبر تجاوز خاص بالمطوّر.</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>جارٍ فحص صوت المرجع السليم…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>لا يوجد مجلد عمل متاح</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>مجلد Reelkeep القياسي على هذا الكمبيوتر</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>تعذّر تجهيز مجلد العمل الافتراضي: %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>وافق على Reelkeep في إعدادات النظام للخدمات الخلفية. تبقى عمليات الفحص الحالية محفوظة.</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>تعذّر فتح نافذة لاختيار مجلد أو ملف.</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>تعذّر على Reelkeep نسخ نفسه إلى %@. اطلب من مسؤول تثبيته هناك بصلاحيات root ثم افتحه من هناك.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>تعذّر إلغاء تسجيل مساعد النظام (%@). اطلب من مسؤول إلغاء تسجيله: تشغيل dovrin-helper-registration unregister بصلاحيات root في طرفية، من المجلد Contents/Library/LaunchServices في Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>لا يوجد pkexec على هذا الحاسوب، وهو ما يستخدمه Reelkeep لطلب كلمة مرور المسؤول. لذلك اطلب من مسؤول تشغيل هذا الأمر بصلاحيات root في طرفية، ثم اختر «تحقق مرة أخرى»:</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>يمكن للمسؤول أيضًا تسجيل مساعد النظام بنفسه: شغّل هذا الأمر بصلاحيات root في طرفية، ثم اختر «تحقق مرة أخرى»:</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>أمر للمسؤول</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>انسخ الأمر</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>لا توصل قرصك بعد. بدون مساعد النظام يقوم Linux بتركيبه كالمعتاد وقد يكتب عليه. إن كان موصولًا بالفعل فاتركه كما هو ولا تستخدمه.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>صِل قرصك الآن. يفتح Reelkeep الأقراص التي تصلها الآن للقراءة فقط، فلا يكتب Linux عليها شيئًا.</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>مجلد Reelkeep القياسي على هذا الكمبيوتر</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>لا يسمح Linux بعد لمساعد النظام بقراءة القرص مباشرة: إذ يعزل systemd خدمته عن الأقراص. اطلب من مسؤول رفع ذلك ثم أعد محاولة الفحص.</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>لا يسجّل هذا الإصدار من Reelkeep مساعد النظام بنفسه: فقد عُطّل ذلك عند بنائه. مساعد النظام مرفق مع ذلك؛ ويمكن للمسؤول تسجيله بالأمر الذي يعرضه Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>إصدار هندسي: غير مناسب للتوزيع. سُجّل مساعد النظام عبر إعداد للمطورين.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>سُجّل مساعد النظام، لكن systemd لم يشغّله بعد. اختر «شغّل مساعد النظام».</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>لا يمكن أن يبدأ الفحص الفعلي إلا بعد أن يعمل مساعد النظام المقيّد ويُتحقَّق منه عبر مقبسه.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>مساعد النظام جاهز، لكن systemd لم يشغّله بعد. شغّله بكلمة مرور المسؤول (pkexec) ثم اضغط «فحص» مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>لم يشغّل systemd مساعد النظام المحدَّث بعد. اختر «شغّل مساعد النظام». تبقى عمليات الفحص الحالية محفوظة.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>الخطوة الأخيرة: الوصول الكامل إلى القرص</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>يلزم الوصول الكامل إلى القرص</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>خطوة أخرى: لا يستطيع المساعد النظامي قراءة القرص مباشرة إلا إذا كان لخدمته حق الوصول إلى الأقراص. تأكد من تفعيل هذا الوصول. ستنتقل هذه الشاشة تلقائيًا بمجرد نجاح ذلك.</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>لا يسمح النظام بعد لـ Reelkeep بقراءة القرص مباشرة. امنح خدمة المساعد النظامي حق الوصول إلى الأقراص ثم ابحث مرة أخرى.</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>افتح وصول المساعد النظامي إلى الأقراص</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>اعرض الأجزاء الثلاثة في الملفات</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>إلى جانب Reelkeep نفسه، هما dovrin الذي يقرأ القرص، وDovrinPrivilegedHelper وهو المساعد النظامي. إذا كانت خدمة المساعد النظامي تمنع الأقراص، فاطلب من مسؤول هذا الحاسوب إتاحة PrivateDevices وDevicePolicy وDeviceAllow في إعدادات تلك الخدمة. تأتي أسماؤها من الاسم الأول لـ Reelkeep. لا تنقلها إلى مجلد آخر.</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>إذا طلب منك النظام إعادة فتح Reelkeep فافعل ذلك. بعدها يمكنك البحث.</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>ثم ابحث مرة أخرى. إذا طلب منك النظام إعادة فتح Reelkeep فافعل ذلك.</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>ألا يزال لا يعمل؟</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>لقد فعلت ذلك</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>في المجلد الذي يعرضه الزر الأول، يضبط المسؤول PrivateDevices=no وDeviceAllow=block-* r في الملف الإضافي لـ com.dovrin.privileged-helper.service، أو يزيل DevicePolicy=closed أو strict، ثم يشغّل systemctl daemon-reload بصلاحيات root. مساعد النظام هو DovrinPrivilegedHelper في Contents/Library/LaunchServices داخل Reelkeep؛ ويقرأ dovrin القرص. لا تنقل أي شيء من Reelkeep إلى مجلد آخر.</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>الخطوة الأخيرة: الوصول إلى الأقراص</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>لا يسمح Linux بعد لمساعد النظام بقراءة قرصك مباشرة: إذ يعزل systemd خدمته عن الأقراص. اطلب من مسؤول رفع ذلك ثم ابحث مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>خطوة أخرى: يقرأ مساعد النظام قرصك بصلاحيات root، لكن systemd قد يعزل خدمته عن الأقراص. يتحقق Reelkeep مما إذا كان مسموحًا للخدمة بقراءة الأقراص. تنتقل هذه الشاشة تلقائيًا بمجرد نجاح ذلك.</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>يلاحظ Reelkeep التغيير تلقائيًا؛ ولا حاجة لإعادة فتحه. بعد ذلك يمكنك البحث.</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>يلزم الوصول إلى الأقراص</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>اعرض Reelkeep في مدير الملفات</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>اعرض إعدادات مساعد النظام</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>ثم ابحث مرة أخرى؛ لا يحتاج Reelkeep إلى إعادة التشغيل لذلك.</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>ضع Reelkeep أولًا في مجلد برامج النظام</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>يعمل Reelkeep الآن من مكان لا يقتصر تغييره على المسؤول، مثل مجلد التنزيلات أو قرص للقراءة فقط أو قرص آخر. من هناك لا يمكن تثبيت المساعد النظامي أو تحديثه. يستطيع Reelkeep أن يضع نفسه في مجلد برامج النظام ويعيد فتحه من هناك.</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>ضعه في مجلد البرامج وأعد فتحه</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>أولًا: ثبّت المساعد النظامي</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>يحتاج Reelkeep إلى مساعد نظامي لفتح القرص للقراءة فقط وقراءته مباشرة. سيطلب منك النظام السماح به بكلمة مرور مسؤول هذا الحاسوب. افعل ذلك قبل توصيل القرص: إلى أن يعمل المساعد يفتح النظام القرص الموصول بشكل عادي وقد يكتب عليه.</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>يلزم الإذن</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>اسمح للمساعد النظامي في النافذة التي فُتحت للتو؛ سيطلب النظام كلمة مرور المسؤول. ستنتقل هذه الشاشة تلقائيًا بمجرد حدوث ذلك.</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>اطلب الإذن مرة أخرى</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>بانتظار إذنك…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>المساعد النظامي غير متاح بعد.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>مساعد النظام في مكانه، لكن systemd لم يشغّله بعد. شغّله؛ وسيطلب pkexec كلمة مرور المسؤول. تنتقل هذه الشاشة تلقائيًا بمجرد حدوث ذلك.</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>ثبّت Reelkeep أولًا في مكانه الثابت</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>ثبّت وأعد الفتح</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>يعمل Reelkeep الآن من مكان يستطيع غير المسؤول تغييره، أو من قرص آخر. يشغّل systemd مساعد النظام بصلاحيات root، لذا لا يمكن تثبيته أو تحديثه من هناك. يستطيع Reelkeep نسخ نفسه إلى %@ بكلمة مرور المسؤول (pkexec) وإعادة الفتح من هناك.</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>يحتاج Reelkeep إلى مساعد نظامي ليفتح قرصك للقراءة فقط ويقرأه مباشرة. يسجّله Reelkeep لدى systemd الذي يشغّله بصلاحيات root كلما احتاج إليه Reelkeep؛ ولذلك يطلب pkexec كلمة مرور المسؤول. افعل ذلك قبل أن توصل القرص: فإلى أن يعمل المساعد يركّب Linux أي قرص موصول كالمعتاد وقد يكتب عليه.</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>شغّل مساعد النظام</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>إزالة Reelkeep</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>يزيل مساعد النظام وحماية القراءة فقط لأقراص الاستعادة وما حفظه المساعد على هذا الحاسوب. تبقى الملفات التي صدّرتها ومجلد عملك.</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>أزل أيضاً أجزائي المُعدّة واختياراتي وإعداداتي</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>إزالة من هذا الحاسوب…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>لا يزال هناك فحص أو تحضير أو تصدير قيد التشغيل. انتظر حتى ينتهي أو أوقفه أولاً.</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>هل تريد إزالة Reelkeep من هذا الحاسوب؟</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>بعد ذلك لن تُركّب أقراص الاستعادة للقراءة فقط. ستزول عمليات الفحص على هذا الحاسوب؛ أما الأقراص نفسها فتبقى دون تغيير.</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>يبقى قرصك كما هو</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>يقرأ Reelkeep القرص الذي تستعيد منه ولا يغيّر فيه شيئًا. يُفتح القرص الذي يحميه للقراءة فقط، حتى لا يكتب النظام عليه شيئًا أيضًا.</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>يُكتب ما تستعيده كملف جديد على قرص آخر. لا يُستبدل أي ملف موجود أبدًا.</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>في المرة الأولى</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>ثبّت Reelkeep في مجلد تطبيقات النظام وافتحه من هناك. إذا كان في مكان آخر، فسيعرض نقل نفسه.</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>يثبّت Reelkeep مساعد نظام يفتح قرصك للقراءة فقط. يطلب منك النظام السماح به بكلمة مرور مسؤول هذا الكمبيوتر. ويقدّم Reelkeep الطلب نيابةً عنك.</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>بعد ذلك تمنح Reelkeep حق الوصول إلى القرص: من دون هذا الإذن لا يسمح النظام لأي برنامج بقراءة قرص مباشرة. وسيرشدك Reelkeep هناك أيضًا.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>لا توصل قرصك إلا عندما يخبرك Reelkeep بذلك. عندها يفتحه للقراءة فقط، حتى لا يكتب النظام عليه شيئًا.</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>اللقطات التي استُبدلت ضاعت. لا يستطيع أي برنامج استعادتها. لذلك ترى أولًا ما تم العثور عليه.</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>من الإعدادات تزيل Reelkeep من هذا الكمبيوتر، مع مساعد النظام والفحوص المحفوظة. وتبقى ملفاتك المصدّرة ومجلد عملك.</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>تثبّت الإصدارات الجديدة من داخل البرنامج. ولا يُبحث عن شيء ولا يُثبَّت شيء أثناء الفحص أو التحضير أو التصدير.</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>الإزالة والتحديث</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>ثبّت Reelkeep بصفتك مسؤولًا في %@ وافتحه من هناك. إن كان في مكان آخر فسيعرض نسخ نفسه إلى هناك.</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>لا يعرف Linux إذنًا لكل برنامج لقراءة الأقراص: إذ يقرأها مساعد النظام بصلاحيات root. إن عزل مسؤول خدمته عن الأقراص في systemd فسيرشدك Reelkeep إلى الطريق.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>من الإعدادات تزيل Reelkeep من هذا الكمبيوتر، مع مساعد النظام والفحوص المحفوظة. وتبقى ملفاتك المصدّرة ومجلد عملك.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>يقرأ Reelkeep القرص الذي تستعيد منه ولا يغيّر فيه شيئًا. يُفتح القرص الذي يحميه للقراءة فقط، فلا يكتب عليه Linux أيضًا شيئًا.</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>يسجّل Reelkeep لدى systemd مساعدًا نظاميًا يفتح قرصك للقراءة فقط. ولذلك يطلب pkexec كلمة مرور المسؤول. إن لم يوجد pkexec فسيعرض Reelkeep الأمر الذي يشغّله المسؤول بصلاحيات root في طرفية.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>لا توصل قرصك إلا عندما يقول Reelkeep إن ذلك ممكن. عندها يفتحه للقراءة فقط، فلا يكتب Linux عليه شيئًا.</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>اختر مجلد العمل…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>إظهار في الملفات</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>تسجيل مساعد النظام</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>فتح الإعدادات</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>لا يسمح هذا الإصدار بتسجيل المساعد.</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>إظهار في مدير الملفات</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>شغّل مساعد النظام</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>الوصول الآمن إلى النظام جاهز</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>يلزم إذن لمرة واحدة من النظام</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>منح الإذن</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>اختر القرص الذي تريد فحصه.</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>يلزم إدخال كلمة مرور المسؤول مرة واحدة (pkexec)</translation>
     </message>
 </context>
 <context>

@@ -264,14 +264,6 @@
         <translation>Die Engine hat keinen sicheren schreibgeschützten Vertrag zur Laufwerkserkennung zurückgegeben. Es wird nichts geöffnet.</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>Der physische Scan kann erst starten, wenn der eingeschränkte Systemhelfer läuft und über seine Verbindung geprüft wurde.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>Der Systemhelfer wurde dem System angeboten. Erlaube Reelkeep, wenn das System danach fragt, und drücke dann erneut auf Scannen.</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>Bestätige, dass dieser Schritt exakte Frame-Bytes schreibt, aber noch keine abspielbare BRAW erzeugt.</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>Der geschützte Speicher für den Scanbericht konnte nicht vorbereitet werden.</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>Dieser Computer erlaubt dem Systemhelfer noch nicht, die Festplatte direkt zu lesen. Geben Sie Reelkeep, dovrin und DovrinPrivilegedHelper Zugriff auf die Festplatte und starten Sie den Scan erneut.</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>Die Installationsprüfung von Reelkeep ist fehlgeschlagen. Installieren Sie den neuesten App-Build erneut.</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>Der sichere physische Scan konnte nicht gestartet werden.</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, die Registrierung bleibt aber bewusst deaktiviert.</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>Der Systemhelfer ist registriert und eingeschaltet.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>Der Systemhelfer ist registriert. Erlaube Reelkeep jetzt, wenn das System danach fragt.</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ Videogruppen · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>Reelkeep konnte sich nicht in den Programmordner des Systems legen. Bitten Sie einen Administrator dieses Computers, Reelkeep dort zu installieren.</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>Schließen Sie jetzt keine Festplatte an: Reelkeep erreicht den Systemhelfer nicht und weiß nicht, ob eine neue Festplatte schreibgeschützt geöffnet wird. Eine bereits schreibgeschützt geöffnete Festplatte bleibt es, bis Sie sie trennen.</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>Schließen Sie Ihre Festplatte noch nicht an. Ohne Systemhelfer öffnet das System sie ganz normal und kann darauf schreiben. Ist sie schon angeschlossen, lassen Sie sie stecken und benutzen Sie sie nicht.</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>Der Systemhelfer startet. Warten Sie kurz mit dem Anschließen.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Schließen Sie Ihre Festplatte erst jetzt an. Festplatten, die Sie jetzt anschließen, öffnet Reelkeep schreibgeschützt, sodass das System nichts darauf schreibt.</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>Der Systemhelfer ist ausgeschaltet und konnte seine gespeicherten Daten nicht entfernen: %@. Schalte ihn ein und versuche es erneut, oder entferne sie selbst mit Administratorrechten.</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>Der Systemhelfer konnte nicht abgemeldet werden (%@). Schalte ihn selbst mit Administratorrechten aus: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>Nicht alles im Datenordner konnte entfernt werden: %@.</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>Geschützt</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>Engineering-Build: nicht notarisiert und nicht für die Verteilung geeignet. Der Systemhelfer läuft über eine Entwickler-Ausnahme.</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>Audio der intakten Referenz wird geprüft …</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>Kein Arbeitsordner verfügbar</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>Der Standardordner von Reelkeep auf diesem Computer</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Der Standard-Arbeitsordner konnte nicht vorbereitet werden: %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>Genehmige Reelkeep in den Systemeinstellungen für Hintergrunddienste. Deine bisherigen Scans bleiben erhalten.</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>Es konnte kein Fenster zum Auswählen eines Ordners oder einer Datei geöffnet werden.</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>Reelkeep konnte sich nicht nach %@ kopieren. Lass es von einem Administrator dort als root installieren und öffne es von dort.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>Der Systemhelfer konnte nicht abgemeldet werden (%@). Lass ihn von einem Administrator abmelden: als root in einem Terminal dovrin-helper-registration unregister ausführen, aus dem Ordner Contents/Library/LaunchServices von Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Auf diesem Computer fehlt pkexec, mit dem Reelkeep nach dem Passwort eines Administrators fragt. Lass deshalb einen Administrator diesen Befehl als root in einem Terminal ausführen und wähle danach „Erneut prüfen“:</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Ein Administrator kann den Systemhelfer auch selbst registrieren: Führe diesen Befehl als root in einem Terminal aus und wähle danach „Erneut prüfen“:</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>Befehl für den Administrator</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>Befehl kopieren</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Schließe deinen Datenträger noch nicht an. Ohne Systemhelfer hängt Linux ihn einfach ein und kann darauf schreiben. Ist er schon angeschlossen, lass ihn stecken und benutze ihn nicht.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Schließe deinen Datenträger jetzt an. Datenträger, die du jetzt anschließt, öffnet Reelkeep schreibgeschützt, sodass Linux nichts darauf schreibt.</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>Der Standardordner von Reelkeep auf diesem Computer</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>Linux lässt den Systemhelfer den Datenträger noch nicht direkt lesen: systemd schirmt seinen Dienst von Datenträgern ab. Lass das von einem Administrator aufheben und versuche den Scan erneut.</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>Dieser Build von Reelkeep registriert den Systemhelfer nicht selbst: Das wurde beim Bauen abgeschaltet. Der Systemhelfer ist enthalten; ein Administrator kann ihn mit dem Befehl registrieren, den Reelkeep anzeigt.</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>Engineering-Build: nicht für die Verteilung geeignet. Der Systemhelfer wurde über eine Entwicklereinstellung registriert.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>Der Systemhelfer ist registriert, aber systemd hat ihn noch nicht eingeschaltet. Wähle „Systemhelfer einschalten“.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>Der physische Scan kann erst starten, wenn der eingeschränkte Systemhelfer läuft und über seinen Socket geprüft wurde.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>Der Systemhelfer ist bereit, aber systemd hat ihn noch nicht eingeschaltet. Schalte ihn mit dem Passwort eines Administrators (pkexec) ein und drücke danach erneut auf Scannen.</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>systemd hat den aktualisierten Systemhelfer noch nicht eingeschaltet. Wähle „Systemhelfer einschalten“. Deine bisherigen Scans bleiben erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>Letzter Schritt: voller Festplattenzugriff</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>Voller Festplattenzugriff nötig</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>Noch ein Schritt: Der Systemhelfer kann eine Festplatte nur direkt lesen, wenn sein Dienst Zugriff auf Festplatten hat. Sorgen Sie dafür, dass dieser Zugriff eingeschaltet ist. Dieser Bildschirm geht von selbst weiter, sobald es geklappt hat.</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>Das System lässt Reelkeep Ihre Festplatte noch nicht direkt lesen. Geben Sie dem Dienst des Systemhelfers Zugriff auf Festplatten und suchen Sie danach erneut.</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>Festplattenzugriff des Systemhelfers öffnen</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>Die drei Bestandteile in Dateien zeigen</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>Neben Reelkeep selbst sind das dovrin, das die Festplatte liest, und DovrinPrivilegedHelper, der Systemhelfer. Hält der Dienst des Systemhelfers Festplatten fern, bitten Sie einen Administrator dieses Computers, PrivateDevices, DevicePolicy und DeviceAllow in den Einstellungen dieses Dienstes freizugeben. Ihre Namen stammen vom ersten Namen von Reelkeep. Verschieben Sie sie nicht in einen anderen Ordner.</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>Wenn das System Sie bittet, Reelkeep neu zu öffnen, tun Sie das. Danach können Sie suchen.</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>Suchen Sie danach erneut. Wenn das System Sie bittet, Reelkeep neu zu öffnen, tun Sie das.</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>Funktioniert es danach immer noch nicht?</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>Das habe ich erledigt</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>In dem Ordner, den die erste Schaltfläche zeigt, setzt ein Administrator in der Ergänzung zu com.dovrin.privileged-helper.service PrivateDevices=no und DeviceAllow=block-* r oder entfernt DevicePolicy=closed oder strict und führt danach als root systemctl daemon-reload aus. Der Systemhelfer ist DovrinPrivilegedHelper in Contents/Library/LaunchServices von Reelkeep; dovrin liest den Datenträger. Verschiebe nichts aus Reelkeep in einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>Letzter Schritt: Zugriff auf Datenträger</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>Linux lässt den Systemhelfer deinen Datenträger noch nicht direkt lesen: systemd schirmt seinen Dienst von Datenträgern ab. Lass das von einem Administrator aufheben und suche danach erneut.</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Noch ein Schritt: Der Systemhelfer liest deinen Datenträger als root, aber systemd kann seinen Dienst von Datenträgern abschirmen. Reelkeep prüft, ob der Dienst Datenträger lesen darf. Dieser Bildschirm geht von selbst weiter, sobald es klappt.</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>Reelkeep bemerkt die Änderung von selbst; neu öffnen ist nicht nötig. Danach kannst du suchen.</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>Zugriff auf Datenträger nötig</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>Reelkeep in der Dateiverwaltung zeigen</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>Einstellungen des Systemhelfers zeigen</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>Suche danach erneut; Reelkeep muss dafür nicht neu starten.</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>Legen Sie Reelkeep zuerst in den Programmordner des Systems</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>Reelkeep läuft gerade von einem Ort, den nicht nur ein Administrator ändern kann, etwa Ihren Downloads, einer schreibgeschützten oder einer anderen Festplatte. Von dort kann der Systemhelfer weder installiert noch aktualisiert werden. Reelkeep kann sich selbst in den Programmordner des Systems legen und dort neu öffnen.</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>In den Programmordner legen und neu öffnen</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>Zuerst: den Systemhelfer installieren</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>Reelkeep braucht einen Systemhelfer, um Ihre Festplatte schreibgeschützt zu öffnen und direkt zu lesen. Das System bittet Sie, ihn zu erlauben, mit dem Passwort eines Administrators dieses Computers. Tun Sie das, bevor Sie die Festplatte anschließen: Bis der Helfer arbeitet, öffnet das System eine angeschlossene Festplatte ganz normal und kann darauf schreiben.</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>Erlaubnis nötig</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>Erlauben Sie den Systemhelfer in dem Fenster, das sich gerade geöffnet hat; das System fragt dabei nach dem Passwort eines Administrators. Dieser Bildschirm geht von selbst weiter, sobald das erledigt ist.</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>Erneut um Erlaubnis bitten</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>Warten auf Ihre Erlaubnis…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>Der Systemhelfer ist noch nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Der Systemhelfer ist an seinem Platz, aber systemd hat ihn noch nicht eingeschaltet. Schalte ihn ein; pkexec fragt dabei nach dem Passwort eines Administrators. Dieser Bildschirm geht von selbst weiter, sobald das geschehen ist.</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>Installiere Reelkeep zuerst an seinem festen Ort</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>Installieren und neu öffnen</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>Reelkeep läuft gerade von einem Ort, den nicht nur ein Administrator ändern kann, oder von einem anderen Datenträger. systemd startet den Systemhelfer als root, daher kann er von dort nicht installiert oder aktualisiert werden. Reelkeep kann sich mit dem Passwort eines Administrators (pkexec) nach %@ kopieren und dort neu öffnen.</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>Reelkeep braucht einen Systemhelfer, um deinen Datenträger schreibgeschützt zu öffnen und direkt zu lesen. Reelkeep registriert ihn bei systemd, das ihn als root startet, wann immer Reelkeep ihn braucht; pkexec fragt dafür nach dem Passwort eines Administrators. Mach das, bevor du den Datenträger anschließt: Bis der Helfer funktioniert, hängt Linux einen angeschlossenen Datenträger einfach ein und kann darauf schreiben.</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Systemhelfer einschalten</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>Reelkeep entfernen</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>Entfernt den Systemhelfer, den Schreibschutz deiner Wiederherstellungsdatenträger und was der Helfer auf diesem Computer gespeichert hat. Exportierte Dateien und dein Arbeitsordner bleiben erhalten.</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>Auch meine vorbereiteten Fragmente, Auswahlen und Einstellungen entfernen</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>Von diesem Computer entfernen…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>Es läuft noch ein Scan, eine Vorbereitung oder ein Export. Warte, bis er fertig ist, oder stoppe ihn zuerst.</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>Reelkeep von diesem Computer entfernen?</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>Wiederherstellungsdatenträger werden danach nicht mehr schreibgeschützt eingebunden. Scans auf diesem Computer sind danach weg; die Datenträger selbst bleiben unverändert.</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>Ihr Datenträger bleibt, wie er ist</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>Reelkeep liest den Datenträger, von dem Sie wiederherstellen, und ändert nichts daran. Ein Datenträger, den es schützt, wird schreibgeschützt geöffnet, sodass auch das System nichts darauf schreibt.</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>Was Sie wiederherstellen, wird als neue Datei auf einen anderen Datenträger geschrieben. Vorhandene Dateien werden nie überschrieben.</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>Beim ersten Mal</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>Installieren Sie Reelkeep im Programmordner des Systems und öffnen Sie es dort. Liegt es woanders, bietet es an, sich selbst zu verschieben.</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>Reelkeep installiert einen Systemhelfer, der Ihren Datenträger schreibgeschützt öffnet. Das System bittet Sie, ihn zuzulassen, mit dem Passwort eines Administrators dieses Computers. Reelkeep stellt die Anfrage für Sie.</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>Danach geben Sie Reelkeep Zugriff auf den Datenträger: Ohne diese Erlaubnis lässt das System kein Programm einen Datenträger direkt lesen. Reelkeep zeigt Ihnen auch dort den Weg.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Schließen Sie Ihren Datenträger erst an, wenn Reelkeep sagt, dass es geht. Dann öffnet es ihn schreibgeschützt, sodass das System nichts darauf schreibt.</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>Überschriebenes Bildmaterial ist weg. Kein Programm holt es zurück. Deshalb sehen Sie zuerst, was gefunden wurde.</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>Unter Einstellungen entfernen Sie Reelkeep von diesem Computer, mit dem Systemhelfer und den gespeicherten Scans. Ihre exportierten Dateien und Ihr Arbeitsordner bleiben erhalten.</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>Neue Versionen installieren Sie aus dem Programm heraus. Während eines Scans, einer Vorbereitung oder eines Exports wird nichts gesucht oder installiert.</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>Entfernen und aktualisieren</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>Installiere Reelkeep als Administrator in %@ und öffne es dort. Liegt es woanders, bietet es an, sich dorthin zu kopieren.</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>Linux kennt keine Erlaubnis pro Programm, Datenträger zu lesen: Der Systemhelfer liest sie als root. Hat ein Administrator seinen Dienst in systemd von Datenträgern abgeschirmt, zeigt Reelkeep dir den Weg.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Unter Einstellungen entfernen Sie Reelkeep von diesem Computer, mit dem Systemhelfer und den gespeicherten Scans. Ihre exportierten Dateien und Ihr Arbeitsordner bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>Reelkeep liest den Datenträger, von dem du wiederherstellst, und ändert nichts daran. Ein Datenträger, den es schützt, wird schreibgeschützt geöffnet, sodass auch Linux nichts darauf schreibt.</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>Reelkeep registriert bei systemd einen Systemhelfer, der deinen Datenträger schreibgeschützt öffnet. pkexec fragt dafür nach dem Passwort eines Administrators. Fehlt pkexec, zeigt Reelkeep den Befehl, den ein Administrator als root in einem Terminal ausführt.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Schließe deinen Datenträger erst an, wenn Reelkeep sagt, dass es geht. Dann öffnet es ihn schreibgeschützt, sodass Linux nichts darauf schreibt.</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>Arbeitsordner wählen…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>In Dateien zeigen</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>Systemhelfer registrieren</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>Einstellungen öffnen</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Dieser Build erlaubt keine Registrierung des Helfers.</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>In der Dateiverwaltung zeigen</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Systemhelfer einschalten</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>Sicherer Systemzugriff ist bereit</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>Einmalige Erlaubnis des Systems ist nötig</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>Erlaubnis erteilen</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>Wählen Sie den Datenträger, den Sie scannen möchten.</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>Einmalig ist das Passwort eines Administrators nötig (pkexec)</translation>
     </message>
 </context>
 <context>

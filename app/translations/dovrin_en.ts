@@ -264,14 +264,6 @@
         <translation>The engine did not return a safe read-only disk detection contract. Nothing is opened.</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>The physical scan can only start once the restricted system helper is running and has been verified over its connection.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>The system helper has been offered to the system. Allow Reelkeep when the system asks for it, then press Scan again.</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>Confirm that this step writes exact frame bytes but does not yet create a playable BRAW.</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>The protected storage for the scan report could not be prepared.</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>This computer does not yet allow the system helper to read the disk directly. Give Reelkeep, dovrin and DovrinPrivilegedHelper access to the disk and try the scan again.</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>The Reelkeep installation check failed. Install the latest app build again.</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>The safe physical scan could not be started.</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>This engineering build is not notarized with a Developer ID. The system helper is packaged, but registration is deliberately disabled.</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>The system helper is registered and enabled.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>The system helper is registered. Now allow Reelkeep when the system asks for it.</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ video groups · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>Reelkeep could not put itself into the system’s program folder. Ask an administrator of this computer to install Reelkeep there.</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>Do not connect a disk now: Reelkeep cannot reach the system helper and does not know whether a new disk will be opened read-only. A disk already opened read-only stays that way until you disconnect it.</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>Do not connect your disk yet. Without the system helper the system opens it normally and may write to it. If it is already connected, leave it connected and do not use it.</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>The system helper is starting. Wait a moment before connecting.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Connect your disk now. Reelkeep opens disks you connect now read-only, so the system writes nothing to them.</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>The system helper is switched off and could not remove its stored data: %@. Switch it on and try again, or remove it yourself with administrator rights.</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>The system helper could not be unregistered (%@). Switch it off yourself with administrator rights: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>Not everything in the data folder could be removed: %@.</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>Protected</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>Engineering build: not notarized and not fit for distribution. The system helper runs through a developer override.</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>Checking the healthy reference’s audio…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>No workspace available</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>Reelkeep’s standard folder on this computer</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>The default workspace folder could not be prepared: %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>Approve Reelkeep in the system's settings for background services. Your existing scans are kept.</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>No window could be opened to choose a folder or file.</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>Reelkeep could not copy itself to %@. Have an administrator install it there as root and open it from there.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>The system helper could not be unregistered (%@). Have an administrator unregister it: run dovrin-helper-registration unregister as root in a terminal, from Reelkeep’s Contents/Library/LaunchServices folder.</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>This computer has no pkexec, which Reelkeep uses to ask for an administrator’s password. So have an administrator run this command as root in a terminal, then choose ‘Check Again’:</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>An administrator can also register the system helper by hand: run this command as root in a terminal, then choose ‘Check Again’:</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>Command for the administrator</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>Copy command</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Don’t connect your disk yet. Without the system helper, Linux simply mounts it and can write to it. If it is already connected, leave it in place and don’t use it.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Connect your disk now. Reelkeep opens disks you connect now read-only, so Linux writes nothing to them.</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>Reelkeep’s standard folder on this computer</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>Linux does not yet let the system helper read the disk directly: systemd shields its service from disks. Have an administrator lift that and try the scan again.</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>This build of Reelkeep does not register the system helper itself: that was switched off when it was built. The system helper is included; an administrator can register it with the command Reelkeep shows.</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>Engineering build: not fit for distribution. The system helper was registered through a developer setting.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>The system helper is registered, but systemd has not switched it on yet. Choose ‘Turn on system helper’.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>The physical scan can only start once the restricted system helper is running and has been checked through its socket.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>The system helper is in place, but systemd has not switched it on yet. Switch it on with an administrator’s password (pkexec), then press Scan again.</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>systemd has not switched on the updated system helper yet. Choose ‘Turn on system helper’. Your existing scans are kept.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>Last step: full disk access</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>Full disk access needed</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>One more step: the system helper can only read a disk directly when its service has access to disks. Make sure that access is switched on. This screen moves on by itself once it has worked.</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>The system does not yet let Reelkeep read your disk directly. Give the system helper’s service access to disks and then search again.</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>Open the system helper’s disk access</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>Show the three parts in Files</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>Besides Reelkeep itself, they are dovrin, which reads the disk, and DovrinPrivilegedHelper, the system helper. If the system helper’s service keeps disks out, ask an administrator of this computer to free PrivateDevices, DevicePolicy and DeviceAllow in that service’s settings. Their names come from Reelkeep’s first name. Do not move them to another folder.</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>If the system asks you to reopen Reelkeep, do so. Then you can search.</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>Then search again. If the system asks you to reopen Reelkeep, do so.</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>Still not working after that?</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>I have done this</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>In the folder the first button shows, an administrator sets PrivateDevices=no and DeviceAllow=block-* r in the drop-in for com.dovrin.privileged-helper.service, or removes DevicePolicy=closed or strict, and then runs systemctl daemon-reload as root. The system helper is DovrinPrivilegedHelper in Reelkeep’s Contents/Library/LaunchServices; dovrin reads the disk. Don’t move anything out of Reelkeep into another folder.</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>Last step: access to disks</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>Linux does not yet let the system helper read your disk directly: systemd shields its service from disks. Have an administrator lift that, then search again.</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>One more step: the system helper reads your disk as root, but systemd can shield its service from disks. Reelkeep checks whether the service may read disks. This screen moves on by itself once it works.</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>Reelkeep notices the change by itself; there is no need to reopen it. Then you can search.</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>Access to disks needed</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>Show Reelkeep in the file manager</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>Show the system helper’s settings</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>Then search again; Reelkeep does not need to restart for that.</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>First put Reelkeep in the system’s program folder</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>Reelkeep is now running from a place that not only an administrator can change, such as your downloads, a read-only disk or another disk. From there the system helper cannot be installed or updated. Reelkeep can put itself into the system’s program folder and reopen from there.</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>Put in the program folder and reopen</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>First: install the system helper</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>Reelkeep needs a system helper to open your disk read-only and read it directly. The system asks you to allow it, with the password of an administrator of this computer. Do this before you connect the disk: until the helper works, the system opens a connected disk normally and may write to it.</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>Permission needed</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>Allow the system helper in the window that just opened; the system asks for an administrator’s password. This screen moves on by itself once that is done.</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>Ask for permission again</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>Waiting for your permission…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>The system helper is not available yet.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>The system helper is in place, but systemd has not switched it on yet. Switch it on; pkexec asks for an administrator’s password. This screen moves on by itself once that is done.</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>First install Reelkeep in its fixed place</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>Install and reopen</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>Reelkeep is now running from a place that not only an administrator can change, or from another disk. systemd starts the system helper as root, so it cannot be installed or updated from there. Reelkeep can copy itself to %@, with an administrator’s password (pkexec), and open again there.</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>Reelkeep needs a system helper to open your disk read-only and read it directly. Reelkeep registers it with systemd, which starts it as root whenever Reelkeep needs it; pkexec asks for an administrator’s password to do so. Do this before you connect the disk: until the helper works, Linux simply mounts a connected disk and can write to it.</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Turn on system helper</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>Remove Reelkeep</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>Removes the system helper, the read-only protection of your recovery disks and what the helper stored on this computer. Files you exported and your working folder stay.</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>Also remove my prepared fragments, selections and settings</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>Remove from this computer…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>A scan, preparation or export is still running. Wait until it has finished or stop it first.</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>Remove Reelkeep from this computer?</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>Recovery disks will no longer be mounted read-only afterwards. Scans on this computer will be gone; the disks themselves stay unchanged.</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>Your disk stays as it is</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>Reelkeep reads the disk you recover from and changes nothing on it. A disk it protects is opened read-only, so the system writes nothing to it either.</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>What you recover is written as a new file to another disk. Existing files are never overwritten.</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>The first time</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>Install Reelkeep in the system’s applications folder and open it there. If it is somewhere else, it offers to move itself.</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>Reelkeep installs a system helper that opens your disk read-only. The system asks you to allow it, with the password of an administrator of this computer. Reelkeep makes the request for you.</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>Then you give Reelkeep access to the disk: without that permission the system lets no program read a disk directly. Reelkeep shows you the way there too.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Only connect your disk when Reelkeep says you can. It then opens it read-only, so the system writes nothing to it.</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>Footage that has been overwritten is gone. No program can bring it back. That is why you first see what was found.</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>Under Settings you remove Reelkeep from this computer, with the system helper and the saved scans. Your exported files and your workspace stay.</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>You install new versions from within the program. Nothing is searched for or installed during a scan, preparation or export.</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>Removing and updating</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>Install Reelkeep as an administrator in %@ and open it there. If it is somewhere else, it offers to copy itself there.</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>Linux has no per-program permission to read disks: the system helper reads them as root. If an administrator has shielded its service from disks in systemd, Reelkeep shows you the way.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Under Settings you remove Reelkeep from this computer, with the system helper and the saved scans. Your exported files and your workspace stay.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>Reelkeep reads the disk you recover from and changes nothing on it. A disk it protects is opened read-only, so Linux writes nothing to it either.</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>Reelkeep registers a system helper with systemd that opens your disk read-only. pkexec asks for an administrator’s password to do so. If pkexec is missing, Reelkeep shows the command an administrator runs as root in a terminal.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Connect your disk only when Reelkeep says you can. Then it opens it read-only, so Linux writes nothing to it.</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>Choose workspace…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>Show in Files</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>Register system helper</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>Open Settings</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>This build does not allow registering the helper.</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>Show in File Manager</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Turn on system helper</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>Safe system access is ready</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>One-time permission from the system is needed</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>Give permission</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>Choose the disk you want to scan.</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>An administrator’s password is needed once (pkexec)</translation>
     </message>
 </context>
 <context>

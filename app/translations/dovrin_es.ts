@@ -264,14 +264,6 @@
         <translation>El motor no devolvió un contrato seguro de detección de discos en solo lectura. No se abre nada.</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>El escaneo físico solo puede empezar cuando el asistente del sistema restringido esté activo y verificado por su conexión.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>El asistente del sistema se ha ofrecido al sistema. Permite Reelkeep cuando el sistema lo pida y vuelve a pulsar Escanear.</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>Confirma que este paso escribe bytes de fotogramas exactos, pero aún no crea un BRAW reproducible.</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>No se pudo preparar el almacenamiento protegido para el informe del escaneo.</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>Este ordenador todavía no permite que el asistente del sistema lea el disco directamente. Da acceso al disco a Reelkeep, dovrin y DovrinPrivilegedHelper y vuelve a intentar el escaneo.</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>Falló la comprobación de la instalación de Reelkeep. Vuelve a instalar la última versión de la app.</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>No se pudo iniciar el escaneo físico seguro.</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta compilación de ingeniería no está notarizada con un Developer ID. El asistente del sistema está incluido, pero el registro está desactivado a propósito.</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>El asistente del sistema está registrado y activado.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>El asistente del sistema está registrado. Ahora permite Reelkeep cuando el sistema lo pida.</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ grupos de vídeo · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>Reelkeep no pudo ponerse en la carpeta de programas del sistema. Pide a un administrador de este ordenador que instale Reelkeep allí.</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>No conectes ningún disco ahora: Reelkeep no llega al asistente del sistema y no sabe si un disco nuevo se abrirá en solo lectura. Un disco ya abierto en solo lectura sigue así hasta que lo desconectes.</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>No conectes todavía tu disco. Sin el asistente del sistema, el sistema lo abre con normalidad y puede escribir en él. Si ya está conectado, déjalo así y no lo uses.</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>El asistente del sistema se está iniciando. Espera un momento antes de conectar.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Conecta tu disco ahora. Reelkeep abre en solo lectura los discos que conectes ahora, para que el sistema no escriba nada en ellos.</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>El asistente del sistema está desactivado y no pudo eliminar sus datos guardados: %@. Actívalo y vuelve a intentarlo, o elimínalos tú mismo con permisos de administrador.</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>No se pudo dar de baja el asistente del sistema (%@). Desactívalo tú mismo con permisos de administrador: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>No se pudo eliminar todo lo de la carpeta de datos: %@.</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>Protegido</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>Compilación de ingeniería: no notarizada y no apta para distribución. El asistente del sistema funciona mediante una anulación de desarrollador.</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>Comprobando el audio de la referencia sana…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>No hay carpeta de trabajo disponible</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>La carpeta estándar de Reelkeep en este ordenador</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>No se pudo preparar la carpeta de trabajo predeterminada: %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>Aprueba Reelkeep en los ajustes del sistema para servicios en segundo plano. Tus escaneos existentes se conservan.</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>No se pudo abrir una ventana para elegir una carpeta o un archivo.</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>Reelkeep no pudo copiarse a %@. Pide a un administrador que lo instale allí como root y ábrelo desde allí.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>No se pudo dar de baja el asistente del sistema (%@). Pide a un administrador que lo dé de baja: ejecutar como root en una terminal dovrin-helper-registration unregister, desde la carpeta Contents/Library/LaunchServices de Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>En este ordenador falta pkexec, con el que Reelkeep pide la contraseña de un administrador. Por eso, pide a un administrador que ejecute este comando como root en una terminal y luego elige «Comprobar de nuevo»:</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Un administrador también puede registrar el asistente del sistema por su cuenta: ejecuta este comando como root en una terminal y luego elige «Comprobar de nuevo»:</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>Comando para el administrador</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>Copiar comando</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>No conectes todavía tu disco. Sin el asistente del sistema, Linux lo monta sin más y puede escribir en él. Si ya está conectado, déjalo donde está y no lo uses.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Conecta ahora tu disco. Reelkeep abre en solo lectura los discos que conectes ahora, para que Linux no escriba nada en ellos.</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>La carpeta estándar de Reelkeep en este ordenador</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>Linux todavía no deja que el asistente del sistema lea el disco directamente: systemd aísla su servicio de los discos. Pide a un administrador que lo levante y vuelve a intentar el análisis.</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>Esta compilación de Reelkeep no registra el asistente del sistema por sí misma: se desactivó al compilarla. El asistente del sistema sí está incluido; un administrador puede registrarlo con el comando que muestra Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>Compilación de ingeniería: no apta para distribución. El asistente del sistema se registró mediante un ajuste de desarrollador.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>El asistente del sistema está registrado, pero systemd aún no lo ha activado. Elige «Activar el asistente del sistema».</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>El análisis físico solo puede empezar cuando el asistente del sistema restringido esté activo y se haya comprobado a través de su socket.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>El asistente del sistema está listo, pero systemd aún no lo ha activado. Actívalo con la contraseña de un administrador (pkexec) y luego vuelve a pulsar Analizar.</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>systemd aún no ha activado el asistente del sistema actualizado. Elige «Activar el asistente del sistema». Tus análisis existentes se conservan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>Último paso: acceso total al disco</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>Se necesita acceso total al disco</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>Un paso más: el asistente del sistema solo puede leer un disco directamente si su servicio tiene acceso a los discos. Asegúrate de que ese acceso esté activado. Esta pantalla continúa sola en cuanto funcione.</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>El sistema todavía no deja que Reelkeep lea tu disco directamente. Da acceso a los discos al servicio del asistente del sistema y vuelve a buscar.</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>Abrir el acceso a discos del asistente del sistema</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>Mostrar las tres partes en Archivos</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>Además de Reelkeep, son dovrin, que lee el disco, y DovrinPrivilegedHelper, el asistente del sistema. Si el servicio del asistente del sistema bloquea los discos, pide a un administrador de este ordenador que libere PrivateDevices, DevicePolicy y DeviceAllow en los ajustes de ese servicio. Sus nombres vienen del primer nombre de Reelkeep. No los muevas a otra carpeta.</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>Si el sistema te pide volver a abrir Reelkeep, hazlo. Después podrás buscar.</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>Después vuelve a buscar. Si el sistema te pide volver a abrir Reelkeep, hazlo.</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>¿Sigue sin funcionar?</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>Ya lo hice</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>En la carpeta que muestra el primer botón, un administrador pone PrivateDevices=no y DeviceAllow=block-* r en el complemento de com.dovrin.privileged-helper.service, o quita DevicePolicy=closed o strict, y luego ejecuta como root systemctl daemon-reload. El asistente del sistema es DovrinPrivilegedHelper en Contents/Library/LaunchServices de Reelkeep; dovrin lee el disco. No muevas nada de Reelkeep a otra carpeta.</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>Último paso: acceso a los discos</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>Linux todavía no deja que el asistente del sistema lea tu disco directamente: systemd aísla su servicio de los discos. Pide a un administrador que lo levante y luego vuelve a buscar.</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Un paso más: el asistente del sistema lee tu disco como root, pero systemd puede aislar su servicio de los discos. Reelkeep comprueba si el servicio puede leer discos. Esta pantalla avanza sola en cuanto funcione.</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>Reelkeep detecta el cambio por sí solo; no hace falta volver a abrirlo. Después puedes buscar.</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>Se necesita acceso a los discos</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>Mostrar Reelkeep en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>Mostrar los ajustes del asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>Luego vuelve a buscar; Reelkeep no necesita reiniciarse para ello.</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>Primero pon Reelkeep en la carpeta de programas del sistema</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>Reelkeep se está ejecutando desde un lugar que no solo un administrador puede cambiar, como tus descargas, un disco de solo lectura u otro disco. Desde ahí no se puede instalar ni actualizar el asistente del sistema. Reelkeep puede ponerse en la carpeta de programas del sistema y volver a abrirse desde allí.</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>Poner en la carpeta de programas y volver a abrir</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>Primero: instalar el asistente del sistema</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>Reelkeep necesita un asistente del sistema para abrir tu disco en solo lectura y leerlo directamente. El sistema te pide permitirlo, con la contraseña de un administrador de este ordenador. Hazlo antes de conectar el disco: hasta que el asistente funcione, el sistema abre con normalidad un disco conectado y puede escribir en él.</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>Se necesita permiso</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>Permite el asistente del sistema en la ventana que se acaba de abrir; el sistema pide la contraseña de un administrador. Esta pantalla continúa sola en cuanto esté hecho.</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>Volver a pedir permiso</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>Esperando tu permiso…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>El asistente del sistema aún no está disponible.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>El asistente del sistema está en su sitio, pero systemd aún no lo ha activado. Actívalo; pkexec pedirá la contraseña de un administrador. Esta pantalla avanza sola en cuanto esté hecho.</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>Instala primero Reelkeep en su ubicación fija</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>Instalar y volver a abrir</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>Reelkeep se está ejecutando desde un lugar que no solo puede cambiar un administrador, o desde otro disco. systemd inicia el asistente del sistema como root, así que desde ahí no se puede instalar ni actualizar. Reelkeep puede copiarse a %@, con la contraseña de un administrador (pkexec), y volver a abrirse allí.</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>Reelkeep necesita un asistente del sistema para abrir tu disco en solo lectura y leerlo directamente. Reelkeep lo registra en systemd, que lo inicia como root cuando Reelkeep lo necesita; para ello, pkexec pide la contraseña de un administrador. Hazlo antes de conectar el disco: hasta que el asistente funcione, Linux monta sin más un disco conectado y puede escribir en él.</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Activar el asistente del sistema</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>Eliminar Reelkeep</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>Elimina el asistente del sistema, la protección de solo lectura de tus discos de recuperación y lo que el asistente guardó en este ordenador. Los archivos que exportaste y tu carpeta de trabajo se conservan.</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>Eliminar también mis fragmentos preparados, selecciones y ajustes</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>Eliminar de este ordenador…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>Todavía hay un escaneo, una preparación o una exportación en curso. Espera a que termine o detenla primero.</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>¿Eliminar Reelkeep de este ordenador?</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>Después, los discos de recuperación ya no se montarán en solo lectura. Los escaneos de este ordenador desaparecerán; los discos no cambian.</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>Tu disco se queda como está</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>Reelkeep lee el disco desde el que recuperas y no cambia nada en él. Un disco que protege se abre en solo lectura, para que tampoco el sistema escriba nada en él.</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>Lo que recuperas se escribe como archivo nuevo en otro disco. Los archivos existentes nunca se sobrescriben.</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>La primera vez</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>Instala Reelkeep en la carpeta de aplicaciones del sistema y ábrelo allí. Si está en otro lugar, se ofrece a moverse.</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>Reelkeep instala un asistente del sistema que abre tu disco en solo lectura. El sistema te pide que lo permitas, con la contraseña de un administrador de este ordenador. Reelkeep hace la solicitud por ti.</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>Después das a Reelkeep acceso al disco: sin ese permiso, el sistema no deja que ningún programa lea un disco directamente. Reelkeep también te guía ahí.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Conecta tu disco solo cuando Reelkeep diga que puedes. Entonces lo abre en solo lectura, para que el sistema no escriba nada en él.</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>Las imágenes sobrescritas se han perdido. Ningún programa puede recuperarlas. Por eso primero ves lo que se ha encontrado.</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>En Ajustes eliminas Reelkeep de este ordenador, con el asistente del sistema y los escaneos guardados. Tus archivos exportados y tu carpeta de trabajo se conservan.</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>Las versiones nuevas se instalan desde el programa. Durante un escaneo, una preparación o una exportación no se busca ni se instala nada.</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>Eliminar y actualizar</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>Instala Reelkeep como administrador en %@ y ábrelo allí. Si está en otro sitio, se ofrece a copiarse allí.</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>Linux no tiene un permiso por programa para leer discos: el asistente del sistema los lee como root. Si un administrador ha aislado su servicio de los discos en systemd, Reelkeep te indica el camino.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>En Ajustes eliminas Reelkeep de este ordenador, con el asistente del sistema y los escaneos guardados. Tus archivos exportados y tu carpeta de trabajo se conservan.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>Reelkeep lee el disco del que recuperas y no cambia nada en él. Un disco que protege se abre en solo lectura, para que tampoco Linux escriba nada en él.</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>Reelkeep registra en systemd un asistente del sistema que abre tu disco en solo lectura. Para ello, pkexec pide la contraseña de un administrador. Si falta pkexec, Reelkeep muestra el comando que un administrador ejecuta como root en una terminal.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Conecta tu disco solo cuando Reelkeep diga que puedes. Entonces lo abre en solo lectura, para que Linux no escriba nada en él.</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>Elegir carpeta de trabajo…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>Mostrar en Archivos</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>Registrar asistente del sistema</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>Abrir Ajustes</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Esta compilación no permite registrar el asistente.</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Activar el asistente del sistema</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>El acceso seguro al sistema está listo</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>Se necesita un permiso único del sistema</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>Dar permiso</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>Elige el disco que quieres analizar.</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>Se necesita una vez la contraseña de un administrador (pkexec)</translation>
     </message>
 </context>
 <context>

@@ -264,14 +264,6 @@
         <translation>Le moteur n’a pas renvoyé de contrat sûr de détection de disque en lecture seule. Rien n’est ouvert.</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>L’analyse physique ne peut démarrer qu’une fois l’assistant système restreint actif et vérifié par sa connexion.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>L’assistant système a été proposé au système. Autorisez Reelkeep lorsque le système le demande, puis appuyez de nouveau sur Analyser.</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>Confirmez que cette étape écrit des octets d’images exacts mais ne crée pas encore de BRAW lisible.</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>Le stockage protégé du rapport d’analyse n’a pas pu être préparé.</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>Cet ordinateur n’autorise pas encore l’assistant système à lire directement le disque. Donnez à Reelkeep, dovrin et DovrinPrivilegedHelper l’accès au disque, puis relancez l’analyse.</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>Le contrôle de l’installation de Reelkeep a échoué. Réinstallez la dernière version de l’app.</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>L’analyse physique sécurisée n’a pas pu démarrer.</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement est volontairement désactivé.</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>L’assistant système est enregistré et activé.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>L’assistant système est enregistré. Autorisez maintenant Reelkeep lorsque le système le demande.</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ groupes vidéo · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>Reelkeep n’a pas pu se placer dans le dossier des programmes du système. Demandez à un administrateur de cet ordinateur d’y installer Reelkeep.</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>Ne branchez aucun disque maintenant : Reelkeep ne joint pas l’assistant système et ne sait pas si un nouveau disque sera ouvert en lecture seule. Un disque déjà ouvert en lecture seule le reste jusqu’à ce que vous le débranchiez.</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>Ne branchez pas encore votre disque. Sans l’assistant système, le système l’ouvre normalement et peut y écrire. S’il est déjà branché, laissez-le branché et ne l’utilisez pas.</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>L’assistant système démarre. Attendez un peu avant de brancher.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Branchez votre disque maintenant. Reelkeep ouvre en lecture seule les disques que vous branchez maintenant, pour que le système n’y écrive rien.</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>L’assistant système est désactivé et n’a pas pu supprimer ses données enregistrées : %@. Activez-le et réessayez, ou supprimez-les vous-même avec les droits d’administrateur.</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>L’assistant système n’a pas pu être désenregistré (%@). Désactivez-le vous-même avec les droits d’administrateur : systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>Tout le contenu du dossier de données n’a pas pu être supprimé : %@.</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>Protégé</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>Build d’ingénierie : non notarié et impropre à la distribution. L’assistant système fonctionne via une dérogation de développeur.</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>Vérification de l’audio de la référence saine…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>Aucun dossier de travail disponible</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>Le dossier standard de Reelkeep sur cet ordinateur</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Le dossier de travail par défaut n'a pas pu être préparé : %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>Approuvez Reelkeep dans les réglages du système pour les services d'arrière-plan. Vos analyses existantes sont conservées.</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>Impossible d’ouvrir une fenêtre pour choisir un dossier ou un fichier.</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>Reelkeep n’a pas pu se copier dans %@. Demandez à un administrateur de l’y installer en tant que root, puis ouvrez-le depuis cet emplacement.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>L’assistant système n’a pas pu être désenregistré (%@). Demandez à un administrateur de le faire : exécuter dovrin-helper-registration unregister en tant que root dans un terminal, depuis le dossier Contents/Library/LaunchServices de Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>pkexec, avec lequel Reelkeep demande le mot de passe d’un administrateur, manque sur cet ordinateur. Demandez donc à un administrateur d’exécuter cette commande en tant que root dans un terminal, puis choisissez « Vérifier à nouveau » :</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Un administrateur peut aussi enregistrer lui-même l’assistant système : exécutez cette commande en tant que root dans un terminal, puis choisissez « Vérifier à nouveau » :</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>Commande pour l’administrateur</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>Copier la commande</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Ne connectez pas encore votre disque. Sans l’assistant système, Linux le monte simplement et peut y écrire. S’il est déjà connecté, laissez-le en place et ne l’utilisez pas.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Connectez maintenant votre disque. Reelkeep ouvre en lecture seule les disques que vous connectez maintenant, pour que Linux n’y écrive rien.</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>Le dossier standard de Reelkeep sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>Linux ne laisse pas encore l’assistant système lire le disque directement : systemd isole son service des disques. Demandez à un administrateur de lever cette restriction et relancez l’analyse.</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>Cette version de Reelkeep n’enregistre pas elle-même l’assistant système : cela a été désactivé lors de sa compilation. L’assistant système est bien fourni ; un administrateur peut l’enregistrer avec la commande qu’affiche Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>Version d’ingénierie : ne convient pas à la distribution. L’assistant système a été enregistré au moyen d’un réglage de développeur.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>L’assistant système est enregistré, mais systemd ne l’a pas encore activé. Choisissez « Activer l’assistant système ».</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>L’analyse physique ne peut démarrer qu’une fois l’assistant système restreint actif et vérifié par son socket.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>L’assistant système est prêt, mais systemd ne l’a pas encore activé. Activez-le avec le mot de passe d’un administrateur (pkexec), puis appuyez de nouveau sur Analyser.</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>systemd n’a pas encore activé l’assistant système mis à jour. Choisissez « Activer l’assistant système ». Vos analyses existantes sont conservées.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>Dernière étape : accès complet au disque</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>Accès complet au disque nécessaire</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>Encore une étape : l’assistant système ne peut lire un disque directement que si son service a accès aux disques. Vérifiez que cet accès est activé. Cet écran continue tout seul dès que c’est fait.</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>Le système ne laisse pas encore Reelkeep lire votre disque directement. Donnez au service de l’assistant système l’accès aux disques, puis relancez la recherche.</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>Ouvrir l’accès aux disques de l’assistant système</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>Afficher les trois éléments dans Fichiers</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>Outre Reelkeep lui-même, il s’agit de dovrin, qui lit le disque, et de DovrinPrivilegedHelper, l’assistant système. Si le service de l’assistant système bloque les disques, demandez à un administrateur de cet ordinateur de libérer PrivateDevices, DevicePolicy et DeviceAllow dans les réglages de ce service. Leurs noms viennent du premier nom de Reelkeep. Ne les déplacez pas dans un autre dossier.</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>Si le système vous demande de rouvrir Reelkeep, faites-le. Vous pourrez ensuite lancer la recherche.</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>Relancez ensuite la recherche. Si le système vous demande de rouvrir Reelkeep, faites-le.</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>Cela ne fonctionne toujours pas ?</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>C’est fait</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>Dans le dossier qu’affiche le premier bouton, un administrateur définit PrivateDevices=no et DeviceAllow=block-* r dans le complément de com.dovrin.privileged-helper.service, ou retire DevicePolicy=closed ou strict, puis exécute systemctl daemon-reload en tant que root. L’assistant système est DovrinPrivilegedHelper dans Contents/Library/LaunchServices de Reelkeep ; dovrin lit le disque. Ne déplacez rien de Reelkeep vers un autre dossier.</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>Dernière étape : accès aux disques</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>Linux ne laisse pas encore l’assistant système lire votre disque directement : systemd isole son service des disques. Demandez à un administrateur de lever cette restriction, puis relancez la recherche.</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Encore une étape : l’assistant système lit votre disque en tant que root, mais systemd peut isoler son service des disques. Reelkeep vérifie si le service peut lire les disques. Cet écran passe à la suite tout seul dès que cela fonctionne.</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>Reelkeep remarque le changement tout seul ; inutile de le rouvrir. Vous pouvez ensuite lancer la recherche.</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>Accès aux disques nécessaire</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>Afficher Reelkeep dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>Afficher les réglages de l’assistant système</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>Relancez ensuite la recherche ; Reelkeep n’a pas besoin de redémarrer pour cela.</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>Placez d’abord Reelkeep dans le dossier des programmes du système</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>Reelkeep s’exécute actuellement depuis un emplacement que pas seulement un administrateur peut modifier, comme vos téléchargements, un disque en lecture seule ou un autre disque. De là, l’assistant système ne peut être ni installé ni mis à jour. Reelkeep peut se placer lui-même dans le dossier des programmes du système et s’y rouvrir.</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>Placer dans le dossier des programmes et rouvrir</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>D’abord : installer l’assistant système</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>Reelkeep a besoin d’un assistant système pour ouvrir votre disque en lecture seule et le lire directement. Le système vous demande de l’autoriser, avec le mot de passe d’un administrateur de cet ordinateur. Faites-le avant de brancher le disque : tant que l’assistant ne fonctionne pas, le système ouvre normalement un disque branché et peut y écrire.</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>Autorisation nécessaire</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>Autorisez l’assistant système dans la fenêtre qui vient de s’ouvrir ; le système demande alors le mot de passe d’un administrateur. Cet écran continue tout seul dès que c’est fait.</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>Redemander l’autorisation</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>En attente de votre autorisation…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>L’assistant système n’est pas encore disponible.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>L’assistant système est en place, mais systemd ne l’a pas encore activé. Activez-le ; pkexec demande alors le mot de passe d’un administrateur. Cet écran passe à la suite tout seul dès que c’est fait.</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>Installez d’abord Reelkeep à son emplacement fixe</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>Installer et rouvrir</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>Reelkeep s’exécute actuellement depuis un emplacement que d’autres qu’un administrateur peuvent modifier, ou depuis un autre disque. systemd démarre l’assistant système en tant que root, il ne peut donc pas être installé ni mis à jour depuis cet emplacement. Reelkeep peut se copier dans %@, avec le mot de passe d’un administrateur (pkexec), et se rouvrir depuis cet emplacement.</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>Reelkeep a besoin d’un assistant système pour ouvrir votre disque en lecture seule et le lire directement. Reelkeep l’enregistre auprès de systemd, qui le démarre en tant que root chaque fois que Reelkeep en a besoin ; pour cela, pkexec demande le mot de passe d’un administrateur. Faites-le avant de connecter le disque : tant que l’assistant ne fonctionne pas, Linux monte simplement un disque connecté et peut y écrire.</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Activer l’assistant système</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>Supprimer Reelkeep</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>Supprime l’assistant système, la protection en lecture seule de vos disques de récupération et ce que l’assistant a enregistré sur cet ordinateur. Les fichiers que vous avez exportés et votre dossier de travail sont conservés.</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>Supprimer aussi mes fragments préparés, mes sélections et mes réglages</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>Supprimer de cet ordinateur…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>Une analyse, une préparation ou une exportation est encore en cours. Attendez qu’elle soit terminée ou arrêtez-la d’abord.</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>Supprimer Reelkeep de cet ordinateur ?</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>Les disques de récupération ne seront plus montés en lecture seule. Les analyses sur cet ordinateur seront supprimées ; les disques eux-mêmes restent inchangés.</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>Votre disque reste tel quel</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>Reelkeep lit le disque à partir duquel vous récupérez et n’y change rien. Un disque qu’il protège est ouvert en lecture seule, afin que le système n’y écrive rien non plus.</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>Ce que vous récupérez est écrit comme nouveau fichier sur un autre disque. Les fichiers existants ne sont jamais écrasés.</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>La première fois</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>Installez Reelkeep dans le dossier des applications du système et ouvrez-le là. S’il se trouve ailleurs, il propose de se déplacer lui-même.</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>Reelkeep installe un assistant système qui ouvre votre disque en lecture seule. Le système vous demande de l’autoriser, avec le mot de passe d’un administrateur de cet ordinateur. Reelkeep fait la demande pour vous.</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>Ensuite, vous donnez à Reelkeep l’accès au disque : sans cette autorisation, le système ne laisse aucun programme lire un disque directement. Reelkeep vous guide là aussi.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Ne branchez votre disque que lorsque Reelkeep indique que c’est possible. Il l’ouvre alors en lecture seule, afin que le système n’y écrive rien.</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>Les images écrasées sont perdues. Aucun programme ne peut les récupérer. C’est pourquoi vous voyez d’abord ce qui a été trouvé.</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>Dans Réglages, vous supprimez Reelkeep de cet ordinateur, avec l’assistant système et les analyses enregistrées. Vos fichiers exportés et votre dossier de travail restent en place.</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>Vous installez les nouvelles versions depuis le programme. Rien n’est recherché ni installé pendant une analyse, une préparation ou une exportation.</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>Supprimer et mettre à jour</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>Installez Reelkeep en tant qu’administrateur dans %@ et ouvrez-le depuis cet emplacement. S’il se trouve ailleurs, il propose de s’y copier.</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>Linux n’a pas d’autorisation par programme pour lire les disques : l’assistant système les lit en tant que root. Si un administrateur a isolé son service des disques dans systemd, Reelkeep vous montre la marche à suivre.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Dans Réglages, vous supprimez Reelkeep de cet ordinateur, avec l’assistant système et les analyses enregistrées. Vos fichiers exportés et votre dossier de travail restent en place.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>Reelkeep lit le disque dont vous récupérez les données et n’y change rien. Un disque qu’il protège est ouvert en lecture seule, pour que Linux non plus n’y écrive rien.</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>Reelkeep enregistre auprès de systemd un assistant système qui ouvre votre disque en lecture seule. Pour cela, pkexec demande le mot de passe d’un administrateur. Si pkexec manque, Reelkeep affiche la commande qu’un administrateur exécute en tant que root dans un terminal.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Ne connectez votre disque que lorsque Reelkeep indique que c’est possible. Il l’ouvre alors en lecture seule, pour que Linux n’y écrive rien.</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>Choisir le dossier de travail…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>Afficher dans Fichiers</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>Enregistrer l’assistant système</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>Ouvrir les réglages</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Cette version n’autorise pas l’enregistrement de l’assistant.</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Activer l’assistant système</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>L’accès système sécurisé est prêt</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>Une autorisation unique du système est nécessaire</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>Autoriser</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>Choisissez le disque à analyser.</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>Le mot de passe d’un administrateur est nécessaire une fois (pkexec)</translation>
     </message>
 </context>
 <context>

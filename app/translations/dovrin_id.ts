@@ -264,14 +264,6 @@
         <translation>Mesin tidak mengembalikan kontrak deteksi disk hanya-baca yang aman. Tidak ada yang dibuka.</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>Pemindaian fisik baru dapat dimulai setelah pembantu sistem terbatas aktif dan diverifikasi melalui koneksinya.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>Pembantu sistem telah ditawarkan ke sistem. Izinkan Reelkeep saat sistem memintanya, lalu tekan Pindai lagi.</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>Konfirmasikan bahwa langkah ini menulis byte bingkai yang persis, tetapi belum membuat BRAW yang dapat diputar.</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>Penyimpanan terlindungi untuk laporan pemindaian tidak dapat disiapkan.</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>Komputer ini belum mengizinkan pembantu sistem membaca disk secara langsung. Berikan akses disk kepada Reelkeep, dovrin, dan DovrinPrivilegedHelper, lalu coba pindai lagi.</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>Pemeriksaan instalasi Reelkeep gagal. Instal ulang build aplikasi terbaru.</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>Pemindaian fisik yang aman tidak dapat dimulai.</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Helper sistem sudah dikemas, tetapi pendaftaran sengaja dinonaktifkan.</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>Helper sistem sudah terdaftar dan aktif.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>Helper sistem sudah terdaftar. Sekarang izinkan Reelkeep saat sistem memintanya.</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ grup video · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>Reelkeep tidak dapat memindahkan dirinya ke folder program sistem. Minta administrator komputer ini memasang Reelkeep di sana.</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>Jangan sambungkan disk sekarang: Reelkeep tidak dapat menjangkau pembantu sistem dan tidak tahu apakah disk baru akan dibuka hanya-baca. Disk yang sudah dibuka hanya-baca tetap begitu sampai Anda melepasnya.</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>Jangan sambungkan disk Anda dulu. Tanpa pembantu sistem, sistem membukanya seperti biasa dan dapat menulis ke dalamnya. Jika sudah tersambung, biarkan saja dan jangan gunakan.</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>Pembantu sistem sedang dimulai. Tunggu sebentar sebelum menyambungkan.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Sambungkan disk Anda sekarang. Disk yang Anda sambungkan sekarang dibuka Reelkeep hanya-baca, sehingga sistem tidak menulis apa pun ke dalamnya.</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>Helper sistem sedang mati dan tidak dapat menghapus data yang disimpannya: %@. Nyalakan lalu coba lagi, atau hapus sendiri dengan hak administrator.</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>Helper sistem tidak dapat dibatalkan pendaftarannya (%@). Matikan sendiri dengan hak administrator: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>Tidak semua isi folder data dapat dihapus: %@.</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>Terlindungi</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>Build rekayasa: belum dinotarisasi dan tidak layak didistribusikan. Pembantu sistem berjalan melalui penimpaan pengembang.</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>Memeriksa audio referensi yang sehat…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>Tidak ada folder kerja</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>Folder standar Reelkeep di komputer ini</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Folder kerja bawaan tidak dapat disiapkan: %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>Setujui Reelkeep di pengaturan sistem untuk layanan latar belakang. Pemindaian yang ada tetap tersimpan.</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>Jendela untuk memilih folder atau berkas tidak dapat dibuka.</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>Reelkeep tidak dapat menyalin dirinya ke %@. Minta administrator memasangnya di sana sebagai root, lalu buka dari sana.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>Pembantu sistem tidak dapat dibatalkan pendaftarannya (%@). Minta administrator membatalkannya: jalankan dovrin-helper-registration unregister sebagai root di terminal, dari folder Contents/Library/LaunchServices milik Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Komputer ini tidak memiliki pkexec, yang dipakai Reelkeep untuk meminta kata sandi administrator. Karena itu, minta administrator menjalankan perintah ini sebagai root di terminal, lalu pilih ‘Periksa lagi’:</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Administrator juga dapat mendaftarkan pembantu sistem sendiri: jalankan perintah ini sebagai root di terminal, lalu pilih ‘Periksa lagi’:</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>Perintah untuk administrator</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>Salin perintah</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Jangan sambungkan disk Anda dulu. Tanpa pembantu sistem, Linux langsung memasangnya dan dapat menulis ke dalamnya. Jika sudah tersambung, biarkan saja dan jangan gunakan.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Sambungkan disk Anda sekarang. Disk yang Anda sambungkan sekarang dibuka Reelkeep hanya-baca, sehingga Linux tidak menulis apa pun ke dalamnya.</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>Folder standar Reelkeep di komputer ini</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>Linux belum mengizinkan pembantu sistem membaca disk secara langsung: systemd memisahkan layanannya dari disk. Minta administrator mencabut pembatasan itu, lalu coba pindai lagi.</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>Build Reelkeep ini tidak mendaftarkan pembantu sistem sendiri: fitur itu dimatikan saat build dibuat. Pembantu sistem tetap disertakan; administrator dapat mendaftarkannya dengan perintah yang ditampilkan Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>Build rekayasa: tidak layak untuk distribusi. Pembantu sistem didaftarkan melalui pengaturan pengembang.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>Pembantu sistem sudah terdaftar, tetapi systemd belum mengaktifkannya. Pilih ‘Aktifkan pembantu sistem’.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>Pemindaian fisik baru dapat dimulai setelah pembantu sistem terbatas aktif dan diperiksa melalui soketnya.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>Pembantu sistem sudah siap, tetapi systemd belum mengaktifkannya. Aktifkan dengan kata sandi administrator (pkexec), lalu tekan Pindai lagi.</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>systemd belum mengaktifkan pembantu sistem yang diperbarui. Pilih ‘Aktifkan pembantu sistem’. Pemindaian Anda yang ada tetap tersimpan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>Langkah terakhir: akses disk penuh</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>Perlu akses disk penuh</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>Satu langkah lagi: pembantu sistem hanya dapat membaca disk secara langsung jika layanannya memiliki akses ke disk. Pastikan akses itu aktif. Layar ini lanjut sendiri setelah berhasil.</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>Sistem belum mengizinkan Reelkeep membaca disk Anda secara langsung. Berikan akses disk kepada layanan pembantu sistem, lalu cari lagi.</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>Buka akses disk pembantu sistem</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>Tampilkan ketiga bagian di Berkas</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>Selain Reelkeep sendiri, itu adalah dovrin, yang membaca disk, dan DovrinPrivilegedHelper, pembantu sistem. Jika layanan pembantu sistem menahan disk, minta administrator komputer ini membuka PrivateDevices, DevicePolicy, dan DeviceAllow di pengaturan layanan itu. Nama-nama itu berasal dari nama pertama Reelkeep. Jangan pindahkan ke folder lain.</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>Jika sistem meminta Anda membuka ulang Reelkeep, lakukanlah. Setelah itu Anda bisa mencari.</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>Lalu cari lagi. Jika sistem meminta Anda membuka ulang Reelkeep, lakukanlah.</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>Masih belum berhasil?</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>Sudah saya lakukan</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>Di folder yang ditampilkan tombol pertama, administrator mengatur PrivateDevices=no dan DeviceAllow=block-* r pada tambahan untuk com.dovrin.privileged-helper.service, atau menghapus DevicePolicy=closed atau strict, lalu menjalankan systemctl daemon-reload sebagai root. Pembantu sistem adalah DovrinPrivilegedHelper di Contents/Library/LaunchServices milik Reelkeep; dovrin membaca disk. Jangan pindahkan apa pun dari Reelkeep ke folder lain.</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>Langkah terakhir: akses ke disk</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>Linux belum mengizinkan pembantu sistem membaca disk Anda secara langsung: systemd memisahkan layanannya dari disk. Minta administrator mencabut pembatasan itu, lalu cari lagi.</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Satu langkah lagi: pembantu sistem membaca disk Anda sebagai root, tetapi systemd dapat memisahkan layanannya dari disk. Reelkeep memeriksa apakah layanan itu boleh membaca disk. Layar ini lanjut dengan sendirinya begitu berhasil.</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>Reelkeep mendeteksi perubahan itu dengan sendirinya; tidak perlu membukanya ulang. Setelah itu Anda dapat mencari.</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>Perlu akses ke disk</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>Tampilkan Reelkeep di pengelola berkas</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>Tampilkan pengaturan pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>Lalu cari lagi; Reelkeep tidak perlu dimulai ulang untuk itu.</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>Letakkan Reelkeep dulu di folder program sistem</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>Reelkeep sekarang berjalan dari tempat yang dapat diubah bukan hanya oleh administrator, seperti unduhan Anda, disk hanya-baca, atau disk lain. Dari sana pembantu sistem tidak dapat dipasang atau diperbarui. Reelkeep dapat memindahkan dirinya ke folder program sistem dan membuka ulang dari sana.</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>Letakkan di folder program dan buka ulang</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>Pertama: pasang pembantu sistem</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>Reelkeep memerlukan pembantu sistem untuk membuka disk Anda hanya-baca dan membacanya secara langsung. Sistem meminta Anda mengizinkannya, dengan kata sandi administrator komputer ini. Lakukan ini sebelum menyambungkan disk: sampai pembantu berfungsi, sistem membuka disk yang tersambung seperti biasa dan dapat menulis ke dalamnya.</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>Perlu izin</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>Izinkan pembantu sistem di jendela yang baru terbuka; sistem akan meminta kata sandi administrator. Layar ini lanjut sendiri setelah selesai.</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>Minta izin lagi</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>Menunggu izin Anda…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>Pembantu sistem belum tersedia.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Pembantu sistem sudah di tempatnya, tetapi systemd belum mengaktifkannya. Aktifkan; pkexec akan meminta kata sandi administrator. Layar ini lanjut dengan sendirinya begitu selesai.</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>Pasang Reelkeep dulu di tempat tetapnya</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>Pasang dan buka ulang</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>Reelkeep sekarang berjalan dari tempat yang tidak hanya dapat diubah oleh administrator, atau dari disk lain. systemd menjalankan pembantu sistem sebagai root, jadi dari sana pembantu itu tidak dapat dipasang atau diperbarui. Reelkeep dapat menyalin dirinya ke %@ dengan kata sandi administrator (pkexec) dan membuka ulang dari sana.</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>Reelkeep memerlukan pembantu sistem untuk membuka disk Anda hanya-baca dan membacanya secara langsung. Reelkeep mendaftarkannya ke systemd, yang menjalankannya sebagai root setiap kali Reelkeep membutuhkannya; untuk itu pkexec meminta kata sandi administrator. Lakukan ini sebelum Anda menyambungkan disk: sampai pembantu berfungsi, Linux langsung memasang disk yang tersambung dan dapat menulis ke dalamnya.</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Aktifkan pembantu sistem</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>Hapus Reelkeep</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>Menghapus helper sistem, perlindungan hanya-baca disk pemulihan Anda, dan apa yang disimpan helper di komputer ini. File yang Anda ekspor dan folder kerja Anda tetap ada.</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>Hapus juga fragmen yang sudah disiapkan, pilihan, dan pengaturan saya</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>Hapus dari komputer ini…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>Pemindaian, persiapan, atau ekspor masih berjalan. Tunggu sampai selesai atau hentikan dulu.</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>Hapus Reelkeep dari komputer ini?</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>Setelah itu disk pemulihan tidak lagi dipasang sebagai hanya-baca. Pemindaian di komputer ini akan hilang; disk itu sendiri tidak berubah.</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>Disk Anda tetap seperti semula</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>Reelkeep membaca disk yang Anda pulihkan dan tidak mengubah apa pun di dalamnya. Disk yang dilindunginya dibuka hanya-baca, sehingga sistem juga tidak menulis apa pun ke sana.</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>Yang Anda pulihkan ditulis sebagai berkas baru ke disk lain. Berkas yang sudah ada tidak pernah ditimpa.</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>Pertama kali</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>Pasang Reelkeep di folder aplikasi sistem dan buka dari sana. Jika berada di tempat lain, Reelkeep menawarkan untuk memindahkan dirinya.</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>Reelkeep memasang pembantu sistem yang membuka disk Anda secara hanya-baca. Sistem meminta Anda mengizinkannya, dengan kata sandi administrator komputer ini. Reelkeep mengajukan permintaannya untuk Anda.</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>Setelah itu Anda memberi Reelkeep akses ke disk: tanpa izin itu sistem tidak membiarkan program apa pun membaca disk secara langsung. Reelkeep juga menunjukkan jalannya.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Sambungkan disk Anda hanya jika Reelkeep mengatakan boleh. Reelkeep lalu membukanya hanya-baca, sehingga sistem tidak menulis apa pun ke sana.</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>Rekaman yang sudah ditimpa hilang. Tidak ada program yang bisa mengembalikannya. Karena itu Anda lebih dulu melihat apa yang ditemukan.</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>Di Pengaturan Anda menghapus Reelkeep dari komputer ini, beserta pembantu sistem dan pindaian yang tersimpan. Berkas yang Anda ekspor dan folder kerja Anda tetap ada.</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>Versi baru Anda pasang dari dalam program. Selama pemindaian, persiapan, atau ekspor, tidak ada yang dicari atau dipasang.</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>Menghapus dan memperbarui</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>Pasang Reelkeep sebagai administrator di %@ dan buka dari sana. Jika berada di tempat lain, Reelkeep menawarkan untuk menyalin dirinya ke sana.</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>Linux tidak mengenal izin per program untuk membaca disk: pembantu sistem membacanya sebagai root. Jika administrator memisahkan layanannya dari disk di systemd, Reelkeep menunjukkan caranya.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Di Pengaturan Anda menghapus Reelkeep dari komputer ini, beserta pembantu sistem dan pindaian yang tersimpan. Berkas yang Anda ekspor dan folder kerja Anda tetap ada.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>Reelkeep membaca disk yang Anda pulihkan dan tidak mengubah apa pun di dalamnya. Disk yang dilindunginya dibuka hanya-baca, sehingga Linux pun tidak menulis apa pun ke dalamnya.</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>Reelkeep mendaftarkan pembantu sistem ke systemd yang membuka disk Anda hanya-baca. Untuk itu pkexec meminta kata sandi administrator. Jika pkexec tidak ada, Reelkeep menampilkan perintah yang dijalankan administrator sebagai root di terminal.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Sambungkan disk Anda hanya jika Reelkeep mengatakan sudah boleh. Saat itu Reelkeep membukanya hanya-baca, sehingga Linux tidak menulis apa pun ke dalamnya.</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>Pilih folder kerja…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>Tampilkan di Berkas</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>Daftarkan pembantu sistem</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>Buka Pengaturan</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Build ini tidak mengizinkan pendaftaran pembantu.</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>Tampilkan di pengelola berkas</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Aktifkan pembantu sistem</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>Akses sistem yang aman sudah siap</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>Perlu izin satu kali dari sistem</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>Beri izin</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>Pilih disk yang ingin dipindai.</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>Kata sandi administrator diperlukan sekali (pkexec)</translation>
     </message>
 </context>
 <context>

@@ -264,14 +264,6 @@
         <translation>エンジンは安全な読み取り専用のディスク検出契約を返しませんでした。何も開きません。</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>物理スキャンは、制限付きシステムヘルパーが動作し、その接続で確認されてから開始できます。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>システムヘルパーをシステムに提示しました。システムが求めたら Reelkeep を許可し、もう一度「スキャン」を押してください。</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>この手順では正確なフレームバイトを書き込みますが、再生可能な BRAW はまだ作成しないことを確認してください。</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>スキャンレポート用の保護されたストレージを準備できませんでした。</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>このコンピュータでは、システムヘルパーによるディスクの直接読み取りがまだ許可されていません。Reelkeep、dovrin、DovrinPrivilegedHelper にディスクへのアクセスを許可して、もう一度スキャンしてください。</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>Reelkeep のインストール確認に失敗しました。最新のアプリビルドを再インストールしてください。</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>安全な物理スキャンを開始できませんでした。</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>このエンジニアリングビルドは Developer ID で公証されていません。システムヘルパーは同梱されていますが、登録は意図的に無効になっています。</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>システムヘルパーは登録され、有効になっています。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>システムヘルパーを登録しました。システムから求められたら Reelkeep を許可してください。</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ 個のビデオグループ · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>Reelkeep は自分自身をシステムのプログラムフォルダに置けませんでした。このコンピュータの管理者に、そこへ Reelkeep をインストールするよう依頼してください。</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>今はディスクを接続しないでください。Reelkeep はシステムヘルパーに接続できず、新しいディスクが読み取り専用で開かれるかわかりません。すでに読み取り専用で開かれているディスクは、取り外すまでそのままです。</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>まだディスクを接続しないでください。システムヘルパーがないと、システムはディスクを通常どおり開き、書き込むことがあります。すでに接続している場合は、そのままにして使用しないでください。</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>システムヘルパーを起動しています。接続は少しお待ちください。</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>今ディスクを接続してください。今接続したディスクは Reelkeep が読み取り専用で開くため、システムが書き込むことはありません。</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>システムヘルパーがオフのため、保存したデータを削除できませんでした: %@。オンにしてもう一度試すか、管理者権限でご自身で削除してください。</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>システムヘルパーの登録を解除できませんでした (%@)。管理者権限でご自身でオフにしてください: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>データフォルダ内のすべてを削除することはできませんでした: %@。</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>保護済み</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>エンジニアリングビルド: 公証されておらず、配布には適していません。システムヘルパーは開発者用オーバーライドで動作しています。</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>正常な参照の音声を確認しています…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>作業フォルダがありません</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>このコンピュータ上の Reelkeep の標準フォルダ</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>既定の作業フォルダを準備できませんでした: %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>システムのバックグラウンドサービスの設定で Reelkeep を承認してください。既存のスキャンは保持されます。</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>フォルダーまたはファイルを選ぶウィンドウを開けませんでした。</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>Reelkeep は自身を %@ にコピーできませんでした。管理者に root としてそこへインストールしてもらい、そこから開いてください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>システムヘルパーの登録を解除できませんでした（%@）。管理者に解除してもらってください：Reelkeep の Contents/Library/LaunchServices フォルダーにある dovrin-helper-registration unregister を、ターミナルで root として実行します。</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>このコンピューターには、Reelkeep が管理者のパスワードを求めるのに使う pkexec がありません。管理者にこのコマンドをターミナルで root として実行してもらい、その後「再確認」を選んでください：</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>管理者が自分でシステムヘルパーを登録することもできます：このコマンドをターミナルで root として実行し、その後「再確認」を選んでください：</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>管理者用のコマンド</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>コマンドをコピー</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>まだディスクを接続しないでください。システムヘルパーがないと、Linux はディスクを通常どおりマウントし、書き込むことがあります。すでに接続している場合は、そのままにして使わないでください。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>今ディスクを接続してください。今接続したディスクは Reelkeep が読み取り専用で開くため、Linux は何も書き込みません。</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>このコンピュータ上の Reelkeep の標準フォルダ</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>Linux はまだシステムヘルパーがディスクを直接読むことを許可していません：systemd がそのサービスをディスクから遮断しています。管理者にその制限を解除してもらい、スキャンをやり直してください。</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>この Reelkeep のビルドはシステムヘルパーを自分で登録しません：ビルド時に無効にされています。システムヘルパーは同梱されているので、管理者は Reelkeep が表示するコマンドで登録できます。</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>エンジニアリングビルド：配布には適していません。システムヘルパーは開発者用の設定で登録されています。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>システムヘルパーは登録されましたが、systemd はまだオンにしていません。「システムヘルパーをオンにする」を選んでください。</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>物理スキャンは、制限付きのシステムヘルパーが動作し、そのソケット経由で確認されてから開始できます。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>システムヘルパーの準備はできていますが、systemd はまだオンにしていません。管理者のパスワード（pkexec）でオンにしてから、もう一度「スキャン」を押してください。</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>systemd はまだ更新されたシステムヘルパーをオンにしていません。「システムヘルパーをオンにする」を選んでください。既存のスキャンは保持されます。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>最後のステップ：フルディスクアクセス</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>フルディスクアクセスが必要です</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>あと1ステップです。システムヘルパーがディスクを直接読み取るには、そのサービスにディスクへのアクセスが必要です。このアクセスが有効になっていることを確認してください。うまくいけば、この画面は自動的に先に進みます。</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>システムはまだ Reelkeep によるディスクの直接読み取りを許可していません。システムヘルパーのサービスにディスクへのアクセスを許可してから、もう一度検索してください。</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>システムヘルパーのディスクアクセスを開く</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>3つの構成要素をファイルで表示</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>Reelkeep 本体のほかに、ディスクを読み取る dovrin と、システムヘルパーである DovrinPrivilegedHelper があります。システムヘルパーのサービスがディスクを遮断している場合は、このコンピュータの管理者に、そのサービスの設定で PrivateDevices、DevicePolicy、DeviceAllow を解除するよう依頼してください。これらの名前は Reelkeep の最初の名前に由来します。別のフォルダに移動しないでください。</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>システムから Reelkeep を開き直すよう求められたら、そうしてください。その後、検索できます。</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>その後、もう一度検索してください。システムから Reelkeep を開き直すよう求められたら、そうしてください。</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>それでもうまくいきませんか？</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>完了しました</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>管理者は、最初のボタンが表示するフォルダーにある com.dovrin.privileged-helper.service の追加設定で PrivateDevices=no と DeviceAllow=block-* r を設定するか、DevicePolicy=closed または strict を削除し、その後 root として systemctl daemon-reload を実行します。システムヘルパーは Reelkeep の Contents/Library/LaunchServices にある DovrinPrivilegedHelper で、dovrin がディスクを読みます。Reelkeep の中のものを別のフォルダーへ移動しないでください。</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>最後のステップ：ディスクへのアクセス</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>Linux はまだシステムヘルパーがディスクを直接読むことを許可していません：systemd がそのサービスをディスクから遮断しています。管理者にその制限を解除してもらい、もう一度検索してください。</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>あと 1 ステップです：システムヘルパーは root としてディスクを読みますが、systemd がそのサービスをディスクから遮断していることがあります。Reelkeep はサービスがディスクを読めるかどうかを確認します。うまくいけば、この画面は自動的に先へ進みます。</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>Reelkeep は変更を自動的に検出するので、開き直す必要はありません。その後、検索できます。</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>ディスクへのアクセスが必要です</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>ファイルマネージャーで Reelkeep を表示</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>システムヘルパーの設定を表示</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>その後、もう一度検索してください。そのために Reelkeep を再起動する必要はありません。</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>まず Reelkeep をシステムのプログラムフォルダに置いてください</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>Reelkeep は現在、管理者以外も変更できる場所（ダウンロード、読み取り専用ディスク、別のディスクなど）から実行されています。そこからはシステムヘルパーをインストールまたはアップデートできません。Reelkeep は自分自身をシステムのプログラムフォルダに置き、そこから開き直すことができます。</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>プログラムフォルダに置いて開き直す</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>最初に：システムヘルパーをインストール</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>Reelkeep がディスクを読み取り専用で開いて直接読み取るには、システムヘルパーが必要です。このコンピュータの管理者のパスワードで許可するよう、システムから求められます。ディスクを接続する前に行ってください。ヘルパーが動作するまで、システムは接続されたディスクを通常どおり開き、書き込むことがあります。</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>許可が必要です</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>今開いたウインドウでシステムヘルパーを許可してください。その際、システムから管理者のパスワードを求められます。完了すると、この画面は自動的に先に進みます。</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>もう一度許可を求める</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>許可を待っています…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>システムヘルパーはまだ利用できません。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>システムヘルパーは配置されていますが、systemd はまだオンにしていません。オンにしてください。その際、pkexec が管理者のパスワードを求めます。完了すると、この画面は自動的に先へ進みます。</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>まず Reelkeep を決まった場所にインストールしてください</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>インストールして開き直す</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>Reelkeep は現在、管理者以外も変更できる場所、または別のディスクから実行されています。systemd はシステムヘルパーを root として起動するため、その場所からはインストールも更新もできません。Reelkeep は管理者のパスワード（pkexec）で自身を %@ にコピーし、そこで開き直すことができます。</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>Reelkeep がディスクを読み取り専用で開いて直接読むには、システムヘルパーが必要です。Reelkeep はそれを systemd に登録し、systemd は Reelkeep が必要とするときに root として起動します。その際、pkexec が管理者のパスワードを求めます。ディスクを接続する前に行ってください：ヘルパーが動作するまでは、Linux は接続されたディスクを通常どおりマウントし、書き込むことがあります。</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>システムヘルパーをオンにする</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>Reelkeep を削除</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>システムヘルパー、復旧ディスクの読み取り専用保護、およびヘルパーがこのコンピュータに保存したものを削除します。書き出したファイルと作業フォルダは残ります。</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>準備したフラグメント、選択内容、設定も削除する</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>このコンピュータから削除…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>スキャン、準備、または書き出しがまだ実行中です。終わるまで待つか、先に停止してください。</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>このコンピュータから Reelkeep を削除しますか？</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>今後、復旧ディスクは読み取り専用でマウントされなくなります。このコンピュータ上のスキャンは消えますが、ディスク自体は変更されません。</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>ディスクはそのまま保たれます</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>Reelkeep は復元元のディスクを読み取るだけで、何も変更しません。保護したディスクは読み取り専用で開かれるため、システムも何も書き込みません。</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>復元したものは新しいファイルとして別のディスクに書き込まれます。既存のファイルが上書きされることはありません。</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>初めて使うとき</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>Reelkeep をシステムのアプリケーションフォルダにインストールし、そこから開いてください。別の場所にある場合は、自分で移動することを提案します。</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>Reelkeep は、ディスクを読み取り専用で開くシステムヘルパーをインストールします。システムは、このコンピュータの管理者のパスワードで許可するよう求めます。Reelkeep が代わりに要求を出します。</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>次に、Reelkeep にディスクへのアクセスを許可します。この許可がないと、システムはどのプログラムにもディスクを直接読ませません。ここでも Reelkeep が案内します。</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>ディスクは Reelkeep が接続してよいと表示してから接続してください。すると読み取り専用で開かれ、システムは何も書き込みません。</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>上書きされた映像は失われています。どのプログラムでも取り戻せません。そのため、まず何が見つかったかが表示されます。</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>設定から、システムヘルパーと保存したスキャンとともに Reelkeep をこのコンピュータから削除できます。書き出したファイルと作業フォルダは残ります。</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>新しいバージョンはプログラム内からインストールします。スキャン、準備、書き出しの間は、検索もインストールも行われません。</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>削除と更新</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>管理者として Reelkeep を %@ にインストールし、そこから開いてください。別の場所にある場合は、そこへ自身をコピーすることを提案します。</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>Linux にはプログラムごとのディスク読み取り許可はありません：システムヘルパーは root としてディスクを読みます。管理者が systemd でそのサービスをディスクから遮断している場合は、Reelkeep が方法を案内します。</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>設定から、システムヘルパーと保存したスキャンとともに Reelkeep をこのコンピュータから削除できます。書き出したファイルと作業フォルダは残ります。</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>Reelkeep は復元元のディスクを読み取るだけで、何も変更しません。保護しているディスクは読み取り専用で開かれるため、Linux も何も書き込みません。</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>Reelkeep は、ディスクを読み取り専用で開くシステムヘルパーを systemd に登録します。その際、pkexec が管理者のパスワードを求めます。pkexec がない場合は、管理者がターミナルで root として実行するコマンドを Reelkeep が表示します。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Reelkeep が接続してよいと伝えてからディスクを接続してください。そうすれば読み取り専用で開かれ、Linux は何も書き込みません。</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>作業フォルダを選択…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>ファイルで表示</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>システムヘルパーを登録</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>設定を開く</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>このビルドではヘルパーを登録できません。</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>ファイルマネージャーで表示</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>システムヘルパーをオンにする</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>安全なシステムアクセスの準備ができました</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>システムからの一度だけの許可が必要です</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>許可する</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>スキャンするディスクを選んでください。</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>管理者のパスワードが一度必要です（pkexec）</translation>
     </message>
 </context>
 <context>

@@ -264,14 +264,6 @@
         <translation>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn verbinding gecontroleerd is.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>De systeemhelper is aangeboden aan het systeem. Keur Reelkeep goed wanneer het systeem erom vraagt en druk daarna opnieuw op Scan.</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>Deze computer staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Geef Reelkeep, dovrin en DovrinPrivilegedHelper toegang tot de schijf en probeer de scan opnieuw.</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>De veilige fysieke scan kon niet worden gestart.</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>De systeemhelper is geregistreerd en ingeschakeld.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>De systeemhelper is geregistreerd. Keur Reelkeep nu goed wanneer het systeem erom vraagt.</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ videogroepen · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>Reelkeep kon zichzelf niet naar de programmamap van het systeem zetten. Laat een beheerder van deze computer Reelkeep daar installeren.</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>Sluit je schijf nog niet aan. Zonder systeemhelper opent het systeem hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>De systeemhelper start. Wacht even met aansluiten.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat het systeem er niets op schrijft.</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>De systeemhelper kon niet worden afgemeld (%@). Zet hem zelf uit met beheerdersrechten: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>Niet alles in de gegevensmap kon worden verwijderd: %@.</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>Beveiligd</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>Audio van gezonde referentie controleren…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>Geen werkmap beschikbaar</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>De standaardmap van Reelkeep op deze computer</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>De standaardwerkmap kon niet worden voorbereid: %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>Er kon geen venster worden geopend om een map of bestand te kiezen.</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>Commando voor de beheerder</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>Kopieer commando</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>De standaardmap van Reelkeep op deze computer</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>Laatste stap: Volledige schijftoegang</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>Volledige schijftoegang nodig</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>Nog één stap: de systeemhelper kan een schijf alleen rechtstreeks lezen als zijn dienst toegang tot schijven heeft. Zorg dat die toegang aanstaat. Dit scherm gaat vanzelf verder zodra het is gelukt.</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>Het systeem laat Reelkeep je schijf nog niet rechtstreeks lezen. Geef de dienst van de systeemhelper toegang tot schijven en zoek daarna opnieuw.</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>Open de schijftoegang van de systeemhelper</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>Toon de drie onderdelen in Bestanden</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Houdt de dienst van de systeemhelper schijven tegen, vraag dan een beheerder van deze computer om PrivateDevices, DevicePolicy en DeviceAllow in de instellingen van die dienst vrij te geven. Hun namen komen van de eerste naam van Reelkeep. Verplaats ze niet naar een andere map.</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>Vraagt het systeem om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>Zoek daarna opnieuw. Vraagt het systeem om Reelkeep opnieuw te openen, doe dat dan.</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>Werkt het daarna nog niet?</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>Dit heb ik gedaan</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>Laatste stap: toegang tot schijven</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>Toegang tot schijven nodig</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>Toon Reelkeep in bestandsbeheer</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>Toon de instellingen van de systeemhelper</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>Zet Reelkeep eerst in de programmamap van het systeem</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, zoals je downloads, een alleen-lezen schijf of een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de programmamap van het systeem zetten en daar opnieuw openen.</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>Zet in de programmamap en open opnieuw</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>Eerst: de systeemhelper installeren</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Het systeem vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze computer. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent het systeem een aangesloten schijf gewoon en kan het erop schrijven.</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>Toestemming nodig</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>Sta de systeemhelper toe in het venster dat net openging; het systeem vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>Vraag opnieuw om toestemming</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>Wachten op je toestemming…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>De systeemhelper is nog niet beschikbaar.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>Installeer Reelkeep eerst op zijn vaste plek</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>Installeer en open opnieuw</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Zet systeemhelper aan</translation>
     </message>
 </context>
 <context>
@@ -2285,15 +2301,15 @@
         <translation>Reelkeep verwijderen</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
-        <translation>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</translation>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</translation>
     </message>
     <message>
         <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
         <translation>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>Verwijder van deze computer…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>Reelkeep van deze computer verwijderen?</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>Je schijf blijft zoals hij is</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook het systeem er niets op schrijft.</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>De eerste keer</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>Installeer Reelkeep in de programmamap van het systeem en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. Het systeem vraagt je die toe te staan, met het wachtwoord van een beheerder van deze computer. Reelkeep vraagt het voor je aan.</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>Daarna geef je Reelkeep toegang tot de schijf: zonder die toestemming laat het systeem geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat het systeem er niets op schrijft.</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>Verwijderen en bijwerken</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>Kies werkmap…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>Toon in Bestanden</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>Registreer systeemhelper</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>Open Instellingen</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Deze build staat geen helperregistratie toe.</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>Toon in bestandsbeheer</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Zet systeemhelper aan</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>Veilige systeemtoegang is klaar</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>Eenmalige toestemming van het systeem is nodig</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>Geef toestemming</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>Kies de schijf die je wilt scannen.</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</translation>
     </message>
 </context>
 <context>

@@ -264,14 +264,6 @@
         <translation>O motor não devolveu um contrato seguro de deteção de discos só de leitura. Nada é aberto.</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>A verificação física só pode começar depois de o assistente do sistema restrito estar ativo e verificado pela sua ligação.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>O assistente do sistema foi oferecido ao sistema. Permita o Reelkeep quando o sistema pedir e prima Verificar novamente.</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>Confirme que este passo escreve bytes de fotogramas exatos, mas ainda não cria um BRAW reproduzível.</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>Não foi possível preparar o armazenamento protegido para o relatório da análise.</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>Este computador ainda não permite que o assistente do sistema leia o disco diretamente. Dê acesso ao disco ao Reelkeep, dovrin e DovrinPrivilegedHelper e tente a análise novamente.</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>A verificação da instalação do Reelkeep falhou. Instale novamente a versão mais recente da app.</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>Não foi possível iniciar a análise física segura.</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta compilação de engenharia não está notarizada com um Developer ID. O assistente do sistema está incluído, mas o registo está desativado de propósito.</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>O assistente do sistema está registado e ativado.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>O assistente do sistema está registado. Agora autorize o Reelkeep quando o sistema o pedir.</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ grupos de vídeo · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>O Reelkeep não conseguiu se colocar na pasta de programas do sistema. Peça a um administrador deste computador para instalar o Reelkeep lá.</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>Não conecte nenhum disco agora: o Reelkeep não alcança o assistente do sistema e não sabe se um disco novo será aberto somente para leitura. Um disco já aberto somente para leitura continua assim até você desconectá-lo.</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>Ainda não conecte seu disco. Sem o assistente do sistema, o sistema o abre normalmente e pode gravar nele. Se ele já estiver conectado, deixe-o assim e não o use.</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>O assistente do sistema está iniciando. Espere um pouco antes de conectar.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Conecte seu disco agora. O Reelkeep abre somente para leitura os discos que você conectar agora, para que o sistema não grave nada neles.</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>O assistente do sistema está desligado e não conseguiu remover os dados guardados: %@. Ligue-o e tente novamente, ou remova-os manualmente com direitos de administrador.</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>Não foi possível anular o registo do assistente do sistema (%@). Desligue-o manualmente com direitos de administrador: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>Não foi possível remover tudo da pasta de dados: %@.</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>Protegido</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>Build de engenharia: não notarizado e não adequado para distribuição. O auxiliar do sistema funciona através de uma substituição de programador.</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>A verificar o áudio da referência saudável…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>Nenhuma pasta de trabalho disponível</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>A pasta padrão do Reelkeep neste computador</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Não foi possível preparar a pasta de trabalho padrão: %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>Aprove o Reelkeep nas configurações do sistema para serviços em segundo plano. As suas verificações existentes são mantidas.</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>Não foi possível abrir uma janela para escolher uma pasta ou um arquivo.</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>O Reelkeep não conseguiu copiar-se para %@. Peça a um administrador que o instale lá como root e abra-o a partir daí.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>Não foi possível anular o registo do assistente do sistema (%@). Peça a um administrador que o faça: executar dovrin-helper-registration unregister como root num terminal, a partir da pasta Contents/Library/LaunchServices do Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Falta o pkexec neste computador, com o qual o Reelkeep pede a palavra-passe de um administrador. Por isso, peça a um administrador que execute este comando como root num terminal e depois escolha «Verificar novamente»:</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Um administrador também pode registar o assistente do sistema por si próprio: execute este comando como root num terminal e depois escolha «Verificar novamente»:</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>Comando para o administrador</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>Copiar comando</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Não ligue ainda o seu disco. Sem o assistente do sistema, o Linux monta-o normalmente e pode escrever nele. Se já estiver ligado, deixe-o ficar e não o utilize.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Ligue agora o seu disco. O Reelkeep abre só de leitura os discos que ligar agora, para que o Linux não escreva nada neles.</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>A pasta padrão do Reelkeep neste computador</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>O Linux ainda não deixa o assistente do sistema ler o disco diretamente: o systemd isola o seu serviço dos discos. Peça a um administrador que levante essa restrição e tente a análise novamente.</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>Esta versão do Reelkeep não regista o assistente do sistema por si própria: isso foi desativado na compilação. O assistente do sistema está incluído; um administrador pode registá-lo com o comando que o Reelkeep mostra.</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>Versão de engenharia: não adequada para distribuição. O assistente do sistema foi registado através de uma definição de programador.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>O assistente do sistema está registado, mas o systemd ainda não o ativou. Escolha «Ativar o assistente do sistema».</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>A análise física só pode começar depois de o assistente do sistema restrito estar ativo e verificado através do seu socket.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>O assistente do sistema está pronto, mas o systemd ainda não o ativou. Ative-o com a palavra-passe de um administrador (pkexec) e depois prima Analisar novamente.</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>O systemd ainda não ativou o assistente do sistema atualizado. Escolha «Ativar o assistente do sistema». As suas análises existentes são mantidas.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>Último passo: acesso total ao disco</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>É necessário acesso total ao disco</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>Mais um passo: o assistente do sistema só consegue ler um disco diretamente se o serviço dele tiver acesso aos discos. Verifique se esse acesso está ativado. Esta tela avança sozinha assim que funcionar.</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>O sistema ainda não deixa o Reelkeep ler seu disco diretamente. Dê ao serviço do assistente do sistema acesso aos discos e pesquise novamente.</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>Abrir o acesso a discos do assistente do sistema</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>Mostrar as três partes em Arquivos</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>Além do próprio Reelkeep, são o dovrin, que lê o disco, e o DovrinPrivilegedHelper, o assistente do sistema. Se o serviço do assistente do sistema bloquear os discos, peça a um administrador deste computador para liberar PrivateDevices, DevicePolicy e DeviceAllow nas configurações desse serviço. Os nomes vêm do primeiro nome do Reelkeep. Não os mova para outra pasta.</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>Se o sistema pedir para abrir o Reelkeep de novo, faça isso. Depois você pode pesquisar.</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>Depois pesquise novamente. Se o sistema pedir para abrir o Reelkeep de novo, faça isso.</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>Ainda não funciona?</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>Já fiz isso</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>Na pasta que o primeiro botão mostra, um administrador define PrivateDevices=no e DeviceAllow=block-* r no complemento de com.dovrin.privileged-helper.service, ou remove DevicePolicy=closed ou strict, e depois executa systemctl daemon-reload como root. O assistente do sistema é o DovrinPrivilegedHelper em Contents/Library/LaunchServices do Reelkeep; o dovrin lê o disco. Não mova nada do Reelkeep para outra pasta.</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>Último passo: acesso aos discos</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>O Linux ainda não deixa o assistente do sistema ler o seu disco diretamente: o systemd isola o seu serviço dos discos. Peça a um administrador que levante essa restrição e depois pesquise novamente.</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Mais um passo: o assistente do sistema lê o seu disco como root, mas o systemd pode isolar o seu serviço dos discos. O Reelkeep verifica se o serviço pode ler discos. Este ecrã avança sozinho assim que funcionar.</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>O Reelkeep deteta a alteração sozinho; não é preciso reabri-lo. Depois pode pesquisar.</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>É necessário acesso aos discos</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>Mostrar o Reelkeep no gestor de ficheiros</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>Mostrar as definições do assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>Depois pesquise novamente; o Reelkeep não precisa de reiniciar para isso.</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>Primeiro coloque o Reelkeep na pasta de programas do sistema</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>O Reelkeep está sendo executado de um local que não só um administrador pode alterar, como seus downloads, um disco somente leitura ou outro disco. A partir dali, o assistente do sistema não pode ser instalado nem atualizado. O Reelkeep pode se colocar na pasta de programas do sistema e reabrir a partir dela.</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>Colocar na pasta de programas e reabrir</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>Primeiro: instalar o assistente do sistema</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>O Reelkeep precisa de um assistente do sistema para abrir seu disco somente para leitura e lê-lo diretamente. O sistema pede que você o permita, com a senha de um administrador deste computador. Faça isso antes de conectar o disco: até o assistente funcionar, o sistema abre normalmente um disco conectado e pode gravar nele.</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>Permissão necessária</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>Permita o assistente do sistema na janela que acabou de abrir; o sistema pede a senha de um administrador. Esta tela avança sozinha assim que isso for feito.</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>Pedir permissão novamente</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>Aguardando sua permissão…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>O assistente do sistema ainda não está disponível.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>O assistente do sistema está no seu lugar, mas o systemd ainda não o ativou. Ative-o; o pkexec pede a palavra-passe de um administrador. Este ecrã avança sozinho assim que isso estiver feito.</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>Instale primeiro o Reelkeep no seu local fixo</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>Instalar e reabrir</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>O Reelkeep está a ser executado a partir de um local que não só um administrador pode alterar, ou a partir de outro disco. O systemd inicia o assistente do sistema como root, por isso não pode ser instalado nem atualizado a partir daí. O Reelkeep pode copiar-se para %@, com a palavra-passe de um administrador (pkexec), e abrir-se novamente lá.</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>O Reelkeep precisa de um assistente do sistema para abrir o seu disco só de leitura e lê-lo diretamente. O Reelkeep regista-o no systemd, que o inicia como root sempre que o Reelkeep precisa dele; para isso, o pkexec pede a palavra-passe de um administrador. Faça isto antes de ligar o disco: até o assistente funcionar, o Linux monta normalmente um disco ligado e pode escrever nele.</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Ativar o assistente do sistema</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>Remover o Reelkeep</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>Remove o assistente do sistema, a proteção só de leitura dos seus discos de recuperação e o que o assistente guardou neste computador. Os ficheiros que exportou e a sua pasta de trabalho mantêm-se.</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>Remover também os meus fragmentos preparados, seleções e definições</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>Remover deste computador…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>Ainda está em curso uma análise, uma preparação ou uma exportação. Aguarde que termine ou pare-a primeiro.</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>Remover o Reelkeep deste computador?</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>Depois disso, os discos de recuperação deixam de ser montados só de leitura. As análises neste computador desaparecem; os próprios discos ficam inalterados.</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>O seu disco fica como está</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>O Reelkeep lê o disco a partir do qual recupera e não altera nada nele. Um disco que protege é aberto só de leitura, para que também o sistema não escreva nada nele.</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>O que recupera é escrito como novo ficheiro noutro disco. Os ficheiros existentes nunca são substituídos.</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>A primeira vez</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>Instale o Reelkeep na pasta de aplicações do sistema e abra-o aí. Se estiver noutro lugar, oferece-se para se mover.</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>O Reelkeep instala um assistente do sistema que abre o seu disco só de leitura. O sistema pede-lhe que o permita, com a palavra-passe de um administrador deste computador. O Reelkeep faz o pedido por si.</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>Depois dá ao Reelkeep acesso ao disco: sem essa permissão, o sistema não deixa nenhum programa ler um disco diretamente. O Reelkeep também o orienta aí.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Ligue o seu disco só quando o Reelkeep disser que pode. Nessa altura abre-o só de leitura, para que o sistema não escreva nada nele.</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>As imagens substituídas perderam-se. Nenhum programa as recupera. Por isso vê primeiro o que foi encontrado.</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>Em Definições remove o Reelkeep deste computador, com o assistente do sistema e as análises guardadas. Os seus ficheiros exportados e a sua pasta de trabalho ficam.</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>As novas versões são instaladas a partir do programa. Durante uma análise, preparação ou exportação nada é procurado nem instalado.</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>Remover e atualizar</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>Instale o Reelkeep como administrador em %@ e abra-o lá. Se estiver noutro sítio, oferece-se para se copiar para lá.</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>O Linux não tem uma permissão por programa para ler discos: o assistente do sistema lê-os como root. Se um administrador isolou o seu serviço dos discos no systemd, o Reelkeep indica-lhe o caminho.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Em Definições remove o Reelkeep deste computador, com o assistente do sistema e as análises guardadas. Os seus ficheiros exportados e a sua pasta de trabalho ficam.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>O Reelkeep lê o disco a partir do qual recupera e não altera nada nele. Um disco que protege é aberto só de leitura, para que também o Linux não escreva nada nele.</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>O Reelkeep regista no systemd um assistente do sistema que abre o seu disco só de leitura. Para isso, o pkexec pede a palavra-passe de um administrador. Se faltar o pkexec, o Reelkeep mostra o comando que um administrador executa como root num terminal.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Ligue o seu disco só quando o Reelkeep disser que pode. Nessa altura abre-o só de leitura, para que o Linux não escreva nada nele.</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>Escolher pasta de trabalho…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>Mostrar em Ficheiros</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>Registar assistente do sistema</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>Abrir Definições</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Esta versão não permite registrar o assistente.</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>Mostrar no gestor de ficheiros</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Ativar o assistente do sistema</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>O acesso seguro ao sistema está pronto</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>É necessária uma autorização única do sistema</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>Dar autorização</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>Escolha o disco que quer analisar.</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>É necessária uma vez a palavra-passe de um administrador (pkexec)</translation>
     </message>
 </context>
 <context>

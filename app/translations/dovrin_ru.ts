@@ -264,14 +264,6 @@
         <translation>Движок не вернул безопасный контракт обнаружения дисков только для чтения. Ничего не открывается.</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>Физическое сканирование можно начать только после того, как ограниченный системный помощник запущен и проверен через своё соединение.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>Системный помощник предложен системе. Разрешите Reelkeep, когда система попросит, затем снова нажмите «Сканировать».</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>Подтвердите, что этот шаг записывает точные байты кадров, но ещё не создаёт воспроизводимый BRAW.</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>Не удалось подготовить защищённое хранилище для отчёта о сканировании.</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>Этот компьютер пока не разрешает системному помощнику читать диск напрямую. Дайте Reelkeep, dovrin и DovrinPrivilegedHelper доступ к диску и повторите сканирование.</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>Проверка установки Reelkeep не пройдена. Установите последнюю сборку приложения заново.</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>Не удалось запустить безопасное физическое сканирование.</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Эта инженерная сборка не нотаризована с Developer ID. Системный помощник включён в пакет, но его регистрация намеренно отключена.</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>Системный помощник зарегистрирован и включён.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>Системный помощник зарегистрирован. Теперь разрешите Reelkeep, когда система попросит.</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ групп видео · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>Reelkeep не удалось переместиться в системную папку программ. Попросите администратора этого компьютера установить туда Reelkeep.</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>Не подключайте сейчас диск: Reelkeep не может связаться с системным помощником и не знает, откроется ли новый диск только для чтения. Диск, уже открытый только для чтения, останется таким, пока вы его не отключите.</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>Пока не подключайте диск. Без системного помощника система откроет его как обычно и может на него записывать. Если он уже подключён, оставьте его и не используйте.</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>Системный помощник запускается. Подождите немного с подключением.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Подключайте диск сейчас. Диски, подключённые сейчас, Reelkeep открывает только для чтения, чтобы система ничего на них не записала.</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>Системный помощник выключен и не смог удалить сохранённые данные: %@. Включите его и попробуйте снова или удалите их сами с правами администратора.</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>Не удалось отменить регистрацию системного помощника (%@). Выключите его сами с правами администратора: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>Не всё в папке данных удалось удалить: %@.</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>Защищено</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>Инженерная сборка: не заверена и не подходит для распространения. Системный помощник работает через переопределение разработчика.</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>Проверка звука исправного эталона…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>Рабочая папка недоступна</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>Стандартная папка Reelkeep на этом компьютере</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Не удалось подготовить стандартную рабочую папку: %@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>Одобрите Reelkeep в настройках системы для фоновых служб. Ваши сканирования сохранятся.</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>Не удалось открыть окно для выбора папки или файла.</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>Reelkeep не удалось скопировать себя в %@. Попросите администратора установить его туда от имени root и откройте его оттуда.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>Не удалось отменить регистрацию системного помощника (%@). Попросите администратора сделать это: выполнить от имени root в терминале dovrin-helper-registration unregister из папки Contents/Library/LaunchServices в Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>На этом компьютере нет pkexec, с помощью которого Reelkeep запрашивает пароль администратора. Поэтому попросите администратора выполнить эту команду от имени root в терминале, а затем выберите «Проверить снова»:</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>Администратор может зарегистрировать системного помощника и сам: выполните эту команду от имени root в терминале, а затем выберите «Проверить снова»:</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>Команда для администратора</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>Скопировать команду</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Пока не подключайте диск. Без системного помощника Linux просто смонтирует его и может на него записывать. Если он уже подключён, оставьте его как есть и не используйте.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Теперь подключите диск. Диски, подключённые сейчас, Reelkeep открывает только для чтения, так что Linux ничего на них не записывает.</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>Стандартная папка Reelkeep на этом компьютере</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>Linux пока не позволяет системному помощнику читать диск напрямую: systemd изолирует его службу от дисков. Попросите администратора снять это ограничение и повторите сканирование.</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>Эта сборка Reelkeep не регистрирует системного помощника сама: это отключено при сборке. Системный помощник входит в комплект; администратор может зарегистрировать его командой, которую показывает Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>Инженерная сборка: не предназначена для распространения. Системный помощник зарегистрирован через настройку разработчика.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>Системный помощник зарегистрирован, но systemd его ещё не включил. Выберите «Включить системного помощника».</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>Физическое сканирование может начаться только после того, как ограниченный системный помощник запущен и проверен через свой сокет.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>Системный помощник на месте, но systemd его ещё не включил. Включите его с паролем администратора (pkexec), а затем снова нажмите «Сканировать».</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>systemd ещё не включил обновлённого системного помощника. Выберите «Включить системного помощника». Ваши существующие сканирования сохранятся.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>Последний шаг: полный доступ к диску</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>Нужен полный доступ к диску</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>Ещё один шаг: системный помощник может читать диск напрямую, только если его службе разрешён доступ к дискам. Убедитесь, что этот доступ включён. Этот экран продолжит сам, как только всё получится.</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>Система пока не позволяет Reelkeep читать ваш диск напрямую. Дайте службе системного помощника доступ к дискам и повторите поиск.</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>Открыть доступ к дискам системного помощника</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>Показать три компонента в «Файлах»</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>Помимо самого Reelkeep, это dovrin, который читает диск, и DovrinPrivilegedHelper, системный помощник. Если служба системного помощника не пускает к дискам, попросите администратора этого компьютера открыть PrivateDevices, DevicePolicy и DeviceAllow в настройках этой службы. Их имена происходят от первого имени Reelkeep. Не перемещайте их в другую папку.</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>Если система попросит заново открыть Reelkeep, сделайте это. После этого можно искать.</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>Затем повторите поиск. Если система попросит заново открыть Reelkeep, сделайте это.</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>Всё ещё не работает?</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>Я это сделал</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>В папке, которую показывает первая кнопка, администратор задаёт PrivateDevices=no и DeviceAllow=block-* r в дополнении к com.dovrin.privileged-helper.service или убирает DevicePolicy=closed либо strict, а затем выполняет от имени root systemctl daemon-reload. Системный помощник — это DovrinPrivilegedHelper в Contents/Library/LaunchServices в Reelkeep; диск читает dovrin. Ничего не перемещайте из Reelkeep в другую папку.</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>Последний шаг: доступ к дискам</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>Linux пока не позволяет системному помощнику читать ваш диск напрямую: systemd изолирует его службу от дисков. Попросите администратора снять это ограничение, а затем выполните поиск снова.</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Ещё один шаг: системный помощник читает диск от имени root, но systemd может изолировать его службу от дисков. Reelkeep проверяет, может ли служба читать диски. Этот экран продолжит сам, как только всё получится.</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>Reelkeep сам заметит изменение; открывать его заново не нужно. После этого можно выполнить поиск.</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>Нужен доступ к дискам</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>Показать Reelkeep в файловом менеджере</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>Показать настройки системного помощника</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>Затем выполните поиск снова; перезапускать Reelkeep для этого не нужно.</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>Сначала поместите Reelkeep в системную папку программ</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>Сейчас Reelkeep запущен из места, которое может изменить не только администратор: из загрузок, с диска только для чтения или с другого диска. Оттуда системного помощника нельзя установить или обновить. Reelkeep может сам переместиться в системную папку программ и открыться оттуда заново.</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>Переместить в папку программ и открыть заново</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>Сначала: установите системного помощника</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>Reelkeep нужен системный помощник, чтобы открыть ваш диск только для чтения и читать его напрямую. Система попросит разрешить его паролем администратора этого компьютера. Сделайте это до подключения диска: пока помощник не работает, система открывает подключённый диск как обычно и может на него записывать.</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>Нужно разрешение</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>Разрешите системного помощника в только что открывшемся окне; система попросит пароль администратора. Этот экран продолжит сам, как только это будет сделано.</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>Запросить разрешение снова</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>Ожидание вашего разрешения…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>Системный помощник пока недоступен.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Системный помощник на месте, но systemd его ещё не включил. Включите его; pkexec запросит пароль администратора. Этот экран продолжит сам, как только это будет сделано.</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>Сначала установите Reelkeep на его постоянное место</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>Установить и открыть снова</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>Reelkeep сейчас запущен из места, которое может изменить не только администратор, или с другого диска. systemd запускает системного помощника от имени root, поэтому оттуда его нельзя установить или обновить. Reelkeep может скопировать себя в %@ с паролем администратора (pkexec) и снова открыться оттуда.</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>Reelkeep нужен системный помощник, чтобы открывать ваш диск только для чтения и читать его напрямую. Reelkeep регистрирует его в systemd, который запускает его от имени root, когда он нужен Reelkeep; для этого pkexec запрашивает пароль администратора. Сделайте это до подключения диска: пока помощник не работает, Linux просто монтирует подключённый диск и может на него записывать.</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Включить системного помощника</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>Удаление Reelkeep</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>Удаляет системного помощника, защиту дисков восстановления только для чтения и то, что помощник сохранил на этом компьютере. Экспортированные файлы и рабочая папка остаются.</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>Также удалить подготовленные фрагменты, выборки и настройки</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>Удалить с этого компьютера…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>Ещё идёт сканирование, подготовка или экспорт. Дождитесь окончания или сначала остановите их.</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>Удалить Reelkeep с этого компьютера?</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>После этого диски восстановления больше не будут подключаться только для чтения. Сканирования на этом компьютере исчезнут; сами диски не изменятся.</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>Ваш диск остаётся как есть</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>Reelkeep читает диск, с которого вы восстанавливаете, и ничего на нём не меняет. Диск, который он защищает, открывается только для чтения, чтобы и система ничего на него не записала.</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>Восстановленное записывается новым файлом на другой диск. Существующие файлы никогда не перезаписываются.</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>В первый раз</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>Установите Reelkeep в системную папку программ и открывайте его оттуда. Если он лежит в другом месте, он предложит переместиться сам.</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>Reelkeep устанавливает системного помощника, который открывает ваш диск только для чтения. Система попросит разрешить его паролем администратора этого компьютера. Reelkeep отправит запрос за вас.</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>Затем вы даёте Reelkeep доступ к диску: без этого разрешения система не позволяет ни одной программе читать диск напрямую. Reelkeep подскажет и здесь.</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>Подключайте диск только тогда, когда Reelkeep скажет, что можно. Тогда он откроет его только для чтения, и система ничего на него не запишет.</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>Перезаписанные кадры утрачены. Ни одна программа их не вернёт. Поэтому сначала вы видите, что было найдено.</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>В настройках вы удаляете Reelkeep с этого компьютера вместе с системным помощником и сохранёнными сканированиями. Экспортированные файлы и рабочая папка остаются.</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>Новые версии устанавливаются из самой программы. Во время сканирования, подготовки или экспорта ничего не ищется и не устанавливается.</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>Удаление и обновление</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>Установите Reelkeep от имени администратора в %@ и откройте его оттуда. Если он находится в другом месте, он предложит скопировать себя туда.</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>В Linux нет разрешения на чтение дисков для отдельных программ: системный помощник читает их от имени root. Если администратор изолировал его службу от дисков в systemd, Reelkeep подскажет, что делать.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>В настройках вы удаляете Reelkeep с этого компьютера вместе с системным помощником и сохранёнными сканированиями. Экспортированные файлы и рабочая папка остаются.</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>Reelkeep читает диск, с которого вы восстанавливаете, и ничего на нём не меняет. Диск, который он защищает, открывается только для чтения, так что и Linux ничего на него не записывает.</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>Reelkeep регистрирует в systemd системного помощника, который открывает ваш диск только для чтения. Для этого pkexec запрашивает пароль администратора. Если pkexec нет, Reelkeep показывает команду, которую администратор выполняет от имени root в терминале.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>Подключайте диск только тогда, когда Reelkeep скажет, что можно. Тогда он откроет его только для чтения, и Linux ничего на него не запишет.</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>Выбрать рабочую папку…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>Показать в файлах</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>Зарегистрировать системного помощника</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>Открыть настройки</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Эта сборка не разрешает регистрировать помощника.</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>Показать в файловом менеджере</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>Включить системного помощника</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>Безопасный доступ к системе готов</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>Нужно однократное разрешение системы</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>Дать разрешение</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>Выберите диск для сканирования.</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>Один раз нужен пароль администратора (pkexec)</translation>
     </message>
 </context>
 <context>

@@ -264,14 +264,6 @@
         <translation>引擎没有返回安全的只读磁盘检测约定。不会打开任何内容。</translation>
     </message>
     <message>
-        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>只有在受限的系统助手运行并通过其连接验证后，物理扫描才能开始。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>系统助手已提交给系统。请在系统询问时允许 Reelkeep，然后再次按“扫描”。</translation>
-    </message>
-    <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
         <translation>请确认此步骤会写入精确的帧字节，但尚不会生成可播放的 BRAW。</translation>
     </message>
@@ -356,10 +348,6 @@
         <translation>无法准备扫描报告的受保护存储。</translation>
     </message>
     <message>
-        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
-        <translation>此电脑尚不允许系统助手直接读取磁盘。请为 Reelkeep、dovrin 和 DovrinPrivilegedHelper 授予磁盘访问权限，然后重新扫描。</translation>
-    </message>
-    <message>
         <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
         <translation>Reelkeep 的安装检查失败。请重新安装最新的应用版本。</translation>
     </message>
@@ -368,16 +356,8 @@
         <translation>无法启动安全的物理扫描。</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>此工程版本未使用 Developer ID 公证。系统助手已打包，但注册被有意禁用。</translation>
-    </message>
-    <message>
         <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
         <translation>系统助手已注册并启用。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
-        <translation>系统助手已注册。请在系统提示时允许 Reelkeep。</translation>
     </message>
     <message>
         <source>De systeemhelper kon nog niet worden geactiveerd.</source>
@@ -596,24 +576,12 @@
         <translation>%@ · %@ 个视频组 · %@</translation>
     </message>
     <message>
-        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
-        <translation>Reelkeep 无法将自己放入系统的程序文件夹。请让此电脑的管理员将 Reelkeep 安装到那里。</translation>
-    </message>
-    <message>
         <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
         <translation>现在请不要连接磁盘：Reelkeep 无法联系系统助手，不确定新磁盘是否会以只读方式打开。已以只读方式打开的磁盘在断开前会保持只读。</translation>
     </message>
     <message>
-        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
-        <translation>请先不要连接磁盘。没有系统助手时，系统会照常打开磁盘并可能写入。如果已经连接，请保持连接且不要使用它。</translation>
-    </message>
-    <message>
         <source>De systeemhelper start. Wacht even met aansluiten.</source>
         <translation>系统助手正在启动。请稍等再连接。</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>现在可以连接磁盘了。Reelkeep 会以只读方式打开现在连接的磁盘，系统不会向其写入任何内容。</translation>
     </message>
     <message>
         <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
@@ -904,10 +872,6 @@
         <translation>系统助手已关闭，无法删除其存储的数据：%@。请将其开启后重试，或使用管理员权限自行删除。</translation>
     </message>
     <message>
-        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
-        <translation>无法注销系统助手（%@）。请使用管理员权限自行关闭它：systemctl disable --now com.dovrin.privileged-helper.socket</translation>
-    </message>
-    <message>
         <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
         <translation>数据文件夹中的部分内容无法删除：%@。</translation>
     </message>
@@ -1052,10 +1016,6 @@
         <translation>已保护</translation>
     </message>
     <message>
-        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
-        <translation>工程版本：未经公证，不适合分发。系统助手通过开发者覆盖运行。</translation>
-    </message>
-    <message>
         <source>Audio van gezonde referentie controleren…</source>
         <translation>正在检查健康参考的音频…</translation>
     </message>
@@ -1102,10 +1062,6 @@
     <message>
         <source>Geen werkmap beschikbaar</source>
         <translation>没有可用的工作文件夹</translation>
-    </message>
-    <message>
-        <source>De standaardmap van Reelkeep op deze Mac</source>
-        <translation>此电脑上的 Reelkeep 标准文件夹</translation>
     </message>
     <message>
         <source>Niet geladen</source>
@@ -1186,10 +1142,6 @@
     <message>
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>无法准备默认工作文件夹：%@</translation>
-    </message>
-    <message>
-        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
-        <translation>请在系统的后台服务设置中批准 Reelkeep。你现有的扫描会保留。</translation>
     </message>
     <message>
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
@@ -1671,6 +1623,70 @@
         <source>Er kon geen venster worden geopend om een map of bestand te kiezen.</source>
         <translation>无法打开用于选择文件夹或文件的窗口。</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar %@ kopiëren. Laat een beheerder het daar als root installeren en open het vanaf daar.</source>
+        <translation>Reelkeep 无法将自身复制到 %@。请让管理员以 root 身份将其安装到那里，然后从那里打开。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Laat een beheerder hem afmelden: als root in een terminal dovrin-helper-registration unregister uitvoeren, uit de map Contents/Library/LaunchServices van Reelkeep.</source>
+        <translation>无法注销系统助手（%@）。请让管理员注销它：在终端中以 root 身份运行 Reelkeep 的 Contents/Library/LaunchServices 文件夹中的 dovrin-helper-registration unregister。</translation>
+    </message>
+    <message>
+        <source>Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>这台电脑上没有 pkexec，Reelkeep 需要用它来请求管理员密码。因此请让管理员在终端中以 root 身份运行此命令，然后选择“重新检查”：</translation>
+    </message>
+    <message>
+        <source>Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een terminal en kies daarna ‘Controleer opnieuw’:</source>
+        <translation>管理员也可以自行注册系统助手：在终端中以 root 身份运行此命令，然后选择“重新检查”：</translation>
+    </message>
+    <message>
+        <source>Commando voor de beheerder</source>
+        <translation>管理员要运行的命令</translation>
+    </message>
+    <message>
+        <source>Kopieer commando</source>
+        <translation>复制命令</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>先不要连接磁盘。没有系统助手时，Linux 会直接挂载它，并可能向其写入。如果已经连接，请保持连接，但不要使用它。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>现在可以连接磁盘了。现在连接的磁盘会由 Reelkeep 以只读方式打开，Linux 不会向其写入任何内容。</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze computer</source>
+        <translation>此电脑上的 Reelkeep 标准文件夹</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.</source>
+        <translation>Linux 还不允许系统助手直接读取磁盘：systemd 将其服务与磁盘隔离。请让管理员解除此限制，然后重试扫描。</translation>
+    </message>
+    <message>
+        <source>Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.</source>
+        <translation>此版本的 Reelkeep 不会自行注册系统助手：构建时已关闭此功能。系统助手已随附；管理员可以使用 Reelkeep 显示的命令注册它。</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een ontwikkelaarsinstelling.</source>
+        <translation>工程版本：不适合分发。系统助手是通过开发者设置注册的。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper aan’.</source>
+        <translation>系统助手已注册，但 systemd 尚未启用它。请选择“启用系统助手”。</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn socket gecontroleerd is.</source>
+        <translation>只有受限的系统助手正在运行并已通过其套接字验证后，物理扫描才能开始。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat klaar, maar systemd heeft hem nog niet aangezet. Zet hem aan met het wachtwoord van een beheerder (pkexec) en druk daarna opnieuw op Scan.</source>
+        <translation>系统助手已就绪，但 systemd 尚未启用它。请使用管理员密码（pkexec）启用它，然后再次按“扫描”。</translation>
+    </message>
+    <message>
+        <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
+        <translation>systemd 尚未启用已更新的系统助手。请选择“启用系统助手”。你现有的扫描会保留。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2000,42 +2016,6 @@
 <context>
     <name>app::FullDiskAccessCard</name>
     <message>
-        <source>Laatste stap: Volledige schijftoegang</source>
-        <translation>最后一步：完全磁盘访问</translation>
-    </message>
-    <message>
-        <source>Volledige schijftoegang nodig</source>
-        <translation>需要完全磁盘访问</translation>
-    </message>
-    <message>
-        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
-        <translation>还差一步：只有当系统助手的服务可以访问磁盘时，它才能直接读取磁盘。请确保该访问已开启。成功后此页面会自动继续。</translation>
-    </message>
-    <message>
-        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
-        <translation>系统尚不允许 Reelkeep 直接读取你的磁盘。请为系统助手的服务授予磁盘访问权限，然后重新搜索。</translation>
-    </message>
-    <message>
-        <source>Open Volledige schijftoegang</source>
-        <translation>打开系统助手的磁盘访问设置</translation>
-    </message>
-    <message>
-        <source>Toon de drie onderdelen in Finder</source>
-        <translation>在“文件”中显示这三个组件</translation>
-    </message>
-    <message>
-        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
-        <translation>除了 Reelkeep 本身，还有读取磁盘的 dovrin 和作为系统助手的 DovrinPrivilegedHelper。如果系统助手的服务阻止访问磁盘，请让此电脑的管理员在该服务的设置中放开 PrivateDevices、DevicePolicy 和 DeviceAllow。它们的名称来自 Reelkeep 最初的名字。请不要把它们移到其他文件夹。</translation>
-    </message>
-    <message>
-        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
-        <translation>如果系统要求重新打开 Reelkeep，请照做。之后即可搜索。</translation>
-    </message>
-    <message>
-        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
-        <translation>然后重新搜索。如果系统要求重新打开 Reelkeep，请照做。</translation>
-    </message>
-    <message>
         <source>Werkt het daarna nog niet?</source>
         <translation>仍然不行？</translation>
     </message>
@@ -2047,28 +2027,48 @@
         <source>Dit heb ik gedaan</source>
         <translation>我已完成</translation>
     </message>
+    <message>
+        <source>In de map die de eerste knop toont, zet een beheerder in de aanvulling op com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest de schijf. Verplaats niets uit Reelkeep naar een andere map.</source>
+        <translation>在第一个按钮显示的文件夹中，管理员在 com.dovrin.privileged-helper.service 的补充配置里设置 PrivateDevices=no 和 DeviceAllow=block-* r，或删除 DevicePolicy=closed 或 strict，然后以 root 身份运行 systemctl daemon-reload。系统助手是 Reelkeep 的 Contents/Library/LaunchServices 中的 DovrinPrivilegedHelper；dovrin 负责读取磁盘。不要把 Reelkeep 中的任何内容移到其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Laatste stap: toegang tot schijven</source>
+        <translation>最后一步：磁盘访问权限</translation>
+    </message>
+    <message>
+        <source>Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw.</source>
+        <translation>Linux 还不允许系统助手直接读取你的磁盘：systemd 将其服务与磁盘隔离。请让管理员解除此限制，然后重新搜索。</translation>
+    </message>
+    <message>
+        <source>Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>还差一步：系统助手以 root 身份读取磁盘，但 systemd 可能会将其服务与磁盘隔离。Reelkeep 会检查该服务是否可以读取磁盘。一旦成功，此屏幕会自动继续。</translation>
+    </message>
+    <message>
+        <source>Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.</source>
+        <translation>Reelkeep 会自动发现更改，无需重新打开。之后即可搜索。</translation>
+    </message>
+    <message>
+        <source>Toegang tot schijven nodig</source>
+        <translation>需要磁盘访问权限</translation>
+    </message>
+    <message>
+        <source>Toon Reelkeep in bestandsbeheer</source>
+        <translation>在文件管理器中显示 Reelkeep</translation>
+    </message>
+    <message>
+        <source>Toon de instellingen van de systeemhelper</source>
+        <translation>显示系统助手的设置</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten.</source>
+        <translation>然后重新搜索；Reelkeep 无需为此重新启动。</translation>
+    </message>
 </context>
 <context>
     <name>app::HelperReadinessBanner</name>
     <message>
-        <source>Zet Reelkeep eerst in de map Programma’s</source>
-        <translation>请先将 Reelkeep 放入系统的程序文件夹</translation>
-    </message>
-    <message>
-        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
-        <translation>Reelkeep 当前运行在不仅管理员可以更改的位置，例如你的下载文件夹、只读磁盘或其他磁盘。在那里无法安装或更新系统助手。Reelkeep 可以把自己放入系统的程序文件夹并从那里重新打开。</translation>
-    </message>
-    <message>
-        <source>Zet in de map Programma’s en open opnieuw</source>
-        <translation>放入程序文件夹并重新打开</translation>
-    </message>
-    <message>
         <source>Eerst: de systeemhelper installeren</source>
         <translation>首先：安装系统助手</translation>
-    </message>
-    <message>
-        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
-        <translation>Reelkeep 需要系统助手才能以只读方式打开并直接读取你的磁盘。系统会要求你使用此电脑管理员的密码允许它。请在连接磁盘之前完成：在助手工作之前，系统会照常打开已连接的磁盘并可能写入。</translation>
     </message>
     <message>
         <source>Installeer systeemhelper</source>
@@ -2103,20 +2103,36 @@
         <translation>需要许可</translation>
     </message>
     <message>
-        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
-        <translation>请在刚刚打开的窗口中允许系统助手；系统会要求输入管理员密码。完成后此页面会自动继续。</translation>
-    </message>
-    <message>
-        <source>Open Systeeminstellingen</source>
-        <translation>再次请求许可</translation>
-    </message>
-    <message>
         <source>Wachten op je toestemming…</source>
         <translation>正在等待你的许可…</translation>
     </message>
     <message>
         <source>De systeemhelper is nog niet beschikbaar.</source>
         <translation>系统助手尚不可用。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>系统助手已就位，但 systemd 尚未启用它。请启用它；pkexec 会要求输入管理员密码。完成后此屏幕会自动继续。</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep eerst op zijn vaste plek</source>
+        <translation>请先将 Reelkeep 安装到固定位置</translation>
+    </message>
+    <message>
+        <source>Installeer en open opnieuw</source>
+        <translation>安装并重新打开</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een beheerder (pkexec), en daar opnieuw openen.</source>
+        <translation>Reelkeep 当前运行的位置并非只有管理员才能更改，或者位于另一块磁盘上。systemd 以 root 身份启动系统助手，因此无法从那里安装或更新它。Reelkeep 可以在输入管理员密码（pkexec）后将自身复制到 %@，并从那里重新打开。</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop schrijven.</source>
+        <translation>Reelkeep 需要一个系统助手，才能以只读方式打开并直接读取你的磁盘。Reelkeep 会向 systemd 注册它，systemd 会在 Reelkeep 需要时以 root 身份启动它；为此，pkexec 会要求输入管理员密码。请在连接磁盘之前完成此操作：在助手正常工作之前，Linux 会直接挂载已连接的磁盘，并可能向其写入。</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>启用系统助手</translation>
     </message>
 </context>
 <context>
@@ -2285,7 +2301,7 @@
         <translation>移除 Reelkeep</translation>
     </message>
     <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
         <translation>移除系统助手、恢复磁盘的只读保护，以及助手在这台电脑上存储的内容。你导出的文件和工作文件夹会保留。</translation>
     </message>
     <message>
@@ -2293,7 +2309,7 @@
         <translation>同时移除我准备好的片段、选择和设置</translation>
     </message>
     <message>
-        <source>Verwijder van deze Mac…</source>
+        <source>Verwijder van deze computer…</source>
         <translation>从这台电脑移除…</translation>
     </message>
     <message>
@@ -2301,11 +2317,11 @@
         <translation>仍有扫描、准备或导出在进行。请等待其完成，或先将其停止。</translation>
     </message>
     <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
+        <source>Reelkeep van deze computer verwijderen?</source>
         <translation>要从这台电脑移除 Reelkeep 吗？</translation>
     </message>
     <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze computer zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
         <translation>之后恢复磁盘将不再以只读方式挂载。这台电脑上的扫描将被删除；磁盘本身保持不变。</translation>
     </message>
     <message>
@@ -2958,10 +2974,6 @@
         <translation>你的磁盘保持原样</translation>
     </message>
     <message>
-        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
-        <translation>Reelkeep 只读取你要恢复的磁盘，不做任何更改。它保护的磁盘以只读方式打开，因此系统也不会向其写入任何内容。</translation>
-    </message>
-    <message>
         <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
         <translation>恢复的内容会作为新文件写入另一块磁盘。现有文件绝不会被覆盖。</translation>
     </message>
@@ -2972,22 +2984,6 @@
     <message>
         <source>De eerste keer</source>
         <translation>首次使用</translation>
-    </message>
-    <message>
-        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
-        <translation>将 Reelkeep 安装到系统的应用程序文件夹并从那里打开。如果它位于其他位置，它会提出自行移动。</translation>
-    </message>
-    <message>
-        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
-        <translation>Reelkeep 会安装一个以只读方式打开磁盘的系统助手。系统会要求你使用此电脑管理员的密码允许它。Reelkeep 会替你发出请求。</translation>
-    </message>
-    <message>
-        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
-        <translation>然后授予 Reelkeep 磁盘访问权限：没有此权限，系统不允许任何程序直接读取磁盘。Reelkeep 也会在这里为你指路。</translation>
-    </message>
-    <message>
-        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
-        <translation>请在 Reelkeep 提示可以时再连接磁盘。届时它会以只读方式打开磁盘，系统不会向其写入任何内容。</translation>
     </message>
     <message>
         <source>Zo werkt het</source>
@@ -3054,16 +3050,36 @@
         <translation>已被覆盖的画面无法找回，任何程序都无法恢复。因此你会先看到找到了什么。</translation>
     </message>
     <message>
-        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
-        <translation>在“设置”中，你可以从此电脑移除 Reelkeep，连同系统助手和保存的扫描。你导出的文件和工作文件夹会保留。</translation>
-    </message>
-    <message>
         <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
         <translation>新版本可在程序内安装。扫描、准备或导出期间不会搜索或安装任何内容。</translation>
     </message>
     <message>
         <source>Verwijderen en bijwerken</source>
         <translation>移除与更新</translation>
+    </message>
+    <message>
+        <source>Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens anders, dan biedt het aan zichzelf daarheen te kopiëren.</source>
+        <translation>以管理员身份将 Reelkeep 安装到 %@，并从那里打开。如果它在其他位置，它会提议将自身复制过去。</translation>
+    </message>
+    <message>
+        <source>Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep je de weg.</source>
+        <translation>Linux 没有按程序授予的磁盘读取权限：系统助手以 root 身份读取磁盘。如果管理员在 systemd 中将其服务与磁盘隔离，Reelkeep 会为你指明方法。</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>在“设置”中，你可以从此电脑移除 Reelkeep，连同系统助手和保存的扫描。你导出的文件和工作文件夹会保留。</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er niets op schrijft.</source>
+        <translation>Reelkeep 会读取你要恢复的磁盘，但不会对其做任何更改。受它保护的磁盘以只读方式打开，因此 Linux 也不会向其写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt pkexec, dan toont Reelkeep het commando dat een beheerder als root in een terminal uitvoert.</source>
+        <translation>Reelkeep 会向 systemd 注册一个以只读方式打开磁盘的系统助手。为此，pkexec 会要求输入管理员密码。如果没有 pkexec，Reelkeep 会显示管理员需要在终端中以 root 身份运行的命令。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
+        <translation>请等 Reelkeep 提示可以时再连接磁盘。届时它会以只读方式打开磁盘，Linux 不会向其写入任何内容。</translation>
     </message>
 </context>
 <context>
@@ -3075,10 +3091,6 @@
     <message>
         <source>Kies werkmap…</source>
         <translation>选择工作文件夹…</translation>
-    </message>
-    <message>
-        <source>Toon in Finder</source>
-        <translation>在文件中显示</translation>
     </message>
     <message>
         <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
@@ -3093,12 +3105,16 @@
         <translation>注册系统助手</translation>
     </message>
     <message>
-        <source>Open Inloggen en extensies</source>
-        <translation>打开设置</translation>
-    </message>
-    <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>此版本不允许注册助手。</translation>
+    </message>
+    <message>
+        <source>Toon in bestandsbeheer</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message>
+        <source>Zet systeemhelper aan</source>
+        <translation>启用系统助手</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3383,6 @@
         <translation>安全系统访问已就绪</translation>
     </message>
     <message>
-        <source>Eenmalige toestemming van macOS is nodig</source>
-        <translation>需要系统的一次性授权</translation>
-    </message>
-    <message>
         <source>Geef toestemming</source>
         <translation>授予权限</translation>
     </message>
@@ -3393,6 +3405,10 @@
     <message>
         <source>Kies de schijf die je wilt scannen.</source>
         <translation>选择要扫描的磁盘。</translation>
+    </message>
+    <message>
+        <source>Eenmalig het wachtwoord van een beheerder is nodig (pkexec)</source>
+        <translation>需要输入一次管理员密码（pkexec）</translation>
     </message>
 </context>
 <context>

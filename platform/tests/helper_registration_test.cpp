@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -263,6 +264,57 @@ TEST_F(RegistrationStatus, MapsTheSocketsStateAndRefusesWhatCannotBeRead) {
   // Units missing from the bundle.
   fs::remove(bundle_.daemons() / helperSocketFileName());
   EXPECT_EQ(statusFor(show("loaded", "enabled", "active")), S::notFound);
+}
+
+// What a POSIX shell makes of `command`: its words, one a line.
+std::string wordsAsTheShellReadsThem(const std::string& command) {
+  const std::string script = "set -- " + command + "; printf '%s\\n' \"$@\"";
+  const std::string line = "/bin/sh -c " + shellWord(script);
+  FILE* pipe = ::popen(line.c_str(), "r");
+  if (pipe == nullptr) return "popen failed";
+  std::string out;
+  char buffer[256];
+  while (const size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+  ::pclose(pipe);
+  return out;
+}
+
+// Where pkexec is missing the administrator registers by hand: the command must name this
+// bundle's program as one word whatever its path holds, and the prompt counts only when pkexec
+// can be run.
+TEST(LinuxHelperRegistration, SaysWhetherAPasswordCanBeAskedAndWhatAnAdministratorRunsElse) {
+  test_support::ScratchDir scratch;
+  const fs::path runnable = scratch.path() / "pkexec";
+  put(runnable, "#!/bin/sh\n", 0755);
+  const fs::path notRunnable = scratch.path() / "pkexec-0644";
+  put(notRunnable, "#!/bin/sh\n", 0644);
+  struct Case {
+    const char* name;
+    fs::path pkexec;
+    bool prompt;
+  };
+  const Case prompts[] = {{"installed", runnable, true},
+                          {"missing", scratch.path() / "none/pkexec", false},
+                          {"not executable", notRunnable, false}};
+  for (const Case& c : prompts) {
+    SCOPED_TRACE(c.name);
+    LinuxHelperRegistrationSetup setup{HelperBundleParts{scratch.path() / "Reelkeep.app/Contents"}, {}};
+    setup.pkexec = c.pkexec;
+    EXPECT_EQ(LinuxHelperRegistration(setup).administratorPromptAvailable(), c.prompt);
+  }
+
+  for (const std::string& prefix : {std::string("/opt"), std::string("/opt/Camera tools"),
+                                   std::string("/srv/it's $HOME; `id`"), std::string("/opt/a\\b*")}) {
+    SCOPED_TRACE(prefix);
+    const HelperBundleParts bundle{fs::path(prefix) / "Reelkeep.app/Contents"};
+    LinuxHelperRegistrationSetup setup{bundle, {}};
+    const std::string command = LinuxHelperRegistration(setup).registrationCommand();
+    EXPECT_EQ(wordsAsTheShellReadsThem(command), bundle.registrationProgram().string() + "\nregister\n") << command;
+  }
+  EXPECT_EQ(shellWord("/opt/Reelkeep.app/Contents/Library/LaunchServices/dovrin-helper-registration"),
+            "/opt/Reelkeep.app/Contents/Library/LaunchServices/dovrin-helper-registration")
+      << "a plain path is shown as it stands";
+  EXPECT_EQ(shellWord(""), "''");
 }
 
 }  // namespace helper_registration_cases

@@ -1,8 +1,10 @@
 #include "app/first_run/view/first_run_views.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
@@ -17,6 +19,7 @@
 #include "app/design/theme.h"
 #include "app/first_run/application_move.h"
 #include "app/first_run/device_access_probe.h"
+#include "app/first_run/records/install_location.h"
 #include "app/first_run/first_run_operations.h"
 #include "app/first_run/view/wrapped_text.h"
 #include "app/job_workflow/helper_state.h"
@@ -113,7 +116,47 @@ QVBoxLayout* cardBox(QGroupBox& box, const char* symbol, const QString& title, c
 QPushButton* button(const QString& text, const char* name) {
   auto* made = new QPushButton(text);
   made->setObjectName(QString::fromLatin1(name));
+  made->setAccessibleName(text);
   return made;
+}
+
+// Where Reelkeep cannot ask for the administrator's password itself (no pkexec), or may not
+// register by itself: the one command an administrator runs as root, selectable and copyable.
+QWidget* administratorCommand(const PrivilegedHelperState& state) {
+  auto* block = new QWidget;
+  block->setObjectName(QStringLiteral("helper-administrator-command"));
+  auto* layout = new QVBoxLayout(block);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  layout->addWidget(wrapped(
+      !state.administratorPromptAvailable
+          ? localized("Op deze computer ontbreekt pkexec, waarmee Reelkeep om het wachtwoord van een beheerder vraagt. "
+                      "Laat een beheerder daarom dit commando als root uitvoeren in een terminal en kies daarna "
+                      "‘Controleer opnieuw’:")
+          : localized("Een beheerder kan de systeemhelper ook zelf registreren: voer dit commando als root uit in een "
+                      "terminal en kies daarna ‘Controleer opnieuw’:"),
+      12, ReelkeepTheme::ink2()));
+  auto* row = new QHBoxLayout;
+  auto* line = new QLineEdit(state.registrationCommand);
+  line->setObjectName(QStringLiteral("helper-administrator-command-line"));
+  line->setReadOnly(true);
+  line->setFont(ReelkeepFont::mono(11.5));
+  line->setAccessibleName(localized("Commando voor de beheerder"));
+  line->setCursorPosition(0);
+  row->addWidget(line, 1);
+  auto* copy = button(localized("Kopieer commando"), "helper-administrator-command-copy");
+  const QString command = state.registrationCommand;
+  QObject::connect(copy, &QPushButton::clicked, copy, [command] {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(command);
+  });
+  row->addWidget(copy);
+  layout->addLayout(row);
+  return block;
+}
+
+// What of the administrator's road a box shows depends on.
+QString administratorRouteKey(const PrivilegedHelperState& state) {
+  return QString::number(int(state.administratorPromptAvailable)) + u'|' + state.registrationCommand;
 }
 
 }  // namespace
@@ -142,8 +185,8 @@ std::optional<ConnectAdviceLine> connectAdviceLine(Step step, bool helperJustAll
     case Step::install:
     case Step::approve:
       return ConnectAdviceLine{"connect-advice-unprotected",
-                               DOVRIN_TEXT("Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het "
-                               "erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet."),
+                               DOVRIN_TEXT("Sluit je schijf nog niet aan. Zonder systeemhelper koppelt Linux hem gewoon aan en kan "
+                               "het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet."),
                                "exclamationmark.triangle", FirstRunTone::warning};
     case Step::update:
       return ConnectAdviceLine{"connect-advice-unconfirmed", unconfirmed, "exclamationmark.triangle",
@@ -158,7 +201,7 @@ std::optional<ConnectAdviceLine> connectAdviceLine(Step step, bool helperJustAll
       if (connectWindowOpen)
         return ConnectAdviceLine{"connect-advice-protected",
                                  DOVRIN_TEXT("Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, "
-                                 "zodat macOS er niets op schrijft."),
+                                 "zodat Linux er niets op schrijft."),
                                  "lock.shield", FirstRunTone::plain};
       return ConnectAdviceLine{"connect-advice-waiting",
                                DOVRIN_TEXT("Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan."),
@@ -193,15 +236,15 @@ FullDiskAccessCard::FullDiskAccessCard(AppModel& model, bool beforeSearch, First
   setObjectName(beforeSearch_ ? QStringLiteral("full-disk-access-step") : QStringLiteral("full-disk-access-needed"));
   QVBoxLayout* content =
       cardBox(*this, "lock.shield",
-              beforeSearch_ ? localized("Laatste stap: Volledige schijftoegang") : localized("Volledige schijftoegang nodig"),
+              beforeSearch_ ? localized("Laatste stap: toegang tot schijven") : localized("Toegang tot schijven nodig"),
               beforeSearch_ ? ReelkeepTheme::ink() : ReelkeepTheme::warning());
   content->addWidget(wrapped(
       beforeSearch_
-          ? localized("Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige "
-                      "schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder "
-                      "zodra het is gelukt.")
-          : localized("macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor "
-                      "de drie onderdelen van Reelkeep en zoek daarna opnieuw."),
+          ? localized("Nog één stap: de systeemhelper leest je schijf als root, maar systemd kan zijn dienst van "
+                      "schijven afschermen. Reelkeep kijkt of de dienst schijven mag lezen. Dit scherm gaat vanzelf "
+                      "verder zodra het is gelukt.")
+          : localized("Linux laat de systeemhelper je schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst "
+                      "af van schijven. Laat een beheerder dat opheffen en zoek daarna opnieuw."),
       12, ReelkeepTheme::ink2()));
 
   // A numbered item: the symbol, then a column that takes the rest of the width (so that its
@@ -221,27 +264,28 @@ FullDiskAccessCard::FullDiskAccessCard(AppModel& model, bool beforeSearch, First
   };
 
   auto [first, firstLayout] = column();
-  auto* open = button(localized("Open Volledige schijftoegang"), "full-disk-access-open-settings");
+  auto* open = button(localized("Toon de instellingen van de systeemhelper"), "full-disk-access-open-settings");
   connect(open, &QPushButton::clicked, this, [this] { startOn(model_, actions_.openDiskAccessSettings); });
   firstLayout->addWidget(open, 0, Qt::AlignLeading);
   item("1.circle", first);
 
   auto [second, secondLayout] = column();
-  auto* reveal = button(localized("Toon de drie onderdelen in Finder"), "full-disk-access-reveal");
+  auto* reveal = button(localized("Toon Reelkeep in bestandsbeheer"), "full-disk-access-reveal");
   connect(reveal, &QPushButton::clicked, this, [this] { startOn(model_, actions_.reveal); });
   secondLayout->addWidget(reveal, 0, Qt::AlignLeading);
   secondLayout->addWidget(wrapped(
-      localized("Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het "
-                "wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en "
-                "DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze "
-                "alleen naar die lijst en niet naar een andere map."),
+      localized("In de map die de eerste knop toont, zet een beheerder in de aanvulling op "
+                "com.dovrin.privileged-helper.service PrivateDevices=no en DeviceAllow=block-* r, of haalt hij "
+                "DevicePolicy=closed of strict weg, en voert hij daarna als root systemctl daemon-reload uit. De "
+                "systeemhelper is DovrinPrivilegedHelper in Contents/Library/LaunchServices van Reelkeep; dovrin leest "
+                "de schijf. Verplaats niets uit Reelkeep naar een andere map."),
       10.5, ReelkeepTheme::ink2()));
   item("2.circle", second);
 
   auto [third, thirdLayout] = column();
   thirdLayout->addWidget(wrapped(
-      beforeSearch_ ? localized("Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.")
-                    : localized("Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan."),
+      beforeSearch_ ? localized("Reelkeep ziet de wijziging vanzelf; opnieuw openen is niet nodig. Daarna kun je zoeken.")
+                    : localized("Zoek daarna opnieuw; Reelkeep hoeft daarvoor niet opnieuw te starten."),
       12, ReelkeepTheme::ink()));
   auto* retry = new QHBoxLayout;
   auto* stillNot = new ThemedLabel(localized("Werkt het daarna nog niet?"), ReelkeepTheme::ink2());
@@ -439,7 +483,8 @@ void HelperReadinessBanner::restartLoops(bool force) {
 Task<void> HelperReadinessBanner::waitForApproval() {
   if (!model_.bootstrapCompleted()) co_return;
   const Step step = model_.helperSetupStep();
-  if (step != Step::approve && step != Step::unavailable) co_return;
+  // The install step waits too: an administrator may register the helper in a terminal.
+  if (step != Step::install && step != Step::approve && step != Step::unavailable) co_return;
   const CancellationToken token = co_await current_token();
   while (!token.cancelled() && model_.helperSetupStep() != Step::ready) {
     const bool slept = co_await sleep_for(actions_.interval);
@@ -480,14 +525,17 @@ void HelperReadinessBanner::refresh() {
     case BannerContent::move:
       key += u'|' + model_.moveToApplicationsIssue().value_or(QString()) + (moving_.finished() ? u'0' : u'1');
       break;
-    case BannerContent::install:
-      key += QStringLiteral("|%1|%2|").arg(int(registering)).arg(int(model_.privilegedHelperState()->registrationPermittedByBuild)) + issue;
+    case BannerContent::install: {
+      const PrivilegedHelperState& state = *model_.privilegedHelperState();
+      key += QStringLiteral("|%1|%2|").arg(int(registering)).arg(int(state.registrationPermittedByBuild)) +
+             administratorRouteKey(state) + u'|' + issue;
       break;
+    }
     case BannerContent::update:
       key += QStringLiteral("|%1|%2|").arg(int(registering)).arg(int(model_.privilegedHelperRequiresUpdate())) + issue;
       break;
     case BannerContent::helperIssue: key += u'|' + issue; break;
-    case BannerContent::approval:
+    case BannerContent::approval: key += u'|' + administratorRouteKey(*model_.privilegedHelperState()); break;
     case BannerContent::diskAccessCard:
     case BannerContent::nothing: break;
   }
@@ -523,13 +571,15 @@ void HelperReadinessBanner::rebuild(BannerContent content) {
       box = new QGroupBox;
       box->setObjectName(QStringLiteral("helper-move-application"));
       QVBoxLayout* layout =
-          cardBox(*box, "arrow.down.app", localized("Zet Reelkeep eerst in de map Programma’s"), ReelkeepTheme::ink());
+          cardBox(*box, "arrow.down.app", localized("Installeer Reelkeep eerst op zijn vaste plek"), ReelkeepTheme::ink());
       layout->addWidget(wrapped(
-          localized("Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere "
-                    "schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan "
-                    "zichzelf naar de map Programma’s zetten en daar opnieuw openen."),
+          localized("Reelkeep draait nu vanaf een plek die niet alleen een beheerder kan wijzigen, of vanaf een "
+                    "andere schijf. systemd start de systeemhelper als root, dus vanaf daar kan hij niet worden "
+                    "geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar %@ kopiëren, met het wachtwoord van een "
+                    "beheerder (pkexec), en daar opnieuw openen.",
+                    installFolderText()),
           12, ReelkeepTheme::ink2()));
-      auto* move = button(localized("Zet in de map Programma’s en open opnieuw"), "helper-move-application-button");
+      auto* move = button(localized("Installeer en open opnieuw"), "helper-move-application-button");
       setButtonKind(*move, ButtonKind::primary);
       // One move at a time: the copy asks an administrator and may take a while.
       move->setEnabled(moving_.finished());
@@ -563,25 +613,36 @@ void HelperReadinessBanner::rebuild(BannerContent content) {
           cardBox(*box, "lock.shield", localized("Eerst: de systeemhelper installeren"), ReelkeepTheme::ink());
       layout->addWidget(wrapped(
           localized("Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te "
-                    "lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. "
-                    "Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf "
-                    "gewoon en kan het erop schrijven."),
+                    "lezen. Reelkeep registreert hem bij systemd, dat hem als root start wanneer Reelkeep hem nodig "
+                    "heeft; pkexec vraagt daarvoor om het wachtwoord van een beheerder. Doe dit voordat je de schijf "
+                    "aansluit: tot de helper werkt, koppelt Linux een aangesloten schijf gewoon aan en kan het erop "
+                    "schrijven."),
           12, ReelkeepTheme::ink2()));
-      if (model_.privilegedHelperState()->registrationPermittedByBuild) {
-        auto* buttons = row();
+      const PrivilegedHelperState& state = *model_.privilegedHelperState();
+      const bool permitted = state.registrationPermittedByBuild;
+      if (!permitted) {
+        auto* refused = wrapped(localized("Deze build staat geen helperregistratie toe."), 10.5, ReelkeepTheme::ink2());
+        refused->setObjectName(QStringLiteral("helper-install-not-permitted"));
+        layout->addWidget(refused);
+      }
+      // An administrator may always register by hand; the command is shown where the password
+      // cannot be asked for, the build may not register by itself, or the attempt failed.
+      if (!state.administratorPromptAvailable || !permitted || issue) layout->addWidget(administratorCommand(state));
+      auto* buttons = row();
+      if (permitted && state.administratorPromptAvailable) {
         auto* install = button(localized("Installeer systeemhelper"), "helper-install-button");
         setButtonKind(*install, ButtonKind::primary);
         install->setEnabled(!registering);
         connect(install, &QPushButton::clicked, this, [this] { run(actions_.setUp); });
         buttons->addWidget(install);
         progressWhileRegistering(buttons);
-        buttons->addStretch();
-        layout->addLayout(buttons);
-      } else {
-        auto* refused = wrapped(localized("Deze build staat geen helperregistratie toe."), 10.5, ReelkeepTheme::ink2());
-        refused->setObjectName(QStringLiteral("helper-install-not-permitted"));
-        layout->addWidget(refused);
       }
+      // A registration made outside Reelkeep (an administrator in a terminal) shows at once.
+      auto* again = button(localized("Controleer opnieuw"), "helper-check-again");
+      connect(again, &QPushButton::clicked, this, [this] { run(actions_.refresh); });
+      buttons->addWidget(again);
+      buttons->addStretch();
+      layout->addLayout(buttons);
       if (issue) layout->addWidget(new ReelkeepDiagnostic(*issue));
       break;
     }
@@ -617,14 +678,19 @@ void HelperReadinessBanner::rebuild(BannerContent content) {
       box = new QGroupBox;
       QVBoxLayout* layout = cardBox(*box, "lock.shield", localized("Toestemming nodig"), ReelkeepTheme::ink());
       layout->addWidget(wrapped(
-          localized("Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die "
-                    "op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit "
-                    "scherm gaat vanzelf verder zodra dat is gebeurd."),
+          localized("De systeemhelper staat op zijn plek, maar systemd heeft hem nog niet aangezet. Zet hem aan; "
+                    "pkexec vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra "
+                    "dat is gebeurd."),
           12, ReelkeepTheme::ink2()));
+      const PrivilegedHelperState& state = *model_.privilegedHelperState();
+      // Registering again switches the units on: without pkexec, by the administrator's command.
+      if (!state.administratorPromptAvailable) layout->addWidget(administratorCommand(state));
       auto* buttons = row();
-      auto* open = button(localized("Open Systeeminstellingen"), "helper-approval-open");
-      connect(open, &QPushButton::clicked, this, [this] { run(actions_.approve); });
-      buttons->addWidget(open);
+      if (state.administratorPromptAvailable) {
+        auto* open = button(localized("Zet systeemhelper aan"), "helper-approval-open");
+        connect(open, &QPushButton::clicked, this, [this] { run(actions_.approve); });
+        buttons->addWidget(open);
+      }
       buttons->addWidget(smallProgress());
       auto* waiting = new ThemedLabel(localized("Wachten op je toestemming…"), ReelkeepTheme::ink2());
       waiting->setFont(ReelkeepFont::ui(10.5));

@@ -1,6 +1,7 @@
 // The first run's widgets: the readiness banner that leads the user from an unpacked application
-// to a working helper, the card that guides the disk access step, the line that says whether the
-// disk may be connected now and the badge that says whether the source is protected.
+// to a working helper (through pkexec's password prompt, or where that cannot be had, the one
+// command an administrator runs), the card that guides the disk access step, the line that says
+// whether the disk may be connected now and the badge that says whether the source is protected.
 //
 // They read the one model, redraw when it announces a change, and keep no state of their own
 // beyond the tasks the banner runs while it is shown. What they start (the model's operations,
@@ -115,8 +116,9 @@ enum class BannerContent { move, install, update, approval, helperIssue, diskAcc
 BannerContent bannerContent(const AppModel& model);
 
 // The readiness banner: at most one box, chosen from the model's helper state, and while it is
-// shown the approval wait (a recheck every interval while the step is approve or unavailable
-// after the start-up), the disk access watch (a probe every interval while the step is ready and
+// shown the approval wait (a recheck every interval while the step is install, approve or
+// unavailable after the start-up: an administrator may register the helper in a terminal), the
+// disk access watch (a probe every interval while the step is ready and
 // the access not yet seen) and a recheck whenever the application becomes active again.
 class HelperReadinessBanner : public QWidget {
  public:

@@ -20,6 +20,7 @@
 #include "app/design/fonts.h"
 #include "app/design/style.h"
 #include "app/design/symbols.h"
+#include "app/first_run/application_move.h"
 #include "app/first_run/first_run_operations.h"
 #include "app/first_run/runtime/blackmagic_runtime.h"
 #include "app/first_run/update/software_update.h"
@@ -106,7 +107,7 @@ QString workspaceText(const std::optional<QUrl>& workspace, const std::filesyste
   if (!workspace) return localized("Geen werkmap beschikbaar");
   const QString path = workspace->isLocalFile() ? workspace->toLocalFile() : workspace->toString();
   if (within(std::filesystem::path(path.toStdString()), dataRoot))
-    return localized("De standaardmap van Reelkeep op deze Mac");
+    return localized("De standaardmap van Reelkeep op deze computer");
   return path;
 }
 
@@ -156,8 +157,9 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
   auto* buttons = new QHBoxLayout;
   choose_ = new QPushButton(localized("Kies werkmap…"));
   choose_->setObjectName(QStringLiteral("choose-workspace"));
-  reveal_ = new QPushButton(localized("Toon in Finder"));
+  reveal_ = new QPushButton(localized("Toon in bestandsbeheer"));
   reveal_->setObjectName(QStringLiteral("reveal-workspace"));
+  reveal_->setAccessibleName(reveal_->text());
   buttons->addWidget(choose_, 0, Qt::AlignVCenter);
   buttons->addWidget(reveal_, 0, Qt::AlignVCenter);
   buttons->addStretch();
@@ -191,6 +193,8 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
     auto* row = new QHBoxLayout;
     register_ = new QPushButton(localized("Registreer systeemhelper"));
     register_->setObjectName(QStringLiteral("register-helper"));
+    // Named also while its label is the busy indicator.
+    register_->setAccessibleName(localized("Registreer systeemhelper"));
     // While a registration runs the button's label is a small busy indicator.
     auto* inside = new QHBoxLayout(register_);
     inside->setContentsMargins(10, 0, 10, 0);
@@ -202,7 +206,8 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
     busy->hide();
     inside->addWidget(busy, 0, Qt::AlignCenter);
     registering_ = busy;
-    approve_ = new QPushButton(localized("Open Inloggen en extensies"));
+    approve_ = new QPushButton(localized("Zet systeemhelper aan"));
+    approve_->setAccessibleName(approve_->text());
     approve_->setObjectName(QStringLiteral("open-approval"));
     row->addWidget(register_, 0, Qt::AlignVCenter);
     row->addWidget(approve_, 0, Qt::AlignVCenter);
@@ -426,7 +431,7 @@ HelpView::HelpView(SupportViewSources sources, SupportViewActions actions, QWidg
   layout->addWidget(helpSection(
       localized("Je schijf blijft zoals hij is"),
       Entries{{"lock.shield.fill", localized("Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een "
-                                             "schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er "
+                                             "schijf die het beschermt wordt alleen-lezen geopend, zodat ook Linux er "
                                              "niets op schrijft.")},
               {"doc.badge.plus", localized("Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. "
                                            "Bestaande bestanden worden nooit overschreven.")},
@@ -434,16 +439,19 @@ HelpView::HelpView(SupportViewSources sources, SupportViewActions actions, QWidg
                                                      "geschreven kan beeld overschrijven dat er nu nog staat.")}}));
   layout->addWidget(helpSection(
       localized("De eerste keer"),
-      Entries{{"arrow.down.app", localized("Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, "
-                                           "dan biedt het aan zichzelf te verplaatsen.")},
-              {"lock.shield", localized("Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS "
-                                        "vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een "
-                                        "beheerder van deze Mac. Reelkeep opent de juiste plek voor je.")},
+      Entries{{"arrow.down.app", localized("Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens "
+                                           "anders, dan biedt het aan zichzelf daarheen te kopiëren.",
+                                           installFolderText())},
+              {"lock.shield", localized("Reelkeep registreert een systeemhelper bij systemd, die je schijf alleen-lezen "
+                                        "opent. pkexec vraagt daarvoor om het wachtwoord van een beheerder. Ontbreekt "
+                                        "pkexec, dan toont Reelkeep het commando dat een beheerder als root in een "
+                                        "terminal uitvoert.")},
               {"externaldrive.badge.checkmark",
-               localized("Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel "
-                         "programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.")},
+               localized("Linux kent geen toestemming per programma om schijven te lezen: de systeemhelper leest ze als "
+                         "root. Heeft een beheerder zijn dienst in systemd van schijven afgeschermd, dan wijst Reelkeep "
+                         "je de weg.")},
               {"cable.connector", localized("Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem "
-                                            "alleen-lezen, zodat macOS er niets op schrijft.")}}));
+                                            "alleen-lezen, zodat Linux er niets op schrijft.")}}));
   layout->addWidget(helpSection(
       localized("Zo werkt het"),
       Entries{{"1.circle", localized("Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele "
@@ -485,8 +493,8 @@ HelpView::HelpView(SupportViewSources sources, SupportViewActions actions, QWidg
                          BlackmagicRuntime::supportedList())},
               {"xmark.circle", localized("Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. "
                                          "Daarom zie je eerst wat er is gevonden.")}}));
-  Entries removal{{"trash", localized("Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en "
-                                      "de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.")}};
+  Entries removal{{"trash", localized("Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper "
+                                      "en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.")}};
   if (sources.updatesConfigured)
     removal.emplace_back("arrow.down.circle",
                          localized("Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding "

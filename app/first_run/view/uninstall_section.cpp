@@ -56,8 +56,8 @@ UninstallSection::UninstallSection(AppModel& model, QWidget* parent) : QGroupBox
   title->setFont(ReelkeepFont::display(15));
   content->addWidget(title);
   content->addWidget(wrappedText(localized("Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en "
-                                       "wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd "
-                                       "en je werkmap blijven staan."),
+                                       "wat de helper op deze computer bewaart. Bestanden die je hebt geëxporteerd en je "
+                                       "werkmap blijven staan."),
                              10.5, ReelkeepTheme::ink2()));
 
   removeUserData_ = new QCheckBox(localized("Verwijder ook mijn voorbereide fragmenten, selecties en instellingen"));
@@ -66,7 +66,7 @@ UninstallSection::UninstallSection(AppModel& model, QWidget* parent) : QGroupBox
   content->addWidget(removeUserData_);
 
   auto* actions = new QHBoxLayout;
-  uninstallButton_ = new QPushButton(localized("Verwijder van deze Mac…"));
+  uninstallButton_ = new QPushButton(localized("Verwijder van deze computer…"));
   uninstallButton_->setObjectName(QStringLiteral("uninstall"));
   setButtonKind(*uninstallButton_, ButtonKind::primary);
   setDestructive(*uninstallButton_, true);
@@ -110,10 +110,10 @@ void UninstallSection::askForConfirmation() {
   auto* dialog = new QMessageBox(this);
   dialog->setObjectName(QStringLiteral("uninstall-confirmation"));
   dialog->setIcon(QMessageBox::Warning);
-  dialog->setWindowTitle(localized("Reelkeep van deze Mac verwijderen?"));
-  dialog->setText(localized("Reelkeep van deze Mac verwijderen?"));
+  dialog->setWindowTitle(localized("Reelkeep van deze computer verwijderen?"));
+  dialog->setText(localized("Reelkeep van deze computer verwijderen?"));
   dialog->setInformativeText(localized("Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze "
-                                       "Mac zijn daarna weg; de schijven zelf blijven ongewijzigd."));
+                                       "computer zijn daarna weg; de schijven zelf blijven ongewijzigd."));
   QPushButton* remove = dialog->addButton(localized("Verwijder"), QMessageBox::DestructiveRole);
   remove->setObjectName(QStringLiteral("confirm-uninstall"));
   setDestructive(*remove, true);

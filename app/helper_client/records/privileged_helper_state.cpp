@@ -52,8 +52,8 @@ QString PrivilegedHelperRegistrationError::message() const {
 
 QString registrationDisabledForBuildText() {
   return localized(
-      "Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar "
-      "registratie blijft bewust uitgeschakeld.");
+      "Deze build van Reelkeep registreert de systeemhelper niet zelf: dat is bij het bouwen uitgezet. De "
+      "systeemhelper is wel meegeleverd; een beheerder kan hem registreren met het commando dat Reelkeep toont.");
 }
 
 }  // namespace app

@@ -26,6 +26,10 @@ struct PrivilegedHelperState {
   bool connectionVerified = false;
   std::optional<helper_protocol::HelperStatusResponse> helperStatus;
   bool updateRequired = false;
+  // How an administrator registers the helper on this computer: through pkexec's password
+  // prompt where it is installed, else by running `registrationCommand` as root in a terminal.
+  bool administratorPromptAvailable = true;
+  QString registrationCommand;
 
   // Whether the helper may be asked to work on a disk: registered and running, verified by a
   // handshake with this build's helper, running as root and admitting none of the three

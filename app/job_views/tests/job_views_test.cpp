@@ -271,8 +271,8 @@ TEST(JobViews, TheEngineeringWarningShowsOnlyInAnEngineeringBuildAndTakesNoRoomO
       auto* text = warning->findChild<QLabel*>(QStringLiteral("engineering-build-warning-text"));
       ASSERT_NE(text, nullptr);
       EXPECT_EQ(text->text().toStdString(),
-                "Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via "
-                "een ontwikkelaarsoverride.");
+                "Engineering-build: niet geschikt voor distributie. De systeemhelper is geregistreerd via een "
+                "ontwikkelaarsinstelling.");
       EXPECT_TRUE(text->wordWrap());
       EXPECT_GT(view.sizeHint().height(), view.header()->sizeHint().height() + 8);
     }

@@ -147,7 +147,8 @@ TEST(RegisterPrivilegedHelper, PostsTheNoticeOfTheOutcomeOrTheErrorAfterReadingT
       {"enabled", {{Registration::enabled}}, QString("De systeemhelper is geregistreerd en ingeschakeld."), {}, 1},
       {"awaiting approval",
        {{Registration::requiresApproval}},
-       QString("De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies."),
+       QString("De systeemhelper is geregistreerd, maar systemd heeft hem nog niet aangezet. Kies ‘Zet systeemhelper "
+               "aan’."),
        {},
        1},
       {"not registered", {{Registration::notRegistered}}, QString("De systeemhelper kon nog niet worden geactiveerd."), {}, 1},

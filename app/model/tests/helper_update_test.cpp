@@ -39,8 +39,8 @@ TEST(HelperUpdate, EachOutcomeSetsItsTextsAndRefreshesOnce) {
       {"no setup from here", false, false, false, std::nullopt, true, nullptr, false, false, 0, 0},
       {"replaced, answering", false, true, true, Replaced(Status::enabled), true, "De systeemhelper is bijgewerkt", false,
        false, 1, 0},
-      {"waiting for approval", false, true, false, Replaced(Status::requiresApproval), false, "Keur Reelkeep goed", false,
-       false, 0, 0},
+      {"waiting for approval", false, true, false, Replaced(Status::requiresApproval), false,
+       "systemd heeft de bijgewerkte systeemhelper nog niet aangezet", false, false, 0, 0},
       {"failed on its own", false, true, true, Replaced(refused), false, nullptr, true, false, 0, 1},
       {"failed on request", false, true, false, Replaced(refused), false, nullptr, true, true, 0, 1},
   };

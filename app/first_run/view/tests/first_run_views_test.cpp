@@ -4,16 +4,21 @@
 // seconds; and on a display, how each looks.
 #include "app/first_run/view/first_run_views.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -21,6 +26,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
 #include "app/design/components.h"
+#include "app/first_run/application_move.h"
 #include "app/first_run/first_run_operations.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/tests/workflow_fixture.h"
@@ -255,6 +261,153 @@ TEST_F(Views, BannerButtonsStartTheirOperationsAndFollowTheRegistration) {
   EXPECT_EQ(started["recheck"], 1);
 }
 
+// The connect advice above the protection badge on one page.
+struct AdviceAndBadge {
+  explicit AdviceAndBadge(AppModel& model)
+      : advice(new app::ConnectAdvice(model)), badge(new app::ProtectionBadge(model)) {
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(advice);
+    layout->addWidget(badge);
+  }
+  QWidget page;
+  app::ConnectAdvice* advice;
+  app::ProtectionBadge* badge;
+};
+
+// Every text a widget and its children show: labels, buttons, box titles and fields.
+QStringList textsOf(const QWidget& widget) {
+  QStringList out;
+  for (const QLabel* label : widget.findChildren<QLabel*>()) out << label->text();
+  for (const QPushButton* button : widget.findChildren<QPushButton*>()) out << button->text();
+  for (const QGroupBox* box : widget.findChildren<QGroupBox*>()) out << box->title();
+  if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) out << box->title();
+  for (const QLineEdit* line : widget.findChildren<QLineEdit*>()) out << line->text();
+  return out;
+}
+
+// Every button and field a user can press or read out has a name for assistive technology, as
+// the accessibility interface gives it.
+void expectEveryControlNamed(const QWidget& widget) {
+  QList<QWidget*> controls;
+  for (QPushButton* button : widget.findChildren<QPushButton*>()) controls << button;
+  for (QLineEdit* line : widget.findChildren<QLineEdit*>()) controls << line;
+  for (QWidget* control : controls) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr) << control->objectName().toStdString();
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+  }
+}
+
+const char* const kRegistrationCommand =
+    "'/opt/Camera tools/Reelkeep.app/Contents/Library/LaunchServices/dovrin-helper-registration' register";
+
+// The install and approval boxes by how an administrator can act here: pkexec's password prompt
+// where it is installed, else (and where the build may not register by itself, or the attempt
+// failed) the one command an administrator runs, copyable; "Controleer opnieuw" always.
+TEST_F(Views, TheBoxesTakeThePasswordRouteOrShowTheAdministratorsCommand) {
+  app::HelperReadinessBanner banner(*model, actions());
+  struct Case {
+    const char* name;
+    HelperSetupStep step;
+    bool prompt;
+    bool permitted;
+    std::optional<QString> issue;
+    const char* button;  // the box's own action, or "" for none
+    bool command;
+    const char* explanation;  // in the text above the command
+  };
+  const Case cases[] = {
+      {"install with pkexec", HelperSetupStep::install, true, true, {}, "helper-install-button", false, ""},
+      {"install without pkexec", HelperSetupStep::install, false, true, {}, "", true, "ontbreekt pkexec"},
+      {"install with pkexec, the attempt failed", HelperSetupStep::install, true, true,
+       QString("Error executing command as another user: No authentication agent found."), "helper-install-button",
+       true, "ook zelf registreren"},
+      {"install in a build that may not register", HelperSetupStep::install, true, false, {}, "", true,
+       "ook zelf registreren"},
+      {"approval with pkexec", HelperSetupStep::approve, true, true, {}, "helper-approval-open", false, ""},
+      {"approval without pkexec", HelperSetupStep::approve, false, true, {}, "", true, "ontbreekt pkexec"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    enter(c.step);
+    auto state = model->privilegedHelperState();
+    state->administratorPromptAvailable = c.prompt;
+    state->registrationPermittedByBuild = c.permitted;
+    state->registrationCommand = QString::fromUtf8(kRegistrationCommand);
+    model->setPrivilegedHelperState(state);
+    model->setPrivilegedHelperIssue(c.issue);
+    QCoreApplication::processEvents();
+    ASSERT_NE(banner.box(), nullptr);
+    QWidget& box = *banner.box();
+    for (const char* action : {"helper-install-button", "helper-approval-open"}) {
+      EXPECT_EQ(buttonNamed(box, action) != nullptr, std::string_view(action) == c.button) << action;
+    }
+    auto* line = box.findChild<QLineEdit*>("helper-administrator-command-line");
+    ASSERT_EQ(line != nullptr, c.command);
+    if (line != nullptr) {
+      EXPECT_EQ(line->text().toStdString(), kRegistrationCommand);
+      EXPECT_TRUE(line->isReadOnly());
+      QGuiApplication::clipboard()->clear();
+      buttonNamed(box, "helper-administrator-command-copy")->click();
+      EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), kRegistrationCommand) << "copied as it stands";
+      EXPECT_TRUE(textsOf(box).filter(QString::fromUtf8(c.explanation)).size() == 1) << textsOf(box).join('\n').toStdString();
+    }
+    if (c.step == HelperSetupStep::install) {
+      const int before = started["refresh"];
+      buttonNamed(box, "helper-check-again")->click();
+      EXPECT_EQ(started["refresh"], before + 1) << "checking again refreshes the helper state";
+      EXPECT_EQ(box.findChild<QLabel*>("helper-install-not-permitted") != nullptr, !c.permitted);
+    }
+    expectEveryControlNamed(box);
+  }
+  EXPECT_EQ(started["setUp"], 0);
+  EXPECT_EQ(started["approve"], 0);
+}
+
+// Nothing the first run shows speaks of another system's tools: each box in each of its forms,
+// the card before and after a search, the advice and the badge. The install box says how
+// Linux does it.
+TEST_F(Views, TheFirstRunSpeaksOfLinuxAndNeverOfAnotherSystemsTools) {
+  const char* const foreign[] = {"macOS", "deze Mac", "Finder", "Systeeminstellingen", "Volledige schijftoegang",
+                                 "Developer ID", "genotariseerd", "Programma’s", "Inloggen en extensies", "XPC",
+                                 "schijfkopie"};
+  QStringList shown;
+  app::HelperReadinessBanner banner(*model, actions());
+  AdviceAndBadge lines(*model);
+  for (const HelperSetupStep step : {HelperSetupStep::moveApplication, HelperSetupStep::install,
+                                     HelperSetupStep::approve, HelperSetupStep::update, HelperSetupStep::unavailable,
+                                     HelperSetupStep::ready}) {
+    for (const bool prompt : {true, false}) {
+      for (const bool window : {true, false}) {
+        enter(step);
+        auto state = model->privilegedHelperState();
+        state->administratorPromptAvailable = prompt;
+        state->registrationCommand = QString::fromUtf8(kRegistrationCommand);
+        model->setPrivilegedHelperState(state);
+        model->setPrivilegedHelperIssue(step == HelperSetupStep::unavailable ? std::optional<QString>("x") : std::nullopt);
+        model->setMoveToApplicationsIssue(app::moveToApplicationsIssueText());
+        model->setConnectWindowOpen(window);
+        QCoreApplication::processEvents();
+        if (banner.box() != nullptr) shown << textsOf(*banner.box());
+        shown << textsOf(lines.page);
+      }
+    }
+  }
+  for (const bool before : {true, false}) shown << textsOf(app::FullDiskAccessCard(*model, before, actions()));
+  for (const QString& text : shown)
+    for (const char* word : foreign) {
+      EXPECT_FALSE(text.contains(QString::fromUtf8(word))) << word << " in: " << text.toStdString();
+    }
+
+  enter(HelperSetupStep::install);
+  const QString install = textsOf(*banner.box()).join(' ');
+  for (const char* word : {"pkexec", "systemd", "Linux"}) {
+    EXPECT_TRUE(install.contains(QString::fromLatin1(word))) << word;
+  }
+  enter(HelperSetupStep::moveApplication);
+  EXPECT_TRUE(textsOf(*banner.box()).join(' ').contains(app::installFolderText())) << "the installed location";
+}
+
 TEST_F(Views, CardWithAndWithoutBeforeSearch) {
   for (const bool before : {true, false}) {
     SCOPED_TRACE(before);
@@ -283,12 +436,10 @@ TEST_F(Views, CardWithAndWithoutBeforeSearch) {
 }
 
 TEST_F(Views, AdviceAndBadgeForEveryStep) {
-  QWidget page;
-  auto* layout = new QVBoxLayout(&page);
-  auto* advice = new app::ConnectAdvice(*model);
-  auto* badge = new app::ProtectionBadge(*model);
-  layout->addWidget(advice);
-  layout->addWidget(badge);
+  AdviceAndBadge lines(*model);
+  QWidget& page = lines.page;
+  app::ConnectAdvice* advice = lines.advice;
+  app::ProtectionBadge* badge = lines.badge;
   struct Case {
     HelperSetupStep step;
     bool justAllowed, windowOpen, message;
@@ -393,6 +544,85 @@ TEST(FirstRunRoad, InstallApproveStartReadyAndTheAccessCardLeavesForGood) {
   EXPECT_EQ(int(second.content()), int(BannerContent::nothing));
 }
 
+// The banner with the real setup operations on a page, over the fixture's recorded registration,
+// after the start-up's first refresh.
+struct StartedBanner {
+  explicit StartedBanner(WorkflowFixture& f) {
+    f.model->operations().refreshPhysicalDevices = [](AppModel&) -> app::Task<void> { co_return; };
+    auto* layout = new QVBoxLayout(&page);
+    banner = new app::HelperReadinessBanner(*f.model, app::FirstRunActions::standard());
+    layout->addWidget(banner);
+    page.show();
+    f.run(app::refreshPrivilegedHelperState(*f.model));
+    f.model->setBootstrapCompleted(true);
+    passTime(f.scheduler, 0ms);
+  }
+  QWidget page;
+  app::HelperReadinessBanner* banner = nullptr;
+};
+
+// An administrator registers the helper in a terminal, the way the box says where pkexec is
+// missing; the box goes away on "Controleer opnieuw", on the banner's next wait round, or on
+// returning to the application, and Reelkeep never tried a registration of its own.
+TEST(FirstRunRoad, ARegistrationMadeOutsideTheApplicationClearsTheBox) {
+  enum class How { checkAgain, nextWait, backInTheApplication };
+  struct Case {
+    const char* name;
+    How how;
+    std::chrono::milliseconds passed;
+  };
+  const Case cases[] = {{"pressing Controleer opnieuw", How::checkAgain, 100ms},
+                        {"the wait's next round", How::nextWait, 2100ms},
+                        {"returning to the application", How::backInTheApplication, 100ms}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Read: the first refresh, then the registration the administrator made.
+    WorkflowFixture f({{Registration::notFound, Registration::enabled}});
+    f.registration->setAdministratorRoute(false, kRegistrationCommand);
+    f.model->setFullDiskAccessDone(true);
+    StartedBanner started(f);
+    app::HelperReadinessBanner* banner = started.banner;
+    ASSERT_EQ(int(banner->content()), int(BannerContent::install));
+    auto* line = banner->box()->findChild<QLineEdit*>("helper-administrator-command-line");
+    ASSERT_NE(line, nullptr) << "without pkexec the box shows the command";
+    EXPECT_EQ(line->text().toStdString(), kRegistrationCommand);
+    EXPECT_EQ(banner->box()->findChild<QPushButton*>("helper-install-button"), nullptr);
+
+    switch (c.how) {
+      case How::checkAgain: banner->box()->findChild<QPushButton*>("helper-check-again")->click(); break;
+      case How::nextWait: break;
+      case How::backInTheApplication: banner->applicationBecameActive(); break;
+    }
+    passTime(f.scheduler, c.passed);
+    EXPECT_EQ(app::name(f.model->helperSetupStep()), "ready");
+    EXPECT_EQ(int(banner->content()), int(BannerContent::nothing)) << "the box went away";
+    const std::vector<std::string> calls = f.registration->calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "register"), 0);
+  }
+}
+
+// A registration through pkexec that failed (no authentication agent, say) keeps its reason and
+// the administrator's command on screen while the banner rechecks every 2 s.
+TEST(FirstRunRoad, AFailedRegistrationStaysExplainedWhileTheBannerRechecks) {
+  WorkflowFixture f({{Registration::notRegistered},
+                     {common::Error("pkexec ended with status 127: No authentication agent found")}});
+  StartedBanner started(f);
+  app::HelperReadinessBanner* banner = started.banner;
+  ASSERT_EQ(banner->box()->findChild<QLineEdit*>("helper-administrator-command-line"), nullptr)
+      << "with pkexec the password route alone";
+  banner->box()->findChild<QPushButton*>("helper-install-button")->click();
+  passTime(f.scheduler, 100ms);
+  ASSERT_TRUE(f.model->privilegedHelperIssue().has_value());
+  EXPECT_TRUE(f.model->privilegedHelperIssue()->contains("No authentication agent found"));
+  passTime(f.scheduler, 4100ms);
+  EXPECT_EQ(app::name(f.model->helperSetupStep()), "install");
+  ASSERT_TRUE(f.model->privilegedHelperIssue().has_value()) << "the rechecks keep the reason";
+  EXPECT_NE(banner->box()->findChild<QLineEdit*>("helper-administrator-command-line"), nullptr);
+  EXPECT_TRUE(textsOf(*banner->box()).join('\n').contains("No authentication agent found")) << "the reason, in the diagnostic";
+  const std::vector<std::string> calls = f.registration->calls();
+  EXPECT_GE(std::count(calls.begin(), calls.end(), "status"), 4) << "the banner did recheck";
+}
+
 TEST(FirstRunActions, TheUpdateIsTheModelsWhereWiredElseTheSetupsReplacement) {
   WorkflowFixture f;
   const app::FirstRunActions actions = app::FirstRunActions::standard();
@@ -483,7 +713,8 @@ struct OnDisplayFirstRun : Views {
     layout->addWidget(content);
     layout->addStretch();
     app::reelkeepWindow(*made);
-    made->resize(640, 420);
+    // At least the height the wrapped texts need at that width.
+    made->resize(640, std::max(420, made->heightForWidth(640)));
     return made;
   }
   void keep(QWidget& shown, const QString& name) {
@@ -506,11 +737,14 @@ TEST_F(OnDisplayFirstRun, BannerInEachOfItsBoxes) {
     bool permitted = true;
     bool registering = false;
     std::optional<QString> issue;
+    bool prompt = true;
   };
   const Shot shots[] = {
       {"banner-move", HelperSetupStep::moveApplication, true, false, {}},
       {"banner-install", HelperSetupStep::install, true, true, {}},
       {"banner-install-not-permitted", HelperSetupStep::install, false, false, QString("pkexec: status 126")},
+      {"banner-install-without-pkexec", HelperSetupStep::install, true, false, {}, false},
+      {"banner-approval-without-pkexec", HelperSetupStep::approve, true, false, {}, false},
       {"banner-update-required", HelperSetupStep::update, true, false, {}},
       {"banner-update-not-answering", HelperSetupStep::unavailable, true, false, QString("no reply in 30 s")},
       {"banner-approval", HelperSetupStep::approve, true, false, {}},
@@ -520,11 +754,13 @@ TEST_F(OnDisplayFirstRun, BannerInEachOfItsBoxes) {
     enter(shot.step);
     auto state = model->privilegedHelperState();
     state->registrationPermittedByBuild = shot.permitted;
+    state->administratorPromptAvailable = shot.prompt;
+    state->registrationCommand = QString::fromUtf8(kRegistrationCommand);
     model->setPrivilegedHelperState(state);
     model->setIsRegisteringPrivilegedHelper(shot.registering);
     model->setPrivilegedHelperIssue(shot.issue);
     model->setMoveToApplicationsIssue(shot.step == HelperSetupStep::moveApplication
-                                          ? std::optional(app::localized("Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac."))
+                                          ? std::optional(app::moveToApplicationsIssueText())
                                           : std::nullopt);
     auto* banner = new app::HelperReadinessBanner(*model, actions());
     auto shown = window(banner);

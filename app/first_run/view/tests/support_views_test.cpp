@@ -15,6 +15,7 @@
 #include "app/core/task_scheduler.h"
 #include "app/design/components.h"
 #include "app/design/fonts.h"
+#include "app/first_run/application_move.h"
 #include "support/screenshots.h"
 
 namespace app_test {
@@ -105,8 +106,8 @@ TEST(SupportViews, TheWorkspaceLineAndTheHelperStatusSayWhatTheModelHolds) {
   };
   const Line lines[] = {
       {std::nullopt, "Geen werkmap beschikbaar"},
-      {folder("/home/operator/.local/share/Dovrin/Workspace"), "De standaardmap van Reelkeep op deze Mac"},
-      {folder("/home/operator/.local/share/x"), "De standaardmap van Reelkeep op deze Mac"},
+      {folder("/home/operator/.local/share/Dovrin/Workspace"), "De standaardmap van Reelkeep op deze computer"},
+      {folder("/home/operator/.local/share/x"), "De standaardmap van Reelkeep op deze computer"},
       {folder("/home/operator/.local/shared/Workspace"), "/home/operator/.local/shared/Workspace"},
       {folder("/media/raid/Reelkeep werk"), "/media/raid/Reelkeep werk"},
   };
@@ -272,6 +273,34 @@ TEST(SupportViews, HelpHasSixSectionsAndTheUpdateEntryOnlyWhereUpdatesAreConfigu
     help.supportLink()->click();
     EXPECT_EQ(started.opened, std::vector<QUrl>{QUrl(QStringLiteral("mailto:help@reelkeep.example"))});
   }
+}
+
+// The help and the settings tell a Linux user what to do: the installed location, the
+// administrator's password through pkexec, systemd; never another system's tools.
+TEST(SupportViews, TheHelpAndTheSettingsSpeakOfLinux) {
+  const char* const foreign[] = {"macOS", "deze Mac", "Finder", "Systeeminstellingen", "Volledige schijftoegang",
+                                 "Developer ID", "genotariseerd", "Programma’s", "Inloggen en extensies", "XPC"};
+  Started started;
+  app::SupportViewSources given = sources(kInformation);
+  given.updatesConfigured = true;
+  app::HelpView help(given, recorded(started));
+  QStringList shown;
+  for (QWidget* section : help.sections()) shown << app::HelpView::entries(*section);
+  SupportModel m;
+  m.model.setPrivilegedHelperState(helperState(PrivilegedHelperRegistrationStatus::requiresApproval));
+  app::SettingsView settings(m.model, sources(kInformation), recorded(started));
+  for (const QPushButton* button : settings.findChildren<QPushButton*>()) shown << button->text();
+  for (const QLabel* label : settings.findChildren<QLabel*>()) shown << label->text();
+  for (const QString& text : shown)
+    for (const char* word : foreign) {
+      EXPECT_FALSE(text.contains(QString::fromUtf8(word))) << word << " in: " << text.toStdString();
+    }
+  const QString firstTime = app::HelpView::entries(*help.sections()[1]).join(' ');
+  for (const QString& word : {QStringLiteral("pkexec"), QStringLiteral("systemd"), app::installFolderText()}) {
+    EXPECT_TRUE(firstTime.contains(word)) << word.toStdString() << " in: " << firstTime.toStdString();
+  }
+  EXPECT_EQ(settings.approveButton()->text().toStdString(), "Zet systeemhelper aan");
+  EXPECT_FALSE(settings.approveButton()->accessibleName().isEmpty());
 }
 
 TEST(SupportViews, TheWindowsCarryTheirTitlesAndContents) {
