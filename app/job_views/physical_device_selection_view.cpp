@@ -108,7 +108,7 @@ PhysicalDeviceSelectionView::PhysicalDeviceSelectionView(AppModel& model, bool e
   helperApproval_ = new QWidget;
   auto* approvalRow = new QHBoxLayout(helperApproval_);
   approvalRow->setContentsMargins(0, 0, 0, 0);
-  approvalRow->addWidget(symbolLabel(QStringLiteral("lock.shield.fill"), localized("Eenmalige toestemming van macOS is nodig"),
+  approvalRow->addWidget(symbolLabel(QStringLiteral("lock.shield.fill"), localized("Eenmalige toestemming van het systeem is nodig"),
                                      small, palette().color(QPalette::WindowText), true),
                          1);
   approve_ = new QPushButton(localized("Geef toestemming"));
