@@ -175,8 +175,8 @@ std::vector<QString> playbackNotes(const Result& r, const Localization& texts) {
   const Texts t{texts};
   std::vector<QString> notes;
   if (r.rebuiltPlaying >= 1)
-    notes.push_back(counted(t, r.rebuiltPlaying, DOVRIN_TEXT("%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien."),
-                            DOVRIN_TEXT("%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.")));
+    notes.push_back(counted(t, r.rebuiltPlaying, DOVRIN_TEXT("%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien."),
+                            DOVRIN_TEXT("%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.")));
   return notes;
 }
 
@@ -188,8 +188,8 @@ std::vector<QString> toCheckNotes(const Result& r, const Localization& texts) {
     notes.push_back(counted(t, raw, DOVRIN_TEXT("%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt."),
                             DOVRIN_TEXT("%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.")));
   if (r.rebuiltUnchecked >= 1)
-    notes.push_back(counted(t, r.rebuiltUnchecked, DOVRIN_TEXT("%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware."),
-                            DOVRIN_TEXT("%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.")));
+    notes.push_back(counted(t, r.rebuiltUnchecked, DOVRIN_TEXT("%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware."),
+                            DOVRIN_TEXT("%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.")));
   const size_t n = r.rebuiltStopping.size();
   if (n >= 1) {
     QString listing;
@@ -199,11 +199,11 @@ std::vector<QString> toCheckNotes(const Result& r, const Localization& texts) {
     }
     const QString count = QString::number(n);
     if (n == 1)
-      notes.push_back(t.localized("%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.", count, listing));
+      notes.push_back(t.localized("%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.", count, listing));
     else if (n <= 5)
-      notes.push_back(t.localized("%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.", count, listing));
+      notes.push_back(t.localized("%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.", count, listing));
     else
-      notes.push_back(t.localized("%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.", count, listing, QString::number(n - 5)));
+      notes.push_back(t.localized("%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.", count, listing, QString::number(n - 5)));
   }
   return notes;
 }

@@ -25,7 +25,7 @@ constexpr size_t kFreezesPerTurn = 256;
 constexpr size_t kKeptDigests = 4 * fragment_limits::maximumFragments;
 
 QString saveFailedMessage() {
-  return localized("Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.");
+  return localized("Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.");
 }
 
 QString unreadableSelectionMessage() {

@@ -21,11 +21,11 @@ constexpr std::array<RefusalText, 10> refusalTexts = {{
     {"device_check_failed",
      DOVRIN_TEXT("De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.")},
     {"unmount_failed",
-     DOVRIN_TEXT("De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken "
-                 "en probeer opnieuw.")},
+     DOVRIN_TEXT("De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer "
+                 "en apps die de schijf gebruiken en probeer opnieuw.")},
     {"source_still_mounted",
-     DOVRIN_TEXT("De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken "
-                 "en probeer opnieuw.")},
+     DOVRIN_TEXT("De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer "
+                 "en apps die de schijf gebruiken en probeer opnieuw.")},
     {"scan_already_running", DOVRIN_TEXT("Er draait al een scan voor deze schijf.")},
     {"scan_storage_invalid", DOVRIN_TEXT("De beveiligde opslag voor het scanrapport kon niet worden voorbereid.")},
     {"device_open_failed",

@@ -145,7 +145,7 @@ Task<Failure> ejectSteps(AppModel& model, PhysicalDeviceDescriptor disk, bool wa
     co_return DiskControl::ejectFailureMessage({QStringLiteral("identity_not_reconfirmed")});
   if (token.cancelled()) co_return cancelledText();
 
-  model.setSimpleEjectStatus(localized("Ejecting disk with macOS…"));
+  model.setSimpleEjectStatus(localized("Ejecting disk…"));
   const DiskControl::Outcome ejected = co_await ejectWithDiskTool(model, text(helperDisk));
   if (!ejected.ok()) co_return DiskControl::ejectFailureMessage(ejected.error());
   co_return std::nullopt;

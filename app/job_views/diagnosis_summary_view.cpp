@@ -110,7 +110,7 @@ DiagnosisRestoreSection::DiagnosisRestoreSection(AppModel& model, LocalJobStatus
   readyRow->setSpacing(12);
   readyRow->addWidget(symbolLabel(QStringLiteral("checkmark.seal.fill"), localized("Herstelde BRAW is gereed"),
                                   ReelkeepFont::ui(13), ReelkeepTheme::success().resolve()));
-  revealVideo_ = new QPushButton(localized("Toon herstelde video in Finder"));
+  revealVideo_ = new QPushButton(localized("Toon herstelde video in map"));
   revealVideo_->setObjectName(QStringLiteral("reveal-restored-video"));
   setButtonKind(*revealVideo_, ButtonKind::primary);
   readyRow->addWidget(revealVideo_);

@@ -192,7 +192,7 @@ JobDetailView::JobDetailView(AppModel& model, QString jobId, Reveal reveal,
   resultValues_[2] = addDetailRow(*resultGrid, localized("Pad"), QString()).second;
   resultGrid->setColumnStretch(1, 1);
   result->addLayout(resultGrid);
-  revealResult_ = new QPushButton(localized("Toon resultaat in Finder"));
+  revealResult_ = new QPushButton(localized("Toon resultaat in map"));
   result->addWidget(revealResult_, 0, Qt::AlignLeft);
   result_ = box(localized("Resultaat"), result, 5);
   result_->setObjectName(QStringLiteral("job-result"));

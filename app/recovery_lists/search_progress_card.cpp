@@ -234,7 +234,7 @@ void SearchProgressCard::refresh() {
         break;
       case Plain::namesMissing:
         search_->set(localized("De namen op deze schijf moeten opnieuw worden gelezen"),
-                     localized("Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut."),
+                     localized("Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut."),
                      {Button{localized("Lees ze opnieuw"), Look::primary, call(actions_.rereadNames)}});
         break;
       case Plain::namelessPending:

@@ -46,7 +46,7 @@ QString describe(BookmarkStoreError error) {
     case BookmarkStoreError::tooManyBookmarks:
       return localized("De limiet voor opgeslagen bestandsmachtigingen is bereikt.");
     case BookmarkStoreError::bookmarkTooLarge:
-      return localized("Een macOS-bestandsmachtiging is onverwacht groot.");
+      return localized("Een bestandsmachtiging is onverwacht groot.");
   }
   return {};
 }

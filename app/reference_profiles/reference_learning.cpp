@@ -41,8 +41,8 @@ QString noWholeClip(const QString& w, const QString& h) {
                    w, h);
 }
 QString onlyLongClips(const QString& needed, const QString& free, const QString& w, const QString& h) {
-  return localized("Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een "
-                   "te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ "
+  return localized("Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er "
+                   "een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ "
                    "vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in "
                    "%@ × %@ hebt, de map ervan om verder te gaan.",
                    needed, free, w, h);

@@ -133,8 +133,8 @@ void stopWaitingForSource(AppModel& model) {
 void waitForSourceToReturn(AppModel& model, const std::string& scanID) {
   SceneAnalysisProgress& progress = model.sceneAnalysis();
   progress.setMessage(localized(
-      "Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het "
-      "voorbereiden gaat vanzelf verder als de schijf terug is."));
+      "Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. "
+      "Het voorbereiden gaat vanzelf verder als de schijf terug is."));
   progress.setWaitingForSource(true);
   progress.resumeTask = start(&model, model.scheduler(), resumeWhenSourceReturns(model, scanID));
 }

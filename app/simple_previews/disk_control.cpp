@@ -178,7 +178,7 @@ DiskControl::Outcome DiskControl::run(const QString& request, const QString& dis
 }
 
 QString DiskControl::ejectFailureMessage(const Refusal& refusal) {
-  return localized("macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.") +
+  return localized("Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.") +
          QStringLiteral(" [") + refusal.reason + QStringLiteral("]");
 }
 

@@ -67,7 +67,7 @@ constexpr const char* kExtractionFailureDefault = DOVRIN_TEXT("De extractie is n
 
 constexpr Row kExtractionPhases[] = {
     // The key names the other system's service; every translation, Dutch included, says "the system".
-    {"protecting_source", DOVRIN_TEXT("Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…")},
+    {"protecting_source", DOVRIN_TEXT("Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…")},
     {"building_catalog", DOVRIN_TEXT("Herstelcatalogus opbouwen uit het scanrapport…")},
     {"revalidating_source",
      DOVRIN_TEXT("Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig "

@@ -462,8 +462,8 @@ QString simpleStagingRoomText(const QString& name, uint64_t bytes, std::optional
       bytes > kLargestShown - StagedFiles::headroomBytes ? kLargestShown : bytes + StagedFiles::headroomBytes;
   const uint64_t free = std::min(freeBytes.value_or(0), kLargestShown);
   return localized(
-      "%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er "
-      "is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.",
+      "%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer "
+      "en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.",
       name, byteCountText(needed), byteCountText(free));
 }
 

@@ -31,7 +31,7 @@ LongTaskPowerNotice::LongTaskPowerNotice(bool onBattery, std::shared_ptr<const p
   symbol_ = new QLabel(this);
   const int side = QFontMetrics(ReelkeepFont::ui(10.5)).height();
   symbol_->setPixmap(reelkeepSymbol(QStringLiteral("battery.25")).pixmap(side, side));
-  label_ = new QLabel(localized("Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt."), this);
+  label_ = new QLabel(localized("Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt."), this);
   label_->setFont(ReelkeepFont::ui(10.5));
   label_->setWordWrap(true);
   label_->setTextFormat(Qt::PlainText);

@@ -84,14 +84,15 @@ TEST(Translations, TheCheckRefusesUnfinishedEmptyUnusedAndUntranslatedTexts) {
   replaceIn(folder / "dovrin_ja.ts", "<translation>バージョン %@</translation>", "<translation></translation>");
   replaceIn(folder / "dovrin_ru.ts", "<translation>Версия %@</translation>", "<translation>Versie %@</translation>");
   replaceIn(folder / "dovrin_id.ts", "<translation>Versi %@</translation>", "<translation>Versi %d</translation>");
-  replaceIn(folder / "dovrin_nl.ts", "tot het systeem de schijf vrijgeeft", "tot macOS de schijf vrijgeeft");
+  replaceIn(folder / "dovrin_nl.ts", "<translation>Schijfsessie beveiligen; even wachten tot het systeem",
+            "<translation>Schijfsessie beveiligen; even wachten tot macOS");
   // One unused key, written before a used one (the file has a context per class).
   replaceIn(folder / "dovrin_pt.ts", "    <message>\n        <source>Versie %@</source>",
             "    <message>\n        <source>Weg</source>\n        <translation>Fora</translation>\n    </message>\n"
             "    <message>\n        <source>Versie %@</source>");
   const QStringList problems = translationProblems(folder, usedKeys());
   EXPECT_EQ(problems, (QStringList{
-                          "dovrin_nl.ts: \"Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…\": "
+                          "dovrin_nl.ts: \"Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…\": "
                           "translation names macOS",
                           "dovrin_es.ts: \"Versie %@\": translation unfinished",
                           "dovrin_pt.ts: \"Weg\": key no source uses (run the update_translations target)",

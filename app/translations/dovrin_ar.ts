@@ -16,7 +16,7 @@
         <translation>الملف %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>لم تتم قراءة %@: يحتاج Reelkeep مؤقتًا إلى %@ من المساحة الحرة على قرص النظام في هذا الحاسوب، والمتاح %@. أفرغ مساحة هناك ثم صدّر مرة أخرى.</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>تم بلوغ الحد الأقصى لأذونات الملفات المحفوظة.</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>أحد أذونات الملفات كبير على نحو غير متوقع.</translation>
     </message>
     <message>
@@ -336,7 +336,7 @@
         <translation>تغيّر القرص أثناء فحص الأمان. أعد توصيله وحاول مرة أخرى.</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
         <translation>تعذّر فصل القرص بأمان. أغلق نوافذ مدير الملفات والتطبيقات التي تستخدم القرص وحاول مرة أخرى.</translation>
     </message>
     <message>
@@ -424,7 +424,7 @@
         <translation>تم فحص القرص بأمان، لكنه ليس جاهزًا بعد للفتح المباشر.</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
         <translation>تعذّرت حماية القرص. لا تقم بتركيبه في مدير الملفات.</translation>
     </message>
     <message>
@@ -432,7 +432,7 @@
         <translation>أحد مجلدات هذا القرص قيد الاستخدام وتعذّر جعله للقراءة فقط. أغلق ملفات هذا القرص ونوافذه ثم اختر تحديث.</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
         <translation>لا يحتوي هذا القرص على وحدة تخزين يمكن التعرف عليها. لا تقم بتركيبه في مدير الملفات؛ يقرؤه Reelkeep مباشرةً.</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>لم يكتمل الاستخراج. لم يتم تغيير المصدر.</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>جارٍ تأمين جلسة القرص؛ بانتظار أن يحرّر النظام القرص…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>لا توجد مساحة فارغة كافية على قرص مجلد العمل: المطلوب %@، والمتاح %@. أفرغ بعض المساحة أو اختر مجلد عمل آخر في الإعدادات.</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>لا توجد مساحة فارغة كافية على قرص بدء تشغيل هذا الكمبيوتر: يحتاج Reelkeep مؤقتًا إلى %@ والمتاح %@. أفرغ بعض المساحة أو صدّر كمية أقل في المرة الواحدة.</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>لا توجد مساحة فارغة كافية على قرص النظام في هذا الكمبيوتر: يحتاج Reelkeep مؤقتًا إلى %@ والمتاح %@. أفرغ بعض المساحة أو صدّر كمية أقل في المرة الواحدة.</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>عينات · ليس فيديو متواصلًا</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>تعذّر حفظ اختيارك. تحقّق من المساحة الفارغة على هذا الكمبيوتر.</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>تم إيقاف التجهيز مؤقتًا. ستُعاد استخدام اللقطات المحفوظة عند المتابعة.</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>متوقف مؤقتًا: القرص غير متاح. تم فصله، أو دخل الحاسوب في وضع السكون. سيتابع التجهيز تلقائيًا عند عودة القرص.</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>في انتظار توقف القراءة من القرص…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>جارٍ إخراج القرص…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>تسجيلات RAW (%@) تحتوي على نوع من البيانات لا يستطيع Reelkeep إعادة كتابته بعد (مثل الصوت المسجّل في الكاميرا بصيغة RED الأحدث) ولم يُعَد بناؤها. النسخ مطابقة تمامًا.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>عُرض التسجيل المُعاد بناؤه (%@) على هذا الكمبيوتر من الصورة الأولى إلى الأخيرة: كل صورة ظاهرة.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>عُرضت التسجيلات المُعاد بناؤها (%@) على هذا الكمبيوتر من الصورة الأولى إلى الأخيرة: كل صورة ظاهرة.</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>تسجيلات RAW للكاميرا مُعاد بناؤها (%@) لم تُعرض للتحقق: لا يستطيع Reelkeep عرض تسجيلات RED أو Canon RAW أو Nikon RAW. افتح كل ملف مُعاد بناؤه في برنامج صانع الكاميرا أو في DaVinci Resolve لترى أنه يُعرض.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>تعذّر التحقق من التسجيل المُعاد بناؤه (%@) على هذا الكمبيوتر: لم يعرضه النظام حتى النهاية، ولا شيء هنا يبيّن هل السبب هذا الكمبيوتر، الذي لا يعرض كل أنواع التسجيلات، أم الملف. شاهد التسجيل في برنامج المونتاج.</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>تعذّر التحقق من التسجيل المُعاد بناؤه (%@) على هذا الكمبيوتر: لم يعرضه مشغّل النظام حتى النهاية، ولا شيء هنا يبيّن هل السبب هذا الكمبيوتر، الذي لا يعرض كل أنواع التسجيلات، أم الملف. شاهد التسجيل في برنامج المونتاج.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>تعذّر التحقق من التسجيلات المُعاد بناؤها (%@) على هذا الكمبيوتر: لم يعرضها النظام حتى النهاية، ولا شيء هنا يبيّن هل السبب هذا الكمبيوتر، الذي لا يعرض كل أنواع التسجيلات، أم الملفات. شاهدها في برنامج المونتاج.</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>تعذّر التحقق من التسجيلات المُعاد بناؤها (%@) على هذا الكمبيوتر: لم يعرضها مشغّل النظام حتى النهاية، ولا شيء هنا يبيّن هل السبب هذا الكمبيوتر، الذي لا يعرض كل أنواع التسجيلات، أم الملفات. شاهدها في برنامج المونتاج.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>التسجيل المُعاد بناؤه (%@) لا يُعرض حتى النهاية على هذا الكمبيوتر: %@. ما يسبق ذلك يُعرض. النسخة المطابقة بجانبه.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>التسجيلات المُعاد بناؤها (%@) لا تُعرض حتى النهاية على هذا الكمبيوتر: %@. ما يسبق ذلك يُعرض. النسخة المطابقة لكل تسجيل بجانبه.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>التسجيلات المُعاد بناؤها (%@) لا تُعرض حتى النهاية على هذا الكمبيوتر: %@؛ و%@ غيرها. ما يسبق ذلك يُعرض. النسخة المطابقة لكل تسجيل بجانبه.</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>لم يؤكد النظام الإخراج. اترك القرص متصلاً وحاول مرة أخرى.</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>لا يحتوي قرصك على مقطع كامل مسجّل بدقة %@ × %@، وهذا التسجيل يحتاج إليه لكي يُقرأ. إذا كان لديك مقطع من الكاميرا نفسها بهذا التنسيق، فاختر مجلده للمتابعة.</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>يحتوي قرصك على مقاطع كاملة، لكنها طويلة فقط، وهذا الكمبيوتر ليست لديه مساحة حرة كافية لنسخ أحدها وتعلّم تنسيقه: يحتاج قرص بدء التشغيل مؤقتًا إلى %@ والمساحة الحرة %@. أفرغ مساحة هناك ثم تابع. أو إذا كان لديك مقطع قصير من الكاميرا نفسها بدقة %@ × %@، فاختر مجلده للمتابعة.</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>يحتوي قرصك على مقاطع كاملة، لكنها طويلة فقط، وهذا الكمبيوتر ليست لديه مساحة حرة كافية لنسخ أحدها وتعلّم تنسيقه: يحتاج قرص النظام مؤقتًا إلى %@ والمساحة الحرة %@. أفرغ مساحة هناك ثم تابع. أو إذا كان لديك مقطع قصير من الكاميرا نفسها بدقة %@ × %@، فاختر مجلده للمتابعة.</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>يعمل حاسوبك على البطارية. صِل الشاحن وأبقِ الغطاء مفتوحًا: عند إغلاق الغطاء يتوقف العمل مؤقتًا حتى يستيقظ الحاسوب من جديد.</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>يجب قراءة الأسماء على هذا القرص من جديد</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>يحتفظ بها Reelkeep حتى يُعاد تشغيل الحاسوب. تستغرق قراءتها نحو دقيقة.</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>ملف BRAW المستعاد جاهز</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>إظهار الفيديو المستعاد في الملفات</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>إظهار الفيديو المستعاد في المجلد</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>المسار</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>إظهار النتيجة في الملفات</translation>
+        <source>Toon resultaat in map</source>
+        <translation>إظهار النتيجة في المجلد</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>متابعة الملفات غير المكتملة</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>إظهار في الملفات</translation>
+        <source>Toon in map</source>
+        <translation>إظهار في المجلد</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>وصّل القرص واختر تحديث.</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>محمي: يفتح النظام هذا القرص للقراءة فقط، حتى عندما يكون Reelkeep مغلقًا.</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>انتهيت من هذا القرص</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>يوقف الحماية. عند التوصيل التالي يركّب النظام القرص بشكل عادي مرة أخرى.</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>حذف هذا الفحص؟</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>تُحذف مقاطع الفيديو والمعاينات والأجزاء التي وجدها هذا الفحص من هذا الحاسوب. لا يتغير قرصك؛ يمكنك فحصه مرة أخرى لاحقًا.</translation>
     </message>
     <message>

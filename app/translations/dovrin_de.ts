@@ -16,7 +16,7 @@
         <translation>Datei %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>%@ wurde nicht ausgelesen: Reelkeep braucht dafür vorübergehend %@ freien Platz auf der Systemfestplatte dieses Computers, und frei sind %@. Schaffe dort Platz und exportiere erneut.</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>Das Limit für gespeicherte Dateiberechtigungen ist erreicht.</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>Eine Dateiberechtigung ist unerwartet groß.</translation>
     </message>
     <message>
@@ -336,7 +336,7 @@
         <translation>Die Festplatte hat sich während der Sicherheitsprüfung verändert. Schließen Sie sie erneut an und versuchen Sie es noch einmal.</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
         <translation>Die Festplatte konnte nicht sicher ausgehängt werden. Schließen Sie Dateimanager-Fenster und Apps, die die Festplatte verwenden, und versuchen Sie es erneut.</translation>
     </message>
     <message>
@@ -424,7 +424,7 @@
         <translation>Der Datenträger wurde sicher geprüft, ist aber noch nicht bereit zum direkten Öffnen.</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
         <translation>Die Festplatte konnte nicht geschützt werden. Hängen Sie sie nicht im Dateimanager ein.</translation>
     </message>
     <message>
@@ -432,7 +432,7 @@
         <translation>Ein Volume auf dieser Festplatte wird verwendet und konnte nicht schreibgeschützt werden. Schließen Sie Dateien und Fenster dieser Festplatte und wählen Sie Aktualisieren.</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
         <translation>Diese Festplatte hat kein erkennbares Volume. Hängen Sie sie nicht im Dateimanager ein; Reelkeep liest sie direkt.</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>Die Extraktion wurde nicht abgeschlossen. Die Quelle wurde nicht verändert.</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>Datenträgersitzung wird gesichert; warten, bis das System den Datenträger freigibt…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>Nicht genug freier Speicher auf dem Laufwerk des Arbeitsordners: %@ benötigt, %@ frei. Schaffe Platz oder wähle in den Einstellungen einen anderen Arbeitsordner.</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>Nicht genug freier Speicher auf dem Startlaufwerk dieses Computers: Reelkeep benötigt dort vorübergehend %@, frei sind %@. Schaffe Platz oder exportiere weniger auf einmal.</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Nicht genug freier Speicher auf dem Systemlaufwerk dieses Computers: Reelkeep benötigt dort vorübergehend %@, frei sind %@. Schaffe Platz oder exportiere weniger auf einmal.</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>STICHPROBEN · KEIN DURCHGEHENDES VIDEO</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>Deine Auswahl konnte nicht gespeichert werden. Prüfe den freien Speicherplatz auf diesem Computer.</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>Vorbereitung pausiert. Deine gespeicherten Bilder werden wiederverwendet, wenn du weitermachst.</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>Pausiert: Dein Laufwerk ist nicht verfügbar. Es wurde getrennt, oder der Computer ist in den Ruhezustand gegangen. Die Vorbereitung geht von selbst weiter, sobald das Laufwerk wieder da ist.</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>Warten, bis das Lesen des Laufwerks endet…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>Laufwerk wird ausgeworfen…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>%@ RAW-Aufnahmen enthalten eine Art Daten, die Reelkeep noch nicht neu schreiben kann (etwa in der Kamera aufgenommenen Ton im neueren Format von RED), und wurden nicht neu aufgebaut. Die Kopien sind exakt.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ neu aufgebaute Aufnahme wurde auf diesem Computer vom ersten bis zum letzten Bild abgespielt: jedes Bild ist zu sehen.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ neu aufgebaute Aufnahmen wurden auf diesem Computer vom ersten bis zum letzten Bild abgespielt: jedes Bild ist zu sehen.</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>%@ neu aufgebaute Kamera-RAW-Aufnahmen wurden nicht zur Kontrolle abgespielt: Reelkeep kann keine Aufnahmen von RED, Canon RAW oder Nikon RAW abspielen. Öffne jede neu aufgebaute Datei in der Software des Kameraherstellers oder in DaVinci Resolve, um zu sehen, dass sie abspielt.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>%@ neu aufgebaute Aufnahme konnte auf diesem Computer nicht geprüft werden: das System hat die Aufnahme nicht bis zum Ende abgespielt, und nichts hier zeigt, ob das an diesem Computer liegt, der nicht jede Art von Aufnahme abspielt, oder an der Datei. Sieh dir die Aufnahme in deiner Schnittsoftware an.</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ neu aufgebaute Aufnahme konnte auf diesem Computer nicht geprüft werden: der Player des Systems hat die Aufnahme nicht bis zum Ende abgespielt, und nichts hier zeigt, ob das an diesem Computer liegt, der nicht jede Art von Aufnahme abspielt, oder an der Datei. Sieh dir die Aufnahme in deiner Schnittsoftware an.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>%@ neu aufgebaute Aufnahmen konnten auf diesem Computer nicht geprüft werden: das System hat sie nicht bis zum Ende abgespielt, und nichts hier zeigt, ob das an diesem Computer liegt, der nicht jede Art von Aufnahme abspielt, oder an den Dateien. Sieh sie dir in deiner Schnittsoftware an.</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ neu aufgebaute Aufnahmen konnten auf diesem Computer nicht geprüft werden: der Player des Systems hat sie nicht bis zum Ende abgespielt, und nichts hier zeigt, ob das an diesem Computer liegt, der nicht jede Art von Aufnahme abspielt, oder an den Dateien. Sieh sie dir in deiner Schnittsoftware an.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>%@ neu aufgebaute Aufnahme spielt auf diesem Computer nicht bis zum Ende: %@. Was davor kommt, spielt. Die exakte Kopie liegt daneben.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ neu aufgebaute Aufnahmen spielen auf diesem Computer nicht bis zum Ende: %@. Was davor kommt, spielt. Von jeder Aufnahme liegt die exakte Kopie daneben.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ neu aufgebaute Aufnahmen spielen auf diesem Computer nicht bis zum Ende: %@; und %@ weitere. Was davor kommt, spielt. Von jeder Aufnahme liegt die exakte Kopie daneben.</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>Das System hat das Auswerfen nicht bestätigt. Lass das Laufwerk angeschlossen und versuche es erneut.</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>Deine Festplatte hat keinen ganzen Clip, der in %@ × %@ aufgenommen wurde, und diese Aufnahme braucht einen, um gelesen zu werden. Hast du einen Clip derselben Kamera in diesem Format, wähle seinen Ordner, um fortzufahren.</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>Deine Festplatte hat ganze Clips, aber nur lange, und dieser Computer hat zu wenig freien Speicher, um einen zu kopieren und sein Format zu lernen: Auf dem Startlaufwerk werden kurz %@ benötigt, frei sind %@. Schaffe dort Platz und fahre fort. Oder wähle, wenn du einen kurzen Clip derselben Kamera in %@ × %@ hast, seinen Ordner, um fortzufahren.</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Deine Festplatte hat ganze Clips, aber nur lange, und dieser Computer hat zu wenig freien Speicher, um einen zu kopieren und sein Format zu lernen: Auf dem Systemlaufwerk werden kurz %@ benötigt, frei sind %@. Schaffe dort Platz und fahre fort. Oder wähle, wenn du einen kurzen Clip derselben Kamera in %@ × %@ hast, seinen Ordner, um fortzufahren.</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>Dein Computer läuft im Akkubetrieb. Schließe das Ladegerät an und lass den Deckel offen: Bei geschlossenem Deckel pausiert die Arbeit, bis der Computer wieder aufwacht.</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>Die Namen auf diesem Laufwerk müssen erneut gelesen werden</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>Reelkeep bewahrt sie auf, bis der Computer neu startet. Das Lesen dauert etwa eine Minute.</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>Wiederhergestelltes BRAW ist bereit</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>Wiederhergestelltes Video in Dateien zeigen</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>Wiederhergestelltes Video im Ordner zeigen</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>Pfad</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>Ergebnis in Dateien zeigen</translation>
+        <source>Toon resultaat in map</source>
+        <translation>Ergebnis im Ordner zeigen</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>Mit unfertigen Dateien weitermachen</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>In Dateien zeigen</translation>
+        <source>Toon in map</source>
+        <translation>Im Ordner zeigen</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>Schließen Sie den Datenträger an und wählen Sie Aktualisieren.</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>Geschützt: Das System öffnet diesen Datenträger schreibgeschützt, auch wenn Reelkeep geschlossen ist.</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>Fertig mit diesem Datenträger</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>Beendet den Schutz. Beim nächsten Anschließen bindet das System den Datenträger wieder normal ein.</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>Diesen Scan löschen?</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>Die gefundenen Videos, Vorschauen und Teile dieses Scans werden von diesem Computer gelöscht. Dein Datenträger wird nicht verändert; du kannst ihn später erneut scannen.</translation>
     </message>
     <message>

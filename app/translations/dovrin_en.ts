@@ -16,7 +16,7 @@
         <translation>File %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>%@ was not read: Reelkeep temporarily needs %@ free on this computer's system disk for it, and %@ is free. Free up space there and export again.</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>The limit for saved file permissions has been reached.</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>A file permission is unexpectedly large.</translation>
     </message>
     <message>
@@ -336,8 +336,8 @@
         <translation>The disk changed during the safety check. Reconnect it and try again.</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
-        <translation>The disk could not be unmounted safely. Close file manager windows and apps that use the disk and try again.</translation>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>The disk could not be unmounted safely. Close your file manager’s windows and apps that use the disk and try again.</translation>
     </message>
     <message>
         <source>Er draait al een scan voor deze schijf.</source>
@@ -424,16 +424,16 @@
         <translation>The disk was checked safely but is not yet ready to be opened directly.</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
-        <translation>The disk could not be protected. Do not mount it in the file manager.</translation>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
+        <translation>The disk could not be protected. Do not mount it in your file manager.</translation>
     </message>
     <message>
         <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
         <translation>A volume on this disk is in use and could not be made read-only. Close files and windows on this disk and choose Refresh.</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
-        <translation>This disk has no recognisable volume. Do not mount it in the file manager; Reelkeep reads it directly.</translation>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
+        <translation>This disk has no recognisable volume. Do not mount it in your file manager; Reelkeep reads it directly.</translation>
     </message>
     <message>
         <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
@@ -504,7 +504,7 @@
         <translation>The extraction did not finish. The source was not changed.</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>Securing the disk session; waiting for the system to release the disk…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>Not enough free space on the working folder’s disk: %@ needed, %@ free. Free up space or choose another working folder in Settings.</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>Not enough free space on this computer’s startup disk: Reelkeep temporarily needs %@ there and %@ is free. Free up space or export less at once.</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Not enough free space on this computer’s system disk: Reelkeep temporarily needs %@ there and %@ is free. Free up space or export less at once.</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>SAMPLES · NOT CONTINUOUS VIDEO</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>Your choice could not be saved. Check the free space on this computer.</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>Preparation paused. Your saved frames will be reused when you continue.</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>Paused: your disk is not available. It was disconnected, or the computer went to sleep. Preparation continues by itself when the disk is back.</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>Waiting for the disk reads to stop…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>Ejecting the disk…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>%@ RAW recordings hold a kind of data that Reelkeep cannot write again yet (such as sound recorded in the camera, in RED's newer format) and were not rebuilt. The copies are exact.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ rebuilt recording was played on this computer from the first to the last picture: every picture can be seen.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ rebuilt recordings were played on this computer from the first to the last picture: every picture can be seen.</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>%@ rebuilt camera RAW recordings were not played as a check: Reelkeep cannot play RED, Canon RAW or Nikon RAW recordings. Open each rebuilt file in the camera maker's software or in DaVinci Resolve to see that it plays.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>%@ rebuilt recording could not be checked on this computer: the system did not play the recording to the end, and nothing here shows whether that is down to this computer, which does not play every kind of recording, or to the file. Look at the recording in your editing software.</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ rebuilt recording could not be checked on this computer: the system’s player did not play the recording to the end, and nothing here shows whether that is down to this computer, which does not play every kind of recording, or to the file. Look at the recording in your editing software.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>%@ rebuilt recordings could not be checked on this computer: the system did not play them to the end, and nothing here shows whether that is down to this computer, which does not play every kind of recording, or to the files. Look at them in your editing software.</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ rebuilt recordings could not be checked on this computer: the system’s player did not play them to the end, and nothing here shows whether that is down to this computer, which does not play every kind of recording, or to the files. Look at them in your editing software.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>%@ rebuilt recording does not play to the end on this computer: %@. What comes before plays. The exact copy is beside it.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ rebuilt recordings do not play to the end on this computer: %@. What comes before plays. The exact copy of each recording is beside it.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ rebuilt recordings do not play to the end on this computer: %@; and %@ others. What comes before plays. The exact copy of each recording is beside it.</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>The system did not confirm the eject. Leave the disk connected and try again.</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>Your disk has no whole clip recorded in %@ × %@, and this recording needs one to be read. If you have a clip from the same camera in that format, choose its folder to continue.</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>Your disk has whole clips, but only long ones, and this computer has too little free space to copy one and learn its format: the startup disk briefly needs %@ and %@ is free. Free up space there and continue. Or, if you have a short clip from the same camera in %@ × %@, choose its folder to continue.</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Your disk has whole clips, but only long ones, and this computer has too little free space to copy one and learn its format: the system disk briefly needs %@ and %@ is free. Free up space there and continue. Or, if you have a short clip from the same camera in %@ × %@, choose its folder to continue.</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>Your computer is running on battery. Connect the charger and keep the lid open: with the lid closed, the work pauses until the computer wakes up again.</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>The names on this disk need to be read again</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>Reelkeep keeps them until the computer restarts. Reading them takes about a minute.</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>Restored BRAW is ready</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>Show restored video in Files</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>Show restored video in folder</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>Path</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>Show result in Files</translation>
+        <source>Toon resultaat in map</source>
+        <translation>Show result in folder</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>Continue with unfinished files</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>Show in Files</translation>
+        <source>Toon in map</source>
+        <translation>Show in Folder</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>Connect the disk and choose Refresh.</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>Protected: the system opens this disk read-only, even when Reelkeep is closed.</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>Done with this disk</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>Stops the protection. The next time you connect it, the system mounts the disk normally again.</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>Delete this scan?</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>The videos, previews and pieces found by this scan are deleted from this computer. Your disk is not changed; you can scan it again later.</translation>
     </message>
     <message>

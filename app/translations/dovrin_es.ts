@@ -16,7 +16,7 @@
         <translation>Archivo %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>%@ no se ha leído: Reelkeep necesita temporalmente %@ libres en el disco del sistema de este ordenador y hay %@ libres. Libera espacio allí y vuelve a exportar.</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>Se ha alcanzado el límite de permisos de archivo guardados.</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>Un permiso de archivo es inesperadamente grande.</translation>
     </message>
     <message>
@@ -336,7 +336,7 @@
         <translation>El disco cambió durante la comprobación de seguridad. Vuelve a conectarlo e inténtalo de nuevo.</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
         <translation>No se pudo desmontar el disco de forma segura. Cierra las ventanas del gestor de archivos y las apps que usan el disco e inténtalo de nuevo.</translation>
     </message>
     <message>
@@ -424,7 +424,7 @@
         <translation>El disco se comprobó de forma segura, pero aún no está listo para abrirse directamente.</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
         <translation>No se pudo proteger el disco. No lo montes en el gestor de archivos.</translation>
     </message>
     <message>
@@ -432,7 +432,7 @@
         <translation>Un volumen de este disco está en uso y no se pudo dejar en solo lectura. Cierra los archivos y ventanas de este disco y elige Actualizar.</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
         <translation>Este disco no tiene ningún volumen reconocible. No lo montes en el gestor de archivos; Reelkeep lo lee directamente.</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>La extracción no se ha completado. El origen no se ha modificado.</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>Protegiendo la sesión del disco; esperando a que el sistema libere el disco…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>No hay suficiente espacio libre en el disco de la carpeta de trabajo: se necesitan %@, hay %@ libres. Libera espacio o elige otra carpeta de trabajo en Ajustes.</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>No hay suficiente espacio libre en el disco de arranque de este ordenador: Reelkeep necesita temporalmente %@ y hay %@ libres. Libera espacio o exporta menos a la vez.</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>No hay suficiente espacio libre en el disco del sistema de este ordenador: Reelkeep necesita temporalmente %@ y hay %@ libres. Libera espacio o exporta menos a la vez.</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>MUESTRAS · NO ES UN VÍDEO CONTINUO</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>No se pudo guardar tu elección. Comprueba el espacio libre en este ordenador.</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>Preparación en pausa. Tus fotogramas guardados se reutilizarán cuando continúes.</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>En pausa: tu disco no está disponible. Se desconectó o el ordenador entró en reposo. La preparación continuará sola cuando el disco vuelva.</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>Esperando a que se detenga la lectura del disco…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>Expulsando el disco…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>%@ grabaciones RAW contienen un tipo de datos que Reelkeep aún no puede volver a escribir (como el sonido grabado en la cámara, en el formato más reciente de RED) y no se han reconstruido. Las copias son exactas.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ grabación reconstruida se ha reproducido en este ordenador de la primera a la última imagen: se ve cada imagen.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ grabaciones reconstruidas se han reproducido en este ordenador de la primera a la última imagen: se ve cada imagen.</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>%@ grabaciones RAW de cámara reconstruidas no se han reproducido como comprobación: Reelkeep no puede reproducir grabaciones RED, Canon RAW o Nikon RAW. Abre cada archivo reconstruido en el software del fabricante de la cámara o en DaVinci Resolve para ver que se reproduce.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>%@ grabación reconstruida no se ha podido comprobar en este ordenador: el sistema no la reprodujo hasta el final, y nada aquí muestra si se debe a este ordenador, que no reproduce todo tipo de grabación, o al archivo. Mira la grabación en tu software de edición.</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ grabación reconstruida no se ha podido comprobar en este ordenador: el reproductor del sistema no la reprodujo hasta el final, y nada aquí muestra si se debe a este ordenador, que no reproduce todo tipo de grabación, o al archivo. Mira la grabación en tu software de edición.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>%@ grabaciones reconstruidas no se han podido comprobar en este ordenador: el sistema no las reprodujo hasta el final, y nada aquí muestra si se debe a este ordenador, que no reproduce todo tipo de grabación, o a los archivos. Míralas en tu software de edición.</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ grabaciones reconstruidas no se han podido comprobar en este ordenador: el reproductor del sistema no las reprodujo hasta el final, y nada aquí muestra si se debe a este ordenador, que no reproduce todo tipo de grabación, o a los archivos. Míralas en tu software de edición.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>%@ grabación reconstruida no se reproduce hasta el final en este ordenador: %@. Lo anterior sí se reproduce. La copia exacta está al lado.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ grabaciones reconstruidas no se reproducen hasta el final en este ordenador: %@. Lo anterior sí se reproduce. De cada grabación la copia exacta está al lado.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ grabaciones reconstruidas no se reproducen hasta el final en este ordenador: %@; y %@ más. Lo anterior sí se reproduce. De cada grabación la copia exacta está al lado.</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>El sistema no confirmó la expulsión. Deja el disco conectado y vuelve a intentarlo.</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>Tu disco no tiene ningún clip completo grabado en %@ × %@, y esta grabación lo necesita para poder leerse. Si tienes un clip de la misma cámara en ese formato, elige su carpeta para continuar.</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>Tu disco tiene clips completos, pero solo largos, y este ordenador tiene muy poco espacio libre para copiar uno y aprender su formato: el disco de arranque necesita brevemente %@ y hay %@ libres. Libera espacio allí y continúa. O, si tienes un clip corto de la misma cámara en %@ × %@, elige su carpeta para continuar.</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Tu disco tiene clips completos, pero solo largos, y este ordenador tiene muy poco espacio libre para copiar uno y aprender su formato: el disco del sistema necesita brevemente %@ y hay %@ libres. Libera espacio allí y continúa. O, si tienes un clip corto de la misma cámara en %@ × %@, elige su carpeta para continuar.</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>Tu ordenador funciona con batería. Conecta el cargador y mantén la tapa abierta: con la tapa cerrada, el trabajo se pausa hasta que el ordenador vuelva a activarse.</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>Hay que volver a leer los nombres de este disco</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>Reelkeep los guarda hasta que el ordenador se reinicia. Leerlos tarda alrededor de un minuto.</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>El BRAW restaurado está listo</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>Mostrar el vídeo restaurado en Archivos</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>Mostrar el vídeo restaurado en la carpeta</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>Ruta</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>Mostrar el resultado en Archivos</translation>
+        <source>Toon resultaat in map</source>
+        <translation>Mostrar el resultado en la carpeta</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>Continuar con los archivos sin terminar</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>Mostrar en Archivos</translation>
+        <source>Toon in map</source>
+        <translation>Mostrar en la carpeta</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>Conecta el disco y elige Actualizar.</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>Protegido: el sistema abre este disco en solo lectura, incluso cuando Reelkeep está cerrado.</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>Terminado con este disco</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>Detiene la protección. La próxima vez que lo conectes, el sistema montará el disco con normalidad.</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>¿Eliminar este escaneo?</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>Los vídeos, vistas previas y fragmentos encontrados por este escaneo se eliminan de este ordenador. Tu disco no se modifica; puedes volver a escanearlo más tarde.</translation>
     </message>
     <message>

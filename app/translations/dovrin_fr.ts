@@ -16,7 +16,7 @@
         <translation>Fichier %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>%@ n’a pas été lu : Reelkeep a besoin temporairement de %@ d’espace libre sur le disque système de cet ordinateur et il y a %@ de libre. Libérez de l’espace et exportez à nouveau.</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>La limite des autorisations de fichiers enregistrées est atteinte.</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>Une autorisation de fichier est anormalement volumineuse.</translation>
     </message>
     <message>
@@ -336,7 +336,7 @@
         <translation>Le disque a changé pendant le contrôle de sécurité. Reconnectez-le et réessayez.</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
         <translation>Le disque n’a pas pu être démonté en toute sécurité. Fermez les fenêtres du gestionnaire de fichiers et les apps qui utilisent le disque, puis réessayez.</translation>
     </message>
     <message>
@@ -424,7 +424,7 @@
         <translation>Le disque a été vérifié en toute sécurité mais n’est pas encore prêt à être ouvert directement.</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
         <translation>Le disque n’a pas pu être protégé. Ne le montez pas dans le gestionnaire de fichiers.</translation>
     </message>
     <message>
@@ -432,7 +432,7 @@
         <translation>Un volume de ce disque est utilisé et n’a pas pu être mis en lecture seule. Fermez les fichiers et fenêtres de ce disque et choisissez Actualiser.</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
         <translation>Ce disque n’a aucun volume reconnaissable. Ne le montez pas dans le gestionnaire de fichiers ; Reelkeep le lit directement.</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>L’extraction n’a pas abouti. La source n’a pas été modifiée.</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>Sécurisation de la session du disque ; attente de la libération du disque par le système…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>Espace libre insuffisant sur le disque du dossier de travail : %@ nécessaires, %@ disponibles. Libérez de l’espace ou choisissez un autre dossier de travail dans les Réglages.</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>Espace libre insuffisant sur le disque de démarrage de cet ordinateur : Reelkeep y a besoin temporairement de %@ et %@ sont disponibles. Libérez de l’espace ou exportez moins à la fois.</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Espace libre insuffisant sur le disque système de cet ordinateur : Reelkeep y a besoin temporairement de %@ et %@ sont disponibles. Libérez de l’espace ou exportez moins à la fois.</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>ÉCHANTILLONS · PAS UNE VIDÉO CONTINUE</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>Ton choix n'a pas pu être enregistré. Vérifie l'espace libre sur cet ordinateur.</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>Préparation en pause. Vos images enregistrées seront réutilisées quand vous continuerez.</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>En pause : votre disque n’est pas disponible. Il a été déconnecté, ou l’ordinateur s’est mis en veille. La préparation reprendra d’elle-même quand le disque sera de retour.</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>Attente de l’arrêt des lectures du disque…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>Éjection du disque…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>%@ enregistrements RAW contiennent un type de données que Reelkeep ne sait pas encore réécrire (comme le son enregistré dans la caméra, dans le format plus récent de RED) et n’ont pas été reconstruits. Les copies sont exactes.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ enregistrement reconstruit a été lu sur cet ordinateur de la première à la dernière image : chaque image est visible.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ enregistrements reconstruits ont été lus sur cet ordinateur de la première à la dernière image : chaque image est visible.</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>%@ enregistrements RAW de caméra reconstruits n’ont pas été lus pour contrôle : Reelkeep ne sait pas lire les enregistrements RED, Canon RAW ou Nikon RAW. Ouvrez chaque fichier reconstruit dans le logiciel du fabricant de la caméra ou dans DaVinci Resolve pour vérifier qu’il se lit.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>%@ enregistrement reconstruit n’a pas pu être vérifié sur cet ordinateur : le système ne l’a pas lu jusqu’au bout, et rien ici ne montre si cela tient à cet ordinateur, qui ne lit pas tous les types d’enregistrement, ou au fichier. Regardez l’enregistrement dans votre logiciel de montage.</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ enregistrement reconstruit n’a pas pu être vérifié sur cet ordinateur : le lecteur du système ne l’a pas lu jusqu’au bout, et rien ici ne montre si cela tient à cet ordinateur, qui ne lit pas tous les types d’enregistrement, ou au fichier. Regardez l’enregistrement dans votre logiciel de montage.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>%@ enregistrements reconstruits n’ont pas pu être vérifiés sur cet ordinateur : le système ne les a pas lus jusqu’au bout, et rien ici ne montre si cela tient à cet ordinateur, qui ne lit pas tous les types d’enregistrement, ou aux fichiers. Regardez-les dans votre logiciel de montage.</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ enregistrements reconstruits n’ont pas pu être vérifiés sur cet ordinateur : le lecteur du système ne les a pas lus jusqu’au bout, et rien ici ne montre si cela tient à cet ordinateur, qui ne lit pas tous les types d’enregistrement, ou aux fichiers. Regardez-les dans votre logiciel de montage.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>%@ enregistrement reconstruit ne se lit pas jusqu’au bout sur cet ordinateur : %@. Ce qui précède se lit. La copie exacte se trouve à côté.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ enregistrements reconstruits ne se lisent pas jusqu’au bout sur cet ordinateur : %@. Ce qui précède se lit. La copie exacte de chaque enregistrement se trouve à côté.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ enregistrements reconstruits ne se lisent pas jusqu’au bout sur cet ordinateur : %@ ; et %@ autres. Ce qui précède se lit. La copie exacte de chaque enregistrement se trouve à côté.</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>Le système n'a pas confirmé l'éjection. Laissez le disque connecté et réessayez.</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>Ton disque n’a aucun clip entier enregistré en %@ × %@, et cet enregistrement en a besoin pour être lu. Si tu as un clip de la même caméra dans ce format, choisis son dossier pour continuer.</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>Ton disque a des clips entiers, mais seulement des longs, et cet ordinateur a trop peu d’espace libre pour en copier un et en apprendre le format : le disque de démarrage a besoin un instant de %@ et %@ est libre. Libère de l’espace et continue. Ou, si tu as un clip court de la même caméra en %@ × %@, choisis son dossier pour continuer.</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Ton disque a des clips entiers, mais seulement des longs, et cet ordinateur a trop peu d’espace libre pour en copier un et en apprendre le format : le disque système a besoin un instant de %@ et %@ est libre. Libère de l’espace et continue. Ou, si tu as un clip court de la même caméra en %@ × %@, choisis son dossier pour continuer.</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>Votre ordinateur fonctionne sur batterie. Branchez le chargeur et gardez l'écran ouvert : écran fermé, le travail est suspendu jusqu'au réveil de l'ordinateur.</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>Les noms de ce disque doivent être relus</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>Reelkeep les conserve jusqu'au redémarrage de l'ordinateur. Leur lecture prend environ une minute.</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>Le BRAW restauré est prêt</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>Afficher la vidéo restaurée dans Fichiers</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>Afficher la vidéo restaurée dans le dossier</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>Chemin</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>Afficher le résultat dans Fichiers</translation>
+        <source>Toon resultaat in map</source>
+        <translation>Afficher le résultat dans le dossier</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>Continuer avec les fichiers inachevés</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>Afficher dans Fichiers</translation>
+        <source>Toon in map</source>
+        <translation>Afficher dans le dossier</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>Branchez le disque et choisissez Actualiser.</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>Protégé : le système ouvre ce disque en lecture seule, même quand Reelkeep est fermé.</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>Terminé avec ce disque</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>Arrête la protection. À la prochaine connexion, le système monte de nouveau le disque normalement.</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>Supprimer ce scan ?</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>Les vidéos, aperçus et morceaux trouvés par ce scan sont supprimés de cet ordinateur. Votre disque n’est pas modifié ; vous pourrez le scanner à nouveau plus tard.</translation>
     </message>
     <message>

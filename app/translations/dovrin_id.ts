@@ -16,7 +16,7 @@
         <translation>Berkas %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>%@ tidak dibaca: Reelkeep untuk sementara membutuhkan %@ ruang kosong di disk sistem komputer ini dan yang tersedia %@. Kosongkan ruang di sana lalu ekspor lagi.</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>Batas izin berkas yang disimpan telah tercapai.</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>Sebuah izin berkas ternyata terlalu besar.</translation>
     </message>
     <message>
@@ -336,7 +336,7 @@
         <translation>Disk berubah selama pemeriksaan keamanan. Sambungkan kembali dan coba lagi.</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
         <translation>Disk tidak dapat dilepas dengan aman. Tutup jendela pengelola berkas dan aplikasi yang memakai disk, lalu coba lagi.</translation>
     </message>
     <message>
@@ -424,7 +424,7 @@
         <translation>Disk sudah diperiksa dengan aman, tetapi belum siap dibuka langsung.</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
         <translation>Disk tidak dapat dilindungi. Jangan kaitkan disk ini di pengelola berkas.</translation>
     </message>
     <message>
@@ -432,7 +432,7 @@
         <translation>Sebuah volume pada disk ini sedang digunakan dan tidak dapat dibuat hanya-baca. Tutup berkas dan jendela dari disk ini lalu pilih Segarkan.</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
         <translation>Disk ini tidak memiliki volume yang dapat dikenali. Jangan kaitkan disk ini di pengelola berkas; Reelkeep membacanya secara langsung.</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>Ekstraksi tidak selesai. Sumber tidak diubah.</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>Mengamankan sesi disk; menunggu sistem melepaskan disk…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>Ruang kosong di disk folder kerja tidak cukup: perlu %@, tersedia %@. Kosongkan ruang atau pilih folder kerja lain di Pengaturan.</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>Ruang kosong di disk awal komputer ini tidak cukup: Reelkeep sementara memerlukan %@ di sana dan tersedia %@. Kosongkan ruang atau ekspor lebih sedikit sekaligus.</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Ruang kosong di disk sistem komputer ini tidak cukup: Reelkeep sementara memerlukan %@ di sana dan tersedia %@. Kosongkan ruang atau ekspor lebih sedikit sekaligus.</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>SAMPEL · BUKAN VIDEO BERKELANJUTAN</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>Pilihanmu tidak dapat disimpan. Periksa ruang kosong di komputer ini.</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>Persiapan dijeda. Bingkai yang tersimpan akan dipakai kembali saat Anda melanjutkan.</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>Dijeda: disk Anda tidak tersedia. Disk terputus, atau komputer masuk mode tidur. Persiapan berlanjut sendiri saat disk kembali.</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>Menunggu pembacaan disk berhenti…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>Mengeluarkan disk…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>%@ rekaman RAW berisi jenis data yang belum dapat ditulis ulang oleh Reelkeep (seperti suara yang direkam di kamera, dalam format RED yang lebih baru) dan tidak dibangun ulang. Salinannya persis.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ rekaman yang dibangun ulang telah diputar di komputer ini dari gambar pertama hingga terakhir: setiap gambar terlihat.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ rekaman yang dibangun ulang telah diputar di komputer ini dari gambar pertama hingga terakhir: setiap gambar terlihat.</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>%@ rekaman RAW kamera yang dibangun ulang tidak diputar untuk pemeriksaan: Reelkeep tidak dapat memutar rekaman RED, Canon RAW, atau Nikon RAW. Buka setiap berkas yang dibangun ulang di perangkat lunak pembuat kamera atau di DaVinci Resolve untuk melihat bahwa berkas itu dapat diputar.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>%@ rekaman yang dibangun ulang tidak dapat diperiksa di komputer ini: sistem tidak memutar rekaman itu sampai akhir, dan tidak ada yang menunjukkan apakah itu karena komputer ini, yang tidak memutar semua jenis rekaman, atau karena berkasnya. Lihat rekaman itu di perangkat lunak penyuntingan Anda.</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ rekaman yang dibangun ulang tidak dapat diperiksa di komputer ini: pemutar sistem tidak memutar rekaman itu sampai akhir, dan tidak ada yang menunjukkan apakah itu karena komputer ini, yang tidak memutar semua jenis rekaman, atau karena berkasnya. Lihat rekaman itu di perangkat lunak penyuntingan Anda.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>%@ rekaman yang dibangun ulang tidak dapat diperiksa di komputer ini: sistem tidak memutarnya sampai akhir, dan tidak ada yang menunjukkan apakah itu karena komputer ini, yang tidak memutar semua jenis rekaman, atau karena berkasnya. Lihat rekaman itu di perangkat lunak penyuntingan Anda.</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ rekaman yang dibangun ulang tidak dapat diperiksa di komputer ini: pemutar sistem tidak memutarnya sampai akhir, dan tidak ada yang menunjukkan apakah itu karena komputer ini, yang tidak memutar semua jenis rekaman, atau karena berkasnya. Lihat rekaman itu di perangkat lunak penyuntingan Anda.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>%@ rekaman yang dibangun ulang tidak diputar sampai akhir di komputer ini: %@. Bagian sebelumnya dapat diputar. Salinan persisnya ada di sampingnya.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ rekaman yang dibangun ulang tidak diputar sampai akhir di komputer ini: %@. Bagian sebelumnya dapat diputar. Salinan persis setiap rekaman ada di sampingnya.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ rekaman yang dibangun ulang tidak diputar sampai akhir di komputer ini: %@; dan %@ lainnya. Bagian sebelumnya dapat diputar. Salinan persis setiap rekaman ada di sampingnya.</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>Sistem tidak mengonfirmasi pengeluaran. Biarkan disk tetap terhubung dan coba lagi.</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>Disk kamu tidak punya klip utuh yang direkam dalam %@ × %@, dan rekaman ini memerlukannya agar bisa dibaca. Jika kamu punya klip dari kamera yang sama dalam format itu, pilih foldernya untuk melanjutkan.</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>Disk kamu punya klip utuh, tetapi hanya yang panjang, dan komputer ini punya terlalu sedikit ruang kosong untuk menyalin satu dan mempelajari formatnya: disk startup sebentar memerlukan %@ dan yang kosong %@. Kosongkan ruang di sana lalu lanjutkan. Atau, jika kamu punya klip pendek dari kamera yang sama dalam %@ × %@, pilih foldernya untuk melanjutkan.</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Disk kamu punya klip utuh, tetapi hanya yang panjang, dan komputer ini punya terlalu sedikit ruang kosong untuk menyalin satu dan mempelajari formatnya: disk sistem sebentar memerlukan %@ dan yang kosong %@. Kosongkan ruang di sana lalu lanjutkan. Atau, jika kamu punya klip pendek dari kamera yang sama dalam %@ × %@, pilih foldernya untuk melanjutkan.</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>Komputer Anda berjalan dengan baterai. Sambungkan pengisi daya dan biarkan layar terbuka: jika layar ditutup, pekerjaan dijeda sampai komputer bangun lagi.</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>Nama-nama di disk ini perlu dibaca ulang</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>Reelkeep menyimpannya sampai komputer dinyalakan ulang. Membacanya memakan waktu sekitar satu menit.</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>BRAW yang dipulihkan siap</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>Tampilkan video yang dipulihkan di Berkas</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>Tampilkan video yang dipulihkan di folder</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>Jalur</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>Tampilkan hasil di Berkas</translation>
+        <source>Toon resultaat in map</source>
+        <translation>Tampilkan hasil di folder</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>Lanjutkan berkas yang belum selesai</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>Tampilkan di Berkas</translation>
+        <source>Toon in map</source>
+        <translation>Tampilkan di Folder</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>Sambungkan disk lalu pilih Segarkan.</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>Terlindungi: sistem membuka disk ini hanya-baca, bahkan saat Reelkeep ditutup.</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>Selesai dengan disk ini</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>Menghentikan perlindungan. Saat disambungkan lagi, sistem memasang disk seperti biasa.</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>Hapus pemindaian ini?</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>Video, pratinjau, dan potongan yang ditemukan pemindaian ini dihapus dari komputer ini. Disk Anda tidak diubah; Anda dapat memindainya lagi nanti.</translation>
     </message>
     <message>

@@ -16,7 +16,7 @@
         <translation>ファイル %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>%@ は読み出されていません: Reelkeep はこのコンピュータのシステムディスクに一時的に %@ の空き容量を必要としますが、空きは %@ です。空き容量を増やしてから、もう一度書き出してください。</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>保存できるファイルアクセス権の上限に達しました。</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>ファイルアクセス権が想定外に大きくなっています。</translation>
     </message>
     <message>
@@ -336,7 +336,7 @@
         <translation>安全確認中にディスクが変化しました。接続し直して、もう一度お試しください。</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
         <translation>ディスクを安全にアンマウントできませんでした。ディスクを使用しているファイルマネージャーのウインドウやアプリを閉じて、もう一度お試しください。</translation>
     </message>
     <message>
@@ -424,7 +424,7 @@
         <translation>ディスクは安全に確認されましたが、まだ直接開ける状態ではありません。</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
         <translation>ディスクを保護できませんでした。ファイルマネージャーでマウントしないでください。</translation>
     </message>
     <message>
@@ -432,7 +432,7 @@
         <translation>このディスクのボリュームが使用中のため、読み取り専用にできませんでした。このディスクのファイルとウインドウを閉じて、「更新」を選んでください。</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
         <translation>このディスクには認識できるボリュームがありません。ファイルマネージャーでマウントしないでください。Reelkeep が直接読み取ります。</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>抽出は完了しませんでした。ソースは変更されていません。</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>ディスクセッションを保護しています。システムがディスクを解放するのを待っています…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>作業フォルダのディスクの空き容量が不足しています：%@ 必要、空き %@。空き容量を増やすか、設定で別の作業フォルダを選んでください。</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>このコンピュータの起動ディスクの空き容量が不足しています：Reelkeep は一時的に %@ を必要としますが、空きは %@ です。空き容量を増やすか、一度に書き出す量を減らしてください。</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>このコンピュータのシステムディスクの空き容量が不足しています：Reelkeep は一時的に %@ を必要としますが、空きは %@ です。空き容量を増やすか、一度に書き出す量を減らしてください。</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>サンプル · 連続した動画ではありません</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>選択内容を保存できませんでした。このコンピュータの空き容量を確認してください。</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>準備を一時停止しました。続行すると保存済みのフレームを再利用します。</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>一時停止中: ディスクを利用できません。接続が外れたか、コンピュータがスリープしました。ディスクが戻ると準備は自動的に再開します。</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>ディスクの読み取りが止まるのを待っています…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>ディスクを取り出しています…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>%@ 件の RAW 収録には Reelkeep がまだ書き直せない種類のデータ(RED の新しい形式でカメラ内収録された音声など)が含まれるため、再構築していません。コピーは正確です。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>再構築した収録 %@ 件をこのコンピュータで最初から最後の画像まで再生しました: すべての画像が表示されます。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>再構築した収録 %@ 件をこのコンピュータで最初から最後の画像まで再生しました: すべての画像が表示されます。</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>再構築したカメラ RAW 収録 %@ 件は確認のための再生をしていません: Reelkeep は RED、Canon RAW、Nikon RAW の収録を再生できません。再構築した各ファイルをカメラメーカーのソフトウェアか DaVinci Resolve で開き、再生できることを確かめてください。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>再構築した収録 %@ 件はこのコンピュータで確認できませんでした: システムが最後まで再生できず、その原因がすべての種類の収録を再生できるわけではないこのコンピュータにあるのか、ファイルにあるのかはここではわかりません。編集ソフトで収録を確認してください。</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>再構築した収録 %@ 件はこのコンピュータで確認できませんでした: システムのプレーヤーが最後まで再生できず、その原因がすべての種類の収録を再生できるわけではないこのコンピュータにあるのか、ファイルにあるのかはここではわかりません。編集ソフトで収録を確認してください。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>再構築した収録 %@ 件はこのコンピュータで確認できませんでした: システムが最後まで再生できず、その原因がすべての種類の収録を再生できるわけではないこのコンピュータにあるのか、ファイルにあるのかはここではわかりません。編集ソフトで確認してください。</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>再構築した収録 %@ 件はこのコンピュータで確認できませんでした: システムのプレーヤーが最後まで再生できず、その原因がすべての種類の収録を再生できるわけではないこのコンピュータにあるのか、ファイルにあるのかはここではわかりません。編集ソフトで確認してください。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>再構築した収録 %@ 件はこのコンピュータで最後まで再生されません: %@。それより前は再生されます。正確なコピーが横にあります。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>再構築した収録 %@ 件はこのコンピュータで最後まで再生されません: %@。それより前は再生されます。各収録の正確なコピーが横にあります。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>再構築した収録 %@ 件はこのコンピュータで最後まで再生されません: %@; ほか %@ 件。それより前は再生されます。各収録の正確なコピーが横にあります。</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>システムが取り出しを確認しませんでした。ディスクを接続したまま、もう一度お試しください。</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>ディスクに %@ × %@ で録画された完全なクリップがありませんが、この録画を読むにはそれが必要です。同じカメラでそのフォーマットのクリップがあれば、そのフォルダを選択して続けてください。</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>ディスクには完全なクリップがありますが長いものだけで、このコンピュータにはそれをコピーしてフォーマットを学ぶための空き容量が足りません。起動ディスクに一時的に %@ が必要で、空きは %@ です。そこに空きを作って続けてください。または、同じカメラの %@ × %@ の短いクリップがあれば、そのフォルダを選択して続けてください。</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>ディスクには完全なクリップがありますが長いものだけで、このコンピュータにはそれをコピーしてフォーマットを学ぶための空き容量が足りません。システムディスクに一時的に %@ が必要で、空きは %@ です。そこに空きを作って続けてください。または、同じカメラの %@ × %@ の短いクリップがあれば、そのフォルダを選択して続けてください。</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>コンピュータがバッテリーで動作しています。充電器を接続し、蓋を開けたままにしてください。蓋を閉じると、コンピュータが再び起動するまで作業が一時停止します。</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>このディスク上の名前をもう一度読み取る必要があります</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>Reelkeepはコンピュータが再起動するまでそれらを保持します。読み取りには約1分かかります。</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>復元されたBRAWの準備ができました</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>復元したビデオを「ファイル」で表示</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>復元したビデオをフォルダで表示</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>パス</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>結果を「ファイル」で表示</translation>
+        <source>Toon resultaat in map</source>
+        <translation>結果をフォルダで表示</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>未完了のファイルを続ける</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>ファイルで表示</translation>
+        <source>Toon in map</source>
+        <translation>フォルダで表示</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>ディスクを接続して「更新」を選んでください。</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>保護中：Reelkeep を閉じていても、システムはこのディスクを読み取り専用で開きます。</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>このディスクの使用を終了</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>保護を解除します。次に接続すると、システムはディスクを通常どおりマウントします。</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>このスキャンを削除しますか？</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>このスキャンで見つかったビデオ、プレビュー、断片はこのコンピュータから削除されます。ディスクは変更されません。後でもう一度スキャンできます。</translation>
     </message>
     <message>

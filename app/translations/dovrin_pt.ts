@@ -16,7 +16,7 @@
         <translation>Arquivo %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>%@ não foi lido: o Reelkeep precisa temporariamente de %@ livres no disco do sistema deste computador e há %@ livres. Libere espaço lá e exporte novamente.</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>O limite de permissões de arquivo salvas foi atingido.</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>Uma permissão de arquivo é inesperadamente grande.</translation>
     </message>
     <message>
@@ -336,7 +336,7 @@
         <translation>O disco mudou durante a verificação de segurança. Volte a ligá-lo e tente novamente.</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
         <translation>Não foi possível desmontar o disco com segurança. Feche as janelas do gestor de ficheiros e as apps que usam o disco e tente novamente.</translation>
     </message>
     <message>
@@ -424,7 +424,7 @@
         <translation>O disco foi verificado com segurança, mas ainda não está pronto para ser aberto diretamente.</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
         <translation>Não foi possível proteger o disco. Não o monte no gestor de ficheiros.</translation>
     </message>
     <message>
@@ -432,7 +432,7 @@
         <translation>Um volume deste disco está em uso e não pôde ser tornado só de leitura. Feche os ficheiros e janelas deste disco e escolha Atualizar.</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
         <translation>Este disco não tem nenhum volume reconhecível. Não o monte no gestor de ficheiros; o Reelkeep lê-o diretamente.</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>A extração não foi concluída. A origem não foi alterada.</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>A proteger a sessão do disco; a aguardar que o sistema liberte o disco…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>Espaço livre insuficiente no disco da pasta de trabalho: %@ necessários, %@ livres. Liberte espaço ou escolha outra pasta de trabalho nas Definições.</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>Espaço livre insuficiente no disco de arranque deste computador: o Reelkeep precisa temporariamente de %@ e há %@ livres. Liberte espaço ou exporte menos de cada vez.</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Espaço livre insuficiente no disco do sistema deste computador: o Reelkeep precisa temporariamente de %@ e há %@ livres. Liberte espaço ou exporte menos de cada vez.</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>AMOSTRAS · NÃO É VÍDEO CONTÍNUO</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>Não foi possível guardar a sua escolha. Verifique o espaço livre neste computador.</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>Preparação em pausa. Os seus fotogramas guardados serão reutilizados quando continuar.</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>Em pausa: o seu disco não está disponível. Foi desligado ou o computador entrou em repouso. A preparação continua sozinha quando o disco voltar.</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>A aguardar que as leituras do disco parem…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>A ejetar o disco…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>%@ gravações RAW contêm um tipo de dados que o Reelkeep ainda não consegue reescrever (como som gravado na câmara, no formato mais recente da RED) e não foram reconstruídas. As cópias são exatas.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ gravação reconstruída foi reproduzida neste computador da primeira à última imagem: cada imagem é visível.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ gravações reconstruídas foram reproduzidas neste computador da primeira à última imagem: cada imagem é visível.</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>%@ gravações RAW de câmara reconstruídas não foram reproduzidas para verificação: o Reelkeep não consegue reproduzir gravações RED, Canon RAW ou Nikon RAW. Abra cada ficheiro reconstruído no software do fabricante da câmara ou no DaVinci Resolve para ver que reproduz.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>%@ gravação reconstruída não pôde ser verificada neste computador: o sistema não a reproduziu até ao fim, e nada aqui mostra se isso se deve a este computador, que não reproduz todo o tipo de gravação, ou ao ficheiro. Veja a gravação no seu software de edição.</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ gravação reconstruída não pôde ser verificada neste computador: o reprodutor do sistema não a reproduziu até ao fim, e nada aqui mostra se isso se deve a este computador, que não reproduz todo o tipo de gravação, ou ao ficheiro. Veja a gravação no seu software de edição.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>%@ gravações reconstruídas não puderam ser verificadas neste computador: o sistema não as reproduziu até ao fim, e nada aqui mostra se isso se deve a este computador, que não reproduz todo o tipo de gravação, ou aos ficheiros. Veja-as no seu software de edição.</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ gravações reconstruídas não puderam ser verificadas neste computador: o reprodutor do sistema não as reproduziu até ao fim, e nada aqui mostra se isso se deve a este computador, que não reproduz todo o tipo de gravação, ou aos ficheiros. Veja-as no seu software de edição.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>%@ gravação reconstruída não reproduz até ao fim neste computador: %@. O que vem antes reproduz. A cópia exata está ao lado.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ gravações reconstruídas não reproduzem até ao fim neste computador: %@. O que vem antes reproduz. De cada gravação a cópia exata está ao lado.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ gravações reconstruídas não reproduzem até ao fim neste computador: %@; e mais %@. O que vem antes reproduz. De cada gravação a cópia exata está ao lado.</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>O sistema não confirmou a ejeção. Mantenha o disco ligado e tente novamente.</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>O teu disco não tem nenhum clipe completo gravado em %@ × %@, e esta gravação precisa de um para ser lida. Se tiveres um clipe da mesma câmara nesse formato, escolhe a pasta dele para continuar.</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>O teu disco tem clipes completos, mas só longos, e este computador tem pouco espaço livre para copiar um e aprender o seu formato: o disco de arranque precisa por instantes de %@ e há %@ livres. Liberta espaço aí e continua. Ou, se tiveres um clipe curto da mesma câmara em %@ × %@, escolhe a pasta dele para continuar.</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>O teu disco tem clipes completos, mas só longos, e este computador tem pouco espaço livre para copiar um e aprender o seu formato: o disco do sistema precisa por instantes de %@ e há %@ livres. Liberta espaço aí e continua. Ou, se tiveres um clipe curto da mesma câmara em %@ × %@, escolhe a pasta dele para continuar.</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>O seu computador está a funcionar com bateria. Ligue o carregador e mantenha a tampa aberta: com a tampa fechada, o trabalho pausa até o computador voltar a acordar.</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>Os nomes neste disco têm de ser lidos novamente</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>O Reelkeep guarda-os até o computador reiniciar. Lê-los demora cerca de um minuto.</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>O BRAW restaurado está pronto</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>Mostrar o vídeo restaurado em Ficheiros</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>Mostrar o vídeo restaurado na pasta</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>Caminho</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>Mostrar o resultado em Ficheiros</translation>
+        <source>Toon resultaat in map</source>
+        <translation>Mostrar o resultado na pasta</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>Continuar com os arquivos inacabados</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>Mostrar em Ficheiros</translation>
+        <source>Toon in map</source>
+        <translation>Mostrar na pasta</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>Ligue o disco e escolha Atualizar.</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>Protegido: o sistema abre este disco somente para leitura, mesmo com o Reelkeep fechado.</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>Concluído com este disco</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>Encerra a proteção. Na próxima conexão, o sistema monta o disco normalmente de novo.</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>Excluir esta varredura?</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>Os vídeos, prévias e pedaços encontrados por esta varredura são excluídos deste computador. Seu disco não é alterado; você pode varrê-lo de novo mais tarde.</translation>
     </message>
     <message>

@@ -16,7 +16,7 @@
         <translation>Файл %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>%@ не прочитан: Reelkeep временно нужно %@ свободного места на системном диске этого компьютера, а свободно %@. Освободите там место и экспортируйте снова.</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>Достигнут предел сохранённых разрешений на доступ к файлам.</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>Разрешение на доступ к файлу неожиданно велико.</translation>
     </message>
     <message>
@@ -336,7 +336,7 @@
         <translation>Диск изменился во время проверки безопасности. Подключите его заново и повторите попытку.</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
         <translation>Не удалось безопасно отключить диск. Закройте окна файлового менеджера и приложения, использующие диск, и повторите попытку.</translation>
     </message>
     <message>
@@ -424,7 +424,7 @@
         <translation>Диск безопасно проверен, но ещё не готов к прямому открытию.</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
         <translation>Не удалось защитить диск. Не подключайте его в файловом менеджере.</translation>
     </message>
     <message>
@@ -432,7 +432,7 @@
         <translation>Том на этом диске используется, и его не удалось сделать доступным только для чтения. Закройте файлы и окна этого диска и выберите «Обновить».</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
         <translation>На этом диске нет распознаваемого тома. Не подключайте его в файловом менеджере; Reelkeep читает его напрямую.</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>Извлечение не завершено. Источник не изменён.</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>Защита сеанса диска; ожидание, пока система освободит диск…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>Недостаточно свободного места на диске рабочей папки: нужно %@, свободно %@. Освободите место или выберите другую рабочую папку в настройках.</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>Недостаточно свободного места на загрузочном диске этого компьютера: Reelkeep временно нужно %@, а свободно %@. Освободите место или экспортируйте меньше за раз.</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Недостаточно свободного места на системном диске этого компьютера: Reelkeep временно нужно %@, а свободно %@. Освободите место или экспортируйте меньше за раз.</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>ВЫБОРОЧНЫЕ КАДРЫ · НЕ НЕПРЕРЫВНОЕ ВИДЕО</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>Не удалось сохранить ваш выбор. Проверьте свободное место на этом компьютере.</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>Подготовка приостановлена. Сохранённые кадры будут снова использованы, когда вы продолжите.</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>Приостановлено: диск недоступен. Он отключён, или компьютер перешёл в режим сна. Подготовка продолжится сама, когда диск вернётся.</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>Ожидание остановки чтения диска…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>Извлечение диска…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>Записи RAW (%@) содержат данные, которые Reelkeep пока не умеет записывать заново (например, звук, записанный в камере, в новом формате RED), и не перестроены. Копии точные.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>Перестроенная запись (%@) воспроизведена на этом компьютере от первого до последнего кадра: виден каждый кадр.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>Перестроенные записи (%@) воспроизведены на этом компьютере от первого до последнего кадра: виден каждый кадр.</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>Перестроенные записи камеры RAW (%@) не воспроизводились для проверки: Reelkeep не умеет воспроизводить записи RED, Canon RAW и Nikon RAW. Откройте каждый перестроенный файл в программе производителя камеры или в DaVinci Resolve, чтобы убедиться, что он воспроизводится.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>Перестроенную запись (%@) не удалось проверить на этом компьютере: система не воспроизвела её до конца, и ничто здесь не показывает, в чём причина — в этом компьютере, который воспроизводит не все виды записей, или в файле. Посмотрите запись в программе монтажа.</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>Перестроенную запись (%@) не удалось проверить на этом компьютере: системный проигрыватель не воспроизвёл её до конца, и ничто здесь не показывает, в чём причина — в этом компьютере, который воспроизводит не все виды записей, или в файле. Посмотрите запись в программе монтажа.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>Перестроенные записи (%@) не удалось проверить на этом компьютере: система не воспроизвела их до конца, и ничто здесь не показывает, в чём причина — в этом компьютере, который воспроизводит не все виды записей, или в файлах. Посмотрите их в программе монтажа.</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>Перестроенные записи (%@) не удалось проверить на этом компьютере: системный проигрыватель не воспроизвёл их до конца, и ничто здесь не показывает, в чём причина — в этом компьютере, который воспроизводит не все виды записей, или в файлах. Посмотрите их в программе монтажа.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>Перестроенная запись (%@) не воспроизводится до конца на этом компьютере: %@. То, что идёт раньше, воспроизводится. Точная копия лежит рядом.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>Перестроенные записи (%@) не воспроизводятся до конца на этом компьютере: %@. То, что идёт раньше, воспроизводится. Точная копия каждой записи лежит рядом.</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>Перестроенные записи (%@) не воспроизводятся до конца на этом компьютере: %@; и ещё %@. То, что идёт раньше, воспроизводится. Точная копия каждой записи лежит рядом.</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>Система не подтвердила извлечение. Оставьте диск подключённым и повторите попытку.</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>На диске нет целого клипа, снятого в %@ × %@, а эта запись нуждается в нём, чтобы её можно было прочитать. Если у вас есть клип с той же камеры в этом формате, выберите его папку, чтобы продолжить.</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>На диске есть целые клипы, но только длинные, а на этом компьютере слишком мало свободного места, чтобы скопировать один и изучить его формат: загрузочному диску ненадолго нужно %@, а свободно %@. Освободите там место и продолжите. Или, если у вас есть короткий клип с той же камеры в %@ × %@, выберите его папку, чтобы продолжить.</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>На диске есть целые клипы, но только длинные, а на этом компьютере слишком мало свободного места, чтобы скопировать один и изучить его формат: системному диску ненадолго нужно %@, а свободно %@. Освободите там место и продолжите. Или, если у вас есть короткий клип с той же камеры в %@ × %@, выберите его папку, чтобы продолжить.</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>Ваш компьютер работает от батареи. Подключите зарядное устройство и не закрывайте крышку: при закрытой крышке работа приостанавливается, пока компьютер снова не проснётся.</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>Имена на этом диске нужно прочитать снова</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>Reelkeep хранит их до перезагрузки компьютера. Чтение занимает около минуты.</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>Восстановленный BRAW готов</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>Показать восстановленное видео в «Файлах»</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>Показать восстановленное видео в папке</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>Путь</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>Показать результат в «Файлах»</translation>
+        <source>Toon resultaat in map</source>
+        <translation>Показать результат в папке</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>Продолжить с незавершёнными файлами</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>Показать в файлах</translation>
+        <source>Toon in map</source>
+        <translation>Показать в папке</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>Подключите диск и выберите «Обновить».</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>Защищено: система открывает этот диск только для чтения, даже когда Reelkeep закрыт.</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>Готово с этим диском</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>Снимает защиту. При следующем подключении система смонтирует диск как обычно.</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>Удалить это сканирование?</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>Найденные этим сканированием видео, превью и фрагменты будут удалены с этого компьютера. Ваш диск не изменяется; позже его можно просканировать снова.</translation>
     </message>
     <message>

@@ -16,7 +16,7 @@
         <translation>文件 %@</translation>
     </message>
     <message>
-        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de systeemschijf van deze computer en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
         <translation>%@ 未读取：Reelkeep 需要在这台电脑的系统磁盘上临时有 %@ 可用空间，目前可用 %@。请在那里腾出空间后重新导出。</translation>
     </message>
     <message>
@@ -216,7 +216,7 @@
         <translation>已保存的文件授权已达到上限。</translation>
     </message>
     <message>
-        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <source>Een bestandsmachtiging is onverwacht groot.</source>
         <translation>某个文件授权意外过大。</translation>
     </message>
     <message>
@@ -336,7 +336,7 @@
         <translation>磁盘在安全检查期间发生了变化。请重新连接后再试。</translation>
     </message>
     <message>
-        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf gebruiken en probeer opnieuw.</source>
         <translation>无法安全地卸载磁盘。请关闭正在使用该磁盘的文件管理器窗口和应用，然后重试。</translation>
     </message>
     <message>
@@ -424,7 +424,7 @@
         <translation>磁盘已安全检查，但尚不能直接打开。</translation>
     </message>
     <message>
-        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.</source>
         <translation>无法保护该磁盘。请不要在文件管理器中挂载它。</translation>
     </message>
     <message>
@@ -432,7 +432,7 @@
         <translation>该磁盘上的一个卷正在使用，无法设为只读。请关闭该磁盘上的文件和窗口，然后选择“刷新”。</translation>
     </message>
     <message>
-        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem rechtstreeks.</source>
         <translation>该磁盘没有可识别的卷。请不要在文件管理器中挂载它；Reelkeep 会直接读取它。</translation>
     </message>
     <message>
@@ -504,7 +504,7 @@
         <translation>提取未完成。来源未被更改。</translation>
     </message>
     <message>
-        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <source>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</source>
         <translation>正在保护磁盘会话；正在等待系统释放磁盘…</translation>
     </message>
     <message>
@@ -640,8 +640,8 @@
         <translation>工作文件夹所在磁盘可用空间不足：需要 %@，可用 %@。请释放空间，或在设置中选择其他工作文件夹。</translation>
     </message>
     <message>
-        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
-        <translation>这台电脑的启动磁盘可用空间不足：Reelkeep 临时需要 %@，可用 %@。请释放空间，或一次导出更少的内容。</translation>
+        <source>Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>这台电脑的系统磁盘可用空间不足：Reelkeep 临时需要 %@，可用 %@。请释放空间，或一次导出更少的内容。</translation>
     </message>
     <message>
         <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
@@ -948,7 +948,7 @@
         <translation>抽样画面 · 非连续视频</translation>
     </message>
     <message>
-        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</source>
         <translation>无法保存你的选择。请检查这台电脑上的可用空间。</translation>
     </message>
     <message>
@@ -980,7 +980,7 @@
         <translation>准备已暂停。继续时将重新使用已保存的画面。</translation>
     </message>
     <message>
-        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
         <translation>已暂停：你的磁盘不可用。它已断开连接，或电脑已进入睡眠。磁盘恢复后准备会自动继续。</translation>
     </message>
     <message>
@@ -1348,7 +1348,7 @@
         <translation>正在等待磁盘读取停止…</translation>
     </message>
     <message>
-        <source>Ejecting disk with macOS…</source>
+        <source>Ejecting disk…</source>
         <translation>正在推出磁盘…</translation>
     </message>
     <message>
@@ -2564,11 +2564,11 @@
         <translation>%@ 个 RAW 录制包含 Reelkeep 尚无法重新写入的数据（例如 RED 较新格式中机内录制的声音），因此未重建。副本完全一致。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opname is op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ 个重建的录制已在这台电脑上从第一个画面播放到最后一个画面：每个画面都可见。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <source>%@ herbouwde opnamen zijn op deze computer afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
         <translation>%@ 个重建的录制已在这台电脑上从第一个画面播放到最后一个画面：每个画面都可见。</translation>
     </message>
     <message>
@@ -2580,23 +2580,23 @@
         <translation>%@ 个重建的相机 RAW 录制未播放检查：Reelkeep 无法播放 RED、Canon RAW 或 Nikon RAW 录制。请在相机制造商的软件或 DaVinci Resolve 中打开每个重建的文件，确认它能播放。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
-        <translation>%@ 个重建的录制无法在这台电脑上检查：系统没有将其播放到结尾，这里也无法看出原因是在于这台电脑（它并不能播放所有类型的录制）还是在于文件。请在剪辑软件中查看该录制。</translation>
+        <source>%@ herbouwde opname kon op deze computer niet worden gecontroleerd: de speler van het systeem speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ 个重建的录制无法在这台电脑上检查：系统的播放器没有将其播放到结尾，这里也无法看出原因是在于这台电脑（它并不能播放所有类型的录制）还是在于文件。请在剪辑软件中查看该录制。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
-        <translation>%@ 个重建的录制无法在这台电脑上检查：系统没有将它们播放到结尾，这里也无法看出原因是在于这台电脑（它并不能播放所有类型的录制）还是在于文件。请在剪辑软件中查看它们。</translation>
+        <source>%@ herbouwde opnamen konden op deze computer niet worden gecontroleerd: de speler van het systeem speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze computer ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ 个重建的录制无法在这台电脑上检查：系统的播放器没有将它们播放到结尾，这里也无法看出原因是在于这台电脑（它并不能播放所有类型的录制）还是在于文件。请在剪辑软件中查看它们。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <source>%@ herbouwde opname speelt op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
         <translation>%@ 个重建的录制在这台电脑上无法播放到结尾：%@。之前的部分可以播放。完全一致的副本就在旁边。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ 个重建的录制在这台电脑上无法播放到结尾：%@。之前的部分可以播放。每个录制完全一致的副本都在旁边。</translation>
     </message>
     <message>
-        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <source>%@ herbouwde opnamen spelen op deze computer niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
         <translation>%@ 个重建的录制在这台电脑上无法播放到结尾：%@；另有 %@ 个。之前的部分可以播放。每个录制完全一致的副本都在旁边。</translation>
     </message>
     <message>
@@ -2726,7 +2726,7 @@
 <context>
     <name>app::DiskControl</name>
     <message>
-        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <source>Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
         <translation>系统未确认弹出。请保持磁盘连接并重试。</translation>
     </message>
 </context>
@@ -2886,8 +2886,8 @@
         <translation>你的磁盘上没有以 %@ × %@ 录制的完整片段，而读取这段录制需要它。如果你有同一台摄像机在该格式下拍摄的片段，请选择它所在的文件夹以继续。</translation>
     </message>
     <message>
-        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
-        <translation>你的磁盘上有完整片段，但都是长片段，而这台电脑的可用空间太少，无法复制一个并学习其格式：启动磁盘暂时需要 %@，而可用空间为 %@。请在那里腾出空间后继续。或者，如果你有同一台摄像机在 %@ × %@ 下拍摄的短片段，请选择它所在的文件夹以继续。</translation>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>你的磁盘上有完整片段，但都是长片段，而这台电脑的可用空间太少，无法复制一个并学习其格式：系统磁盘暂时需要 %@，而可用空间为 %@。请在那里腾出空间后继续。或者，如果你有同一台摄像机在 %@ × %@ 下拍摄的短片段，请选择它所在的文件夹以继续。</translation>
     </message>
     <message>
         <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
@@ -3572,7 +3572,7 @@
 <context>
     <name>app::LongTaskPowerNotice</name>
     <message>
-        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <source>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</source>
         <translation>你的电脑正在使用电池供电。请连接充电器并保持上盖打开：合上上盖后，工作会暂停，直到电脑再次唤醒。</translation>
     </message>
 </context>
@@ -3635,7 +3635,7 @@
         <translation>需要重新读取此磁盘上的名称</translation>
     </message>
     <message>
-        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <source>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
         <translation>Reelkeep 会保留它们，直到电脑重新启动。读取大约需要一分钟。</translation>
     </message>
     <message>
@@ -3841,8 +3841,8 @@
         <translation>恢复的 BRAW 已就绪</translation>
     </message>
     <message>
-        <source>Toon herstelde video in Finder</source>
-        <translation>在“文件”中显示恢复的视频</translation>
+        <source>Toon herstelde video in map</source>
+        <translation>在文件夹中显示恢复的视频</translation>
     </message>
     <message>
         <source>Herstel geselecteerde video</source>
@@ -4142,8 +4142,8 @@
         <translation>路径</translation>
     </message>
     <message>
-        <source>Toon resultaat in Finder</source>
-        <translation>在“文件”中显示结果</translation>
+        <source>Toon resultaat in map</source>
+        <translation>在文件夹中显示结果</translation>
     </message>
     <message>
         <source>Resultaat</source>
@@ -4207,8 +4207,8 @@
         <translation>继续处理未完成的文件</translation>
     </message>
     <message>
-        <source>Toon in Finder</source>
-        <translation>在文件中显示</translation>
+        <source>Toon in map</source>
+        <translation>在文件夹中显示</translation>
     </message>
     <message>
         <source>Stopt na de huidige stap…</source>
@@ -4345,7 +4345,7 @@
         <translation>连接磁盘并选择“刷新”。</translation>
     </message>
     <message>
-        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <source>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
         <translation>已保护：即使 Reelkeep 已关闭，系统也会以只读方式打开此磁盘。</translation>
     </message>
     <message>
@@ -4357,7 +4357,7 @@
         <translation>完成此磁盘</translation>
     </message>
     <message>
-        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</source>
         <translation>停止保护。下次连接时，系统会正常挂载该磁盘。</translation>
     </message>
     <message>
@@ -4555,7 +4555,7 @@
         <translation>删除此扫描？</translation>
     </message>
     <message>
-        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
+        <source>De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen.</source>
         <translation>此扫描找到的视频、预览和片段将从这台电脑中删除。你的磁盘不会被更改；以后可以再次扫描。</translation>
     </message>
     <message>

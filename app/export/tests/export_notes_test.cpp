@@ -76,8 +76,8 @@ TEST(ExportNotes, ToCheckNotesListFiveStoppingFilesAndCountTheRest) {
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_TRUE(notes[0].startsWith("2 herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld"));
   EXPECT_EQ(notes[1],
-            "7 herbouwde opnamen spelen op deze Mac niet tot het eind: s1; s2; s3; s4; s5; en nog 2 andere. Wat ervoor "
-            "komt, speelt wel. Van elke opname staat de exacte kopie ernaast.");
+            "7 herbouwde opnamen spelen op deze computer niet tot het eind: s1; s2; s3; s4; s5; en nog 2 andere. Wat "
+            "ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.");
   result.rebuiltStopping.resize(5);
   EXPECT_TRUE(toCheckNotes(result, keys())[1].contains(": s1; s2; s3; s4; s5. Wat ervoor komt"));
 
@@ -87,7 +87,7 @@ TEST(ExportNotes, ToCheckNotesListFiveStoppingFilesAndCountTheRest) {
   result.promisedNotRebuilt = 1;
   const auto all = rebuildNotes(result, false, keys());
   ASSERT_EQ(all.size(), 4u);  // RED, Canon, playing, promised
-  EXPECT_TRUE(all[2].startsWith("1 herbouwde opname is op deze Mac afgespeeld"));
+  EXPECT_TRUE(all[2].startsWith("1 herbouwde opname is op deze computer afgespeeld"));
   EXPECT_TRUE(all[3].startsWith("1 opname stond bij het exporteren als herbouwd in de lijst"));
 }
 

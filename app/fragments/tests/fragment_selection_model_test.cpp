@@ -29,7 +29,7 @@ namespace fragment_selection_model_cases {
 namespace fs = std::filesystem;
 using app_test::FragmentFolder;
 
-const char* kSaveFailed = "Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.";
+const char* kSaveFailed = "Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.";
 const char* kUpdating = "Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.";
 
 // Runs the events until the given tasks have finished and every piece of file work started so

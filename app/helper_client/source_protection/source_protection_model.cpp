@@ -46,7 +46,7 @@ QStringList volumesOf(const std::vector<std::string>& volumes) {
 }
 
 QString protectionFailedText() {
-  return localized("De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.");
+  return localized("De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.");
 }
 
 // The message a protect reply's error code gives; nothing without a code.
@@ -58,8 +58,8 @@ std::optional<QString> protectionMessage(const std::optional<std::string>& error
         "vensters van deze schijf en kies Vernieuw.");
   if (*errorCode == hp::noVolumeIdentityCode)
     return localized(
-        "Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem "
-        "rechtstreeks.");
+        "Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest "
+        "hem rechtstreeks.");
   return protectionFailedText();
 }
 

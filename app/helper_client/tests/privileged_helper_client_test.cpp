@@ -188,8 +188,8 @@ TEST(PrivilegedHelperClientError, EveryCaseHasItsSentence) {
        "De systeemhelper gaf geen veilig fysiek-extractiecontract terug."},
       {E::physicalScanRefused("scan_already_running"), "Er draait al een scan voor deze schijf."},
       {E::physicalScanRefused("source_still_mounted"),
-       "De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en "
-       "probeer opnieuw."},
+       "De schijf kon niet veilig worden ontkoppeld. Sluit vensters van je bestandsbeheer en apps die de schijf "
+       "gebruiken en probeer opnieuw."},
       {E::physicalScanRefused("engine_hash_mismatch"),
        "De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw."},
       {E::physicalScanRefused("helper_path_invalid"),

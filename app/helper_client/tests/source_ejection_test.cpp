@@ -116,7 +116,7 @@ class CardOnly final : public platform::DiskTool {
 const QString kStopping = q("Stopping disk activity…");
 const QString kKeeping = q("Keeping the disk protected while it ejects…");
 const QString kWaiting = q("Waiting for disk reads to stop…");
-const QString kEjecting = q("Ejecting disk with macOS…");
+const QString kEjecting = q("Ejecting disk…");
 const QString kIdle = q("(none)");
 
 // The wizard's chosen card listed and selected, a verified scripted helper, the engine stand-in,
@@ -250,7 +250,7 @@ TEST(SimpleEjectSource, EjectsTheChosenDiskInOrderAndSaysItIsSafeToUnplug) {
 
 TEST(SimpleEjectSource, AFailureProtectsAProtectedDiskAgainBeforeItIsShownAndLeavesTheDiskOn) {
   const QString notConfirmed =
-      app::localized("macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.");
+      app::localized("Het systeem heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.");
   const QString inUse =
       app::localized("De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.");
   const QString unconfirmed = notConfirmed + q(" [identity_not_reconfirmed]");

@@ -263,8 +263,8 @@ Task<StorageResult<void>> simplePreflightStorage(AppModel& model, fs::path desti
           byteCountText(need.workspaceBytes), byteCountText(workspaceFree)));
     if (stagingFree < need.temporaryBytes)
       return SimplePreviewError(localized(
-          "Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is "
-          "%@ vrij. Maak ruimte vrij of exporteer minder tegelijk.",
+          "Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig "
+          "en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.",
           byteCountText(need.temporaryBytes), byteCountText(stagingFree)));
     return {};
   };

@@ -168,8 +168,8 @@ TEST(MissingReferenceMessageTest, NamesWhatIsMissingAndWhyTheDiskDidNotHelp) {
                          "dan de map ervan om verder te gaan.") +
            advice},
       {true, room,
-       QString::fromUtf8("Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om "
-                         "er een te kopiëren en er het formaat van te leren: op de opstartschijf is even ") +
+       QString::fromUtf8("Je schijf heeft hele clips, maar alleen lange, en deze computer heeft te weinig vrije ruimte "
+                         "om er een te kopiëren en er het formaat van te leren: op de systeemschijf is even ") +
            app::byteCountText(room.neededBytes) + QString::fromUtf8(" nodig en er is ") +
            app::byteCountText(room.freeBytes) +
            QString::fromUtf8(" vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde "

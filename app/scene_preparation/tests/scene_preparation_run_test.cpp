@@ -48,7 +48,7 @@ const std::string kScan = "0000002a-0000-4000-8000-000000000000";
 QString q(const char* text) { return QString::fromUtf8(text); }
 const QString kPaused = q("Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.");
 const QString kWaiting =
-    q("Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het "
+    q("Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de computer is in slaap gegaan. Het "
       "voorbereiden gaat vanzelf verder als de schijf terug is.");
 const QString kStillLoading =
     q("De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.");

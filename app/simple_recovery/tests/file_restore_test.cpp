@@ -220,7 +220,7 @@ TEST(SimpleFileRestore, RestoresTheSelectedFilesInBatchesTheStagingRoomAllowsAnd
   ASSERT_EQ(summary.failures.size(), 1) << summary.failures.join("\n").toStdString();
   EXPECT_EQ(summary.failures[0], QStringLiteral("big.mov is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk ") +
                                     app::byteCountText(app::StagedFiles::headroomBytes + 40) +
-                                    QStringLiteral(" vrij nodig op de opstartschijf van deze Mac en er is ") +
+                                    QStringLiteral(" vrij nodig op de systeemschijf van deze computer en er is ") +
                                     app::byteCountText(app::StagedFiles::headroomBytes + 30) +
                                     QStringLiteral(" vrij. Maak daar ruimte vrij en exporteer opnieuw."));
 

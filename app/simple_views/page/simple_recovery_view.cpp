@@ -555,8 +555,8 @@ void SimpleRecoveryView::askToDeleteScan() {
   box->setObjectName(QStringLiteral("scan-deletion-confirmation"));
   box->setTextFormat(Qt::PlainText);
   box->setInformativeText(
-      localized("De gevonden video's, voorbeelden en stukken van deze scan worden van deze Mac verwijderd. Je schijf "
-                "wordt niet gewijzigd; je kunt hem later opnieuw scannen."));
+      localized("De gevonden video's, voorbeelden en stukken van deze scan worden van deze computer verwijderd. Je "
+                "schijf wordt niet gewijzigd; je kunt hem later opnieuw scannen."));
   box->setWindowModality(Qt::WindowModal);
   QPushButton* remove = box->addButton(localized("Scan verwijderen"), QMessageBox::DestructiveRole);
   remove->setObjectName(QStringLiteral("delete-scan"));

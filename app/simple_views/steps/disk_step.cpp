@@ -338,7 +338,7 @@ void SimpleDiskStep::rebuild() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(symbolLine(QStringLiteral("lock.shield.fill"),
-                                localized("Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is."),
+                                localized("Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is."),
                                 ReelkeepTheme::ok(), protection_));
     texts->addWidget(textLabel(localized("Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf "
                                          "waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’."),
@@ -346,8 +346,8 @@ void SimpleDiskStep::rebuild() {
     line->addLayout(texts, 1);
     release_ = new QPushButton(localized("Klaar met deze schijf"), protection_);
     setControlSize(*release_, ControlSize::small);
-    release_->setToolTip(localized("Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer "
-                                   "normaal aan."));
+    release_->setToolTip(localized("Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf "
+                                   "weer normaal aan."));
     const PhysicalDeviceDescriptor device = *selected;  // as drawn
     connect(release_, &QPushButton::clicked, this, [this, device] { runTask(actions_.releaseProtection(model_, device)); });
     line->addWidget(release_, 0, Qt::AlignTop);

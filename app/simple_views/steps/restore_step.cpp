@@ -344,7 +344,7 @@ SimpleRestoreStep::SimpleRestoreStep(AppModel& model, Reveal reveal, QWidget* pa
   otherDisk_ = largeButton(localized("Andere schijf"), this);
   back_ = largeButton(localized("Terug naar de lijst"), this);
   retry_ = largeButton(localized("Ga verder met onafgemaakte bestanden"), this);
-  reveal_ = largeButton(localized("Toon in Finder"), this);
+  reveal_ = largeButton(localized("Toon in map"), this);
   reveal_->setIcon(reelkeepSymbol(QStringLiteral("folder")));
   setButtonKind(*reveal_, ButtonKind::primary);
   reveal_->setDefault(true);

@@ -32,7 +32,7 @@ class ResultCard;
 // The "Teruggekopieerd" card's line for `copied` of `requested` files.
 QString simpleCopiedLine(int64_t copied, int64_t requested);
 
-// What "Toon in Finder" shows: the first restored file's path met in the results, else the file
+// What "Toon in map" shows: the first restored file's path met in the results, else the file
 // restore's destination; none when neither exists.
 std::optional<std::filesystem::path> simpleRevealLocation(const AppModel& model);
 

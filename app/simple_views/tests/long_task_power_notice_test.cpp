@@ -74,7 +74,7 @@ TEST(LongTaskPowerNotice, AsksWhenShownThenEveryThirtySecondsAndStopsWhenHidden)
   scheduler.advance(std::chrono::seconds(1));
   ASSERT_TRUE(serveUntil([&] { return notice.onBattery(); }));
   EXPECT_FALSE(notice.label().isHidden());
-  EXPECT_EQ(notice.label().text(), app::localized("Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt."));
+  EXPECT_EQ(notice.label().text(), app::localized("Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt."));
 
   source->onBattery = false;
   ASSERT_TRUE(serveUntil([&] { return scheduler.pendingWakes() == 1; }));
@@ -115,11 +115,11 @@ TEST(LongTaskPowerNotice, KeepsTheGuiThreadServedWhileThePowerSourceTakesFiveSec
   EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
-// The warning's key names the Mac; no language says so, Dutch included.
+// The warning speaks of the computer, never of a Mac, in every language, Dutch included.
 TEST(LongTaskPowerNotice, EveryLanguageSpeaksOfTheComputer) {
   const std::filesystem::path bundle =
       std::filesystem::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle";
-  const char* key = "Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.";
+  const char* key = "Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.";
   for (const app::InterfaceLanguage& language : app::interfaceLanguages) {
     const app::Localization texts(bundle, {QString::fromLatin1(language.code)});
     ASSERT_EQ(texts.language(), QString::fromLatin1(language.code));

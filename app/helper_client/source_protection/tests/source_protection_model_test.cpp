@@ -105,12 +105,13 @@ struct HelperFixture {
   app::PrivilegedHelperClient::Options options;
 };
 
-const QString kFailed = app::localized("De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.");
+const QString kFailed = app::localized("De schijf kon niet worden beschermd. Koppel hem niet aan in je bestandsbeheer.");
 const QString kBusy = app::localized(
     "Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters "
     "van deze schijf en kies Vernieuw.");
 const QString kNoVolume = app::localized(
-    "Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.");
+    "Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in je bestandsbeheer; Reelkeep leest hem "
+    "rechtstreeks.");
 
 std::set<QString> ids(std::initializer_list<std::string> identities) {
   std::set<QString> set;

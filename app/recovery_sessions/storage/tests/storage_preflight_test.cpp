@@ -195,7 +195,7 @@ TEST(PreflightStorage, ComparesTheRoomEachVolumeNeedsWithItsFreeRoom) {
   file.validDataLengthBytes = F - GiB;
   f.workflow.model->setSimpleCatalogFiles({file});
   f.workflow.model->setSimpleSelectedFileIds({7});
-  EXPECT_TRUE(described(f.preflight({})).startsWith("Onvoldoende vrije ruimte op de opstartschijf van deze Mac: "));
+  EXPECT_TRUE(described(f.preflight({})).startsWith("Onvoldoende vrije ruimte op de systeemschijf van deze computer: "));
   EXPECT_EQ(described(f.preflight({}, std::set<int64_t>{8})), "ok");
   f.workflow.model->setSimpleSelectedFileIds({});
   EXPECT_EQ(described(f.preflight({})), "ok");

@@ -128,8 +128,8 @@ TEST(StorageRoad, ChecksFoldersAndRoomAgainstTheRealEnginesPreflightOfAUsbCard) 
   // 100 MiB of frames: 100 MiB + 256 MiB in the staging folder, which holds 300 MiB. 400 MiB:
   // 420 MiB for the destination and 1,056 MiB for the workspace on the same card of 1 GiB. (The
   // driver loads no translation: the key's own wording of the staging message shows.)
-  EXPECT_EQ(noted("staging_short").rfind("Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft "
-                                         "daar tijdelijk 373.3 MB nodig en er is ", 0),
+  EXPECT_EQ(noted("staging_short").rfind("Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep "
+                                         "heeft daar tijdelijk 373.3 MB nodig en er is ", 0),
             0u)
       << noted("staging_short");
   EXPECT_EQ(noted("destination_short").rfind("Onvoldoende vrije ruimte op de doelschijf: 1.55 GB nodig, ", 0), 0u)
