@@ -29,8 +29,8 @@ const std::string kDestination = guidedRoadSecondCard;
 // Where the helper hands a file extraction over to the driver's user, one folder each.
 const std::string kHandedOver = "/var/tmp/com.dovrin.file-extractions/" + std::to_string(helper_test::probeUid);
 
-// The second card: the loop device `second` shown as a USB disk beside the first, its partition
-// formatted exFAT and mounted for the driver's user at kDestination; 0 or the step that failed.
+}  // namespace
+
 int prepareSecondCard(Findings& findings, const std::string& second) {
   test_support::UsbDiskLook look;
   look.serial = "RK0002";
@@ -49,6 +49,8 @@ int prepareSecondCard(Findings& findings, const std::string& second) {
     return 99;
   return 0;
 }
+
+namespace {
 
 // The road's folders and files laid on the mounted second card, and its destination folder made;
 // false when one could not be.

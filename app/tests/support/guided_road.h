@@ -62,6 +62,10 @@ struct GuidedRoadDriver {
 };
 // Where the second card is mounted in the walk's namespace.
 inline constexpr char guidedRoadSecondCard[] = "/run/guided-road/second";
+// The second card in a namespace that already shows the first: the loop device `second` ("loop8")
+// shown as a USB disk beside it, its partition formatted exFAT and mounted for the probes' user at
+// guidedRoadSecondCard; 0 or the step that failed (97 presenting, 98 formatting, 99 mounting).
+int prepareSecondCard(helper_test::Findings& findings, const std::string& second);
 GuidedRoadWalk walkGuidedRoad(const test_support::ScratchDir& scratch, const GuidedRoadCard& card, bool restoring,
                               const GuidedRoadDriver& driver);
 
