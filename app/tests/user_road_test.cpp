@@ -10,14 +10,27 @@
 // road fails where the application stops it, naming the widget or state it did not find, and on
 // any pressable control it met without an accessible name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/camera_card.h"
+#include "support/coded_recording.h"
+#include "support/external_tool.h"
+#include "support/extraction_road.h"
+#include "support/guided_road.h"
 #include "support/installed_sdk.h"
+#include "support/loop_device.h"
+#include "support/movie_builder.h"
+#include "support/partitioned_loop.h"
+#include "support/program_session.h"
 #include "support/scratch_dir.h"
 #include "support/user_road.h"
 
@@ -61,6 +74,27 @@ void expectSoundApplication(UserRoad& road) {
   EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
 }
 
+// Said when a road ends, however far it got: the pages it reached and its time, and the checks
+// every road makes of the application (expectSoundApplication).
+class RoadEnd {
+ public:
+  RoadEnd(UserRoad& road, std::string name) : road_(road), name_(std::move(name)), started_(Clock::now()) {}
+  ~RoadEnd() {
+    expectSoundApplication(road_);
+    std::cout << name_ << " road: " << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started_).count()
+              << " s, pages:";
+    for (const std::string& page : road_.pages()) std::cout << " " << page;
+    std::cout << "\n";
+  }
+  RoadEnd(const RoadEnd&) = delete;
+  RoadEnd& operator=(const RoadEnd&) = delete;
+
+ private:
+  UserRoad& road_;
+  std::string name_;
+  Clock::time_point started_;
+};
+
 // The registration program as the box tells an administrator to run it: the words of the box's
 // text from the program's path on, up to "register".
 std::vector<std::string> commandShownIn(const std::vector<AccessibleNode>& nodes) {
@@ -90,8 +124,8 @@ void walkFirstStart() {
   test_support::ScratchDir scratch;
   UserRoad road(scratch.path().string(), "first-start");
   ASSERT_EQ(road.failure, "");
-  const auto started = Clock::now();
   ASSERT_TRUE(road.startDesktop()) << road.failure;
+  const RoadEnd end(road, "first start");
 
   // The first window, with the helper not registered: the install box.
   const DriverReply box = road.wait("*", kInstallHeading, 60s);
@@ -127,14 +161,302 @@ void walkFirstStart() {
   const DriverReply away = road.gone("*", kInstallHeading, 60s);
   road.screenshot("helper-registered");
   EXPECT_TRUE(away.ok()) << away.text;
-  expectSoundApplication(road);
-  std::cout << "first start walked in "
-            << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started).count() << " s\n";
+}
+
+// A recording as a camera writes it, a movie of its own: `frames` coded pictures (scene
+// pictures from `first` on, so that each recording looks its own way) at 24 a second, each
+// second followed by its sound.
+helper_test::Recording cameraRecording(std::u16string name, bool deleted, int64_t frames, int64_t first) {
+  movie_builder::ReferenceClipSpec spec;
+  spec.frames.clear();
+  for (int64_t n = 0; n < frames; ++n)
+    spec.frames.push_back(coded_recording::frame(coded_recording::scenePicture(first + n)));
+  const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
+  helper_test::Recording r{std::move(name), deleted, static_cast<size_t>(frames), coded_recording::width,
+                           std::string(movie.bytes.begin(), movie.bytes.end()), {}};
+  return r;
+}
+
+// The administrator's step before the user's first start: the helper registered as the README
+// says, so that the road starts past the install box.
+void registerBeforeTheStart(UserRoad& road) {
+  const UserRoad::Run registered = road.asAdministrator({road.registrationProgram(), "register"});
+  ASSERT_EQ(registered.status, 0) << registered.output;
+}
+
+// A page reached: its picture kept.
+void reached(UserRoad& road, const std::string& page) { road.screenshot(page); }
+
+// Fails the road with what the application showed instead of `what`.
+#define WALK(step, what)                                                    \
+  do {                                                                      \
+    const DriverReply reply_ = (step);                                      \
+    if (!reply_.ok()) road.screenshot("stopped");                           \
+    ASSERT_TRUE(reply_.ok()) << (what) << ": " << reply_.text;              \
+  } while (0)
+
+// The names Qt's widget file dialog gives its accept button, in the languages it may show.
+const std::vector<std::string> kAcceptNames = {"Openen", "Kiezen", "Opslaan", "Open", "Choose", "Save"};
+
+// A path chosen in the file dialog a press opened: typed into its focused name field, then its
+// accept button pressed.
+void chooseInFileDialog(UserRoad& road, const std::string& path, const std::string& page) {
+  WALK(road.wait("dialog", "~", 30s), "no file dialog opened");
+  reached(road, page + "-dialog");
+  WALK(road.type("*", "@focused", path, 10s), "the file dialog has no focused name field to type into");
+  for (const std::string& name : kAcceptNames)
+    if (road.press("push button", name, 1s).ok()) {
+      WALK(road.gone("dialog", "~", 30s), "the file dialog did not close after its accept button");
+      return;
+    }
+  std::cout << road.ask({"dump"}).text;
+  FAIL() << "the file dialog shows none of the accept buttons " << testing::PrintToString(kAcceptNames);
+}
+
+// A checkable control pressed through its Toggle action, and then `shows` (role `shown`) expected
+// on the page. An assistive tool's toggle that the application does not act on fails the road's
+// check; the road then goes on as a keyboard user would (focus and the space bar).
+void pressToggle(UserRoad& road, const std::string& role, const std::string& name, const std::string& shown,
+                 const std::string& shows) {
+  WALK(road.press(role, name, 10s), "no " + role + " \"" + name + "\"");
+  if (road.wait(shown, shows, 10s).ok()) return;
+  ADD_FAILURE() << "the " << role << " \"" << name << "\" toggled through the accessibility tree does nothing: \""
+                << shows << "\" did not show";
+  WALK(road.press(role, name, 10s), "no " + role + " \"" + name + "\"");  // toggled back
+  WALK(road.click(role, name, 10s), "no " + role + " \"" + name + "\" to focus");
+  WALK(road.wait(shown, shows, 10s), "\"" + shows + "\" did not show after \"" + name + "\" was pressed");
+}
+
+// An item of a menu of the menu bar chosen: the menu opened, the item pressed, the menu closed
+// again (an item pressed through the accessibility tree leaves its menu open).
+void chooseFromMenu(UserRoad& road, const std::string& menu, const std::string& item) {
+  WALK(road.press("menu item", menu, 10s), "the menu bar has no \"" + menu + "\"");
+  WALK(road.press("menu item", item, 10s), "the menu \"" + menu + "\" has no \"" + item + "\"");
+  WALK(road.press("menu item", menu, 10s), "the menu \"" + menu + "\" could not be closed");
+  WALK(road.gone("popup menu", "~", 10s), "the menu \"" + menu + "\" stayed open");
+}
+
+// What ffprobe reads of a file's first video stream: "nb_frames=N" and "r_frame_rate=A/B".
+std::map<std::string, std::string> probedVideo(const std::string& file) {
+  std::map<std::string, std::string> fields;
+  const auto probed = run_tool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                "stream=nb_frames,r_frame_rate", "-of", "default=noprint_wrappers=1", file});
+  std::istringstream lines(probed.value_or(""));
+  for (std::string line; std::getline(lines, line);)
+    if (const size_t equals = line.find('='); equals != std::string::npos)
+      fields[line.substr(0, equals)] = line.substr(equals + 1);
+  return fields;
+}
+
+struct GuidedCard {
+  std::string image;
+  std::vector<helper_test::Recording> recordings;
+};
+
+GuidedCard makeGuidedCard(const test_support::ScratchDir& scratch) {
+  GuidedCard card;
+  card.recordings = {cameraRecording(u"A001_C001.braw", false, 48, 0),
+                     cameraRecording(u"A001_C002.braw", true, 2112, 1000),
+                     cameraRecording(u"A001_C003.braw", true, 120, 5000)};
+  uint64_t bytes = 0;
+  for (const auto& r : card.recordings) bytes += r.bytes.size();
+  card.image = helper_test::writeCard(scratch, card.recordings, (bytes + (uint64_t{16} << 20)) / 512 * 512);
+  return card;
+}
+
+// The destination as a user checks it: one movie per recording of the card, each playing with
+// its recording's frame count at 24 pictures a second, its first, middle and last frames decoded
+// by the bundle's validator on the installed SDK, and the recording still named on the card
+// equal to its bytes there.
+void expectEveryRecordingBack(UserRoad& road, const std::string& destination, const GuidedCard& card) {
+  std::vector<std::filesystem::path> movies;
+  std::error_code failed;
+  for (std::filesystem::recursive_directory_iterator it(destination, failed), end; !failed && it != end;
+       it.increment(failed)) {
+    // The user's own home on the card is not what came back.
+    if (it->path() == std::filesystem::path(road.home())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::string extension = it->path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (it->is_regular_file() && (extension == ".braw" || extension == ".mov")) movies.push_back(it->path());
+  }
+  std::string listed;
+  for (const auto& movie : movies) listed += "  " + movie.string() + "\n";
+  EXPECT_EQ(movies.size(), card.recordings.size()) << "the destination holds these movies:\n" << listed;
+  std::map<size_t, std::vector<std::string>> byFrames;
+  for (const auto& movie : movies) {
+    const auto probed = probedVideo(movie.string());
+    const auto frames = probed.find("nb_frames");
+    const size_t count = frames == probed.end() ? 0 : std::strtoull(frames->second.c_str(), nullptr, 10);
+    byFrames[count].push_back(movie.string());
+    EXPECT_EQ(probed.count("r_frame_rate") ? probed.at("r_frame_rate") : "", "24/1") << movie;
+    if (count == 0) {
+      ADD_FAILURE() << movie << " does not play in ffprobe: " << testing::PrintToString(probed);
+      continue;
+    }
+    for (const size_t frame : {size_t{0}, count / 2, count - 1}) {
+      const std::string picture = road.scratch() + "/verified.ppm";
+      std::filesystem::remove(picture, failed);
+      const UserRoad::Run decoded =
+          road.asAdministrator({road.contents() + "/Resources/dovrin-frameverify-5.1", "--clip", movie.string(),
+                                "--reference-frame", std::to_string(frame), "--output-ppm", picture});
+      EXPECT_EQ(decoded.status, 0) << movie << " frame " << frame << ": " << decoded.output;
+      EXPECT_TRUE(std::filesystem::is_regular_file(picture)) << movie << " frame " << frame;
+    }
+  }
+  for (const helper_test::Recording& recording : card.recordings)
+    EXPECT_EQ(byFrames[recording.frameCount].size(), 1u)
+        << "movies of " << recording.frameCount << " frames (" << std::string(recording.name.begin(), recording.name.end())
+        << "): " << testing::PrintToString(byFrames[recording.frameCount]) << "\n" << listed;
+  // The recording the card still names comes back as it was.
+  const helper_test::Recording& named = card.recordings.front();
+  const std::string name(named.name.begin(), named.name.end());
+  bool found = false;
+  for (const auto& movie : movies)
+    if (movie.filename() == name) {
+      found = true;
+      EXPECT_TRUE(test_support::read_file(movie.string()) == named.bytes) << movie << " differs from the card's " << name;
+    }
+  EXPECT_TRUE(found) << name << " is not in the destination:\n" << listed;
+}
+
+void walkGuided() {
+  test_support::ScratchDir scratch;
+  const GuidedCard card = makeGuidedCard(scratch);
+  std::string why;
+  auto source = test_support::LoopDevice::attach(card.image, why);
+  ASSERT_TRUE(source) << why;
+  auto second = helper_test::PartitionedLoop::make(why, true, 512);
+  ASSERT_TRUE(second) << why;
+  UserRoad road(scratch.path().string(), "guided");
+  ASSERT_EQ(road.failure, "");
+  test_support::UsbDiskLook look;
+  look.model = "Camera Card";
+  look.properties = {{"ID_FS_TYPE", "exfat"}, {"ID_FS_UUID", "1234-ABCD"}};
+  look.loopAttributes = false;
+  const std::string sourceDisk = source->path().substr(source->path().rfind('/') + 1);
+  const auto presented = helper_test::presentUsbCardAs(sourceDisk, look, road.engine());
+  ASSERT_TRUE(presented) << "the source card could not be shown as a USB disk";
+  helper_test::Findings findings(scratch.file("findings"));
+  ASSERT_EQ(prepareSecondCard(findings, second->disk()), 0);
+  road.unmountAtEnd(guidedRoadSecondCard);
+  // The user's home on the second card: the one disk of the walk's namespace besides the source.
+  ASSERT_TRUE(road.useHome(std::string(guidedRoadSecondCard) + "/home"));
+  registerBeforeTheStart(road);
+  ASSERT_TRUE(road.startDesktop()) << road.failure;
+  const RoadEnd end(road, "guided");
+
+  WALK(road.wait("label", "Kies je bron", 60s), "the source page did not show");
+  reached(road, "source");
+  WALK(road.press("push button", "~Camera Card", 60s), "the source card is not offered");
+  reached(road, "source-chosen");
+  WALK(road.press("push button", "Doorzoek deze schijf", 30s), "the search cannot be started");
+  WALK(road.wait("label", "Wat terug kan", 300s), "the search did not reach the page of what can come back");
+  WALK(road.wait("*", "Selecteer bestand A001_C002.braw", 300s), "the search did not list the deleted recording");
+  reached(road, "searched");
+
+  // The recordings made ready to be chosen.
+  WALK(road.press("push button", "Ga door", 60s), "the recordings cannot be prepared");
+  const DriverReply prepared = road.wait("*", "~Blackmagic RAW-opnamen: klaar", 300s);
+  reached(road, "prepared");
+  EXPECT_TRUE(prepared.ok()) << "the recordings were not made ready after \"Ga door\": " << prepared.text;
+
+  // One recording's gallery, from its row.
+  const DriverReply row = road.press("table cell", "A001_C002.braw", 30s);
+  EXPECT_TRUE(row.ok()) << row.text;
+  const DriverReply gallery = road.wait("push button", "Volgend beeld", 60s);
+  EXPECT_TRUE(gallery.ok()) << "the gallery of A001_C002.braw did not open from its row: " << gallery.text;
+  if (gallery.ok()) {
+    reached(road, "gallery");
+    WALK(road.press("push button", "Sluiten", 10s), "the gallery cannot be closed");
+  }
+
+  // Everything chosen: the rebuilt recordings and the files copied back as they were.
+  const DriverReply rebuilt = road.press("push button", "Alles@Beeld voor beeld herbouwd", 30s);
+  EXPECT_TRUE(rebuilt.ok()) << "the rebuilt recordings cannot all be chosen: " << rebuilt.text;
+  WALK(road.press("push button", "Alles@Teruggekopieerd zoals ze waren", 30s), "the files cannot all be chosen");
+  reached(road, "chosen");
+
+  // The destination: the second card, chosen in the file dialog.
+  WALK(road.press("push button", "Kies…", 30s), "the restore bar offers no choice of destination");
+  chooseInFileDialog(road, guidedRoadSecondCard, "destination");
+  WALK(road.wait("*", "~second", 30s), "the chosen destination is not shown");
+  reached(road, "destination-chosen");
+  WALK(road.press("push button", "Terughalen…", 30s), "the restore cannot be started");
+  const DriverReply results = road.wait("push button", "Terug naar de lijst", 1800s);
+  reached(road, "results");
+  ASSERT_TRUE(results.ok()) << "the results page did not show: " << results.text;
+  std::cout << shownTexts(road.dump());
+
+  expectEveryRecordingBack(road, guidedRoadSecondCard, card);
+}
+
+constexpr int64_t kLongFrames = 100'000;
+
+void walkAdvanced() {
+  test_support::ScratchDir scratch;
+  UserRoad road(scratch.path().string(), "advanced");
+  ASSERT_EQ(road.failure, "");
+  // The user's card image in the user's home: one recording of 100,000 small frames.
+  const helper_test::Recording recording = codedRecording(u"A001_C001.braw", kLongFrames, coded_recording::smallFrame);
+  const std::string made = helper_test::writeCard(scratch, {recording}, (recording.bytes.size() + (uint64_t{3} << 20)) / 512 * 512);
+  const std::string image = road.home() + "/Kaart.img";
+  std::error_code moved;
+  std::filesystem::copy_file(made, image, moved);
+  ASSERT_FALSE(moved) << moved.message();
+  ASSERT_EQ(::chown(image.c_str(), helper_test::probeUid, helper_test::probeUid), 0);
+  registerBeforeTheStart(road);
+  ASSERT_TRUE(road.startDesktop()) << road.failure;
+  const RoadEnd end(road, "advanced");
+
+  WALK(road.wait("label", "Kies je bron", 60s), "the first page did not show");
+  chooseFromMenu(road, "Archief", "Geavanceerde weergave");
+  chooseFromMenu(road, "Archief", "Nieuwe diagnose");
+  WALK(road.wait("*", "Video herstellen", 30s), "the new diagnosis did not show");
+  reached(road, "new-diagnosis");
+  pressToggle(road, "check box", "Schijfimage", "*", "Forensische schijfimage");
+  WALK(road.press("push button", "Kies…@Bron", 10s), "the disk image's row offers no choice");
+  chooseInFileDialog(road, image, "disk-image");
+  WALK(road.wait("text", "~Kaart.img", 30s), "the chosen disk image is not shown as the source");
+  reached(road, "image-chosen");
+  WALK(road.press("push button", "Scan bron", 30s), "the scan of the disk image cannot be started");
+  // The job runs: a diagnosis of 100,000 frames.
+  const DriverReply summary = road.wait("label", "Diagnoseoverzicht", 1200s);
+  reached(road, "diagnosis");
+  {
+    const std::string texts = shownTexts(road.dump());
+    EXPECT_EQ(texts.find("kon niet veilig worden geladen"), std::string::npos) << texts;
+    ASSERT_TRUE(summary.ok()) << "the diagnosis summary did not show: " << summary.text;
+  }
+  WALK(road.press("push button", "Herstel geselecteerde video", 60s), "the summary offers no restore of the selected video");
+  WALK(road.wait("label", "Herstelde BRAW is gereed", 1800s), "the selected video was not restored");
+  reached(road, "restored");
+  // Where the page says the restored video is: the value beside "Pad".
+  const std::vector<AccessibleNode> page = road.dump();
+  std::string restored;
+  for (size_t i = 0; i + 1 < page.size(); ++i)
+    if (page[i].name == "Pad") restored = page[i + 1].name.empty() ? page[i + 1].text : page[i + 1].name;
+  ASSERT_FALSE(restored.empty()) << "the page does not say where the restored video is:\n" << shownTexts(page);
+  EXPECT_TRUE(std::filesystem::is_regular_file(restored)) << restored;
+  const auto probed = probedVideo(restored);
+  EXPECT_EQ(probed.count("nb_frames") ? probed.at("nb_frames") : "", std::to_string(kLongFrames)) << restored;
 }
 
 TEST(UserRoad, FirstStart) {
   if (const auto lacks = userRoadMachineLacks()) GTEST_SKIP() << *lacks;
   if (const auto skipped = withInstalledStandInSdk(walkFirstStart)) GTEST_SKIP() << *skipped;
+}
+
+TEST(UserRoad, Advanced) {
+  if (const auto lacks = userRoadMachineLacks()) GTEST_SKIP() << *lacks;
+  if (const auto skipped = withInstalledStandInSdk(walkAdvanced)) GTEST_SKIP() << *skipped;
+}
+
+TEST(UserRoad, Guided) {
+  if (const auto lacks = userRoadMachineLacks()) GTEST_SKIP() << *lacks;
+  if (const auto skipped = withInstalledStandInSdk(walkGuided)) GTEST_SKIP() << *skipped;
 }
 
 }  // namespace user_road_cases

@@ -58,8 +58,8 @@ bool copyProgram(const std::string& from, const std::string& to) {
 
 // A session process run as the user, in the user's home, with exactly `environment`; its
 // standard streams `in`, `out`, `err`, and `third` at descriptor 3 when not -1.
-pid_t spawnAsUser(const std::vector<std::string>& argv, const std::vector<std::string>& environment, int in, int out,
-                  int err, int third = -1) {
+pid_t spawnAsUser(const std::string& home, const std::vector<std::string>& argv,
+                  const std::vector<std::string>& environment, int in, int out, int err, int third = -1) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -79,7 +79,7 @@ pid_t spawnAsUser(const std::vector<std::string>& argv, const std::vector<std::s
   for (int fd = third >= 0 ? 4 : 3; fd < 1024; ++fd) ::close(fd);
   if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
     ::_exit(126);
-  if (::chdir(kHome.c_str()) != 0) ::_exit(126);
+  if (::chdir(home.c_str()) != 0) ::_exit(126);
   ::execve(args[0], args.data(), env.data());
   ::_exit(127);
 }
@@ -176,10 +176,17 @@ UserRoad::UserRoad(std::string scratch, std::string road) : scratch_(std::move(s
   }
   if (!ownedFolder(kTools, 0755, 0) ||
       !copyProgram(DOVRIN_ACCESSIBILITY_DRIVER, kTools + "/app_accessibility_driver") ||
-      !ownedFolder(kHome, 0700, kUser) || !ownedFolder("/run/user", 0755, 0) || !ownedFolder(kRuntime, 0700, kUser)) {
-    failure = "making the user's home and runtime folder";
+      !ownedFolder("/run/user", 0755, 0) || !ownedFolder(kRuntime, 0700, kUser)) {
+    failure = "making the user's runtime folder";
     return;
   }
+  // The home on the machine's disk (a memory file system holds no work the application keeps).
+  if (!ownedFolder(scratch_ + "/home", 0700, kUser) || !ownedFolder(kHome, 0700, kUser) ||
+      !bindOver(scratch_ + "/home", kHome)) {
+    failure = "making the user's home";
+    return;
+  }
+  home_ = kHome;
 }
 
 UserRoad::~UserRoad() {
@@ -197,16 +204,23 @@ UserRoad::~UserRoad() {
     if (it->path().extension() == ".log")
       fs::copy_file(it->path(), folder / (road_ + "-" + it->path().filename().string()),
                     fs::copy_options::overwrite_existing, kept);
-  // The listeners the registration started, and the helpers they started, end with the walk.
-  std::error_code failed;
-  for (fs::directory_iterator it(kUnitState, failed), end; !failed && it != end; it.increment(failed)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".pid") != 0) continue;
-    std::ifstream in(it->path());
-    pid_t pid = 0;
-    if (in >> pid && pid > 0) ::kill(pid, SIGTERM);
+  // The helpers the registration's listeners started, then the listeners, end with the walk, and
+  // are waited for: a helper still holding the card keeps its loop device from being detached.
+  for (const char* kind : {".service.pid", ".socket.pid"}) {
+    std::vector<pid_t> ending;
+    std::error_code failed;
+    for (fs::directory_iterator it(kUnitState, failed), end; !failed && it != end; it.increment(failed)) {
+      const std::string name = it->path().filename().string();
+      const std::string suffix = kind;
+      if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+      std::ifstream in(it->path());
+      pid_t pid = 0;
+      if (in >> pid && pid > 0 && ::kill(pid, SIGTERM) == 0) ending.push_back(pid);
+    }
+    for (const pid_t pid : ending)
+      for (int waited = 0; waited < 1000 && ::kill(pid, 0) == 0; ++waited) std::this_thread::sleep_for(10ms);
   }
-  std::this_thread::sleep_for(200ms);
+  for (const std::string& point : unmounts_) ::umount2(point.c_str(), 0);
 }
 
 std::string UserRoad::contents() const { return kPrefix + "/Reelkeep.app/Contents"; }
@@ -214,7 +228,11 @@ std::string UserRoad::registrationProgram() const {
   return contents() + "/Library/LaunchServices/dovrin-helper-registration";
 }
 std::string UserRoad::engine() const { return contents() + "/Resources/dovrin"; }
-std::string UserRoad::home() { return kHome; }
+bool UserRoad::useHome(const std::string& path) {
+  if (!ownedFolder(path, 0700, kUser)) return false;
+  home_ = path;
+  return true;
+}
 
 UserRoad::Run UserRoad::asAdministrator(const std::vector<std::string>& argv) {
   if (argv.empty()) return {};
@@ -223,18 +241,20 @@ UserRoad::Run UserRoad::asAdministrator(const std::vector<std::string>& argv) {
 }
 
 bool UserRoad::startDesktop() {
+  // A session process that ends must not end the walk with it on the next write to its pipe.
+  ::signal(SIGPIPE, SIG_IGN);
   // X's socket folder, as the system makes it; the server runs as the user.
   if (!fs::exists("/tmp/.X11-unix")) {
     ::mkdir("/tmp/.X11-unix", 01777);
     ::chmod("/tmp/.X11-unix", 01777);
   }
-  std::vector<std::string> base = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + kHome, "USER=nobody",
+  std::vector<std::string> base = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home_, "USER=nobody",
                                    "LOGNAME=nobody", "XDG_RUNTIME_DIR=" + kRuntime, "LANG=nl_NL.UTF-8",
                                    "LANGUAGE=nl"};
   const int xlog = logFile(scratch_ + "/xvfb.log");
   int display[2];
   if (::pipe2(display, O_CLOEXEC) != 0) return failure = "pipe", false;
-  xvfb_ = spawnAsUser({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-ac"},
+  xvfb_ = spawnAsUser(home_, {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-ac"},
                       base, -1, xlog, xlog, display[1]);
   ::close(display[1]);
   const auto number = firstLine(display[0], 30s);
@@ -246,7 +266,7 @@ bool UserRoad::startDesktop() {
   const int dlog = logFile(scratch_ + "/dbus.log");
   int address[2];
   if (::pipe2(address, O_CLOEXEC) != 0) return failure = "pipe", false;
-  dbus_ = spawnAsUser({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"}, base, -1,
+  dbus_ = spawnAsUser(home_, {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3"}, base, -1,
                       dlog, dlog, address[1]);
   ::close(address[1]);
   const auto bus = firstLine(address[0], 30s);
@@ -260,7 +280,7 @@ bool UserRoad::startDesktop() {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return failure = "pipe", false;
   const int rlog = logFile(scratch_ + "/driver.log");
-  driver_ = spawnAsUser({kTools + "/app_accessibility_driver"}, driver, in[0], out[1], rlog);
+  driver_ = spawnAsUser(home_, {kTools + "/app_accessibility_driver"}, driver, in[0], out[1], rlog);
   ::close(in[0]);
   ::close(out[1]);
   toDriver_ = in[1];
@@ -274,7 +294,7 @@ bool UserRoad::startDesktop() {
                                          sanitizerOptions("ASAN_OPTIONS", "detect_leaks=0"),
                                          sanitizerOptions("UBSAN_OPTIONS", "print_stacktrace=1")});
   const int alog = logFile(scratch_ + "/application.log");
-  application_ = spawnAsUser({contents() + "/MacOS/DovrinApp"}, application, -1, alog, alog);
+  application_ = spawnAsUser(home_, {contents() + "/MacOS/DovrinApp"}, application, -1, alog, alog);
 
   return true;
 }
@@ -343,6 +363,9 @@ DriverReply UserRoad::gone(const std::string& role, const std::string& name, std
 DriverReply UserRoad::press(const std::string& role, const std::string& name, std::chrono::seconds limit) {
   return ask({"press", role, name, seconds(limit)});
 }
+DriverReply UserRoad::click(const std::string& role, const std::string& name, std::chrono::seconds limit) {
+  return ask({"click", role, name, seconds(limit)});
+}
 DriverReply UserRoad::type(const std::string& role, const std::string& name, const std::string& text,
                            std::chrono::seconds limit) {
   return ask({"type", role, name, seconds(limit), text});
@@ -383,6 +406,7 @@ fs::path UserRoad::screenshot(const std::string& page) {
   std::error_code made;
   fs::create_directories(folder, made);
   const fs::path file = folder / (road_ + "-" + number + "-" + page + ".png");
+  pages_.push_back(page);
   if (!run_tool({"import", "-display", ":" + std::to_string(display_), "-window", "root", file.string()})) return {};
   return file;
 }

@@ -76,6 +76,7 @@ class UserRoad {
   DriverReply wait(const std::string& role, const std::string& name, std::chrono::seconds limit = std::chrono::seconds(30));
   DriverReply gone(const std::string& role, const std::string& name, std::chrono::seconds limit = std::chrono::seconds(30));
   DriverReply press(const std::string& role, const std::string& name, std::chrono::seconds limit = std::chrono::seconds(30));
+  DriverReply click(const std::string& role, const std::string& name, std::chrono::seconds limit = std::chrono::seconds(30));
   DriverReply type(const std::string& role, const std::string& name, const std::string& text,
                    std::chrono::seconds limit = std::chrono::seconds(30));
   DriverReply key(const std::string& name);
@@ -86,16 +87,28 @@ class UserRoad {
   // A picture of the whole screen as <screenshots>/user_road/<road>-NN-<page>.png; its path, or
   // empty when it could not be taken.
   std::filesystem::path screenshot(const std::string& page);
+  // The pages pictured so far, in order.
+  const std::vector<std::string>& pages() const { return pages_; }
+
+  // Unmounted when the walk ends, before the cards' loop devices go (a FUSE mount of the second
+  // card, say).
+  void unmountAtEnd(std::string path) { unmounts_.push_back(std::move(path)); }
 
   // The folder the walk's files live in, and the user's home.
   const std::string& scratch() const { return scratch_; }
-  static std::string home();
+  const std::string& home() const { return home_; }
+  // Another home for the user, made here (before startDesktop): the application keeps its work
+  // in the home's data folder, which the storage checks accept only on a disk the walk's
+  // namespace shows (a card of the walk, once the cards are presented).
+  bool useHome(const std::string& path);
 
  private:
   void stopDesktop();
   std::string scratch_;
   std::string road_;
+  std::string home_;
   int shots_ = 0;
+  std::vector<std::string> pages_;
   int display_ = -1;
   std::string bus_;
   pid_t xvfb_ = -1;
@@ -106,6 +119,7 @@ class UserRoad {
   FILE* fromDriver_ = nullptr;
   std::optional<int> applicationStatus_;
   bool mounted_ = false;
+  std::vector<std::string> unmounts_;
 };
 
 }  // namespace app_test

@@ -5,13 +5,14 @@
 // ("ok", or "missing"/"failed" and why), any further lines, and a line holding "." alone.
 //
 // Fields are separated by tabs. ROLE is an AT-SPI role name ("push button", "label", ...) or "*";
-// NAME is an accessible name, matched whole, or, after "~", as a part of the name. Only what is
-// showing is looked at. SECONDS is how long a command waits for its widget to appear.
+// NAME is an accessible name, matched whole, or, after "~", as a part of the name; "NAME@WITHIN"
+// takes only a node whose ancestors' names hold WITHIN. Only what is showing is looked at. SECONDS is how long a command waits for its widget to appear.
 //
 //   wait ROLE NAME SECONDS       until it shows
 //   gone ROLE NAME SECONDS       until it no longer shows
 //   press ROLE NAME SECONDS      its first action that is not "SetFocus" (Press, Toggle,
 //                                ShowMenu ...), once it shows and is enabled
+//   click ROLE NAME SECONDS      as a keyboard user presses it: focused, then the space bar
 //   type ROLE NAME SECONDS TEXT  its editable text replaced by TEXT; NAME "@focused" is the
 //                                focused editable text of the active window
 //   key KEY                      one key pressed and released: Return, Escape or Tab
@@ -267,14 +268,20 @@ void command(const std::vector<std::string>& f) {
   }
   if (f.size() < 4) return reply("failed", "usage: " + verb + " ROLE NAME SECONDS ...");
   const std::string& role = f[1];
-  const std::string& name = f[2];
+  // "NAME@WITHIN": only where the names of its ancestors hold WITHIN.
+  const size_t at = f[2].rfind('@');
+  const std::string name = at == std::string::npos || at == 0 ? f[2] : f[2].substr(0, at);
+  const std::string within = at == std::string::npos || at == 0 ? std::string() : f[2].substr(at + 1);
+  const auto matches = [&](const Node& node, const std::string& r, const std::string& n) {
+    return ::matches(node, r, n) && node.path.find(within) != std::string::npos;
+  };
   const double seconds = std::stod(f[3]);
   const auto named = [&](const Walk& w) {
     for (size_t i = 0; i < w.nodes.size(); ++i)
       if (w.nodes[i].depth > 0 && matches(w.nodes[i], role, name)) return static_cast<int>(i);
     return -1;
   };
-  const std::string what = role + " '" + name + "'";
+  const std::string what = role + " '" + f[2] + "'";
   if (verb == "wait") {
     if (walkUntil(seconds, named, walk, index)) return reply("ok", walk->nodes[index].path);
     return reply("missing", "no " + what + " showed within " + f[3] + " s; what shows:\n" + dumpOf(*walk));
@@ -302,6 +309,33 @@ void command(const std::vector<std::string>& f) {
     forget(error);
     if (action != nullptr) g_object_unref(action);
     return done ? reply("ok", node.path) : reply("failed", "pressing " + what + " failed: " + why);
+  }
+  if (verb == "click") {
+    // As a keyboard user presses it: focused through its SetFocus action, then the space bar.
+    const auto focusable = [&](const Walk& w) {
+      for (size_t i = 0; i < w.nodes.size(); ++i)
+        for (const std::string& action : w.nodes[i].actions)
+          if (w.nodes[i].depth > 0 && matches(w.nodes[i], role, name) && w.nodes[i].enabled && action == "SetFocus")
+            return static_cast<int>(i);
+      return -1;
+    };
+    if (!walkUntil(seconds, focusable, walk, index))
+      return reply("missing", "no enabled, focusable " + what + " showed within " + f[3] + " s; what shows:\n" +
+                                  dumpOf(*walk));
+    const Node& node = walk->nodes[index];
+    int focus = -1;
+    for (size_t k = 0; k < node.actions.size(); ++k)
+      if (node.actions[k] == "SetFocus") focus = static_cast<int>(k);
+    AtspiAction* action = atspi_accessible_get_action_iface(node.object);
+    GError* error = nullptr;
+    bool done = action != nullptr && atspi_action_do_action(action, focus, &error);
+    forget(error);
+    if (action != nullptr) g_object_unref(action);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    done = done && atspi_generate_keyboard_event(0x20, nullptr, ATSPI_KEY_SYM, &error);
+    const std::string why = error != nullptr ? error->message : "";
+    forget(error);
+    return done ? reply("ok", node.path) : reply("failed", "clicking " + what + " failed: " + why);
   }
   if (verb == "type" && f.size() == 5) {
     const auto field = [&](const Walk& w) {
