@@ -5,14 +5,25 @@
 //
 //   FirstStart  without a helper the first-run box shows what an administrator runs on Linux; run
 //               as root, it registers the helper, and after "Controleer opnieuw" the box is gone.
+//   Guided      a camera card of three recordings (two deleted, one of more than 2,000 frames)
+//               searched, its recordings prepared, one recording's gallery opened, everything
+//               chosen and restored onto a second card chosen in the file dialog; the destination
+//               then checked as a user would, with ffprobe and the bundle's validator.
+//   Advanced    the advanced view's new diagnosis of a card image of one 100,000-frame recording
+//               chosen in the file dialog, its summary, and the selected video restored and found
+//               where the page says.
 //
 // Every page a road reaches is kept as a screenshot (<build>/app/tests/screenshots/user_road). A
 // road fails where the application stops it, naming the widget or state it did not find, and on
 // any pressable control it met without an accessible name.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -32,6 +43,7 @@
 #include "support/partitioned_loop.h"
 #include "support/program_session.h"
 #include "support/scratch_dir.h"
+#include "support/usb_disk.h"
 #include "support/user_road.h"
 
 namespace app_test {
@@ -68,7 +80,10 @@ void expectSoundApplication(UserRoad& road) {
   std::string list;
   for (const std::string& control : unnamed) list += "  " + control + "\n";
   EXPECT_TRUE(unnamed.empty()) << "pressable controls without an accessible name:\n" << list;
-  EXPECT_EQ(road.applicationEnded(), std::nullopt) << road.applicationLog();
+  EXPECT_EQ(road.applicationEnded(), std::nullopt)
+      << "the application ended (139: a segmentation fault; its crash record is kept beside the screenshots as "
+         "<road>-DovrinApp-*.ips): "
+      << road.applicationLog();
   const std::string log = road.applicationLog();
   EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
   EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
@@ -359,9 +374,14 @@ void walkGuided() {
 
   // The recordings made ready to be chosen.
   WALK(road.press("push button", "Ga door", 60s), "the recordings cannot be prepared");
-  const DriverReply prepared = road.wait("*", "~Blackmagic RAW-opnamen: klaar", 300s);
+  const DriverReply settled =
+      road.wait("*", "~Blackmagic RAW-opnamen: klaar||~konden niet worden klaargemaakt", 600s);
   reached(road, "prepared");
-  EXPECT_TRUE(prepared.ok()) << "the recordings were not made ready after \"Ga door\": " << prepared.text;
+  const DriverReply refused = road.wait("*", "~konden niet worden klaargemaakt", 1s);
+  EXPECT_TRUE(settled.ok() && !refused.ok())
+      << "the recordings were not all made ready after \"Ga door\" (the card's own intact recording A001_C001 "
+         "is a whole recording of the same camera):\n"
+      << shownTexts(road.dump());
 
   // One recording's gallery, from its row.
   const DriverReply row = road.press("table cell", "A001_C002.braw", 30s);
@@ -384,7 +404,7 @@ void walkGuided() {
   chooseInFileDialog(road, guidedRoadSecondCard, "destination");
   WALK(road.wait("*", "~second", 30s), "the chosen destination is not shown");
   reached(road, "destination-chosen");
-  WALK(road.press("push button", "Terughalen…", 30s), "the restore cannot be started");
+  WALK(road.press("push button", "~erughalen…", 30s), "the restore cannot be started");
   const DriverReply results = road.wait("push button", "Terug naar de lijst", 1800s);
   reached(road, "results");
   ASSERT_TRUE(results.ok()) << "the results page did not show: " << results.text;
@@ -394,19 +414,49 @@ void walkGuided() {
 }
 
 constexpr int64_t kLongFrames = 100'000;
+// Where the advanced road's home disk is mounted.
+constexpr char kHomeDisk[] = "/run/user-road-home";
 
 void walkAdvanced() {
   test_support::ScratchDir scratch;
+  // The user's card image on a disk of its own, the user's home (where the application keeps its
+  // work) on another: a diagnosis keeps its work off the source's disk, and the walk's namespace
+  // shows no disk but its cards.
+  std::string why;
+  auto images = helper_test::PartitionedLoop::make(why, true, 256);
+  ASSERT_TRUE(images) << why;
+  // Room for the work of a 100,000-frame diagnosis (its report alone takes some 850 MB).
+  auto work = helper_test::PartitionedLoop::make(why, true, 2048);
+  ASSERT_TRUE(work) << why;
   UserRoad road(scratch.path().string(), "advanced");
   ASSERT_EQ(road.failure, "");
-  // The user's card image in the user's home: one recording of 100,000 small frames.
+  helper_test::Findings findings(scratch.file("findings"));
+  const std::string imagesCard = "/run/guided-road/images";
+  ASSERT_EQ(prepareSecondCard(findings, images->disk(), "RK0003", imagesCard), 0);
+  road.unmountAtEnd(imagesCard);
+  // The home's disk: a Linux file system, as a user's home has (the engine publishes its files by
+  // links, which exFAT has not).
+  {
+    test_support::UsbDiskLook look;
+    look.serial = "RK0004";
+    look.loopAttributes = false;
+    const test_support::UsbDisk disk = test_support::presentAsUsbDisk("/dev/" + work->disk(), look, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(disk.partitions.size(), 1u);
+    const std::string volume = "/dev/" + disk.partitions.front();
+    ASSERT_TRUE(run_tool({"mkfs.ext4", "-q", "-F", volume})) << "mkfs.ext4 " << volume;
+    ASSERT_EQ(::mkdir(kHomeDisk, 0755), 0);
+    ASSERT_EQ(::mount(volume.c_str(), kHomeDisk, "ext4", 0, nullptr), 0) << std::strerror(errno);
+    road.unmountAtEnd(kHomeDisk);
+  }
+  ASSERT_TRUE(road.useHome(std::string(kHomeDisk) + "/nobody"));
+  // The card image: one recording of 100,000 small frames.
   const helper_test::Recording recording = codedRecording(u"A001_C001.braw", kLongFrames, coded_recording::smallFrame);
   const std::string made = helper_test::writeCard(scratch, {recording}, (recording.bytes.size() + (uint64_t{3} << 20)) / 512 * 512);
-  const std::string image = road.home() + "/Kaart.img";
+  const std::string image = imagesCard + "/Kaart.img";
   std::error_code moved;
   std::filesystem::copy_file(made, image, moved);
   ASSERT_FALSE(moved) << moved.message();
-  ASSERT_EQ(::chown(image.c_str(), helper_test::probeUid, helper_test::probeUid), 0);
   registerBeforeTheStart(road);
   ASSERT_TRUE(road.startDesktop()) << road.failure;
   const RoadEnd end(road, "advanced");

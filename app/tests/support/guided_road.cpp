@@ -31,9 +31,9 @@ const std::string kHandedOver = "/var/tmp/com.dovrin.file-extractions/" + std::t
 
 }  // namespace
 
-int prepareSecondCard(Findings& findings, const std::string& second) {
+int prepareSecondCard(Findings& findings, const std::string& second, const std::string& serial, const std::string& at) {
   test_support::UsbDiskLook look;
-  look.serial = "RK0002";
+  look.serial = serial;
   // A card in a USB reader: its volume stands on this card alone.
   look.loopAttributes = false;
   std::string why;
@@ -43,10 +43,9 @@ int prepareSecondCard(Findings& findings, const std::string& second) {
   findings.note("second_volume", disk.partitions.front());
   if (!run_tool({"mkfs.exfat", "-L", "SECOND", volume})) return 98;
   ::mkdir(kRoad.c_str(), 0755);
-  ::mkdir(kDestination.c_str(), 0755);
+  ::mkdir(at.c_str(), 0755);
   const std::string owner = std::to_string(helper_test::probeUid);
-  if (!run_tool({"mount.exfat-fuse", "-o", "allow_other,uid=" + owner + ",gid=" + owner, volume, kDestination}))
-    return 99;
+  if (!run_tool({"mount.exfat-fuse", "-o", "allow_other,uid=" + owner + ",gid=" + owner, volume, at})) return 99;
   return 0;
 }
 

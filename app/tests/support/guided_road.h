@@ -63,9 +63,10 @@ struct GuidedRoadDriver {
 // Where the second card is mounted in the walk's namespace.
 inline constexpr char guidedRoadSecondCard[] = "/run/guided-road/second";
 // The second card in a namespace that already shows the first: the loop device `second` ("loop8")
-// shown as a USB disk beside it, its partition formatted exFAT and mounted for the probes' user at
-// guidedRoadSecondCard; 0 or the step that failed (97 presenting, 98 formatting, 99 mounting).
-int prepareSecondCard(helper_test::Findings& findings, const std::string& second);
+// shown as a USB disk beside it (with `serial`), its partition formatted exFAT and mounted for the
+// probes' user at `at`; 0 or the step that failed (97 presenting, 98 formatting, 99 mounting).
+int prepareSecondCard(helper_test::Findings& findings, const std::string& second, const std::string& serial = "RK0002",
+                      const std::string& at = guidedRoadSecondCard);
 GuidedRoadWalk walkGuidedRoad(const test_support::ScratchDir& scratch, const GuidedRoadCard& card, bool restoring,
                               const GuidedRoadDriver& driver);
 

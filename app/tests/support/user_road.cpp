@@ -133,6 +133,13 @@ std::optional<std::string> userRoadMachineLacks() {
 }
 
 UserRoad::UserRoad(std::string scratch, std::string road) : scratch_(std::move(scratch)), road_(std::move(road)) {
+  // The pictures and logs of this road's last walk give way to this walk's.
+  std::error_code listed;
+  std::vector<fs::path> last;
+  for (fs::directory_iterator it(screenshotFolder() / "user_road", listed), end; !listed && it != end;
+       it.increment(listed))
+    if (it->path().filename().string().rfind(road_ + "-", 0) == 0) last.push_back(it->path());
+  for (const fs::path& file : last) fs::remove(file, listed);
   // The walk's own /run, state and log folders, and empty system folders for the units and rules
   // the registration writes: the machine's own are never changed.
   struct Mount {
@@ -198,6 +205,13 @@ UserRoad::~UserRoad() {
   for (const char* log : {"application.log", "driver.log", "dbus.log", "xvfb.log"})
     if (fs::exists(scratch_ + "/" + log))
       fs::copy_file(scratch_ + "/" + log, folder / (road_ + "-" + log), fs::copy_options::overwrite_existing, kept);
+  // The application's own records of a crash (it records a fatal signal itself, before any
+  // sanitizer would), from the home's data folder, which a card of the walk may hold.
+  std::error_code reports;
+  for (fs::directory_iterator it(fs::path(home_) / ".local/share/Dovrin/DiagnosticReports", reports), end;
+       !home_.empty() && !reports && it != end; it.increment(reports))
+    fs::copy_file(it->path(), folder / (road_ + "-" + it->path().filename().string()),
+                  fs::copy_options::overwrite_existing, kept);
   if (!mounted_) return;
   std::error_code unitLogs;
   for (fs::directory_iterator it(kUnitState, unitLogs), end; !unitLogs && it != end; it.increment(unitLogs))

@@ -6,7 +6,8 @@
 //
 // Fields are separated by tabs. ROLE is an AT-SPI role name ("push button", "label", ...) or "*";
 // NAME is an accessible name, matched whole, or, after "~", as a part of the name; "NAME@WITHIN"
-// takes only a node whose ancestors' names hold WITHIN. Only what is showing is looked at. SECONDS is how long a command waits for its widget to appear.
+// takes only a node whose ancestors' names hold WITHIN, "A||B" either name. Only what is
+// showing is looked at. SECONDS is how long a command waits for its widget to appear.
 //
 //   wait ROLE NAME SECONDS       until it shows
 //   gone ROLE NAME SECONDS       until it no longer shows
@@ -180,6 +181,9 @@ bool pressable(const Node& node) {
 
 bool matches(const Node& node, const std::string& role, const std::string& name) {
   if (role != "*" && node.role != role) return false;
+  // "A||B": either.
+  if (const size_t either = name.find("||"); either != std::string::npos)
+    return matches(node, role, name.substr(0, either)) || matches(node, role, name.substr(either + 2));
   if (!name.empty() && name[0] == '~') return node.name.find(name.substr(1)) != std::string::npos;
   return node.name == name;
 }
