@@ -473,12 +473,13 @@ void walkAdvanced() {
   reached(road, "image-chosen");
   WALK(road.press("push button", "Scan bron", 30s), "the scan of the disk image cannot be started");
   // The job runs: a diagnosis of 100,000 frames.
-  const DriverReply summary = road.wait("label", "Diagnoseoverzicht", 1200s);
+  const DriverReply settled = road.wait("*", "Diagnoseoverzicht||~kon niet veilig worden geladen", 1200s);
   reached(road, "diagnosis");
   {
     const std::string texts = shownTexts(road.dump());
-    EXPECT_EQ(texts.find("kon niet veilig worden geladen"), std::string::npos) << texts;
-    ASSERT_TRUE(summary.ok()) << "the diagnosis summary did not show: " << summary.text;
+    ASSERT_EQ(texts.find("kon niet veilig worden geladen"), std::string::npos)
+        << "the diagnosis of " << kLongFrames << " frames did not load:\n" << texts;
+    ASSERT_TRUE(settled.ok()) << "the diagnosis summary did not show: " << settled.text;
   }
   WALK(road.press("push button", "Herstel geselecteerde video", 60s), "the summary offers no restore of the selected video");
   WALK(road.wait("label", "Herstelde BRAW is gereed", 1800s), "the selected video was not restored");

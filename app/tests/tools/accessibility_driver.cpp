@@ -220,12 +220,15 @@ std::string dumpOf(const Walk& walk) {
 template <typename Pick>
 bool walkUntil(double seconds, Pick pick, std::unique_ptr<Walk>& walk, int& index) {
   const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
+  auto lastSeen = Clock::now();
   for (;;) {
     walk = std::make_unique<Walk>();
     noteUnnamed(*walk);
     index = pick(*walk);
     if (index >= 0) return true;
-    if (Clock::now() >= end) return false;
+    // An application gone from the bus for 20 s will not show anything more.
+    if (!walk->nodes.empty()) lastSeen = Clock::now();
+    if (Clock::now() >= end || Clock::now() - lastSeen > std::chrono::seconds(20)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
 }
