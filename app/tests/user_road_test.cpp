@@ -354,9 +354,11 @@ void walkGuided() {
   const std::string sourceDisk = source->path().substr(source->path().rfind('/') + 1);
   const auto presented = helper_test::presentUsbCardAs(sourceDisk, look, road.engine());
   ASSERT_TRUE(presented) << "the source card could not be shown as a USB disk";
+  road.releaseAtEnd("/dev/" + presented->name);
   helper_test::Findings findings(scratch.file("findings"));
   ASSERT_EQ(prepareSecondCard(findings, second->disk()), 0);
   road.unmountAtEnd(guidedRoadSecondCard);
+  road.releaseAtEnd("/dev/" + helper_test::Findings::first(scratch.file("findings"), "second_volume"));
   // The user's home on the second card: the one disk of the walk's namespace besides the source.
   ASSERT_TRUE(road.useHome(std::string(guidedRoadSecondCard) + "/home"));
   registerBeforeTheStart(road);
@@ -434,6 +436,7 @@ void walkAdvanced() {
   const std::string imagesCard = "/run/guided-road/images";
   ASSERT_EQ(prepareSecondCard(findings, images->disk(), "RK0003", imagesCard), 0);
   road.unmountAtEnd(imagesCard);
+  road.releaseAtEnd("/dev/" + helper_test::Findings::first(scratch.file("findings"), "second_volume"));
   // The home's disk: a Linux file system, as a user's home has (the engine publishes its files by
   // links, which exFAT has not).
   {
@@ -448,6 +451,7 @@ void walkAdvanced() {
     ASSERT_EQ(::mkdir(kHomeDisk, 0755), 0);
     ASSERT_EQ(::mount(volume.c_str(), kHomeDisk, "ext4", 0, nullptr), 0) << std::strerror(errno);
     road.unmountAtEnd(kHomeDisk);
+    road.releaseAtEnd(volume);
   }
   ASSERT_TRUE(road.useHome(std::string(kHomeDisk) + "/nobody"));
   // The card image: one recording of 100,000 small frames.

@@ -17,6 +17,7 @@
 
 #include "build_paths.h"
 #include "support/external_tool.h"
+#include "support/guided_road_card.h"
 #include "support/program_process.h"
 #include "support/program_session.h"
 #include "support/scoped_environment.h"
@@ -235,6 +236,7 @@ UserRoad::~UserRoad() {
       for (int waited = 0; waited < 1000 && ::kill(pid, 0) == 0; ++waited) std::this_thread::sleep_for(10ms);
   }
   for (const std::string& point : unmounts_) ::umount2(point.c_str(), 0);
+  for (const std::string& device : devices_) waitUntilNoProcessHolds(device, 60s);
 }
 
 std::string UserRoad::contents() const { return kPrefix + "/Reelkeep.app/Contents"; }

@@ -93,6 +93,9 @@ class UserRoad {
   // Unmounted when the walk ends, before the cards' loop devices go (a FUSE mount of the second
   // card, say).
   void unmountAtEnd(std::string path) { unmounts_.push_back(std::move(path)); }
+  // Waited for when the walk ends, until no process holds it (a helper's engine still reading the
+  // card, a FUSE daemon writing its last state): a loop device held then is not detached.
+  void releaseAtEnd(std::string device) { devices_.push_back(std::move(device)); }
 
   // The folder the walk's files live in, and the user's home.
   const std::string& scratch() const { return scratch_; }
@@ -120,6 +123,7 @@ class UserRoad {
   std::optional<int> applicationStatus_;
   bool mounted_ = false;
   std::vector<std::string> unmounts_;
+  std::vector<std::string> devices_;
 };
 
 }  // namespace app_test

@@ -305,17 +305,25 @@ void command(const std::vector<std::string>& f) {
           return static_cast<int>(i);
       return -1;
     };
-    if (!walkUntil(seconds, enabled, walk, index))
-      return reply("missing", "no enabled "  + what + " showed within " + f[3] + " s; what shows:\n" +
-                                  dumpOf(*walk));
-    const Node& node = walk->nodes[index];
-    AtspiAction* action = atspi_accessible_get_action_iface(node.object);
-    GError* error = nullptr;
-    const bool done = action != nullptr && atspi_action_do_action(action, pressAction(node), &error);
-    const std::string why = error != nullptr ? error->message : "";
-    forget(error);
-    if (action != nullptr) g_object_unref(action);
-    return done ? reply("ok", node.path) : reply("failed", "pressing " + what + " failed: " + why);
+    // A control the application is just replacing refuses the press: it is found again and
+    // pressed again until the time is up.
+    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
+    for (;;) {
+      const double left = std::chrono::duration<double>(end - Clock::now()).count();
+      if (!walkUntil(std::max(left, 0.0), enabled, walk, index))
+        return reply("missing", "no enabled " + what + " showed within " + f[3] + " s; what shows:\n" +
+                                    dumpOf(*walk));
+      const Node& node = walk->nodes[index];
+      AtspiAction* action = atspi_accessible_get_action_iface(node.object);
+      GError* error = nullptr;
+      const bool done = action != nullptr && atspi_action_do_action(action, pressAction(node), &error);
+      const std::string why = error != nullptr ? error->message : "";
+      forget(error);
+      if (action != nullptr) g_object_unref(action);
+      if (done) return reply("ok", node.path);
+      if (Clock::now() >= end) return reply("failed", "pressing " + what + " failed: " + why);
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
   }
   if (verb == "click") {
     // As a keyboard user presses it: focused through its SetFocus action, then the space bar.
