@@ -98,7 +98,11 @@ class CheckboxAccessible : public QAccessibleWidget {
   }
 };
 
-constexpr const char* kAccessibleSet = "reelkeepAccessible";
+QAccessibleInterface* checkboxAccessible(const QString& className, QObject* object) {
+  auto* box = qobject_cast<QCheckBox*>(object);
+  if (box == nullptr || className != QLatin1String(object->metaObject()->className())) return nullptr;
+  return new CheckboxAccessible(box);
+}
 
 }  // namespace
 
@@ -211,18 +215,22 @@ void paintCard(QPainter& painter, const QRectF& rect, bool selected) {
                        (selected ? ReelkeepTheme::accentLine() : ReelkeepTheme::outline()).resolve(), 1);
 }
 
-ReelkeepStyle::ReelkeepStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+ReelkeepStyle::ReelkeepStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+  // The factories installed last are asked first, and the style is made after the application
+  // installed Qt's own: every check box, whenever it is first asked for, gets the checkbox's
+  // interface. An interface registered for a widget after the accessibility layer had already
+  // made one of its own would leave that first one in the cache, pointing at the widget once it
+  // is gone (a screen reader's next question then crashed the application).
+  static const bool installed = [] {
+    QAccessible::installFactory(checkboxAccessible);
+    return true;
+  }();
+  (void)installed;
+}
 
 void ReelkeepStyle::polish(QWidget* widget) {
   QProxyStyle::polish(widget);
   if (qobject_cast<QAbstractButton*>(widget) != nullptr) widget->setAttribute(Qt::WA_Hover, true);
-  // Qt's own factory answers for every check box before an installed one is asked, so the
-  // checkbox's interface is registered for the widget itself, ahead of any query.
-  auto* box = qobject_cast<QCheckBox*>(widget);
-  if (box != nullptr && !box->property(kAccessibleSet).toBool()) {
-    box->setProperty(kAccessibleSet, true);
-    QAccessible::registerAccessibleInterface(new CheckboxAccessible(box));
-  }
 }
 
 void ReelkeepStyle::unpolish(QWidget* widget) { QProxyStyle::unpolish(widget); }

@@ -175,8 +175,11 @@ NewJobView::NewJobView(AppModel& model, bool engineeringBuild, Reveal reveal, Ne
     picker->addButton(segment);
     segments->addWidget(segment);
     kinds_[size_t(kind)] = segment;
-    // The picker writes the model; the page follows the model's announcement.
-    connect(segment, &QPushButton::clicked, this, [this, kind] { model_.setSourceSelection(kind); });
+    // The picker writes the model; the page follows the model's announcement. A segment turned
+    // on counts however it was turned on: a screen reader's toggle emits no click.
+    connect(segment, &QPushButton::toggled, this, [this, kind](bool on) {
+      if (on) model_.setSourceSelection(kind);
+    });
   }
   pickerRow->addLayout(segments);
   pickerRow->addStretch(1);

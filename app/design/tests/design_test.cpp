@@ -227,6 +227,31 @@ TEST(Design, CheckboxLooks) {
   EXPECT_EQ(off.opacity, 0.4);
 }
 
+// A screen reader may ask for a check box before it was ever shown (a window's children are
+// read when the window appears): it gets the checkbox's one interface then as later, and the
+// interface goes with the box. A second interface made at the box's first showing stayed behind
+// in the accessibility cache, and a later question about the page crashed the application.
+TEST(Design, ACheckBoxAskedForBeforeItIsShownHasItsOneInterface) {
+  Injected injected(ColorScheme::light);
+  QWidget content;
+  app::reelkeepWindow(content);
+  auto* layout = new QVBoxLayout(&content);
+  auto* box = new QCheckBox(QStringLiteral("Box"), &content);
+  layout->addWidget(box);
+  QAccessibleInterface* early = QAccessible::queryAccessibleInterface(box);
+  ASSERT_NE(early, nullptr);
+  const QAccessible::Id id = QAccessible::uniqueId(early);
+  EXPECT_EQ(early->text(QAccessible::Value), "0") << "the checkbox's own interface, from the first question";
+  content.show();
+  content.ensurePolished();
+  QCoreApplication::processEvents();
+  QAccessibleInterface* later = QAccessible::queryAccessibleInterface(box);
+  EXPECT_EQ(later, early);
+  EXPECT_EQ(QAccessible::uniqueId(later), id);
+  delete box;
+  EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr) << "the box's interface outlived the box";
+}
+
 TEST(Design, TheWindowSetsDefaultsAndAWidgetsOwnSettingWins) {
   Injected injected(ColorScheme::dark);
   QWidget content;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -158,6 +159,20 @@ TEST(NewJobView, OnlyASwitchToADiskRefreshesTheDisks) {
     EXPECT_EQ(p.model.sourceSelection(), step.kind);
     EXPECT_TRUE(view->kindButton(step.kind).isChecked());
     EXPECT_EQ(p.refreshes, step.refreshes) << app::id(step.kind);
+  }
+}
+
+// A screen reader turns a kind on through its accessible toggle action, which emits no click:
+// the kind still changes.
+TEST(NewJobView, AKindTurnedOnThroughItsAccessibleActionIsChosen) {
+  Page p;
+  std::unique_ptr<app::NewJobView> view(p.view());
+  for (const Kind kind : {Kind::forensicImage, Kind::regularFile, Kind::physicalDevice}) {
+    QAccessibleInterface* segment = QAccessible::queryAccessibleInterface(&view->kindButton(kind));
+    ASSERT_NE(segment, nullptr);
+    ASSERT_NE(segment->actionInterface(), nullptr);
+    segment->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(p.model.sourceSelection(), kind) << app::id(kind);
   }
 }
 
