@@ -44,6 +44,7 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
     return Error("sector size must be a power of two of at least 512 bytes", common::ErrorKind::invalid_input);
   exfat::PartitionDiscovery discovery = TRY(exfat::discover_volume_offsets(source, sector_size));
   auto& warnings = discovery.report.warnings;
+  CatalogSkips skipped;
 
   std::vector<exfat::ParsedVolume> parsed;
   for (const exfat::VolumeProbe& probe : discovery.probes) {
@@ -51,6 +52,7 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
     if (!volume) {
       warnings.push_back("exFAT probe at byte " + std::to_string(probe.byte_offset) +
                          " ignored: " + volume.error().text());
+      skipped.add({0, "exFAT", probe.byte_offset, "volume probe", volume.error().text()});
       continue;
     }
     if (*volume) parsed.push_back(std::move(**volume));
@@ -72,6 +74,7 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
       if (!found) {
         warnings.push_back(std::string(row.name) + " probe at byte " + std::to_string(probe.byte_offset) +
                            " ignored: " + found.error().text());
+        skipped.add({0, std::string(row.name), probe.byte_offset, "volume probe", found.error().text()});
         continue;
       }
       if (*found) {
@@ -92,6 +95,7 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
     report.directories = std::move(walker.directories);
     report.files = std::move(walker.files);
     report.summary.limits_reached = std::move(walker.limits);
+    skipped.add_all(std::move(walker.skipped));
   }
   std::vector<std::string>& limits = report.summary.limits_reached;
   for (const auto& v : parsed) {
@@ -117,6 +121,7 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
       }
     }
     for (const auto& text : other.limits) add_limit_once(limits, text);
+    skipped.add_all(std::move(other.skipped));
   }
   check_recordings_within(source, report.files, limits);
 
@@ -124,7 +129,7 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
   report.source.size_bytes = source.len();
   report.partition_discovery = std::move(discovery.report);
   const std::vector<std::string> met = std::move(limits);
-  finish_catalog(report, met);
+  finish_catalog(report, met, std::move(skipped));
   return report;
 }
 

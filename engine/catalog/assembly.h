@@ -26,6 +26,7 @@ struct ForeignVolumeCatalog {
   std::vector<CatalogedDirectory> directories;
   std::vector<CatalogedFile> files;
   std::vector<std::string> limits;
+  CatalogSkips skipped;  // what it found and did not read, each with its place and why
 };
 
 // Whether the file system lies at `volume_offset`: nothing when it does not, an error when it

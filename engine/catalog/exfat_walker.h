@@ -110,6 +110,7 @@ class Walker {
   std::vector<CatalogedDirectory> directories;
   std::vector<CatalogedFile> files;
   std::vector<std::string> limits;
+  CatalogSkips skipped;  // entry sets, folders and clusters not read, each with its place and why
 
  private:
   struct Volume;

@@ -117,7 +117,37 @@ struct CatalogedFile {
   SignatureStatus signature_status = SignatureStatus::not_checked;
   bool extractable = false;
   std::optional<RecordingCheck> recording_check;  // only files that were checked
+  // Set when the file is listed from a damaged structure (a failed checksum, a replaced name
+  // unit, extents past the end of the source): what was wrong, so that nobody takes it as sound.
+  std::optional<std::string> damage;
   friend bool operator==(const CatalogedFile&, const CatalogedFile&) = default;
+};
+
+// A structure a reader found and did not read, or read only in part: a probe, a boot region
+// replaced by its backup, a folder, an entry set, a node or a record.
+struct CatalogSkip {
+  uint64_t volume_index = 0;  // 0 while no volume was accepted at that place (a probe)
+  std::string filesystem;
+  uint64_t offset_bytes = 0;  // absolute in the source
+  std::string what;
+  std::string why;
+  friend bool operator==(const CatalogSkip&, const CatalogSkip&) = default;
+};
+
+// The skipped structures of a catalog: the first `kMaxCatalogSkipsKept` kept, all counted, so
+// that a card whose every node is damaged does not grow the document without bound.
+inline constexpr size_t kMaxCatalogSkipsKept = 10'000;
+struct CatalogSkips {
+  std::vector<CatalogSkip> kept;
+  uint64_t total = 0;
+  void add(CatalogSkip skip) {
+    ++total;
+    if (kept.size() < kMaxCatalogSkipsKept) kept.push_back(std::move(skip));
+  }
+  void add_all(CatalogSkips&& other) {
+    total += other.total - other.kept.size();
+    for (auto& s : other.kept) add(std::move(s));
+  }
 };
 
 struct FileCatalogSummary {
@@ -136,6 +166,8 @@ struct FileCatalogSummary {
   std::vector<std::string> limits_reached;  // in the order met, each once
   uint64_t recordings_checked = 0;
   uint64_t recordings_with_problems = 0;
+  uint64_t structures_skipped = 0;  // all of them, also those past the kept list's bound
+  uint64_t files_listed_damaged = 0;  // files with a `damage` text
   friend bool operator==(const FileCatalogSummary&, const FileCatalogSummary&) = default;
 };
 
@@ -149,6 +181,7 @@ struct FileCatalogReport {
   std::vector<CatalogedFile> files;
   FileCatalogSummary summary;
   std::vector<std::string> limitations;
+  std::vector<CatalogSkip> skipped;  // at most kMaxCatalogSkipsKept; the summary counts them all
   friend bool operator==(const FileCatalogReport&, const FileCatalogReport&) = default;
 };
 
@@ -250,7 +283,16 @@ constexpr auto json_record(json::tag<CatalogedFile>) {
       json::optional("extent_issue", &R::extent_issue),
       json::optional("allocation_classification", &R::allocation_classification),
       json::required("signature_status", &R::signature_status), json::required("extractable", &R::extractable),
-      json::omittable("recording_check", &R::recording_check));
+      json::omittable("recording_check", &R::recording_check), json::omittable("damage", &R::damage));
+}
+
+template <int N = 0>
+constexpr auto json_record(json::tag<CatalogSkip>) {
+  using R = json::declared<CatalogSkip, N>;
+  return json::record<R>("CatalogSkip", json::required("volume_index", &R::volume_index),
+                         json::required("filesystem", &R::filesystem),
+                         json::required("offset_bytes", &R::offset_bytes), json::required("what", &R::what),
+                         json::required("why", &R::why));
 }
 
 template <int N = 0>
@@ -267,7 +309,9 @@ constexpr auto json_record(json::tag<FileCatalogSummary>) {
       json::required("total_extractable_bytes", &R::total_extractable_bytes),
       json::required("limits_reached", &R::limits_reached),
       json::defaulted("recordings_checked", &R::recordings_checked),
-      json::defaulted("recordings_with_problems", &R::recordings_with_problems));
+      json::defaulted("recordings_with_problems", &R::recordings_with_problems),
+      json::defaulted("structures_skipped", &R::structures_skipped),
+      json::defaulted("files_listed_damaged", &R::files_listed_damaged));
 }
 
 // The whole document. Its file list is read by load_catalog, which sizes the list first.
@@ -279,7 +323,8 @@ constexpr auto json_record(json::tag<FileCatalogReport>) {
                          json::required("partition_discovery", &R::partition_discovery),
                          json::required("volumes", &R::volumes), json::required("directories", &R::directories),
                          json::required("files", &R::files), json::required("summary", &R::summary),
-                         json::required("limitations", &R::limitations));
+                         json::required("limitations", &R::limitations),
+                         json::defaulted("skipped", &R::skipped));
 }
 
 }  // namespace file_catalog
@@ -290,5 +335,6 @@ JSON_RECORD_EXTERN(file_catalog::CatalogedDirectory)
 JSON_RECORD_EXTERN(file_catalog::FileExtent)
 JSON_RECORD_EXTERN(file_catalog::RecordingCheck)
 JSON_RECORD_EXTERN(file_catalog::CatalogedFile)
+JSON_RECORD_EXTERN(file_catalog::CatalogSkip)
 JSON_RECORD_EXTERN(file_catalog::FileCatalogSummary)
 JSON_RECORD_EXTERN(file_catalog::FileCatalogReport)

@@ -14,8 +14,10 @@ bool add_limit_once(std::vector<std::string>& limits, std::string_view text) {
   return true;
 }
 
-FileCatalogSummary summarize_catalog(const FileCatalogReport& report, std::span<const std::string> limits) {
+FileCatalogSummary summarize_catalog(const FileCatalogReport& report, std::span<const std::string> limits,
+                                     const CatalogSkips* skipped) {
   FileCatalogSummary s;
+  s.structures_skipped = skipped ? skipped->total : report.skipped.size();
   s.volume_count = report.volumes.size();
   s.directories_walked = report.directories.size();
   s.files_total = report.files.size();
@@ -34,6 +36,7 @@ FileCatalogSummary summarize_catalog(const FileCatalogReport& report, std::span<
       if (__builtin_add_overflow(s.total_extractable_bytes, f.valid_data_length_bytes, &s.total_extractable_bytes))
         s.total_extractable_bytes = UINT64_MAX;
     }
+    if (f.damage) ++s.files_listed_damaged;
     if (f.recording_check) {
       ++s.recordings_checked;
       if (f.recording_check->state != RecordingState::complete) ++s.recordings_with_problems;
@@ -43,8 +46,12 @@ FileCatalogSummary summarize_catalog(const FileCatalogReport& report, std::span<
   return s;
 }
 
-void finish_catalog(FileCatalogReport& report, std::span<const std::string> limits) {
-  report.summary = summarize_catalog(report, limits);
+void finish_catalog(FileCatalogReport& report, std::span<const std::string> limits, CatalogSkips skipped) {
+  for (auto& s : report.skipped) skipped.add(std::move(s));  // those the report already holds join the rest
+  std::vector<std::string> met(limits.begin(), limits.end());
+  if (skipped.total > skipped.kept.size()) met.emplace_back(kSkipListLimit);
+  report.summary = summarize_catalog(report, met, &skipped);
+  report.skipped = std::move(skipped.kept);
   report.limitations = catalog_limitations();
 }
 

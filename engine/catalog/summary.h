@@ -32,10 +32,16 @@ std::vector<std::string> catalog_limitations();
 bool add_limit_once(std::vector<std::string>& limits, std::string_view text);
 
 // The counts over the report's volumes, directories and files as they stand, with `limits`
-// (repeats dropped, first occurrence kept) as `limits_reached`.
-FileCatalogSummary summarize_catalog(const FileCatalogReport& report, std::span<const std::string> limits);
+// (repeats dropped, first occurrence kept) as `limits_reached`; the skipped structures are
+// counted from `skipped` when given, else from the report's kept list.
+FileCatalogSummary summarize_catalog(const FileCatalogReport& report, std::span<const std::string> limits,
+                                     const CatalogSkips* skipped = nullptr);
 
-// Sets the report's summary and limitations: the last step of assembling a catalog.
-void finish_catalog(FileCatalogReport& report, std::span<const std::string> limits);
+// The limit text of a skipped-structure list that reached its bound.
+inline constexpr std::string_view kSkipListLimit = "skipped-structure list limit reached";
+
+// Sets the report's summary, limitations and skipped structures: the last step of assembling a
+// catalog.
+void finish_catalog(FileCatalogReport& report, std::span<const std::string> limits, CatalogSkips skipped = {});
 
 }  // namespace file_catalog

@@ -271,7 +271,9 @@ const std::string kSampleDocument = R"({
       "file count limit reached"
     ],
     "recordings_checked": 2,
-    "recordings_with_problems": 1
+    "recordings_with_problems": 1,
+    "structures_skipped": 0,
+    "files_listed_damaged": 0
   },
   "limitations": [
     "deleted entries are hypotheses validated by restoring cleared InUse bits before checksum calculation",
@@ -281,7 +283,8 @@ const std::string kSampleDocument = R"({
     "NTFS compressed, encrypted and sparse streams are cataloged but not extractable",
     "the signature check inspects only the first bytes of a file; it does not prove the whole file decodes",
     "the recording check reads the atoms and sample tables of a contiguous QuickTime-family video where it lies; it decodes nothing, and for a deleted entry it does not prove the bytes in between are original"
-  ]
+  ],
+  "skipped": []
 }
 )";
 
@@ -360,6 +363,13 @@ TEST(CatalogDocument, AcceptedVariations) {
   const Case cases[] = {
       {"another purpose", edited(d, "read_only_file_catalog_for_all_file_types", "anything"),
        [](const auto& r) { EXPECT_EQ(r.purpose, "anything"); }},
+      {"a catalog written before skipped structures were listed",
+       edited(edited(d, ",\n  \"skipped\": []", ""),
+              ",\n    \"structures_skipped\": 0,\n    \"files_listed_damaged\": 0", ""),
+       [](const auto& r) {
+         EXPECT_TRUE(r.skipped.empty());
+         EXPECT_EQ(r.summary.structures_skipped, 0u);
+       }},
       {"summary without the recording counts",
        edited(d, ",\n    \"recordings_checked\": 2,\n    \"recordings_with_problems\": 1", ""),
        [](const auto& r) {
@@ -407,8 +417,8 @@ TEST(CatalogDocument, Refusals) {
       {"empty text", "", kNot + "EOF while parsing a value at line 1 column 0"},
       {"white space only", " \n\t ", kNot + "EOF while parsing a value at line 2 column 2"},
       {"byte-order mark", "\xEF\xBB\xBF" + d, kNot + "expected value at line 1 column 1"},
-      {"trailing garbage", d + "x", kNot + "trailing characters at line 192 column 1"},
-      {"a second document", d + "{}", kNot + "trailing characters at line 192 column 1"},
+      {"trailing garbage", d + "x", kNot + "trailing characters at line 195 column 1"},
+      {"a second document", d + "{}", kNot + "trailing characters at line 195 column 1"},
       {"schema 2", edited(d, "\"schema_version\": 1", "\"schema_version\": 2"), "unsupported file catalog schema 2"},
       {"schema as text", edited(d, "\"schema_version\": 1", "\"schema_version\": \"1\""),
        kNot + "invalid type: string \"1\", expected u32 at line 2 column 23"},
@@ -468,11 +478,11 @@ TEST(CatalogDocument, Refusals) {
       {"a check that is text", edited(d, "\"recording_check\": {\n        \"state\": \"complete\"\n      }",
                                       "\"recording_check\": \"complete\""),
        kNot + "invalid type: string \"complete\", expected struct RecordingCheck at line 158 column 35"},
-      {"the document as a list", "[]", kNot + "invalid length 0, expected struct FileCatalogReport with 9 elements at line 1 column 2"},
+      {"the document as a list", "[]", kNot + "invalid length 0, expected struct FileCatalogReport with 10 elements at line 1 column 2"},
       {"the document as text", "\"catalog\"", kNot + "invalid type: string \"catalog\", expected struct FileCatalogReport at line 1 column 9"},
       {"files as an object", edited(d, "\"files\": [", "\"files\": {\"a\": 1}, \"w\": ["),
        kNot + "invalid type: map, expected a sequence at line 56 column 19"},
-      {"nesting past the reader's depth", deep, kNot + "recursion limit exceeded at line 192 column 138"},
+      {"nesting past the reader's depth", deep, kNot + "recursion limit exceeded at line 195 column 138"},
       {"invalid UTF-8 in a name", edited(d, "A001.braw", "A001\xFF.braw"),
        kNot + "invalid unicode code point at line 62 column 25"},
       {"a cut document", d.substr(0, 2000), kNot + "EOF while parsing a string at line 76 column 26"},

@@ -27,6 +27,25 @@ void expect_invariants(const FileCatalogSummary& s) {
   EXPECT_LE(s.recordings_checked, s.files_total);
 }
 
+// A card whose every node is damaged names the first skips and counts them all, and a file
+// listed from a damaged structure is counted as such.
+TEST(CatalogSummary, SkippedStructuresAreKeptToTheirBoundAndAllCounted) {
+  FileCatalogReport report;
+  report.files.push_back(file(EntryState::active, FileCategory::video, true, 10));
+  report.files.back().damage = "entry set checksum mismatch";
+  report.files.push_back(file(EntryState::active, FileCategory::video, true, 10));
+  CatalogSkips skips;
+  CatalogSkips more;
+  for (uint64_t k = 0; k < kMaxCatalogSkipsKept; ++k) skips.add({1, "HFS+", 4096 * k, "node", "checksum"});
+  for (int k = 0; k < 5; ++k) more.add({2, "APFS", 1u << 20, "node", "checksum"});
+  skips.add_all(std::move(more));
+  finish_catalog(report, {}, std::move(skips));
+  EXPECT_EQ(report.skipped.size(), kMaxCatalogSkipsKept);
+  EXPECT_EQ(report.summary.structures_skipped, kMaxCatalogSkipsKept + 5);
+  EXPECT_EQ(report.summary.files_listed_damaged, 1u);
+  EXPECT_EQ(report.summary.limits_reached, std::vector<std::string>{std::string(kSkipListLimit)});
+}
+
 TEST(CatalogSummary, EmptyCatalog) {
   FileCatalogReport report;
   finish_catalog(report, {});
