@@ -1,6 +1,7 @@
 #include "app/design/style.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -102,6 +103,25 @@ QAccessibleInterface* checkboxAccessible(const QString& className, QObject* obje
   auto* box = qobject_cast<QCheckBox*>(object);
   if (box == nullptr || className != QLatin1String(object->metaObject()->className())) return nullptr;
   return new CheckboxAccessible(box);
+}
+
+// A scroll area's accessibility: Qt's own interface for scroll areas answers a child index past
+// its children with whatever lies beyond its list, and its children change whenever a scroll
+// bar comes or goes, so a screen reader asking for the child it counted a moment before (the page
+// had just grown shorter) crashed the application. This one answers from the area's child
+// widgets, as every other widget's does, and gives nothing for an index it does not have.
+class ScrollAreaAccessible : public QAccessibleWidget {
+ public:
+  explicit ScrollAreaAccessible(QWidget* area) : QAccessibleWidget(area, QAccessible::Client) {}
+};
+
+// Qt's factory names its scroll-area interfaces by these class names, asked in the order of the
+// class chain; the factories installed last are asked first at each name, so an item view or a
+// text field (whose own names come first in their chains) keeps Qt's interface.
+QAccessibleInterface* scrollAreaAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String("QScrollArea") && className != QLatin1String("QAbstractScrollArea")) return nullptr;
+  auto* area = qobject_cast<QAbstractScrollArea*>(object);
+  return area == nullptr ? nullptr : new ScrollAreaAccessible(area);
 }
 
 }  // namespace
@@ -217,12 +237,13 @@ void paintCard(QPainter& painter, const QRectF& rect, bool selected) {
 
 ReelkeepStyle::ReelkeepStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
   // The factories installed last are asked first, and the style is made after the application
-  // installed Qt's own: every check box, whenever it is first asked for, gets the checkbox's
-  // interface. An interface registered for a widget after the accessibility layer had already
+  // installed Qt's own: every check box and scroll area, whenever it is first asked for, gets
+  // the interface of ours. An interface registered for a widget after the accessibility layer had already
   // made one of its own would leave that first one in the cache, pointing at the widget once it
   // is gone (a screen reader's next question then crashed the application).
   static const bool installed = [] {
     QAccessible::installFactory(checkboxAccessible);
+    QAccessible::installFactory(scrollAreaAccessible);
     return true;
   }();
   (void)installed;

@@ -9,6 +9,9 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -250,6 +253,42 @@ TEST(Design, ACheckBoxAskedForBeforeItIsShownHasItsOneInterface) {
   EXPECT_EQ(QAccessible::uniqueId(later), id);
   delete box;
   EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr) << "the box's interface outlived the box";
+}
+
+// A screen reader counts a scroll area's children and asks for them one by one; when the page
+// grows shorter between the two, the vertical scroll bar goes and the area has a child fewer. The
+// question for the child it no longer has gets nothing: Qt's own interface read past its list
+// there, and the application crashed whenever a page it had read changed.
+TEST(Design, AScrollAreaAskedForAChildItNoLongerHasGivesNothing) {
+  Injected injected(ColorScheme::light);
+  class Page : public QScrollArea {};  // the application's pages are scroll areas of their own classes
+  for (QAbstractScrollArea* area : std::initializer_list<QAbstractScrollArea*>{new QScrollArea, new Page}) {
+    std::unique_ptr<QAbstractScrollArea> owned(area);
+    app::reelkeepWindow(*area);
+    auto* scroll = static_cast<QScrollArea*>(area);
+    auto* content = new QWidget;
+    content->setFixedSize(100, 1000);
+    scroll->setWidget(content);
+    area->resize(200, 200);
+    area->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(area);
+    ASSERT_NE(iface, nullptr);
+    const int counted = iface->childCount();
+    ASSERT_GE(counted, 1);
+    for (int k = 0; k < counted; ++k) EXPECT_NE(iface->child(k), nullptr) << k;
+    content->setFixedSize(100, 50);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(area->verticalScrollBar()->isVisible());
+    for (int k = 0; k <= counted + 2; ++k) {
+      QAccessibleInterface* child = iface->child(k);
+      if (k >= iface->childCount()) EXPECT_EQ(child, nullptr) << k;
+      if (child != nullptr) EXPECT_TRUE(child->isValid());
+    }
+  }
+  QListView list;  // an item view keeps Qt's own table interface
+  EXPECT_NE(QAccessible::queryAccessibleInterface(&list)->tableInterface(), nullptr);
 }
 
 TEST(Design, TheWindowSetsDefaultsAndAWidgetsOwnSettingWins) {
