@@ -45,6 +45,7 @@ FileSelectionRow::FileSelectionRow(const QString& title, const std::optional<QSt
   title_->setTextFormat(Qt::PlainText);
   title_->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
   heading->addWidget(title_, 0, Qt::AlignVCenter);
+  setAccessibleName(title);
   if (required) {
     required_ = new ThemedLabel(requiredText(), StandardColours::secondary());
     required_->setObjectName(QStringLiteral("file-required"));
@@ -83,6 +84,11 @@ FileSelectionRow::FileSelectionRow(const QString& title, const std::optional<QSt
 }
 
 QString FileSelectionRow::shownText() const { return path_ ? *path_ : nothingChosenText(); }
+
+void FileSelectionRow::setTitle(const QString& title) {
+  title_->setText(title);
+  setAccessibleName(title);
+}
 
 void FileSelectionRow::setPath(const std::optional<QString>& path) {
   path_ = path;

@@ -27,6 +27,8 @@ class FileSelectionRow : public QWidget {
   // What the second line shows.
   QString shownText() const;
 
+  // The row's title; a screen reader names the row by it, so that each row's "Kies…" is told apart.
+  void setTitle(const QString& title);
   QLabel* titleLabel() const { return title_; }
   QLabel* requiredMark() const { return required_; }  // nullptr when not required
   QTextEdit* pathText() const { return pathText_; }

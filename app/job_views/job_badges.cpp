@@ -133,6 +133,10 @@ std::pair<QLabel*, QLabel*> addDetailRow(QGridLayout& grid, const QString& label
   shown->setTextFormat(Qt::PlainText);
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   shown->setFont(monospaced ? ReelkeepFont::mono(13) : ReelkeepFont::ui(13));
+  // A long value (a path, a digest) is cut at the card's edge rather than widening the page past
+  // the window; it stays whole for selecting and copying.
+  shown->setMinimumWidth(1);
+  shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   name->setTextFormat(Qt::PlainText);
   const int row = grid.rowCount() == 1 && grid.itemAtPosition(0, 0) == nullptr ? 0 : grid.rowCount();
   grid.addWidget(name, row, 0);

@@ -279,7 +279,7 @@ void NewJobView::followKind() {
   const bool disk = kind == NewJobSourceSelection::physicalDevice;
   devices_->setVisible(disk);
   sourceRow_->setVisible(!disk);
-  if (!disk) sourceRow_->titleLabel()->setText(sourceRowTitle(kind));
+  if (!disk) sourceRow_->setTitle(sourceRowTitle(kind));
   footnote_->setText(sourceFootnote(kind));
   clear_->setVisible(!disk);
   followForm();

@@ -1,6 +1,8 @@
 #include "app/shell/main_window.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -33,6 +35,11 @@ QWidget* MainWindow::greetingPage(const Localization& texts) {
   return content;
 }
 
+QSize MainWindow::firstSize(const QSize& available) {
+  if (!available.isValid() || available.isEmpty()) return defaultContentSize;
+  return defaultContentSize.boundedTo(available).expandedTo(minimumContentSize);
+}
+
 MainWindow::MainWindow(const Localization& texts, QWidget* content, QWidget* parent) : QMainWindow(parent) {
   setLayoutDirection(texts.direction());
   setLocale(texts.locale());
@@ -40,7 +47,8 @@ MainWindow::MainWindow(const Localization& texts, QWidget* content, QWidget* par
   if (!content) content = greetingPage(texts);
   content->setMinimumSize(minimumContentSize);
   setCentralWidget(content);
-  resize(defaultContentSize);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  resize(firstSize(screen ? screen->availableGeometry().size() : QSize()));
   exposeWait_.setSingleShot(true);
   exposeWait_.setInterval(std::chrono::seconds(1));
   connect(&exposeWait_, &QTimer::timeout, this, [this] { contentShown(); });

@@ -1,4 +1,5 @@
-// The application's main window: at least 1080 by 680, 1300 by 860 at first, in the interface
+// The application's main window: at least 1080 by 680, 1300 by 860 at first (no larger than the
+// screen's room for windows, so that a 1280-pixel screen shows the whole window), in the interface
 // language's direction. Its content is the page it is given, or for now a greeting in the
 // interface language; each time the content is shown (not on a return from minimised) it calls
 // `onContentShown`, which starts the model's start-up sequence: queued after the content's first
@@ -18,6 +19,10 @@ class MainWindow : public QMainWindow {
  public:
   static constexpr QSize minimumContentSize{1080, 680};
   static constexpr QSize defaultContentSize{1300, 860};
+
+  // The first size: the default, within `available` (the screen's room for windows) where that
+  // is larger than the minimum, else the minimum.
+  static QSize firstSize(const QSize& available);
 
   // `texts` outlives the window. Without `content` the window shows the greeting page.
   explicit MainWindow(const Localization& texts, QWidget* content = nullptr, QWidget* parent = nullptr);

@@ -191,6 +191,8 @@ TEST(NewJobView, TheFileKindsShowTheirRowBlockerAndFootnote) {
 
   p.model.setSourceSelection(Kind::forensicImage);
   EXPECT_EQ(view->sourceRow().titleLabel()->text(), app::localized("Forensische schijfimage"));
+  EXPECT_EQ(view->sourceRow().accessibleName(), app::localized("Forensische schijfimage"))
+      << "a screen reader tells the rows' choices apart by the row's name";
   EXPECT_EQ(view->footnote().text(), fileNote) << "the same sentence for both file kinds";
   p.model.setSourceURL(file("/images/card.dd"));
   EXPECT_EQ(view->sourceRow().path(), QStringLiteral("/images/card.dd"));

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -152,12 +153,29 @@ TEST(DesktopApp, MenusHoldTheirItemsInOrderWithTitlesAndShortcuts) {
   }
 }
 
+// A laptop's screen of 1280 pixels shows the whole window: its first size keeps within the
+// screen's room for windows, never below the window's minimum.
+TEST(DesktopApp, TheMainWindowsFirstSizeFitsTheScreen) {
+  struct Case {
+    QSize available;
+    QSize first;
+  };
+  const Case cases[] = {
+      {{2560, 1400}, {1300, 860}}, {{1280, 990}, {1280, 860}}, {{1366, 728}, {1300, 728}},
+      {{1024, 600}, {1080, 680}},  {{}, {1300, 860}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::MainWindow::firstSize(c.available), c.first) << c.available.width();
+}
+
 TEST(DesktopApp, StartWritesTheWindowsKeyAndTheMainWindowKeepsItsSizes) {
   Desktop desktop;
   EXPECT_EQ(desktop.settings.boolean("NSQuitAlwaysKeepsWindows"), false);
   app::MainWindow* window = desktop.app->openMainWindow();
   EXPECT_EQ(window->windowTitle(), "Reelkeep");
-  EXPECT_EQ(window->size(), QSize(1300, 860));
+  // 1300 by 860 where the screen has room (the test's screen may be smaller).
+  const QSize fitted = app::MainWindow::firstSize(QGuiApplication::primaryScreen()->availableGeometry().size());
+  EXPECT_EQ(window->width(), fitted.width());
+  EXPECT_GE(window->height(), fitted.height());
   window->resize(1000, 600);
   EXPECT_GE(window->centralWidget()->width(), 1080);
   EXPECT_GE(window->centralWidget()->height(), 680);
@@ -309,7 +327,8 @@ TEST(OnDisplayDesktopApp, TheMainWindowItsMenuAndTheSecondaryWindows) {
     Desktop desktop(true, texts);
     app::MainWindow* window = desktop.app->openMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(window->size(), QSize(1300, 860));
+    EXPECT_EQ(window->size(),
+              app::MainWindow::firstSize(QGuiApplication::primaryScreen()->availableGeometry().size()));
     EXPECT_EQ(window->layoutDirection(), language == std::string("ar") ? Qt::RightToLeft : Qt::LeftToRight);
     EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("desktop_main_window_%1").arg(language)).empty());
     if (language != std::string("nl")) continue;
