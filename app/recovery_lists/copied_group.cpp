@@ -17,6 +17,7 @@
 #include "app/design/theme.h"
 #include "app/model/app_model.h"
 #include "app/previews/frame_sample_views.h"
+#include "app/recovery_lists/assistive_rows.h"
 
 namespace app {
 
@@ -82,6 +83,15 @@ FindingsListView::FindingsListView(FindingsListModel& model, QWidget* parent) : 
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     connect(&model, signal, this, [this] { refit(); });
   connect(&model, &QAbstractItemModel::modelReset, this, [this] { refit(); });
+  // A screen reader's press chooses or leaves the file (or shows more), as the space bar does.
+  pressRowsOnAssistiveToggle(*this, [&model](const QModelIndex& index) {
+    if (index.data(FindingsListModel::MoreRowRole).toBool()) {
+      model.setData(index, true, FindingsListModel::ShowMoreRole);
+      return;
+    }
+    const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    model.setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+  });
   connect(&model, &FindingsListModel::sampleRowsChanged, this, [this] {
     scheduleDelayedItemsLayout();
     refit();

@@ -206,7 +206,9 @@ bool FindingsListModel::setData(const QModelIndex& index, const QVariant& value,
 
 Qt::ItemFlags FindingsListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  Qt::ItemFlags flags = Qt::ItemIsEnabled;
+  // Selectable only so that a screen reader's press of the row reaches the view (which keeps no
+  // selection: assistive_rows.h).
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (static_cast<size_t>(index.row()) < shownEntries()) flags |= Qt::ItemIsUserCheckable;
   return flags;
 }

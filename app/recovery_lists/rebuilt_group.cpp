@@ -19,6 +19,7 @@
 #include "app/fragments/records/fragment_export_progress.h"
 #include "app/fragments/view/fragment_movie_sheet.h"
 #include "app/model/app_model.h"
+#include "app/recovery_lists/assistive_rows.h"
 
 namespace app {
 
@@ -150,6 +151,14 @@ RebuiltGroup::RebuiltGroup(RecoveryFindingsSource& findings, BlackmagicFindingsS
       rows_.setData(index, true, BlackmagicRowsModel::PlayRole);
   });
   connect(&rows_, &QAbstractItemModel::modelReset, this, &RebuiltGroup::refitRows);
+  // A screen reader's press: a waiting recording opens its gallery, a rebuilt one is chosen or
+  // left, as a press on its row or its tick does.
+  pressRowsOnAssistiveToggle(*rowsView_, [this](const QModelIndex& index) {
+    if (rows_.kind(index.row()) == BlackmagicRowsModel::Kind::waiting)
+      rows_.setData(index, true, BlackmagicRowsModel::PlayRole);
+    else
+      rows_.setData(index, !index.data(BlackmagicRowsModel::TickedRole).toBool(), BlackmagicRowsModel::TickedRole);
+  });
 
   formatBlock_ = new QWidget(this);
   auto* formatColumn = new QVBoxLayout(formatBlock_);

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 
 #include <sys/stat.h>
@@ -235,6 +236,20 @@ TEST(RebuiltGroup, AWaitingRecordingOpensItsGalleryByPressOrKey) {
   c.model.setSimpleInspectGroupId(std::nullopt);
   emit view.activated(c.group->rowsModel().index(3));
   EXPECT_EQ(c.model.simpleInspectGroupId(), std::nullopt);
+
+  // A screen reader's press of a row is the toggle of its cell, the one action Qt's interface
+  // gives it: it opens a waiting recording's gallery and leaves no selection behind.
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view.selectionModel()->hasSelection()) << "the press of the mouse left the row selected";
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->tableInterface(), nullptr);
+  QAccessibleInterface* cell = list->tableInterface()->cellAt(7, 0);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->actionInterface(), nullptr);
+  cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(serveUntil([&] { return c.model.simpleInspectGroupId() == std::optional<int>(7); }));
+  EXPECT_FALSE(view.selectionModel()->hasSelection());
 }
 
 }  // namespace rebuilt_group_cases

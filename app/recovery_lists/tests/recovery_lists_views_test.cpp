@@ -3,6 +3,8 @@
 // copied card's sections with their paging and buttons, the group header and the recovery bar.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QSignalSpy>
@@ -287,6 +289,30 @@ TEST(CopiedGroup, SectionsPagingAndChoosingEverything) {
   f.model.setSimpleCatalogFiles({});
   f.settle();
   EXPECT_TRUE(group.isHidden());
+}
+
+// A screen reader presses a file's row through the toggle of its cell (the one action Qt's
+// interface gives it): the file is chosen, and left again by a second press.
+TEST(CopiedGroup, AScreenReadersPressChoosesAFile) {
+  Fixture f(videos(3), {});
+  app::CopiedGroup group(*f.source);
+  app::FindingsListView& view = group.section(CatalogCategory::video)->listView();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->tableInterface(), nullptr);
+  const auto press = [&](int row) {
+    QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    for (int k = 0; k < 5; ++k) QCoreApplication::processEvents();
+  };
+  press(1);
+  EXPECT_EQ(f.model.simpleSelectedFileIds().size(), 1u);
+  EXPECT_EQ(view.model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_FALSE(view.selectionModel()->hasSelection());
+  press(1);
+  EXPECT_TRUE(f.model.simpleSelectedFileIds().empty());
 }
 
 TEST(CopiedGroup, TheNoticeOfRecordingsNotJudgedInTime) {
