@@ -179,8 +179,8 @@ TEST(NtfsCatalog, PathsOfOrphansAndDeepChains) {
   EXPECT_TRUE(lost->inside_deleted_directory);
   EXPECT_TRUE(lost->hypothesis_only);
   EXPECT_EQ(lost->entry_state, EntryState::active);
-  // A file that is its own parent: its folder is itself, a record without a folder of its own.
-  EXPECT_TRUE(find_file(out->files, "/$Orphan/self.txt/self.txt"));
+  // A file that is its own parent has no folder: a file is never a folder of anything.
+  EXPECT_TRUE(find_file(out->files, "/$Orphan/self.txt"));
 
   MemorySource deep_src(big.bytes);
   auto deep = catalog(deep_src);
@@ -199,8 +199,10 @@ TEST(NtfsCatalog, ListingOrderSystemFilesAndRecords) {
   v.set_record(11, ntfs_test::directory_record("$Extend", 5));
   v.set_record(12, ntfs_test::file_record("$Quota", 11, {}));
   v.set_record(13, ntfs_test::file_record("$Secret", 5, ntfs_test::resident_data({'x'})));
-  auto ext = ntfs_test::file_record("ext", 5, ntfs_test::resident_data({'x'}));
+  // An extension record of note.txt: it names its base and holds no $STANDARD_INFORMATION.
+  ntfs_test::RecordSpec ext;
   ext.base_record = 17;
+  ext.attributes = {ntfs_test::file_name(5, "ext"), ntfs_test::resident_data({'x'})};
   v.set_record(19, ext);
   v.set_record(20, ntfs_test::file_record("gone.txt", 16, ntfs_test::resident_data({'g', 'o'}), false));
   MemorySource src(v.bytes);
