@@ -57,6 +57,10 @@ common::Result<MftLayout> read_mft_layout(const source::ReadAt& source, const Vo
   const ParsedRecord record0 = parse_record(record, 0);
   MftLayout layout{stream_extents(g, record0, true, *mft), std::min(record0.data_size, record0.valid_size)};
   if (layout.extents.empty()) return common::Error(std::string(kMftWithoutRuns), common::ErrorKind::invalid_data);
+  // The $MFT's first record is where its own data begins; a record there describing some other
+  // stream means the boot sector points at the wrong place.
+  if (layout.extents.front().start != *mft)
+    return common::Error(std::string(kRecord0Misplaced), common::ErrorKind::invalid_data);
   return layout;
 }
 

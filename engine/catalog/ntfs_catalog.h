@@ -24,6 +24,7 @@ namespace ntfs {
 
 inline constexpr std::string_view kRecord0Unreadable = "NTFS $MFT record 0 is unreadable";
 inline constexpr std::string_view kMftWithoutRuns = "NTFS $MFT has no data runs";
+inline constexpr std::string_view kRecord0Misplaced = "NTFS $MFT record 0 describes a stream that starts elsewhere";
 inline constexpr std::string_view kMftTooLarge = "NTFS $MFT exceeds the bounded parser limit";
 inline constexpr std::string_view kRecordCountLimit = "NTFS record count limit reached";
 inline constexpr std::string_view kUnreadableSlotLimit = "NTFS unreadable $MFT slot limit reached";
