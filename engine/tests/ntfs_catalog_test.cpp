@@ -486,7 +486,8 @@ TEST(NtfsCatalog, UnusableSlotsAreNamedRunByRun) {
   v.set_record(10, ntfs_test::file_record("torn.txt", 5, ntfs_test::resident_data({'t'})));
   v.bytes[v.record_offset(10) + 510] ^= 1;
   // The $MFT's 64 slots, of which the first 40 were ever written.
-  v.set_record(0, ntfs_test::file_record("$MFT", 5, ntfs_test::nonresident_data(encode_runs({{16, 4}}), 65536, 40 * 1024)));
+  v.set_record(0, ntfs_test::file_record(
+                      "$MFT", 5, ntfs_test::nonresident_data(encode_runs({{16, 4}}), 65536, 40 * 1024)));
   MemorySource src(v.bytes);
   auto out = catalog(src);
   ASSERT_TRUE(out);

@@ -119,114 +119,118 @@ struct Case {
 
 TEST(NtfsDamagedImages, ListAtLeastWhatTheSleuthKitListsAndNameWhatWasSkipped) {
   if (!tool_available("fls")) GTEST_SKIP() << "The Sleuth Kit (fls) is not installed; scripts/setup installs it";
-  const Image healthy(load_gz_fixture("ntfs/ntfs-volume.img.gz"));
-  const uint64_t big = healthy.number_of("big.bin");
-  const uint64_t take = healthy.number_of("take-01.txt");
-  const uint64_t notes = healthy.number_of("notes.txt");
-  // The healthy catalog: where big.bin lies, to cut the image inside it.
-  MemorySource healthy_src(healthy.bytes);
-  const auto whole = file_catalog::catalog_files(healthy_src, "healthy.img", 512);
-  ASSERT_TRUE(whole) << whole.error().text();
-  const CatalogedFile* big_file = file_at(*whole, "/Clips/big.bin");
-  ASSERT_TRUE(big_file && big_file->extents.size() == 1);
-  const uint64_t big_start = big_file->extents[0].start_offset;
-  const std::string end_copy = std::to_string(healthy.bytes.size() - 512);
-  const std::string base_note = "which is no base record of it; read as a base record";
+  // 512-byte sectors and 1 KiB records; 4 KiB sectors and records.
+  for (const std::string fixture : {"ntfs-volume", "ntfs-4k"}) {
+    SCOPED_TRACE(fixture);
+    const Image healthy(load_gz_fixture("ntfs/" + fixture + ".img.gz"));
+    const uint64_t big = healthy.number_of("big.bin");
+    const uint64_t take = healthy.number_of("take-01.txt");
+    const uint64_t notes = healthy.number_of("notes.txt");
+    // The healthy catalog: where big.bin lies, to cut the image inside it.
+    MemorySource healthy_src(healthy.bytes);
+    const auto whole = file_catalog::catalog_files(healthy_src, "healthy.img", 512);
+    ASSERT_TRUE(whole) << whole.error().text();
+    const CatalogedFile* big_file = file_at(*whole, "/Clips/big.bin");
+    ASSERT_TRUE(big_file && big_file->extents.size() == 1);
+    const uint64_t big_start = big_file->extents[0].start_offset;
+    const std::string end_copy = std::to_string(healthy.bytes.size() - healthy.g.bytes_per_sector);
+    const std::string base_note = "which is no base record of it; read as a base record";
 
-  const std::vector<Case> cases = {
-      {"two records naming each other as base records",
-       [&](Image& v) {
-         v.set_base(take, notes);
-         v.set_base(notes, take);
-       },
-       {{"MFT record " + std::to_string(take), "names record " + std::to_string(notes) + ", " + base_note},
-        {"MFT record " + std::to_string(notes), "names record " + std::to_string(take) + ", " + base_note}},
-       {{"/Clips/Day1/Scene2/take-01.txt", base_note}, {"/notes.txt", base_note}}},
-      {"a NUL in a name",
-       [](Image& v) { v.break_name("take-01.txt", "Scene2", 2, 0); },
-       {{"MFT record " + std::to_string(take) + " name", "NUL"}},
-       {{"/Clips/Day1/Scene2/ta\xEF\xBF\xBD" "e-01.txt", "replaced by U+FFFD"}},
-       {},
-       "/Clips/Day1/Scene2/take-01.txt",
-       "/Clips/Day1/Scene2/ta\xEF\xBF\xBD" "e-01.txt",
-       "f /Clips/Day1/Scene2/ta"},
-      {"an unpaired surrogate in a name",
-       [](Image& v) { v.break_name("big.bin", "Clips", 2, 0xD800); },
-       {{"MFT record " + std::to_string(big) + " name", "unpaired UTF-16 surrogate"}},
-       {{"/Clips/bi\xEF\xBF\xBD.bin", "replaced by U+FFFD"}},
-       {},
-       "/Clips/big.bin",
-       "/Clips/bi\xEF\xBF\xBD.bin",
-       "f /Clips/bi^bin"},
-      {"a zeroed boot sector",
-       [](Image& v) { std::fill_n(v.bytes.begin(), 512, 0); },
-       {{"boot sector", "fails its checks; its copy at byte " + end_copy + " was read instead"}}},
-      {"one byte of the boot sector's OEM name",
-       [](Image& v) { v.bytes[3] ^= 0x20; },
-       {{"boot sector", "fails its checks; its copy at byte " + end_copy}}},
-      {"the boot sector's $MFT cluster off by one",
-       [](Image& v) { v.bytes[0x30] ^= 1; },
-       {{"boot sector", "names no readable $MFT (NTFS $MFT record 0 describes a stream that starts elsewhere); its copy at byte " +
-                          end_copy}}},
-      {"three zeroed MFT records",
-       [&](Image& v) { std::fill_n(v.bytes.begin() + v.slot(take), 3 * v.g.record_size_bytes, 0); },
-       {{"MFT records " + std::to_string(take) + " to " + std::to_string(take + 2), "zeroed"}},
-       {},
-       {"/Clips/Day1/Scene2/take-01.txt", "/notes.txt", "/Clips/big.bin"}},
-      {"cut short inside a file",
-       [&](Image& v) { v.bytes.resize(big_start + 100'000); },
-       {{"volume end", "bytes before the volume does; read as far as the source holds it"}},
-       {{"/Clips/big.bin", "extents reach past the end of the source: " +
-                               std::to_string(big_file->valid_data_length_bytes - 100'000) + " of its " +
-                               std::to_string(big_file->valid_data_length_bytes) + " bytes are not there"}}},
-      {"cut short inside the $MFT",
-       [&](Image& v) { v.bytes.resize(v.slot(notes) + 100); },
-       {{"volume end", "read as far as the source holds it"},
-        {"MFT records " + std::to_string(notes) + " to ", "past the end of the source"}},
-       {{"/Clips/Day1/Scene2/take-01.txt", "extents reach past the end of the source"}},
-       {"/notes.txt", "/Clips/big.bin", "/sparse.bin", "/packed/packed.txt", "/deleted.txt", "/gone/lost.txt"}},
-  };
+    const std::vector<Case> cases = {
+        {"two records naming each other as base records",
+         [&](Image& v) {
+           v.set_base(take, notes);
+           v.set_base(notes, take);
+         },
+         {{"MFT record " + std::to_string(take), "names record " + std::to_string(notes) + ", " + base_note},
+          {"MFT record " + std::to_string(notes), "names record " + std::to_string(take) + ", " + base_note}},
+         {{"/Clips/Day1/Scene2/take-01.txt", base_note}, {"/notes.txt", base_note}}},
+        {"a NUL in a name",
+         [](Image& v) { v.break_name("take-01.txt", "Scene2", 2, 0); },
+         {{"MFT record " + std::to_string(take) + " name", "NUL"}},
+         {{"/Clips/Day1/Scene2/ta\xEF\xBF\xBD" "e-01.txt", "replaced by U+FFFD"}},
+         {},
+         "/Clips/Day1/Scene2/take-01.txt",
+         "/Clips/Day1/Scene2/ta\xEF\xBF\xBD" "e-01.txt",
+         "f /Clips/Day1/Scene2/ta"},
+        {"an unpaired surrogate in a name",
+         [](Image& v) { v.break_name("big.bin", "Clips", 2, 0xD800); },
+         {{"MFT record " + std::to_string(big) + " name", "unpaired UTF-16 surrogate"}},
+         {{"/Clips/bi\xEF\xBF\xBD.bin", "replaced by U+FFFD"}},
+         {},
+         "/Clips/big.bin",
+         "/Clips/bi\xEF\xBF\xBD.bin",
+         "f /Clips/bi^bin"},
+        {"a zeroed boot sector",
+         [](Image& v) { std::fill_n(v.bytes.begin(), 512, 0); },
+         {{"boot sector", "fails its checks; its copy at byte " + end_copy + " was read instead"}}},
+        {"one byte of the boot sector's OEM name",
+         [](Image& v) { v.bytes[3] ^= 0x20; },
+         {{"boot sector", "fails its checks; its copy at byte " + end_copy}}},
+        {"the boot sector's $MFT cluster off by one",
+         [](Image& v) { v.bytes[0x30] ^= 1; },
+         {{"boot sector", "names no readable $MFT (NTFS $MFT record 0 describes a stream that starts "
+                          "elsewhere); its copy at byte " + end_copy}}},
+        {"three zeroed MFT records",
+         [&](Image& v) { std::fill_n(v.bytes.begin() + v.slot(take), 3 * v.g.record_size_bytes, 0); },
+         {{"MFT records " + std::to_string(take) + " to " + std::to_string(take + 2), "zeroed"}},
+         {},
+         {"/Clips/Day1/Scene2/take-01.txt", "/notes.txt", "/Clips/big.bin"}},
+        {"cut short inside a file",
+         [&](Image& v) { v.bytes.resize(big_start + 100'000); },
+         {{"volume end", "bytes before the volume does; read as far as the source holds it"}},
+         {{"/Clips/big.bin", "extents reach past the end of the source: " +
+                                 std::to_string(big_file->valid_data_length_bytes - 100'000) + " of its " +
+                                 std::to_string(big_file->valid_data_length_bytes) + " bytes are not there"}}},
+        {"cut short inside the $MFT",
+         [&](Image& v) { v.bytes.resize(v.slot(notes) + 100); },
+         {{"volume end", "read as far as the source holds it"},
+          {"MFT records " + std::to_string(notes) + " to ", "past the end of the source"}},
+         {{"/Clips/Day1/Scene2/take-01.txt", "extents reach past the end of the source"}},
+         {"/notes.txt", "/Clips/big.bin", "/sparse.bin", "/packed/packed.txt", "/deleted.txt", "/gone/lost.txt"}},
+    };
 
-  ScratchDir dir;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Image damaged = healthy;
-    c.damage(damaged);
-    MemorySource src(damaged.bytes);
-    const auto report = file_catalog::catalog_files(src, "damaged.img", 512);
-    ASSERT_TRUE(report) << report.error().text();
-    ASSERT_EQ(report->volumes.size(), 1u);
-    EXPECT_EQ(report->volumes[0].filesystem, "ntfs");
+    ScratchDir dir;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      Image damaged = healthy;
+      c.damage(damaged);
+      MemorySource src(damaged.bytes);
+      const auto report = file_catalog::catalog_files(src, "damaged.img", 512);
+      ASSERT_TRUE(report) << report.error().text();
+      ASSERT_EQ(report->volumes.size(), 1u);
+      EXPECT_EQ(report->volumes[0].filesystem, "ntfs");
 
-    std::set<std::string> reference;
-    for (const std::string& entry : fls_on(dir, damaged.bytes))
-      reference.insert(!c.fls_entry.empty() && entry == c.fls_entry ? "f " + c.renamed_to : entry);
-    const std::set<std::string> ours = catalog_entries(*report);
-    EXPECT_EQ(entries_missing(ours, reference), std::vector<std::string>{});
-    for (const std::string& path : c.lost) EXPECT_FALSE(file_at(*report, path)) << path;
-    // Every file the healthy volume lists that the damage did not take is still listed.
-    for (const CatalogedFile& f : whole->files) {
-      const std::string path = catalog_file_path(f);
-      if (std::find(c.lost.begin(), c.lost.end(), path) != c.lost.end()) continue;
-      EXPECT_TRUE(file_at(*report, path == c.renamed_from ? c.renamed_to : path)) << path;
+      std::set<std::string> reference;
+      for (const std::string& entry : fls_on(dir, damaged.bytes))
+        reference.insert(!c.fls_entry.empty() && entry == c.fls_entry ? "f " + c.renamed_to : entry);
+      const std::set<std::string> ours = catalog_entries(*report);
+      EXPECT_EQ(entries_missing(ours, reference), std::vector<std::string>{});
+      for (const std::string& path : c.lost) EXPECT_FALSE(file_at(*report, path)) << path;
+      // Every file the healthy volume lists that the damage did not take is still listed.
+      for (const CatalogedFile& f : whole->files) {
+        const std::string path = catalog_file_path(f);
+        if (std::find(c.lost.begin(), c.lost.end(), path) != c.lost.end()) continue;
+        EXPECT_TRUE(file_at(*report, path == c.renamed_from ? c.renamed_to : path)) << path;
+      }
+
+      for (const Skip& s : c.skipped) {
+        const bool named = std::any_of(report->skipped.begin(), report->skipped.end(), [&](const auto& k) {
+          return k.volume_index == 1 && k.filesystem == "NTFS" && k.what.starts_with(s.what) &&
+                 k.why.find(s.why_part) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << s.what << ": " << s.why_part;
+      }
+      EXPECT_EQ(report->summary.structures_skipped, report->skipped.size());
+      EXPECT_GE(report->skipped.size(), c.skipped.size());
+      for (const auto& [path, part] : c.damaged) {
+        const CatalogedFile* f = file_at(*report, path);
+        ASSERT_TRUE(f) << path;
+        ASSERT_TRUE(f->damage) << path;
+        EXPECT_NE(f->damage->find(part), std::string::npos) << *f->damage;
+      }
+      EXPECT_EQ(report->summary.files_listed_damaged, c.damaged.size());
     }
-
-    for (const Skip& s : c.skipped) {
-      const bool named = std::any_of(report->skipped.begin(), report->skipped.end(), [&](const auto& k) {
-        return k.volume_index == 1 && k.filesystem == "NTFS" && k.what.starts_with(s.what) &&
-               k.why.find(s.why_part) != std::string::npos;
-      });
-      EXPECT_TRUE(named) << s.what << ": " << s.why_part;
-    }
-    EXPECT_EQ(report->summary.structures_skipped, report->skipped.size());
-    EXPECT_GE(report->skipped.size(), c.skipped.size());
-    for (const auto& [path, part] : c.damaged) {
-      const CatalogedFile* f = file_at(*report, path);
-      ASSERT_TRUE(f) << path;
-      ASSERT_TRUE(f->damage) << path;
-      EXPECT_NE(f->damage->find(part), std::string::npos) << *f->damage;
-    }
-    EXPECT_EQ(report->summary.files_listed_damaged, c.damaged.size());
   }
 }
 
