@@ -46,16 +46,26 @@ common::Result<bool> read_repaired(const source::ReadAt& source, uint64_t offset
 struct MftLayout {
   std::vector<ByteExtent> extents;
   uint64_t valid_bytes = 0;  // slots past this were never written: empty ones are no damage
+  std::optional<uint64_t> record0_copy_offset;  // record 0 read from $MFTMirr, there
 };
 common::Result<MftLayout> read_mft_layout(const source::ReadAt& source, const VolumeGeometry& g) {
   const auto mft = mft_offset(g);
   if (!mft || !fits(*mft, g.record_size_bytes, source.len()))
     return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
   std::vector<uint8_t> record(g.record_size_bytes);
-  if (!TRY(read_repaired(source, *mft, record)))
-    return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
+  uint64_t record0_at = *mft;
+  if (!TRY(read_repaired(source, *mft, record))) {
+    // $MFTMirr keeps a copy of the first records, record 0 among them, for this very case.
+    const auto into = bounded::checked_mul(g.mft_mirror_cluster, g.cluster_size_bytes);
+    const auto mirror = into ? checked_add(g.volume_offset_bytes, *into) : std::nullopt;
+    if (g.mft_mirror_cluster == 0 || g.mft_mirror_cluster >= g.cluster_count || !mirror || *mirror == *mft ||
+        !fits(*mirror, g.record_size_bytes, source.len()) || !TRY(read_repaired(source, *mirror, record)))
+      return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
+    record0_at = *mirror;
+  }
   const ParsedRecord record0 = parse_record(record, 0);
-  MftLayout layout{stream_extents(g, record0, true, *mft), std::min(record0.data_size, record0.valid_size)};
+  MftLayout layout{stream_extents(g, record0, true, record0_at), std::min(record0.data_size, record0.valid_size),
+                   record0_at != *mft ? std::optional<uint64_t>(record0_at) : std::nullopt};
   if (layout.extents.empty()) return common::Error(std::string(kMftWithoutRuns), common::ErrorKind::invalid_data);
   // The $MFT's first record is where its own data begins; a record there describing some other
   // stream means the boot sector points at the wrong place.
@@ -655,6 +665,10 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source:
     if (opened->boot_copy_offset)
       volume.skip(volume_offset_bytes, "boot sector",
                   opened->boot_sector_fault + "; its copy at byte " + std::to_string(*opened->boot_copy_offset) +
+                      " was read instead");
+    if (opened->mft.record0_copy_offset)
+      volume.skip(*mft_offset(geometry), "MFT record 0",
+                  "it fails its checks; its copy in $MFTMirr at byte " + std::to_string(*opened->mft.record0_copy_offset) +
                       " was read instead");
     const auto volume_bytes = bounded::checked_mul(geometry.total_sectors, geometry.bytes_per_sector);
     const auto volume_end = volume_bytes ? checked_add(volume_offset_bytes, *volume_bytes) : std::nullopt;

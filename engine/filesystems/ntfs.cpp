@@ -117,6 +117,7 @@ std::optional<VolumeGeometry> parse_boot_sector(std::span<const uint8_t> boot, u
   g.total_sectors = total_sectors;
   g.mft_first_cluster = le64(boot, 0x30);
   g.record_size_bytes = *record_size;
+  g.mft_mirror_cluster = le64(boot, 0x38);
   if (g.mft_first_cluster >= g.cluster_count) return std::nullopt;
   return g;
 }

@@ -43,6 +43,7 @@ struct VolumeGeometry {
   uint64_t total_sectors = 0;
   uint64_t mft_first_cluster = 0;
   uint64_t record_size_bytes = 0;
+  uint64_t mft_mirror_cluster = 0;  // where $MFTMirr keeps copies of the $MFT's first records
   friend bool operator==(const VolumeGeometry&, const VolumeGeometry&) = default;
 };
 

@@ -602,6 +602,41 @@ TEST(NtfsCatalog, CrossLinkedBaseRecordsAndBadNameUnitsAreListedAndMarked) {
   for (const auto& s : out->skipped.kept) EXPECT_EQ(s.filesystem, "NTFS");
 }
 
+// $MFTMirr's copy of record 0 gives the $MFT's place when record 0 itself is gone; without a
+// mirror, or with a mirror as broken, the volume cannot be read.
+TEST(NtfsCatalog, RecordZeroFromItsMirror) {
+  struct Case {
+    const char* what;
+    bool mirror_sound;
+    bool has_mirror;
+  };
+  for (const Case& c : {Case{"mirror sound", true, true}, Case{"mirror broken", false, true},
+                        Case{"no mirror", true, false}}) {
+    SCOPED_TRACE(c.what);
+    auto v = small_volume();
+    const std::vector<uint8_t> record0(v.bytes.begin() + v.mft_offset, v.bytes.begin() + v.mft_offset + 1024);
+    const uint64_t mirror = v.add_data(record0);
+    if (c.has_mirror) exfat_test::put64(v.bytes, 0x38, mirror);
+    if (!c.mirror_sound) v.bytes[mirror * 4096 + 510] ^= 1;
+    std::fill_n(v.bytes.begin() + v.mft_offset, 1024, 0);
+    MemorySource src(v.bytes);
+    auto out = ntfs::catalog_volume(src, 0, "raw_volume_start", 1);
+    if (!c.mirror_sound || !c.has_mirror) {
+      ASSERT_FALSE(out);
+      EXPECT_EQ(out.error().text(), "NTFS $MFT record 0 is unreadable");
+      continue;
+    }
+    ASSERT_TRUE(out) << out.error().text();
+    ASSERT_TRUE(*out);
+    EXPECT_TRUE(find_file((*out)->files, "/Clips/a.txt"));
+    const auto skips = skips_of(**out);
+    EXPECT_NE(std::find(skips.begin(), skips.end(),
+                        std::to_string(v.mft_offset) + " MFT record 0: it fails its checks; its copy in $MFTMirr at byte " +
+                            std::to_string(mirror * 4096) + " was read instead"),
+              skips.end());
+  }
+}
+
 // The copy of the boot sector in the sector after the volume stands in for a boot sector that
 // fails its checks or points at no $MFT, but only where its own size fields put it.
 TEST(NtfsCatalog, BootSectorCopyStandsInOnlyWhereItPointsBackToItself) {

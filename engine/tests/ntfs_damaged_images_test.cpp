@@ -171,6 +171,9 @@ TEST(NtfsDamagedImages, ListAtLeastWhatTheSleuthKitListsAndNameWhatWasSkipped) {
          [](Image& v) { v.bytes[0x30] ^= 1; },
          {{"boot sector", "names no readable $MFT (NTFS $MFT record 0 describes a stream that starts "
                           "elsewhere); its copy at byte " + end_copy}}},
+        {"a zeroed $MFT record 0",
+         [](Image& v) { std::fill_n(v.bytes.begin() + v.mft, v.g.record_size_bytes, 0); },
+         {{"MFT record 0", "its copy in $MFTMirr at byte "}}},
         {"three zeroed MFT records",
          [&](Image& v) { std::fill_n(v.bytes.begin() + v.slot(take), 3 * v.g.record_size_bytes, 0); },
          {{"MFT records " + std::to_string(take) + " to " + std::to_string(take + 2), "zeroed"}},
