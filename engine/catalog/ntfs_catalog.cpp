@@ -231,6 +231,8 @@ common::Status VolumeCatalog::open_mft() {
 }
 
 void VolumeCatalog::note_fault(uint64_t number, uint64_t offset, SlotFault fault, std::string detail) {
+  // A record 0 read from its mirror is named once, where the volume was opened.
+  if (number == 0 && mft_.record0_copy_offset) return;
   // Past the $MFT's initialized part no record was ever written: an empty slot there is no loss.
   if (fault != SlotFault::unreadable && number * g_.record_size_bytes >= mft_.valid_bytes) {
     close_fault_run();

@@ -629,11 +629,13 @@ TEST(NtfsCatalog, RecordZeroFromItsMirror) {
     ASSERT_TRUE(out) << out.error().text();
     ASSERT_TRUE(*out);
     EXPECT_TRUE(find_file((*out)->files, "/Clips/a.txt"));
-    const auto skips = skips_of(**out);
-    EXPECT_NE(std::find(skips.begin(), skips.end(),
-                        std::to_string(v.mft_offset) + " MFT record 0: it fails its checks; its copy in $MFTMirr at byte " +
-                            std::to_string(mirror * 4096) + " was read instead"),
-              skips.end());
+    std::vector<std::string> named;
+    for (const std::string& skip : skips_of(**out))
+      if (skip.find(" MFT record 0") != std::string::npos) named.push_back(skip);
+    // Named once: where the volume was opened, not again as a lost slot of the walk.
+    EXPECT_EQ(named, (std::vector<std::string>{std::to_string(v.mft_offset) +
+                                                 " MFT record 0: it fails its checks; its copy in $MFTMirr at byte " +
+                                                 std::to_string(mirror * 4096) + " was read instead"}));
   }
 }
 
