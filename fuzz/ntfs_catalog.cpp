@@ -1,8 +1,8 @@
-// The catalog of an NTFS volume at the input's start: boot sector or its copy, record 0, the
-// $MFT walk with its unusable slots, the joined extension records and damaged base-record
-// fields, the bitmap, parent references and every file record. Checks what the catalog promises:
-// file ids follow positions, no extent passes the volume, and a resident value is read back
-// from its repaired record with the length its extent gives.
+// The catalog of an NTFS volume at the input's start: boot sector or its copy, record 0 or its
+// copy in $MFTMirr, the $MFT walk with its unusable slots, the joined extension records and
+// damaged base-record fields, the bitmap, parent references and every file record. Checks what
+// the catalog promises: file ids follow positions, no extent passes the volume, and a resident
+// value is read back from its repaired record with the length its extent gives.
 #include "engine/catalog/ntfs_catalog.h"
 #include "fuzz/support/fuzz_target.h"
 #include "support/ntfs_image_builder.h"
@@ -71,5 +71,14 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
   d.add_boot_copy();
   std::fill_n(d.bytes.begin(), 512, 0);
   seeds.add("damaged-volume.img", d.bytes);
+
+  // Record 0 zeroed, its copy in $MFTMirr.
+  auto m = ntfs_test::make_volume(16, 8);
+  m.set_record(7, ntfs_test::file_record("kept.txt", 5, ntfs_test::resident_data({'k'})));
+  const uint64_t mirror = m.add_data(std::vector<uint8_t>(m.bytes.begin() + m.mft_offset,
+                                                          m.bytes.begin() + m.mft_offset + m.record_size));
+  for (int k = 0; k < 8; ++k) m.bytes[0x38 + k] = static_cast<uint8_t>(mirror >> (8 * k));
+  std::fill_n(m.bytes.begin() + m.mft_offset, m.record_size, 0);
+  seeds.add("mirror-volume.img", m.bytes);
   seeds.add_gz_data_file("ntfs/ntfs-volume.img.gz", 128 * 1024);
 }
