@@ -1,7 +1,8 @@
-// The catalog of an NTFS volume at the input's start: boot sector, record 0, the $MFT walk, the
-// joined extension records, the bitmap and every file record. Checks what the catalog promises:
-// file ids follow positions, no extent passes the volume, and a resident value is read back
-// from its repaired record with the length its extent gives.
+// The catalog of an NTFS volume at the input's start: boot sector or its copy, record 0 or its
+// copy in $MFTMirr, the $MFT walk with its unusable slots, the joined extension records and
+// damaged base-record fields, the bitmap, parent references and every file record. Checks what
+// the catalog promises: file ids follow positions, no extent passes the volume, and a resident
+// value is read back from its repaired record with the length its extent gives.
 #include "engine/catalog/ntfs_catalog.h"
 #include "fuzz/support/fuzz_target.h"
 #include "support/ntfs_image_builder.h"
@@ -13,7 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.read_block_bytes = 64 * 1024;
   auto catalog = ntfs::catalog_volume(source, 0, "raw_volume_start", 1, limits);
   if (!catalog.ok() || !*catalog) return 0;
-  const auto geometry = ntfs::parse_boot_sector(std::span<const uint8_t>(data, std::min<size_t>(size, 512)), 0);
+  // The boot sector, or the copy the catalog read in its place.
+  auto geometry = ntfs::parse_boot_sector(std::span<const uint8_t>(data, std::min<size_t>(size, 512)), 0);
+  if (auto copy = ntfs::find_boot_sector_copy(source, 0); copy.ok() && *copy) {
+    bool named = false;
+    for (const auto& s : (*catalog)->skipped.kept) named = named || s.what == "boot sector";
+    if (named) geometry = (*copy)->geometry;
+  }
   if (!geometry) fuzz::fail("a catalog without an NTFS boot sector");
   const uint64_t volume_end = geometry->cluster_count * geometry->cluster_size_bytes;
   auto reader = ntfs::ResidentValueReader::open(source, 0);
@@ -47,5 +54,31 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
   v.set_record(4, piece);
   v.set_record(7, ntfs_test::file_record("gone.txt", 1, ntfs_test::resident_data({'g'}), false));
   seeds.add("built-volume.img", v.bytes);
+
+  // The salvage paths: records naming each other as base records, a name with a NUL, a deleted
+  // file whose folder's record was reused, and a zeroed boot sector with its copy at the end.
+  auto d = ntfs_test::make_volume(16, 12);
+  d.set_record(1, ntfs_test::file_record("late.bin", 5, ntfs_test::resident_data({'l'})));
+  auto orphan = ntfs_test::file_record("shot.bin", 1 | uint64_t{1} << 48, ntfs_test::resident_data({'s'}), false);
+  d.set_record(2, orphan);
+  auto a = ntfs_test::file_record("a.txt", 5, ntfs_test::resident_data({'a'}));
+  a.base_record = 4;
+  auto b = ntfs_test::file_record("b.txt", 5, ntfs_test::resident_data({'b'}));
+  b.base_record = 3;
+  d.set_record(3, a);
+  d.set_record(4, b);
+  d.set_record(7, {true, false, 0, 1, {ntfs_test::file_name_units(5, {'n', 0, 0xD800}), ntfs_test::resident_data({'n'})}});
+  d.add_boot_copy();
+  std::fill_n(d.bytes.begin(), 512, 0);
+  seeds.add("damaged-volume.img", d.bytes);
+
+  // Record 0 zeroed, its copy in $MFTMirr.
+  auto m = ntfs_test::make_volume(16, 8);
+  m.set_record(7, ntfs_test::file_record("kept.txt", 5, ntfs_test::resident_data({'k'})));
+  const uint64_t mirror = m.add_data(std::vector<uint8_t>(m.bytes.begin() + m.mft_offset,
+                                                          m.bytes.begin() + m.mft_offset + m.record_size));
+  for (int k = 0; k < 8; ++k) m.bytes[0x38 + k] = static_cast<uint8_t>(mirror >> (8 * k));
+  std::fill_n(m.bytes.begin() + m.mft_offset, m.record_size, 0);
+  seeds.add("mirror-volume.img", m.bytes);
   seeds.add_gz_data_file("ntfs/ntfs-volume.img.gz", 128 * 1024);
 }

@@ -39,6 +39,8 @@ inline constexpr std::string_view kSignatureMismatch = "signature_mismatch";
 inline constexpr std::string_view kContainerIncomplete = "container_incomplete";
 inline constexpr std::string_view kFrameTooSmall = "frame_too_small";
 inline constexpr std::string_view kValidationFailed = "validation_failed";
+// The source ends before the file does (a dump that stopped early): the copy is its beginning.
+inline constexpr std::string_view kSourceEndedEarly = "source_ends_before_the_file";
 
 struct FileExtractionValidation {
   bool size_matches_valid_data_length = false;
@@ -76,11 +78,22 @@ struct FileExtractionReport {
   CatalogedFile file;
   std::string output_path;  // the same
   uint64_t output_bytes = 0;
+  // The bytes of the file that lie past the end of the source: the copy holds what comes before
+  // the first of them, so it is never taken for the whole file.
+  uint64_t bytes_missing_past_source_end = 0;
   std::string output_sha256;  // 64 lower-case hexadecimal digits
   std::string output_creation_mode{kOutputCreationMode};
   bool source_writes_performed = false;
   FileExtractionValidation validation;
 };
+
+// How many of the bytes a copy of `file` would take from its extents (up to its valid data
+// length) lie at or past `source_bytes`, the end of the source.
+uint64_t bytes_past_source_end(const CatalogedFile& file, uint64_t source_bytes);
+
+// The `damage` text of a listed file of which `missing` of its `valid_bytes` lie past the end
+// of the source.
+std::string past_source_end_note(uint64_t missing, uint64_t valid_bytes);
 
 template <int N = 0>
 constexpr auto json_record(json::tag<FileExtractionValidation>) {
@@ -110,7 +123,9 @@ constexpr auto json_record(json::tag<FileExtractionReport>) {
       json::required("purpose", &R::purpose), json::required("source", &R::source),
       json::required("catalog_path", &R::catalog_path, json::as_path), json::required("file", &R::file),
       json::required("output_path", &R::output_path, json::as_path),
-      json::required("output_bytes", &R::output_bytes), json::required("output_sha256", &R::output_sha256),
+      json::required("output_bytes", &R::output_bytes),
+      json::required("bytes_missing_past_source_end", &R::bytes_missing_past_source_end),
+      json::required("output_sha256", &R::output_sha256),
       json::required("output_creation_mode", &R::output_creation_mode),
       json::required("source_writes_performed", &R::source_writes_performed),
       json::required("validation", &R::validation));

@@ -1,8 +1,6 @@
 // The NTFS volume catalog.
 #include "engine/catalog/ntfs_catalog.h"
 
-#include "common/output_naming.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,6 +8,7 @@
 
 #include "common/bounded.h"
 #include "common/output_naming.h"
+#include "engine/catalog/extraction.h"
 #include "engine/catalog/summary.h"
 
 namespace ntfs {
@@ -42,18 +41,76 @@ common::Result<bool> read_repaired(const source::ReadAt& source, uint64_t offset
   return has_record_magic(record) && apply_fixups(record);
 }
 
-// The extents of the $MFT, from record 0's own unnamed $DATA (its attribute list is not
-// followed): the first structures of the volume, whose failures end it.
-common::Result<std::vector<ByteExtent>> read_mft_extents(const source::ReadAt& source, const VolumeGeometry& g) {
+// Where the $MFT lies, from record 0's own unnamed $DATA (its attribute list is not followed):
+// the first structures of the volume, whose failures end it.
+struct MftLayout {
+  std::vector<ByteExtent> extents;
+  uint64_t valid_bytes = 0;  // slots past this were never written: empty ones are no damage
+  std::optional<uint64_t> record0_copy_offset;  // record 0 read from $MFTMirr, there
+};
+common::Result<MftLayout> read_mft_layout(const source::ReadAt& source, const VolumeGeometry& g) {
   const auto mft = mft_offset(g);
   if (!mft || !fits(*mft, g.record_size_bytes, source.len()))
     return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
   std::vector<uint8_t> record(g.record_size_bytes);
-  if (!TRY(read_repaired(source, *mft, record)))
-    return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
-  auto extents = stream_extents(g, parse_record(record, 0), true, *mft);
-  if (extents.empty()) return common::Error(std::string(kMftWithoutRuns), common::ErrorKind::invalid_data);
-  return extents;
+  uint64_t record0_at = *mft;
+  if (!TRY(read_repaired(source, *mft, record))) {
+    // $MFTMirr keeps a copy of the first records, record 0 among them, for this very case.
+    const auto into = bounded::checked_mul(g.mft_mirror_cluster, g.cluster_size_bytes);
+    const auto mirror = into ? checked_add(g.volume_offset_bytes, *into) : std::nullopt;
+    if (g.mft_mirror_cluster == 0 || g.mft_mirror_cluster >= g.cluster_count || !mirror || *mirror == *mft ||
+        !fits(*mirror, g.record_size_bytes, source.len()) || !TRY(read_repaired(source, *mirror, record)))
+      return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
+    record0_at = *mirror;
+  }
+  const ParsedRecord record0 = parse_record(record, 0);
+  MftLayout layout{stream_extents(g, record0, true, record0_at), std::min(record0.data_size, record0.valid_size),
+                   record0_at != *mft ? std::optional<uint64_t>(record0_at) : std::nullopt};
+  if (layout.extents.empty()) return common::Error(std::string(kMftWithoutRuns), common::ErrorKind::invalid_data);
+  // The $MFT's first record is where its own data begins; a record there describing some other
+  // stream means the boot sector points at the wrong place.
+  if (layout.extents.front().start != *mft)
+    return common::Error(std::string(kRecord0Misplaced), common::ErrorKind::invalid_data);
+  return layout;
+}
+
+// A volume opened on its boot sector, or on the copy in its last sector when its own fails its
+// checks or names no readable $MFT.
+struct OpenedVolume {
+  VolumeGeometry geometry;
+  MftLayout mft;
+  std::optional<uint64_t> boot_copy_offset;
+  std::string boot_sector_fault;  // why the boot sector itself was not used
+};
+common::Result<std::optional<OpenedVolume>> open_volume(const source::ReadAt& source, uint64_t volume_offset_bytes) {
+  const auto primary = TRY(recognise_volume(source, volume_offset_bytes));
+  std::optional<common::Error> primary_error;
+  if (primary) {
+    auto layout = read_mft_layout(source, *primary);
+    if (layout) return std::optional<OpenedVolume>(OpenedVolume{*primary, std::move(*layout), std::nullopt, {}});
+    primary_error = std::move(layout.error());
+  }
+  const auto copy = TRY(find_boot_sector_copy(source, volume_offset_bytes));
+  if (!copy || (primary && copy->geometry == *primary)) {
+    if (primary_error) return std::move(*primary_error);
+    return std::optional<OpenedVolume>{};
+  }
+  auto layout = read_mft_layout(source, copy->geometry);
+  if (!layout) return primary_error ? std::move(*primary_error) : std::move(layout.error());
+  return std::optional<OpenedVolume>(
+      OpenedVolume{copy->geometry, std::move(*layout), copy->copy_offset_bytes,
+                   primary ? "it names no readable $MFT (" + primary_error->text() + ")" : "it fails its checks"});
+}
+
+bool all_zero(std::span<const uint8_t> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+}
+
+void append_note(std::optional<std::string>& notes, std::string_view note) {
+  if (notes)
+    *notes += "; " + std::string(note);
+  else
+    notes = std::string(note);
 }
 
 // The volume bitmap, with counts of allocated clusters per 4096-byte block so that a file's
@@ -101,34 +158,54 @@ class ClusterBitmap {
   std::vector<uint64_t> prefix_;
 };
 
+// Why a run of $MFT slots gave no record.
+enum class SlotFault { zeroed, no_signature, update_sequence, unreadable };
+
 class VolumeCatalog {
  public:
-  VolumeCatalog(const source::ReadAt& source, const VolumeGeometry& geometry, const CatalogLimits& limits,
+  VolumeCatalog(const source::ReadAt& source, const OpenedVolume& volume, const CatalogLimits& limits,
                 ForeignVolumeCatalog& out)
-      : source_(source), g_(geometry), limits_(limits), out_(out) {}
+      : source_(source), g_(volume.geometry), limits_(limits), out_(out), mft_(volume.mft) {}
 
   common::Status open_mft();
   void walk();
+  void find_damaged_base_fields();
   void join_extensions();
   void load_bitmap();
   void list();
   bool has_bitmap() const { return bitmap_.has_value(); }
+  void skip(uint64_t offset, std::string what, std::string why) {
+    out_.skipped.add({out_.volume.volume_index, std::string(kSkipFilesystem), offset, std::move(what), std::move(why)});
+  }
 
  private:
+  // A run of consecutive slots that failed alike, noted once when it ends.
+  struct FaultRun {
+    SlotFault fault;
+    uint64_t first = 0, last = 0, offset = 0;
+    std::string detail;  // the first read error of an unreadable run
+  };
+
   void add_limit(std::string_view text) { file_catalog::add_limit_once(out_.limits, text); }
   void take_slot(std::span<uint8_t> slot, uint64_t number, uint64_t offset);
-  bool slot_unreadable(uint64_t offset, const common::Error& error);
+  bool slot_unreadable(uint64_t number, uint64_t offset, const common::Error& error);
+  void note_fault(uint64_t number, uint64_t offset, SlotFault fault, std::string detail = {});
+  void close_fault_run();
   // At most `want` first bytes of the record's stream: a resident value from the repaired
   // record, else from the first extent.
   common::Result<std::vector<uint8_t>> stream_head(const RecordEntry& entry, const std::vector<ByteExtent>& extents,
                                                    uint64_t want) const;
   void list_file(const RecordEntry& entry);
+  std::string damaged_base_note(const ParsedRecord& r) const {
+    return "its base-record field names record " + std::to_string(r.base_record) +
+           ", which is no base record of it; read as a base record";
+  }
 
   const source::ReadAt& source_;
   VolumeGeometry g_;
   CatalogLimits limits_;
   ForeignVolumeCatalog& out_;
-  std::vector<ByteExtent> mft_extents_;
+  MftLayout mft_;
   uint64_t slot_bound_ = 0;
   RecordMap records_;
   PathCache paths_ = root_path_cache();
@@ -136,27 +213,69 @@ class VolumeCatalog {
   uint64_t unreadable_ = 0;
   uint64_t first_unreadable_offset_ = 0;
   std::string first_unreadable_error_;
+  std::optional<FaultRun> fault_run_;
   std::optional<ClusterBitmap> bitmap_;
 };
 
 common::Status VolumeCatalog::open_mft() {
-  mft_extents_ = TRY(read_mft_extents(source_, g_));
-  if (extents_bytes(mft_extents_) > limits_.mft_bytes)
+  const auto& extents = mft_.extents;
+  if (extents_bytes(extents) > limits_.mft_bytes)
     return common::Error(std::string(kMftTooLarge), common::ErrorKind::limit_exceeded);
   uint64_t slots = 0;
-  for (const auto& e : mft_extents_) slots += (e.end - e.start) / g_.record_size_bytes;
-  const uint64_t count = extents_bytes(mft_extents_) / g_.record_size_bytes;
+  for (const auto& e : extents) slots += (e.end - e.start) / g_.record_size_bytes;
+  const uint64_t count = extents_bytes(extents) / g_.record_size_bytes;
   if (count > limits_.records) add_limit(kRecordCountLimit);
   slot_bound_ = std::min(slots, limits_.records);
   records_ = RecordMap(slot_bound_);
   return common::ok();
 }
 
+void VolumeCatalog::note_fault(uint64_t number, uint64_t offset, SlotFault fault, std::string detail) {
+  // A record 0 read from its mirror is named once, where the volume was opened.
+  if (number == 0 && mft_.record0_copy_offset) return;
+  // Past the $MFT's initialized part no record was ever written: an empty slot there is no loss.
+  if (fault != SlotFault::unreadable && number * g_.record_size_bytes >= mft_.valid_bytes) {
+    close_fault_run();
+    return;
+  }
+  if (fault_run_ && fault_run_->fault == fault && fault_run_->last + 1 == number) {
+    fault_run_->last = number;
+    return;
+  }
+  close_fault_run();
+  fault_run_ = FaultRun{fault, number, number, offset, std::move(detail)};
+}
+
+void VolumeCatalog::close_fault_run() {
+  if (!fault_run_) return;
+  const FaultRun& run = *fault_run_;
+  std::string what = run.first == run.last ? "MFT record " + std::to_string(run.first)
+                                           : "MFT records " + std::to_string(run.first) + " to " +
+                                                 std::to_string(run.last);
+  std::string why;
+  switch (run.fault) {
+    case SlotFault::zeroed: why = "zeroed"; break;
+    case SlotFault::no_signature: why = "no FILE signature"; break;
+    case SlotFault::update_sequence: why = "fails its update sequence check"; break;
+    case SlotFault::unreadable: why = "cannot be read (" + run.detail + ")"; break;
+  }
+  skip(run.offset, std::move(what), why + "; whatever it held is not listed");
+  fault_run_.reset();
+}
+
 void VolumeCatalog::take_slot(std::span<uint8_t> slot, uint64_t number, uint64_t offset) {
-  if (!has_record_magic(slot) || !apply_fixups(slot)) return;
+  if (!has_record_magic(slot)) {
+    note_fault(number, offset, all_zero(slot) ? SlotFault::zeroed : SlotFault::no_signature);
+    return;
+  }
+  if (!apply_fixups(slot)) {
+    note_fault(number, offset, SlotFault::update_sequence);
+    return;
+  }
+  close_fault_run();
   ParsedRecord record = parse_record(slot, number);
   std::optional<file_catalog::FileClassification> resident_kind;
-  if (record.resident_value && record.name && !record.is_directory && record.base_record == 0) {
+  if (record.resident_value && record.name && !record.is_directory) {
     // The first bytes the listing samples: the value's, up to the valid data length.
     const ResidentValue& v = *record.resident_value;
     const uint64_t want = std::min({std::min(record.data_size, record.valid_size), v.length,
@@ -174,15 +293,16 @@ void VolumeCatalog::take_slot(std::span<uint8_t> slot, uint64_t number, uint64_t
   } else {
     runs_kept_ += record.runs.size();
   }
-  records_.put({std::move(record), offset, resident_kind});
+  records_.put({std::move(record), offset, false, resident_kind});
 }
 
 // Counts one unreadable slot; false when the walk must stop.
-bool VolumeCatalog::slot_unreadable(uint64_t offset, const common::Error& error) {
+bool VolumeCatalog::slot_unreadable(uint64_t number, uint64_t offset, const common::Error& error) {
   if (unreadable_ == 0) {
     first_unreadable_offset_ = offset;
     first_unreadable_error_ = error.text();
   }
+  note_fault(number, offset, SlotFault::unreadable, error.text());
   ++unreadable_;
   if (unreadable_ >= limits_.unreadable_slots) {
     add_limit(kUnreadableSlotLimit);
@@ -197,7 +317,7 @@ void VolumeCatalog::walk() {
   std::vector<uint8_t> block(block_slots * rs);
   uint64_t number = 0;
   bool stopped = false;
-  for (const ByteExtent& extent : mft_extents_) {
+  for (const ByteExtent& extent : mft_.extents) {
     uint64_t at = extent.start;
     while (!stopped && number < slot_bound_ && extent.end - at >= rs) {
       if (!fits(at, rs, source_.len())) {
@@ -211,6 +331,9 @@ void VolumeCatalog::walk() {
           first_unreadable_offset_ = at;
           first_unreadable_error_ = error.text();
         }
+        close_fault_run();
+        skip(at, "MFT records " + std::to_string(number) + " to " + std::to_string(slot_bound_ - 1),
+             "past the end of the source; whatever they held is not listed");
         unreadable_ += slot_bound_ - number;
         stopped = true;
         break;
@@ -227,7 +350,7 @@ void VolumeCatalog::walk() {
           auto read = source_.read_exact_at(at + k * rs, slot);
           if (read) {
             take_slot(slot, number + k, at + k * rs);
-          } else if (!slot_unreadable(at + k * rs, read.error())) {
+          } else if (!slot_unreadable(number + k, at + k * rs, read.error())) {
             stopped = true;
           }
         }
@@ -237,10 +360,27 @@ void VolumeCatalog::walk() {
     }
     if (stopped || number >= slot_bound_) break;
   }
+  close_fault_run();
   if (unreadable_ > 0) {
     out_.limits.push_back("NTFS $MFT partly unreadable: " + std::to_string(unreadable_) +
                           " record slot(s) skipped, the first at byte " + std::to_string(first_unreadable_offset_) +
                           ": " + first_unreadable_error_);
+  }
+}
+
+// A record that names a base record is an extension of it only when that record is a base
+// record and this one is none itself: $STANDARD_INFORMATION is kept in the base record alone.
+// Anything else is a damaged base-record field (two records naming each other, a record
+// naming itself or a stranger), and the record is read as the base record it is.
+void VolumeCatalog::find_damaged_base_fields() {
+  for (RecordEntry& entry : records_.entries()) {
+    const ParsedRecord& r = entry.record;
+    if (r.base_record == 0 || !r.name) continue;
+    const RecordEntry* base = records_.find(r.base_record);
+    const bool names_a_base = base && base != &entry && base->record.base_record == 0;
+    if (names_a_base && !r.has_standard_information) continue;
+    entry.base_field_damaged = true;
+    skip(entry.offset_bytes, "MFT record " + std::to_string(r.record_number), damaged_base_note(r));
   }
 }
 
@@ -252,7 +392,8 @@ void VolumeCatalog::join_extensions() {
     std::optional<std::pair<uint64_t, uint64_t>> sizes;
     for (uint64_t number : r.extension_records) {
       RecordEntry* ext = records_.find(number);
-      if (!ext || ext->record.base_record != r.record_number || !ext->record.has_data) continue;
+      if (!ext || ext->record.base_record != r.record_number || ext->base_field_damaged || !ext->record.has_data)
+        continue;
       // Moved, not copied: extension records are not listed, and the run budget stays true.
       gathered.insert(gathered.end(), ext->record.runs.begin(), ext->record.runs.end());
       ext->record.runs.clear();
@@ -320,7 +461,7 @@ void VolumeCatalog::list() {
   uint64_t directories = 0, files = 0;
   for (const RecordEntry& entry : records_.entries()) {
     const ParsedRecord& r = entry.record;
-    if (r.record_number == 0 || r.base_record != 0) continue;
+    if (r.record_number == 0 || (r.base_record != 0 && !entry.base_field_damaged)) continue;
     if (r.is_directory) ++directories;
     else if (r.name) ++files;
   }
@@ -329,7 +470,10 @@ void VolumeCatalog::list() {
   bool directory_listed = false;
   for (const RecordEntry& entry : records_.entries()) {
     const ParsedRecord& r = entry.record;
-    if (r.record_number == 0 || r.base_record != 0) continue;
+    if (r.record_number == 0 || (r.base_record != 0 && !entry.base_field_damaged)) continue;
+    if (r.name_units_replaced && (r.is_directory || !(r.parent == kRootRecord && r.name->starts_with('$'))))
+      skip(entry.offset_bytes, "MFT record " + std::to_string(r.record_number) + " name",
+           std::string(kNameUnitsReplaced));
     if (r.is_directory) {
       if (r.record_number == kRootRecord && directory_listed) continue;
       CatalogedDirectory d;
@@ -337,6 +481,8 @@ void VolumeCatalog::list() {
       d.filesystem = std::string(kFilesystem);
       d.path = resolve_path(records_, paths_, r.record_number);
       d.entry_state = r.in_use ? EntryState::active : EntryState::deleted_candidate;
+      if (entry.base_field_damaged) append_note(d.read_issue, damaged_base_note(r));
+      if (r.name_units_replaced) append_note(d.read_issue, kNameUnitsReplaced);
       if (r.record_number != kRootRecord && r.name) file_catalog::note_separator_issue(*r.name, d.read_issue);
       out_.directories.push_back(std::move(d));
       directory_listed = true;
@@ -354,11 +500,16 @@ void VolumeCatalog::list_file(const RecordEntry& entry) {
   f.file_id = out_.files.size();
   f.volume_index = out_.volume.volume_index;
   f.filesystem = std::string(kFilesystem);
-  f.directory_path = r.parent ? resolve_path(records_, paths_, *r.parent) : std::string(kOrphanPath);
+  // A deleted file whose folder's record was reused since goes to the orphans, not under
+  // whatever took the record.
+  const bool in_its_folder = parent_link_holds(records_, r);
+  f.directory_path = in_its_folder ? resolve_path(records_, paths_, *r.parent) : std::string(kOrphanPath);
   f.file_name = *r.name;
   f.extension = file_catalog::extension_of(f.file_name);
-  const RecordEntry* parent = r.parent ? records_.find(*r.parent) : nullptr;
+  const RecordEntry* parent = in_its_folder ? records_.find(*r.parent) : nullptr;
   f.inside_deleted_directory = !parent || !parent->record.in_use;
+  if (entry.base_field_damaged) append_note(f.damage, damaged_base_note(r));
+  if (r.name_units_replaced) append_note(f.damage, kNameUnitsReplaced);
   f.entry_state = r.in_use ? EntryState::active : EntryState::deleted_candidate;
   f.hypothesis_only = !r.in_use || f.inside_deleted_directory;
   f.checksum_validation_method = std::string(kFixupMethod);
@@ -374,6 +525,8 @@ void VolumeCatalog::list_file(const RecordEntry& entry) {
 
   const auto extents = stream_extents(g_, r, true, entry.offset_bytes);
   for (const auto& e : extents) f.extents.push_back({e.start, e.end});
+  if (const uint64_t missing = file_catalog::bytes_past_source_end(f, source_.len()); missing > 0)
+    append_note(f.damage, file_catalog::past_source_end_note(missing, f.valid_data_length_bytes));
   bool may_extract = false;
   if (!r.has_data) {
     f.extent_issue = "no $DATA attribute";
@@ -450,6 +603,16 @@ RecordEntry* RecordMap::find(uint64_t number) {
   return const_cast<RecordEntry*>(static_cast<const RecordMap&>(*this).find(number));
 }
 
+bool parent_link_holds(const RecordMap& records, const ParsedRecord& child) {
+  if (!child.parent) return false;
+  const RecordEntry* parent = records.find(*child.parent);
+  if (!parent || !parent->record.is_directory) return false;
+  if (child.in_use || child.parent_sequence == 0 || parent->record.sequence == 0) return true;
+  const uint16_t now = parent->record.sequence;
+  return now == child.parent_sequence ||
+         (!parent->record.in_use && now == static_cast<uint16_t>(child.parent_sequence + 1));
+}
+
 PathCache root_path_cache() { return PathCache{{kRootRecord, CachedPath{"/", 0}}}; }
 
 std::string resolve_path(const RecordMap& records, PathCache& cache, uint64_t number) {
@@ -468,7 +631,8 @@ std::string resolve_path(const RecordMap& records, PathCache& cache, uint64_t nu
       break;
     }
     stack.emplace_back(current, &*entry->record.name);
-    if (stack.size() >= kMaxPathLevels || entry->record.parent == current) {
+    if (stack.size() >= kMaxPathLevels || entry->record.parent == current ||
+        !parent_link_holds(records, entry->record)) {
       base = CachedPath{std::string(kOrphanPath), 0};
       break;
     }
@@ -488,19 +652,37 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source:
                                                                    std::string_view discovery_method,
                                                                    uint64_t volume_index,
                                                                    const CatalogLimits& limits) {
-  const auto geometry = TRY(recognise_volume(source, volume_offset_bytes));
-  if (!geometry) return std::optional<ForeignVolumeCatalog>{};
+  const auto opened = TRY(open_volume(source, volume_offset_bytes));
+  if (!opened) return std::optional<ForeignVolumeCatalog>{};
+  const VolumeGeometry& geometry = opened->geometry;
   ForeignVolumeCatalog out;
   out.volume.volume_index = volume_index;
   out.volume.filesystem = std::string(kFilesystem);
   out.volume.discovery_method = std::string(discovery_method);
   out.volume.volume_offset_bytes = volume_offset_bytes;
-  out.volume.cluster_size_bytes = geometry->cluster_size_bytes;
-  out.volume.cluster_count = static_cast<uint32_t>(std::min<uint64_t>(geometry->cluster_count, UINT32_MAX));
+  out.volume.cluster_size_bytes = geometry.cluster_size_bytes;
+  out.volume.cluster_count = static_cast<uint32_t>(std::min<uint64_t>(geometry.cluster_count, UINT32_MAX));
   {
-    VolumeCatalog volume(source, *geometry, limits, out);
+    VolumeCatalog volume(source, *opened, limits, out);
+    if (opened->boot_copy_offset)
+      volume.skip(volume_offset_bytes, "boot sector",
+                  opened->boot_sector_fault + "; its copy at byte " + std::to_string(*opened->boot_copy_offset) +
+                      " was read instead");
+    if (opened->mft.record0_copy_offset)
+      volume.skip(*mft_offset(geometry), "MFT record 0",
+                  "it fails its checks; its copy in $MFTMirr at byte " + std::to_string(*opened->mft.record0_copy_offset) +
+                      " was read instead");
+    const auto volume_bytes = bounded::checked_mul(geometry.total_sectors, geometry.bytes_per_sector);
+    const auto volume_end = volume_bytes ? checked_add(volume_offset_bytes, *volume_bytes) : std::nullopt;
+    if (!volume_end || *volume_end > source.len())
+      volume.skip(source.len(), "volume end",
+                  (volume_end ? "the source ends " + std::to_string(*volume_end - source.len()) +
+                                    " bytes before the volume does"
+                              : std::string("the volume's size passes every source")) +
+                      "; read as far as the source holds it");
     TRY(volume.open_mft());
     volume.walk();
+    volume.find_damaged_base_fields();
     volume.join_extensions();
     volume.load_bitmap();
     volume.list();
@@ -518,12 +700,12 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source:
 
 common::Result<ResidentValueReader> ResidentValueReader::open(const source::ReadAt& source,
                                                               uint64_t volume_offset_bytes) {
-  const auto geometry = TRY(recognise_volume(source, volume_offset_bytes));
-  if (!geometry) return common::Error("no NTFS volume at byte " + std::to_string(volume_offset_bytes),
-                                      common::ErrorKind::invalid_data);
+  auto opened = TRY(open_volume(source, volume_offset_bytes));
+  if (!opened) return common::Error("no NTFS volume at byte " + std::to_string(volume_offset_bytes),
+                                    common::ErrorKind::invalid_data);
   ResidentValueReader reader;
-  reader.geometry_ = *geometry;
-  reader.mft_extents_ = TRY(read_mft_extents(source, *geometry));
+  reader.geometry_ = opened->geometry;
+  reader.mft_extents_ = std::move(opened->mft.extents);
   return reader;
 }
 

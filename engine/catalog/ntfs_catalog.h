@@ -24,12 +24,14 @@ namespace ntfs {
 
 inline constexpr std::string_view kRecord0Unreadable = "NTFS $MFT record 0 is unreadable";
 inline constexpr std::string_view kMftWithoutRuns = "NTFS $MFT has no data runs";
+inline constexpr std::string_view kRecord0Misplaced = "NTFS $MFT record 0 describes a stream that starts elsewhere";
 inline constexpr std::string_view kMftTooLarge = "NTFS $MFT exceeds the bounded parser limit";
 inline constexpr std::string_view kRecordCountLimit = "NTFS record count limit reached";
 inline constexpr std::string_view kUnreadableSlotLimit = "NTFS unreadable $MFT slot limit reached";
 inline constexpr std::string_view kRunBudgetLimit = "NTFS data run budget reached";
 inline constexpr std::string_view kRecordRunBudget = "data run budget reached";
 inline constexpr std::string_view kOrphanPath = "/$Orphan";
+inline constexpr std::string_view kSkipFilesystem = "NTFS";
 inline constexpr std::string_view kFixupMethod = "mft_record_fixups";
 inline constexpr uint64_t kRootRecord = 5;
 inline constexpr uint64_t kBitmapRecord = 6;
@@ -50,6 +52,9 @@ struct CatalogLimits {
 struct RecordEntry {
   ParsedRecord record;
   uint64_t offset_bytes = 0;
+  // The record names a base record, yet is one itself (it holds $STANDARD_INFORMATION, or the
+  // record it names is no base record): it is listed as a base record, with a note.
+  bool base_field_damaged = false;
   // A named file whose value is resident, classified by its name and first bytes while its
   // repaired record was at hand, so that listing it reads nothing again.
   std::optional<file_catalog::FileClassification> resident_kind;
@@ -83,9 +88,16 @@ using PathCache = std::unordered_map<uint64_t, CachedPath>;
 // A path cache holding only the root directory, "/".
 PathCache root_path_cache();
 
+// Whether the parent reference of `child` still names the folder it was made in: the parent
+// record is there and is a folder, and for a deleted child its sequence number is the one
+// the reference carries (or one more, for a parent deleted since, which raises it once).
+// A record reused for another file since then is a stranger, not the child's folder.
+bool parent_link_holds(const RecordMap& records, const ParsedRecord& child);
+
 // The full path of record `number`, climbing parent references; a missing or unnamed ancestor,
-// a record that is its own parent, or a chain of more than 65 levels gives a path under
-// "/$Orphan" with at most the 65 nearest names. Every path built is cached; a cached path is
+// a parent whose link does not hold (`parent_link_holds`), a record that is its own parent,
+// or a chain of more than 65 levels gives a path under "/$Orphan" with at most the 65 nearest
+// names. Every path built is cached; a cached path is
 // built on only while the result stays within 65 names, so no path grows past that bound
 // however the directories are ordered.
 std::string resolve_path(const RecordMap& records, PathCache& cache, uint64_t number);

@@ -49,45 +49,72 @@ struct Run {
 
 // The source stretches that hold the copy's bytes: the extents in catalogue order, cut where
 // the valid data length is reached. Extents after that point are neither read nor tested;
-// extents that end first give a shorter copy, which the check of the copy shows.
-Result<std::vector<output::Writer::Stretch>> stretches_of(const CatalogedFile& file, uint64_t source_bytes) {
-  std::vector<output::Writer::Stretch> out;
+// extents that end first give a shorter copy, which the check of the copy shows. Where the
+// source ends before the file does (a dump that stopped early), the copy is the file's
+// beginning, up to the first byte that is not there, and the bytes missing are counted; a
+// file none of whose bytes are there is refused.
+struct CopyPlan {
+  std::vector<output::Writer::Stretch> stretches;
+  uint64_t bytes = 0;
+  uint64_t missing_past_source_end = 0;
+};
+Result<CopyPlan> plan_copy(const CatalogedFile& file, uint64_t source_bytes) {
+  CopyPlan plan;
   uint64_t remaining = file.valid_data_length_bytes;
+  bool source_ended = false;
   for (const file_catalog::FileExtent& extent : file.extents) {
     if (remaining == 0) break;
-    if (extent.start_offset >= extent.end_offset_exclusive || extent.end_offset_exclusive > source_bytes)
+    if (extent.start_offset >= extent.end_offset_exclusive)
       return Error("extent is outside the source", ErrorKind::invalid_data);
     const uint64_t length = std::min(remaining, extent.end_offset_exclusive - extent.start_offset);
-    out.push_back({extent.start_offset, length});
     remaining -= length;
+    if (source_ended || extent.start_offset + length > source_bytes) {
+      // Nothing after the first missing byte is copied: a later piece would land out of place.
+      const uint64_t present =
+          source_ended || extent.start_offset >= source_bytes ? 0 : source_bytes - extent.start_offset;
+      if (present > 0) plan.stretches.push_back({extent.start_offset, present});
+      plan.bytes += present;
+      plan.missing_past_source_end += length - present;
+      source_ended = true;
+      continue;
+    }
+    plan.stretches.push_back({extent.start_offset, length});
+    plan.bytes += length;
   }
-  return out;
+  if (plan.missing_past_source_end > 0 && plan.bytes == 0)
+    return Error("extent is outside the source: the source ends at byte " + std::to_string(source_bytes) +
+                     ", before the file's first byte; all " + std::to_string(plan.missing_past_source_end) +
+                     " of its bytes are missing",
+                 ErrorKind::invalid_data);
+  return plan;
 }
+
+struct Copied {
+  output::Written written;
+  uint64_t missing_past_source_end = 0;
+};
 
 // Writes the file's bytes into the open partial file with the running digest, then flushes
 // the file fully and closes it: the repaired resident value when the file has one, else the
 // stretches of its extents.
-Result<output::Written> copy_into(const Run& run, platform::UniqueFd& fd, const CatalogedFile& file) {
+Result<Copied> copy_into(const Run& run, platform::UniqueFd& fd, const CatalogedFile& file) {
   const std::optional<std::vector<uint8_t>> resident =
       TRY(run.resident.value_of(run.source, run.catalog.volumes, file));
-  std::vector<output::Writer::Stretch> stretches;
-  uint64_t planned = 0;
-  if (resident) {
-    planned = resident->size();
-  } else {
-    stretches = TRY(stretches_of(file, run.source.len()));
-    for (const auto& s : stretches) planned += s.length;  // bounded by the valid data length
-  }
+  CopyPlan plan;
+  if (resident)
+    plan.bytes = resident->size();
+  else
+    plan = TRY(plan_copy(file, run.source.len()));
   // Unbuffered: each chunk of up to 8 MiB goes straight to the file.
   output::FileSink sink(fd.get(), 0, run.fs);
-  output::Writer writer(sink, output::Options{.planned_bytes = planned});
+  output::Writer writer(sink, output::Options{.planned_bytes = plan.bytes});
   if (resident)
     TRY(writer.write(std::span<const uint8_t>(*resident)));
   else
-    TRY(writer.copy_stretches(run.source, stretches));
+    TRY(writer.copy_stretches(run.source, plan.stretches));
   output::Written written = TRY(writer.finish());
   if (fd.close() != 0) return Error::from_errno(errno);
-  return written;
+  return Copied{std::move(written), plan.missing_past_source_end};
 }
 
 bool something_at(const std::string& path) {
@@ -146,7 +173,7 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   if (!created.ok()) return std::move(created).error().context("cannot create " + partial);
   platform::UniqueFd fd = std::move(created).value();
 
-  Result<output::Written> written = copy_into(run, fd, file);
+  Result<Copied> written = copy_into(run, fd, file);
   if (!written.ok()) {
     fd.reset();
     ::unlink(partial.c_str());
@@ -159,6 +186,11 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   // a reason to drop the copy.
   file_catalog::FileExtractionValidation validation =
       checked.ok() ? std::move(checked).value() : file_catalog::substitute_validation();
+  if (written->missing_past_source_end > 0) {
+    validation.passed = false;
+    if (!validation.failure_reason) validation.failure_reason = std::string(file_catalog::kSourceEndedEarly);
+    validation.conditions.insert(validation.conditions.begin(), std::string(file_catalog::kSourceEndedEarly));
+  }
 
   // The exclusive rename also refuses a name that appeared since it was found free, and
   // removes the partial file when it fails, so no hidden copy stays behind.
@@ -175,8 +207,9 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   entry.file = file;
   run.published[final_path] = n;
   entry.output_path = final_path;
-  entry.output_bytes = written->bytes;
-  entry.output_sha256 = written->sha256;
+  entry.output_bytes = written->written.bytes;
+  entry.bytes_missing_past_source_end = written->missing_past_source_end;
+  entry.output_sha256 = written->written.sha256;
   entry.validation = std::move(validation);
   return entry;
 }
@@ -188,7 +221,11 @@ std::string extract_file_text(const BatchReport& report, const std::string& repo
   for (const FileExtractionReport& e : report.extractions)
     t += file_catalog::printable_name(e.file.file_name) + " -> " +
          file_catalog::printable_name(json::lossy_utf8(e.output_path)) + " (" + std::to_string(e.output_bytes) +
-         " bytes, validation " + (e.validation.passed ? "passed" : "FAILED") + ")\n";
+         " bytes, " +
+         (e.bytes_missing_past_source_end > 0
+              ? std::to_string(e.bytes_missing_past_source_end) + " bytes missing past the end of the source, "
+              : std::string()) +
+         "validation " + (e.validation.passed ? "passed" : "FAILED") + ")\n";
   for (const std::string& failure : report.failures) t += "failed: " + file_catalog::printable_name(failure) + "\n";
   t += "Report: " + json::lossy_utf8(report_path) + "\n";
   return t;

@@ -41,24 +41,30 @@ int namespace_rank(uint8_t name_space) {
   return 1;
 }
 
-// UTF-8 of `units` UTF-16LE code units at `bytes`, or nothing for an unpaired surrogate or a
-// NUL. A "/" is kept: the catalog writes it so that the tree keeps its shape.
-std::optional<std::string> decode_name(std::span<const uint8_t> bytes, size_t units) {
-  std::string out;
-  out.reserve(units);
+// UTF-8 of `units` UTF-16LE code units at `bytes`. A NUL or an unpaired surrogate becomes
+// U+FFFD and is reported, so that a file whose name took a bad unit is still listed, and
+// recognisably so. A "/" is kept: the catalog writes it so that the tree keeps its shape.
+struct DecodedName {
+  std::string text;
+  bool replaced = false;
+};
+DecodedName decode_name(std::span<const uint8_t> bytes, size_t units) {
+  DecodedName out;
+  out.text.reserve(units);
   for (size_t i = 0; i < units; ++i) {
     uint32_t u = le16(bytes, 2 * i);
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 1 >= units) return std::nullopt;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
       const uint32_t low = le16(bytes, 2 * (i + 1));
-      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-      u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-      ++i;
-    } else if (u >= 0xDC00 && u <= 0xDFFF) {
-      return std::nullopt;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
     }
-    if (u == 0) return std::nullopt;
-    json::append_utf8(out, u);
+    if (u == 0 || (u >= 0xD800 && u <= 0xDFFF)) {
+      u = 0xFFFD;
+      out.replaced = true;
+    }
+    json::append_utf8(out.text, u);
   }
   return out;
 }
@@ -111,6 +117,7 @@ std::optional<VolumeGeometry> parse_boot_sector(std::span<const uint8_t> boot, u
   g.total_sectors = total_sectors;
   g.mft_first_cluster = le64(boot, 0x30);
   g.record_size_bytes = *record_size;
+  g.mft_mirror_cluster = le64(boot, 0x38);
   if (g.mft_first_cluster >= g.cluster_count) return std::nullopt;
   return g;
 }
@@ -121,6 +128,24 @@ std::optional<uint64_t> mft_offset(const VolumeGeometry& g) {
   return checked_add(g.volume_offset_bytes, *into);
 }
 
+namespace {
+
+// The volume's size must not overflow, and a volume cut short by the end of its image is still
+// read while the first record of its $MFT is there.
+common::Result<std::optional<VolumeGeometry>> within_source(const source::ReadAt& source, VolumeGeometry geometry) {
+  const auto volume_bytes = checked_mul(geometry.total_sectors, geometry.bytes_per_sector);
+  if (!volume_bytes)
+    return common::Error(std::string(kVolumeSizeOverflow), common::ErrorKind::invalid_data);
+  const auto volume_end = checked_add(geometry.volume_offset_bytes, *volume_bytes);
+  if (!volume_end || *volume_end > source.len()) {
+    const auto mft = mft_offset(geometry);
+    if (!mft || !fits(*mft, geometry.record_size_bytes, source.len())) return std::optional<VolumeGeometry>{};
+  }
+  return std::optional<VolumeGeometry>(geometry);
+}
+
+}  // namespace
+
 common::Result<std::optional<VolumeGeometry>> recognise_volume(const source::ReadAt& source,
                                                                uint64_t volume_offset_bytes) {
   if (!fits(volume_offset_bytes, kBootSectorBytes, source.len())) return std::optional<VolumeGeometry>{};
@@ -128,16 +153,36 @@ common::Result<std::optional<VolumeGeometry>> recognise_volume(const source::Rea
   TRY(source.read_exact_at(volume_offset_bytes, boot));
   auto geometry = parse_boot_sector(boot, volume_offset_bytes);
   if (!geometry) return std::optional<VolumeGeometry>{};
-  const auto volume_bytes = checked_mul(geometry->total_sectors, geometry->bytes_per_sector);
-  if (!volume_bytes)
-    return common::Error(std::string(kVolumeSizeOverflow), common::ErrorKind::invalid_data);
-  const auto volume_end = checked_add(volume_offset_bytes, *volume_bytes);
-  if (!volume_end || *volume_end > source.len()) {
-    // A volume cut short by the end of its image is still read while its first record is there.
-    const auto mft = mft_offset(*geometry);
-    if (!mft || !fits(*mft, geometry->record_size_bytes, source.len())) return std::optional<VolumeGeometry>{};
+  return within_source(source, *geometry);
+}
+
+common::Result<std::optional<BootSectorCopy>> find_boot_sector_copy(const source::ReadAt& source,
+                                                                    uint64_t volume_offset_bytes) {
+  if (!fits(volume_offset_bytes, kBootSectorBytes, source.len())) return std::optional<BootSectorCopy>{};
+  std::array<uint8_t, kBootSectorBytes> boot{};
+  TRY(source.read_exact_at(volume_offset_bytes, boot));
+  // Each place: the copy's offset and the sector size it must declare (0: any).
+  std::vector<std::pair<uint64_t, uint64_t>> places;
+  const uint64_t own_sector = le16(boot, 0x0B);
+  const uint64_t own_total = le64(boot, 0x28);
+  if (power_of_two(own_sector) && own_sector >= 256 && own_sector <= 4096 && own_total != 0) {
+    const auto into = checked_mul(own_total, own_sector);
+    if (const auto at = into ? checked_add(volume_offset_bytes, *into) : std::nullopt) places.emplace_back(*at, 0);
   }
-  return geometry;
+  for (const uint64_t sector : {512u, 4096u, 1024u, 2048u, 256u})
+    if (source.len() >= sector) places.emplace_back(source.len() - sector, sector);
+  for (const auto& [at, sector] : places) {
+    if (at <= volume_offset_bytes || !fits(at, kBootSectorBytes, source.len())) continue;
+    std::array<uint8_t, kBootSectorBytes> copy{};
+    TRY(source.read_exact_at(at, copy));
+    auto geometry = parse_boot_sector(copy, volume_offset_bytes);
+    if (!geometry || (sector != 0 && geometry->bytes_per_sector != sector)) continue;
+    const auto into = checked_mul(geometry->total_sectors, geometry->bytes_per_sector);
+    if (!into || checked_add(volume_offset_bytes, *into) != at) continue;
+    auto accepted = TRY(within_source(source, *geometry));
+    if (accepted) return std::optional<BootSectorCopy>(BootSectorCopy{*accepted, at});
+  }
+  return std::optional<BootSectorCopy>{};
 }
 
 bool apply_fixups(std::span<uint8_t> record) {
@@ -208,6 +253,7 @@ ParsedRecord parse_record(std::span<const uint8_t> record, uint64_t record_numbe
   r.is_directory = (flags & 0x02) != 0;
   r.base_record = le64(record, 0x20) & kReferenceMask;
   const size_t limit = std::min<uint64_t>(record.size(), le32(record, 0x18));
+  r.sequence = le16(record, 0x10);
   ExtensionList extensions{r.extension_records, {}};
   int best_rank = 0;
 
@@ -232,6 +278,7 @@ ParsedRecord parse_record(std::span<const uint8_t> record, uint64_t record_numbe
     }
 
     if (type == kStandardInformation && has_value && value.size() >= 16) {
+      r.has_standard_information = true;
       const uint64_t created = le64(value, 0);
       const uint64_t modified = le64(value, 8);
       r.created = has_iso_time(created) ? std::optional<uint64_t>(created) : std::nullopt;
@@ -248,10 +295,15 @@ ParsedRecord parse_record(std::span<const uint8_t> record, uint64_t record_numbe
     } else if (type == kFileName && has_value && value.size() >= kFileNameFixedBytes) {
       const size_t units = value[0x40];
       const int rank = namespace_rank(value[0x41]);
-      if (value.size() >= kFileNameFixedBytes + 2 * units && rank > best_rank) {
-        if (auto name = decode_name(value.subspan(0x42, 2 * units), units)) {
-          r.name = std::move(*name);
+      if (value.size() >= kFileNameFixedBytes + 2 * units &&
+          (rank > best_rank || (rank == best_rank && r.name_units_replaced))) {
+        DecodedName name = decode_name(value.subspan(0x42, 2 * units), units);
+        // Of two names of one rank, a whole one is worth more than one with units replaced.
+        if (rank > best_rank || !name.replaced) {
+          r.name = std::move(name.text);
+          r.name_units_replaced = name.replaced;
           r.parent = le64(value, 0) & kReferenceMask;
+          r.parent_sequence = le16(value, 6);
           best_rank = rank;
         }
       }

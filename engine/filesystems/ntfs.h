@@ -32,6 +32,8 @@ inline constexpr std::string_view kTruncatedRun = "truncated data run";
 inline constexpr std::string_view kRunOffsetOverflow = "data run offset overflow";
 inline constexpr std::string_view kNegativeCluster = "negative cluster number";
 inline constexpr std::string_view kRunLimit = "data run limit reached";
+inline constexpr std::string_view kNameUnitsReplaced =
+    "name holds a NUL or an unpaired UTF-16 surrogate, each replaced by U+FFFD";
 
 struct VolumeGeometry {
   uint64_t volume_offset_bytes = 0;  // absolute offset of the boot sector in the source
@@ -41,6 +43,7 @@ struct VolumeGeometry {
   uint64_t total_sectors = 0;
   uint64_t mft_first_cluster = 0;
   uint64_t record_size_bytes = 0;
+  uint64_t mft_mirror_cluster = 0;  // where $MFTMirr keeps copies of the $MFT's first records
   friend bool operator==(const VolumeGeometry&, const VolumeGeometry&) = default;
 };
 
@@ -57,6 +60,20 @@ std::optional<uint64_t> mft_offset(const VolumeGeometry& geometry);
 // size overflows ("NTFS volume size overflow").
 common::Result<std::optional<VolumeGeometry>> recognise_volume(const source::ReadAt& source,
                                                                uint64_t volume_offset_bytes);
+
+// The copy of the boot sector that NTFS keeps in the volume's last sector, for a volume whose
+// own boot sector fails its checks or points at no $MFT. A damaged boot sector cannot be
+// trusted to say where the volume ends, so the places tried are the end its size fields still
+// give (when they are plausible) and the last sector of the source for every sector size; a
+// copy is taken only when its own size fields put it exactly where it was found, so that a
+// boot sector of another volume further on is never mistaken for this one's. Nothing when no
+// such copy is there; an error when a place cannot be read.
+struct BootSectorCopy {
+  VolumeGeometry geometry;  // of the volume at `volume_offset_bytes`, from the copy
+  uint64_t copy_offset_bytes = 0;  // absolute
+};
+common::Result<std::optional<BootSectorCopy>> find_boot_sector_copy(const source::ReadAt& source,
+                                                                    uint64_t volume_offset_bytes);
 
 // Checks the update sequence of one record and puts the saved words back, in place. One word
 // protects the last two bytes of every 512-byte stride; the count includes the sequence number,
@@ -83,10 +100,16 @@ struct ResidentValue {
 struct ParsedRecord {
   uint64_t record_number = 0;
   uint64_t base_record = 0;  // 0 in a base record
+  // The header's sequence number: raised each time the record is freed, so that a reference
+  // made before tells whether the record it names is still the one it meant.
+  uint16_t sequence = 0;
   bool in_use = false;
   bool is_directory = false;
   std::optional<std::string> name;  // name and parent are both present or both absent
   std::optional<uint64_t> parent;
+  uint16_t parent_sequence = 0;  // the parent's sequence number when the name was made; 0 unknown
+  bool name_units_replaced = false;  // the name held a NUL or an unpaired surrogate
+  bool has_standard_information = false;  // only a base record holds one
   std::optional<uint64_t> created;
   std::optional<uint64_t> modified;
   bool has_data = false;  // an unnamed $DATA attribute was seen

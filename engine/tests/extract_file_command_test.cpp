@@ -210,7 +210,7 @@ TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
   unknown.extractable = false;
   unknown.extent_method = ExtentMethod::unknown;
   h.add("/", "empty-extent.bin", {{100, 100}}, 10);                                   // 3
-  h.add("/", "past-end.bin", {{65000, 65537}}, 537);                                  // 4
+  h.add("/", "past-end.bin", {{65536, 65600}}, 64);                                   // 4
   h.add("/../..", "a/b:c", {{0, 16}}, 16);                                            // 5
   h.add("/", std::string(256, 'n'), {{0, 16}}, 16);                                   // 6
   // The longest name the destination takes: its partial file gets a shortened name.
@@ -236,7 +236,8 @@ TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
                           "file 1: file 1 is not in the catalog",
                           "file 2: file 2 has no extractable extents (Unknown)",
                           "file 3: extent is outside the source",
-                          "file 4: extent is outside the source",
+                          "file 4: extent is outside the source: the source ends at byte 65536, before the "
+                          "file's first byte; all 64 of its bytes are missing",
                           "file 11: cannot create " + out + "/DCIM/A/A001.BRAW: File exists (os error 17)",
                           "file 99 is not in the catalog",
                       }));
@@ -446,6 +447,85 @@ std::optional<uint64_t> id_of(const std::string& catalog, const std::string& pat
 // Other file systems through the whole command: a small NTFS file lives inside its $MFT record
 // (its raw bytes carry update sequence numbers, the copy must not), and a fragmented FAT file
 // follows its chain.
+// The dump of a card that stopped early: a file whose extents reach past the end of the source
+// is copied as far as it is there, its record says how many bytes are missing and its check
+// fails; a file none of whose bytes are there is refused, saying so; files before the end are
+// whole.
+TEST(ExtractFileCommand, FilesPastTheEndOfACutShortCardAreCopiedAsFarAsTheyAreThere) {
+  ScratchDir dir;
+  const std::string image = card(dir);
+  const std::string whole_catalog = dir.file("whole.json");
+  ASSERT_EQ(run_engine({"catalog-files", image, "--report", whole_catalog}).status, 0);
+  auto catalog = file_catalog::load_catalog(whole_catalog);
+  ASSERT_TRUE(catalog) << catalog.error().text();
+  const auto index_of = [&](std::string_view name) -> std::optional<uint64_t> {
+    for (const CatalogedFile& f : catalog->files)
+      if (f.file_name == name) return f.file_id;
+    return std::nullopt;
+  };
+  const auto mov = index_of("A001C002.MOV");
+  ASSERT_TRUE(mov);
+  const CatalogedFile& movie = catalog->files[*mov];
+  ASSERT_EQ(movie.extents.size(), 1u);
+  ASSERT_EQ(movie.valid_data_length_bytes, 40980u);
+  // Cut inside the movie; the catalog is the one the cut card gives, with the movie listed.
+  const uint64_t cut = movie.extents[0].start_offset + 10'000;
+  std::optional<uint64_t> before, after;
+  for (const CatalogedFile& f : catalog->files) {
+    if (!f.extractable || f.extents.empty() || f.valid_data_length_bytes == 0) continue;
+    if (f.extents.back().end_offset_exclusive <= cut && !before) before = f.file_id;
+    if (f.extents.front().start_offset >= cut && !after) after = f.file_id;
+  }
+  ASSERT_TRUE(before && after);
+  const std::string whole = read_file(image);
+  const std::string cut_image = dir.write("cut.img", whole.substr(0, cut));
+  catalog->source.size_bytes = cut;
+  const std::string cut_catalog = dir.write("cut.json", file_catalog::catalog_document_text(*catalog));
+
+  const std::string out = dir.file("out");
+  auto run = run_engine({"extract-file", cut_image, "--catalog", cut_catalog, "--file-id", std::to_string(*mov),
+                         std::to_string(*before), std::to_string(*after), "--output-root", out, "--report",
+                         dir.file("x.json")});
+  EXPECT_EQ(run.status, 1);
+  const std::string copy = dir.file("out/DCIM/100CAMRA/A001C002.MOV");
+  EXPECT_EQ(read_file(copy), whole.substr(movie.extents[0].start_offset, 10'000));
+  EXPECT_NE(run.out.find("A001C002.MOV -> " + copy + " (10000 bytes, 30980 bytes missing past the end of the source, "
+                         "validation FAILED)\n"),
+            std::string::npos)
+      << run.out;
+  const CatalogedFile& gone = catalog->files[*after];
+  EXPECT_NE(run.out.find("failed: file " + std::to_string(*after) +
+                         ": extent is outside the source: the source ends at byte " + std::to_string(cut) +
+                         ", before the file's first byte; all " + std::to_string(gone.valid_data_length_bytes) +
+                         " of its bytes are missing\n"),
+            std::string::npos)
+      << run.out;
+
+  const json::Value doc = json::parse(read_file(dir.file("x.json"))).value();
+  const auto& entries = *member(doc, "extractions").as_array();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(member(entries[0], "output_bytes").as_u64(), std::optional<uint64_t>(10'000));
+  EXPECT_EQ(member(entries[0], "bytes_missing_past_source_end").as_u64(), std::optional<uint64_t>(30'980));
+  const json::Value& check = member(entries[0], "validation");
+  EXPECT_EQ(member(check, "passed").as_bool(), false);
+  EXPECT_EQ(str(member(check, "conditions").as_array()->at(0)), "source_ends_before_the_file");
+  EXPECT_EQ(member(entries[1], "bytes_missing_past_source_end").as_u64(), std::optional<uint64_t>(0));
+  EXPECT_EQ(member(entries[1], "output_bytes").as_u64(),
+            std::optional<uint64_t>(catalog->files[*before].valid_data_length_bytes));
+  EXPECT_EQ(member(doc, "extracted").as_u64(), std::optional<uint64_t>(2));
+
+  // A piece past the end stops the copy there: a later piece inside the source would land out
+  // of place in the copy.
+  HandMade h;
+  h.add("/", "pieces.bin", {{0, 100}, {65500, 65600}, {200, 300}}, 300);
+  auto o = run_in_process(args_for(h, h.write_catalog(), {0}));
+  ASSERT_TRUE(o.status) << o.status.error().text();
+  EXPECT_EQ(read_file(h.dir.file("out/pieces.bin")), h.pattern(0, 100) + h.pattern(65500, 36));
+  const json::Value pieces = json::parse(read_file(h.dir.file("x.json"))).value();
+  EXPECT_EQ(member(member(pieces, "extractions").as_array()->at(0), "bytes_missing_past_source_end").as_u64(),
+            std::optional<uint64_t>(164));
+}
+
 TEST(ExtractFileCommand, NtfsResidentAndFragmentedFatFilesCopyAsTheSleuthKitReadsThem) {
   struct Case {
     std::string image, path, expected_from;

@@ -179,8 +179,8 @@ TEST(NtfsCatalog, PathsOfOrphansAndDeepChains) {
   EXPECT_TRUE(lost->inside_deleted_directory);
   EXPECT_TRUE(lost->hypothesis_only);
   EXPECT_EQ(lost->entry_state, EntryState::active);
-  // A file that is its own parent: its folder is itself, a record without a folder of its own.
-  EXPECT_TRUE(find_file(out->files, "/$Orphan/self.txt/self.txt"));
+  // A file that is its own parent has no folder: a file is never a folder of anything.
+  EXPECT_TRUE(find_file(out->files, "/$Orphan/self.txt"));
 
   MemorySource deep_src(big.bytes);
   auto deep = catalog(deep_src);
@@ -199,8 +199,10 @@ TEST(NtfsCatalog, ListingOrderSystemFilesAndRecords) {
   v.set_record(11, ntfs_test::directory_record("$Extend", 5));
   v.set_record(12, ntfs_test::file_record("$Quota", 11, {}));
   v.set_record(13, ntfs_test::file_record("$Secret", 5, ntfs_test::resident_data({'x'})));
-  auto ext = ntfs_test::file_record("ext", 5, ntfs_test::resident_data({'x'}));
+  // An extension record of note.txt: it names its base and holds no $STANDARD_INFORMATION.
+  ntfs_test::RecordSpec ext;
   ext.base_record = 17;
+  ext.attributes = {ntfs_test::file_name(5, "ext"), ntfs_test::resident_data({'x'})};
   v.set_record(19, ext);
   v.set_record(20, ntfs_test::file_record("gone.txt", 16, ntfs_test::resident_data({'g', 'o'}), false));
   MemorySource src(v.bytes);
@@ -466,6 +468,231 @@ TEST(NtfsCatalog, ResidentValueReaderRefusals) {
     auto other = reader->value(src, start, start + 100);
     ASSERT_TRUE(other);
     EXPECT_FALSE(*other);
+  }
+}
+
+std::vector<std::string> skips_of(const ForeignVolumeCatalog& out) {
+  std::vector<std::string> texts;
+  for (const auto& s : out.skipped.kept) texts.push_back(std::to_string(s.offset_bytes) + " " + s.what + ": " + s.why);
+  return texts;
+}
+
+// Slots that give no record are named once per run of alike slots, with the first slot's
+// offset; slots past the $MFT's initialized part never held a record and are no loss.
+TEST(NtfsCatalog, UnusableSlotsAreNamedRunByRun) {
+  auto v = small_volume();  // records 0, 5, 6 and 16 to 18 are written, the rest zero
+  std::fill_n(v.bytes.begin() + v.record_offset(8), 1024, 0x5A);
+  std::fill_n(v.bytes.begin() + v.record_offset(9), 1024, 0x5A);
+  v.set_record(10, ntfs_test::file_record("torn.txt", 5, ntfs_test::resident_data({'t'})));
+  v.bytes[v.record_offset(10) + 510] ^= 1;
+  // The $MFT's 64 slots, of which the first 40 were ever written.
+  v.set_record(0, ntfs_test::file_record(
+                      "$MFT", 5, ntfs_test::nonresident_data(encode_runs({{16, 4}}), 65536, 40 * 1024)));
+  MemorySource src(v.bytes);
+  auto out = catalog(src);
+  ASSERT_TRUE(out);
+  const auto at = [&](uint64_t n) { return std::to_string(v.record_offset(n)) + " "; };
+  const std::string lost = "; whatever it held is not listed";
+  EXPECT_EQ(skips_of(*out), (std::vector<std::string>{
+                                at(1) + "MFT records 1 to 4: zeroed" + lost,
+                                at(7) + "MFT record 7: zeroed" + lost,
+                                at(8) + "MFT records 8 to 9: no FILE signature" + lost,
+                                at(10) + "MFT record 10: fails its update sequence check" + lost,
+                                at(11) + "MFT records 11 to 15: zeroed" + lost,
+                                at(19) + "MFT records 19 to 39: zeroed" + lost,
+                            }));
+  EXPECT_EQ(out->skipped.total, 6u);
+
+  // A read failure is a run of its own, with the first failure's text.
+  src.failing_offset = v.record_offset(17) + 600;
+  auto failing = catalog(src);
+  ASSERT_TRUE(failing);
+  EXPECT_EQ(skips_of(*failing)[5], at(17) + "MFT record 17: cannot be read (injected read failure at offset " +
+                                       std::to_string(v.record_offset(17) + 600) + ")" + lost);
+}
+
+// Where a file's folder is: a deleted file whose folder's record was freed and reused since, or
+// any file whose "folder" is a file, is an orphan; a folder deleted since (its sequence number
+// raised once) is still the deleted file's folder.
+TEST(NtfsCatalog, ParentReferencesNameTheFolderTheyWereMadeIn) {
+  constexpr uint64_t kSeq = uint64_t{1} << 48;
+  auto v = small_volume();
+  auto dir = [](std::string name, uint64_t parent, bool in_use, uint16_t sequence) {
+    auto spec = ntfs_test::directory_record(std::move(name), parent, in_use);
+    spec.sequence = sequence;
+    return spec;
+  };
+  auto file = [](std::string name, uint64_t parent, bool in_use, uint16_t sequence = 1) {
+    auto spec = ntfs_test::file_record(std::move(name), parent, ntfs_test::resident_data({'x'}), in_use);
+    spec.sequence = sequence;
+    return spec;
+  };
+  // Record 20 was the folder "shots" (sequence 1), freed (2) and reused for a file (still 2).
+  v.set_record(20, file("late.bin", 5 | 5 * kSeq, true, 2));
+  v.set_record(21, file("shot_1.bin", 20 | 1 * kSeq, false, 2));
+  v.set_record(22, dir("old", 20 | 1 * kSeq, false, 2));         // a folder that was inside shots
+  v.set_record(23, file("inside_old.bin", 22 | 1 * kSeq, false));  // and a file in that folder
+  // Record 24: the folder "gone", deleted once (sequence 1 to 2).
+  v.set_record(24, dir("gone", 5 | 5 * kSeq, false, 2));
+  v.set_record(25, file("lost.bin", 24 | 1 * kSeq, false));
+  v.set_record(26, file("older.bin", 24 | 0xFFFF * kSeq, false));  // made in an older use of 24
+  v.set_record(27, file("in_a_file.bin", 20 | 2 * kSeq, true));    // an active file "inside" a file
+  v.set_record(28, file("active.bin", 24 | 1 * kSeq, true));       // active: its reference is not doubted
+  MemorySource src(v.bytes);
+  auto out = catalog(src);
+  ASSERT_TRUE(out);
+  std::vector<std::string> files, dirs;
+  for (const auto& f : out->files) files.push_back(path_of(f));
+  for (const auto& d : out->directories) dirs.push_back(d.path);
+  EXPECT_EQ(dirs, (std::vector<std::string>{"/", "/Clips", "/$Orphan/old", "/gone"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"/Clips/note.txt", "/Clips/a.txt", "/late.bin", "/$Orphan/shot_1.bin",
+                                             "/$Orphan/old/inside_old.bin", "/gone/lost.bin", "/$Orphan/older.bin",
+                                             "/$Orphan/in_a_file.bin", "/gone/active.bin"}));
+  const CatalogedFile* shot = find_file(out->files, "/$Orphan/shot_1.bin");
+  EXPECT_TRUE(shot->inside_deleted_directory);
+  EXPECT_TRUE(shot->hypothesis_only);
+  EXPECT_TRUE(find_file(out->files, "/gone/lost.bin")->inside_deleted_directory);
+}
+
+// Records naming each other as base records are both read as the base records they are, and
+// a name with a bad unit keeps its file: each is marked, and named among what was skipped.
+TEST(NtfsCatalog, CrossLinkedBaseRecordsAndBadNameUnitsAreListedAndMarked) {
+  auto v = small_volume();
+  auto a = ntfs_test::file_record("a.mov", 16, ntfs_test::resident_data({'a'}));
+  a.base_record = 21;
+  auto b = ntfs_test::file_record("b.mov", 16, ntfs_test::resident_data({'b'}));
+  b.base_record = 20;
+  auto self = ntfs_test::file_record("self.mov", 16, ntfs_test::resident_data({'s'}));
+  self.base_record = 22;
+  v.set_record(20, a);
+  v.set_record(21, b);
+  v.set_record(22, self);
+  v.set_record(23, {true, false, 0, 0, {ntfs_test::standard_information(0, 0),
+                                       ntfs_test::file_name_units(16, {'c', 0, 'd'}),
+                                       ntfs_test::resident_data({'c'})}});
+  v.set_record(24, {true, true, 0, 0, {ntfs_test::file_name_units(5, {0xDC01, 'e'})}});
+  MemorySource src(v.bytes);
+  auto out = catalog(src);
+  ASSERT_TRUE(out);
+  const std::string base = ", which is no base record of it; read as a base record";
+  const std::string bad = std::string(ntfs::kNameUnitsReplaced);
+  struct Expect {
+    const char* path;
+    std::string damage;
+  };
+  for (const Expect& e : {Expect{"/Clips/a.mov", "its base-record field names record 21" + base},
+                          Expect{"/Clips/b.mov", "its base-record field names record 20" + base},
+                          Expect{"/Clips/self.mov", "its base-record field names record 22" + base},
+                          Expect{"/Clips/c\xEF\xBF\xBD" "d", bad}}) {
+    const CatalogedFile* f = find_file(out->files, e.path);
+    ASSERT_TRUE(f) << e.path;
+    EXPECT_EQ(f->damage, e.damage) << e.path;
+    EXPECT_EQ(f->extents.size(), 1u) << e.path;
+  }
+  ASSERT_EQ(out->directories.size(), 3u);
+  EXPECT_EQ(out->directories[2].path, "/\xEF\xBF\xBD" "e");
+  EXPECT_EQ(out->directories[2].read_issue, bad);
+  std::vector<std::string> named;
+  for (const auto& s : out->skipped.kept)
+    if (s.what.find("record 2") != std::string::npos) named.push_back(s.what + ": " + s.why);
+  EXPECT_EQ(named, (std::vector<std::string>{"MFT record 20: its base-record field names record 21" + base,
+                                             "MFT record 21: its base-record field names record 20" + base,
+                                             "MFT record 22: its base-record field names record 22" + base,
+                                             "MFT record 23 name: " + bad, "MFT record 24 name: " + bad}));
+  for (const auto& s : out->skipped.kept) EXPECT_EQ(s.filesystem, "NTFS");
+}
+
+// $MFTMirr's copy of record 0 gives the $MFT's place when record 0 itself is gone; without a
+// mirror, or with a mirror as broken, the volume cannot be read.
+TEST(NtfsCatalog, RecordZeroFromItsMirror) {
+  struct Case {
+    const char* what;
+    bool mirror_sound;
+    bool has_mirror;
+  };
+  for (const Case& c : {Case{"mirror sound", true, true}, Case{"mirror broken", false, true},
+                        Case{"no mirror", true, false}}) {
+    SCOPED_TRACE(c.what);
+    auto v = small_volume();
+    const std::vector<uint8_t> record0(v.bytes.begin() + v.mft_offset, v.bytes.begin() + v.mft_offset + 1024);
+    const uint64_t mirror = v.add_data(record0);
+    if (c.has_mirror) exfat_test::put64(v.bytes, 0x38, mirror);
+    if (!c.mirror_sound) v.bytes[mirror * 4096 + 510] ^= 1;
+    std::fill_n(v.bytes.begin() + v.mft_offset, 1024, 0);
+    MemorySource src(v.bytes);
+    auto out = ntfs::catalog_volume(src, 0, "raw_volume_start", 1);
+    if (!c.mirror_sound || !c.has_mirror) {
+      ASSERT_FALSE(out);
+      EXPECT_EQ(out.error().text(), "NTFS $MFT record 0 is unreadable");
+      continue;
+    }
+    ASSERT_TRUE(out) << out.error().text();
+    ASSERT_TRUE(*out);
+    EXPECT_TRUE(find_file((*out)->files, "/Clips/a.txt"));
+    std::vector<std::string> named;
+    for (const std::string& skip : skips_of(**out))
+      if (skip.find(" MFT record 0") != std::string::npos) named.push_back(skip);
+    // Named once: where the volume was opened, not again as a lost slot of the walk.
+    EXPECT_EQ(named, (std::vector<std::string>{std::to_string(v.mft_offset) +
+                                                 " MFT record 0: it fails its checks; its copy in $MFTMirr at byte " +
+                                                 std::to_string(mirror * 4096) + " was read instead"}));
+  }
+}
+
+// The copy of the boot sector in the sector after the volume stands in for a boot sector that
+// fails its checks or points at no $MFT, but only where its own size fields put it.
+TEST(NtfsCatalog, BootSectorCopyStandsInOnlyWhereItPointsBackToItself) {
+  struct Case {
+    const char* what;
+    uint64_t volume_offset;
+    std::function<void(std::vector<uint8_t>&, uint64_t)> damage;
+    std::optional<std::string> skip;  // none: no volume found
+  };
+  const uint64_t copy_at = 256 * 4096;  // of the volume
+  const std::string used = "; its copy at byte ";
+  const std::vector<Case> cases = {
+      {"sound", 0, [](std::vector<uint8_t>&, uint64_t) {}, ""},
+      {"zeroed boot sector", 0, [](std::vector<uint8_t>& b, uint64_t at) { std::fill_n(b.begin() + at, 512, 0); },
+       "it fails its checks" + used + std::to_string(copy_at) + " was read instead"},
+      {"zeroed, the volume at byte 8192 of its image", 8192,
+       [](std::vector<uint8_t>& b, uint64_t at) { std::fill_n(b.begin() + at, 512, 0); },
+       "it fails its checks" + used + std::to_string(8192 + copy_at) + " was read instead"},
+      {"$MFT cluster pointing at the bitmap", 0, [](std::vector<uint8_t>& b, uint64_t at) { b[at + 0x30] = 20; },
+       "it names no readable $MFT (NTFS $MFT record 0 is unreadable)" + used + std::to_string(copy_at) +
+           " was read instead"},
+      {"copy pointing elsewhere", 0,
+       [](std::vector<uint8_t>& b, uint64_t at) {
+         std::fill_n(b.begin() + at, 512, 0);
+         b[b.size() - 512 + 0x28] += 8;
+       },
+       std::nullopt},
+      {"no copy", 0, [](std::vector<uint8_t>& b, uint64_t at) {
+         std::fill_n(b.begin() + at, 512, 0);
+         std::fill_n(b.end() - 512, 512, 0);
+       },
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto v = small_volume();
+    v.add_boot_copy();
+    std::vector<uint8_t> image(c.volume_offset, 0);
+    image.insert(image.end(), v.bytes.begin(), v.bytes.end());
+    c.damage(image, c.volume_offset);
+    MemorySource src(image);
+    auto out = ntfs::catalog_volume(src, c.volume_offset, "raw_volume_start", 1);
+    ASSERT_TRUE(out) << out.error().text();
+    ASSERT_EQ(out->has_value(), c.skip.has_value());
+    if (!c.skip) continue;
+    EXPECT_TRUE(find_file((*out)->files, "/Clips/a.txt"));
+    std::vector<std::string> boot;
+    for (const auto& s : (*out)->skipped.kept)
+      if (s.what == "boot sector") boot.push_back(std::to_string(s.offset_bytes) + ": " + s.why);
+    EXPECT_EQ(boot, c.skip->empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{std::to_string(c.volume_offset) + ": " + *c.skip});
+    // Extraction reads resident values through the same copy.
+    auto reader = ntfs::ResidentValueReader::open(src, c.volume_offset);
+    EXPECT_TRUE(reader) << reader.error().text();
   }
 }
 

@@ -206,6 +206,7 @@ TEST(NtfsRecords, NamesRankedByNamespace) {
     const char* what;
     std::vector<ntfs_test::Attribute> names;
     std::optional<std::string> chosen;
+    bool replaced = false;
   };
   const Case cases[] = {
       {"DOS then Win32", {file_name(5, "CLIP~1.MOV", 2), file_name(5, "clip one.mov", 1)}, "clip one.mov"},
@@ -213,8 +214,15 @@ TEST(NtfsRecords, NamesRankedByNamespace) {
       {"Win32 then POSIX", {file_name(5, "win32", 1), file_name(5, "posix", 0)}, "win32"},
       {"two Win32: the first", {file_name(5, "first", 3), file_name(5, "second", 1)}, "first"},
       {"Win32 with a slash, then DOS", {file_name(5, "a/b", 1), file_name(5, "AB~1", 2)}, "a/b"},
-      {"a NUL refused", {file_name(5, std::string("a\0b", 3), 1)}, std::nullopt},
-      {"unpaired surrogate refused", {ntfs_test::file_name_units(5, {'a', 0xD800, 'b'})}, std::nullopt},
+      // A bad unit is replaced and marked, so that the file stays listed.
+      {"a NUL replaced", {file_name(5, std::string("a\0b", 3), 1)}, "a\xEF\xBF\xBD" "b", true},
+      {"unpaired high surrogate replaced", {ntfs_test::file_name_units(5, {'a', 0xD800, 'b'})}, "a\xEF\xBF\xBD" "b", true},
+      {"unpaired low surrogate at the end", {ntfs_test::file_name_units(5, {'a', 0xDC00})}, "a\xEF\xBF\xBD", true},
+      {"high surrogate last", {ntfs_test::file_name_units(5, {'a', 0xDBFF})}, "a\xEF\xBF\xBD", true},
+      {"a whole name of the same rank wins", {ntfs_test::file_name_units(5, {'x', 0}), file_name(5, "whole", 3)},
+       "whole"},
+      {"a higher rank wins even with a unit replaced", {file_name(5, "CLIP~1", 2), ntfs_test::file_name_units(5, {'c', 0})},
+       "c\xEF\xBF\xBD", true},
       {"a pair decoded", {ntfs_test::file_name_units(5, {0xD83C, 0xDFAC, '.', 'm'})}, "\xF0\x9F\x8E\xAC.m"},
       {"unknown namespace ranks like DOS", {file_name(5, "odd", 9), file_name(5, "later", 2)}, "odd"},
   };
@@ -224,6 +232,7 @@ TEST(NtfsRecords, NamesRankedByNamespace) {
     auto r = parsed(spec);
     EXPECT_EQ(r.name, c.chosen) << c.what;
     EXPECT_EQ(r.parent.has_value(), c.chosen.has_value()) << c.what;
+    EXPECT_EQ(r.name_units_replaced, c.replaced) << c.what;
   }
 }
 

@@ -143,6 +143,7 @@ std::vector<uint8_t> build_record(const RecordSpec& spec, size_t size, uint16_t 
   const uint16_t first = static_cast<uint16_t>((0x30 + 2 * count + 7) / 8 * 8);
   put16(r, 0x14, first);
   put16(r, 0x16, (spec.in_use ? 1 : 0) | (spec.directory ? 2 : 0));
+  put16(r, 0x10, spec.sequence);
   put64(r, 0x20, spec.base_record);
   size_t at = first;
   for (const Attribute& a : spec.attributes) {
@@ -167,6 +168,11 @@ std::vector<uint8_t> build_record(const RecordSpec& spec, size_t size, uint16_t 
 void Volume::set_record(uint64_t number, const RecordSpec& spec) {
   const auto record = build_record(spec, record_size);
   std::copy(record.begin(), record.end(), bytes.begin() + record_offset(number));
+}
+
+void Volume::add_boot_copy() {
+  const std::vector<uint8_t> boot(bytes.begin(), bytes.begin() + 512);
+  bytes.insert(bytes.end(), boot.begin(), boot.end());
 }
 
 uint64_t Volume::add_data(const std::vector<uint8_t>& data) {

@@ -40,6 +40,7 @@ struct RecordSpec {
   bool in_use = true;
   bool directory = false;
   uint64_t base_record = 0;
+  uint16_t sequence = 0;  // the record's sequence number (0 leaves references unchecked)
   std::vector<Attribute> attributes;
 };
 
@@ -66,10 +67,13 @@ struct Volume {
   // Writes `data` into fresh clusters and returns the first one; marks them in the bitmap.
   uint64_t add_data(const std::vector<uint8_t>& data);
   uint64_t record_offset(uint64_t number) const { return mft_offset + number * record_size; }
+  // Appends the copy of the boot sector that NTFS keeps in the sector after the volume.
+  void add_boot_copy();
 };
 Volume make_volume(uint64_t cluster_count = 256, uint64_t mft_records = 64);
 
-// A named file record with the given $DATA attribute, in directory `parent`.
+// A named file record with the given $DATA attribute, in directory `parent` (a reference: the
+// parent's sequence number may stand in its top 16 bits).
 RecordSpec file_record(const std::string& name, uint64_t parent, Attribute data, bool in_use = true);
 RecordSpec directory_record(const std::string& name, uint64_t parent, bool in_use = true);
 

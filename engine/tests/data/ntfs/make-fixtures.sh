@@ -62,5 +62,30 @@ make_image() {
   gzip -9 -n -c "$image" > "$out/$name.img.gz"
 }
 
+# A folder of 15 files deleted and its record then reused for a file: ntfs-3g hands out the
+# lowest free record after a remount, so late_2.bin takes the folder's record while the 15 deleted
+# records stay, still naming it as their parent.
+make_reused_image() {
+  local name=ntfs-reused image="$work/ntfs-reused.img"
+  truncate -s 16M "$image"
+  mkntfs -F -Q -q -L REEL -s 512 "$image"
+  ntfs-3g "$image" "$mnt"
+  mkdir "$mnt/Fill"
+  pattern late0 4 > "$mnt/Fill/late_0.bin"
+  pattern late1 4 > "$mnt/Fill/late_1.bin"
+  mkdir "$mnt/Fill/shots"
+  for i in $(seq 1 15); do pattern "shot$i" 4 > "$mnt/Fill/shots/shot_$i.bin"; done
+  sync
+  rm -r "$mnt/Fill/shots"
+  umount "$mnt"
+  ntfs-3g "$image" "$mnt"
+  pattern late2 4 > "$mnt/Fill/late_2.bin"
+  sync
+  umount "$mnt"
+  fls -r -p "$image" > "$out/$name.fls.txt"
+  gzip -9 -n -c "$image" > "$out/$name.img.gz"
+}
+
 make_image ntfs-volume 512
 make_image ntfs-4k 4096
+make_reused_image
