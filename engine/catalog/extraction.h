@@ -124,7 +124,7 @@ constexpr auto json_record(json::tag<FileExtractionReport>) {
       json::required("catalog_path", &R::catalog_path, json::as_path), json::required("file", &R::file),
       json::required("output_path", &R::output_path, json::as_path),
       json::required("output_bytes", &R::output_bytes),
-      json::required("bytes_missing_past_source_end", &R::bytes_missing_past_source_end),
+      json::defaulted("bytes_missing_past_source_end", &R::bytes_missing_past_source_end),
       json::required("output_sha256", &R::output_sha256),
       json::required("output_creation_mode", &R::output_creation_mode),
       json::required("source_writes_performed", &R::source_writes_performed),
