@@ -369,7 +369,7 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
       f.extent_issue = "fork extents leave the volume";
     } else {
       for (const ByteRange& r : ranges) f.extents.push_back({r.start, r.end});
-      if (ranges.back().end > source.len()) {
+      if (std::any_of(ranges.begin(), ranges.end(), [&](const ByteRange& r) { return r.end > source.len(); })) {
         const std::string past(kPastSourceEndDamage);
         f.damage = f.damage ? *f.damage + "; " + past : past;
       }

@@ -375,7 +375,7 @@ void BTreeFile::walk_leaves_salvaging(const std::function<bool(const LeafRecord&
   // The node map (the header's map record and the map nodes after it): a node it marks free
   // holds stale records and is left alone; nodes past the map are tried.
   std::vector<uint8_t> map;
-  if (state[0] != unreadable && read_node(0)) {
+  if (nodes != 0 && state[0] != unreadable && read_node(0)) {
     size_t index = 0;
     node_records(node, [&](const LeafRecord& r) {
       if (index++ == kMapRecord) map.assign(r.bytes.begin(), r.bytes.end());
