@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/bounded.h"
 #include "common/json.h"
@@ -26,6 +27,11 @@ using file_catalog::ForeignVolumeCatalog;
 namespace {
 
 constexpr std::string_view kChecksumMethod = "fletcher64_object_checksums";
+// How skipped structures name the file system.
+constexpr std::string_view kSkipName = "APFS";
+constexpr uint32_t kSubtypeFileSystemTree = 0x0E;
+constexpr std::string_view kFailedChecksumDamage =
+    "listed from a file-system tree node that fails its checksum";
 constexpr uint16_t kFileAttributes = 32;
 constexpr uint64_t kRootDirectory = 2;
 constexpr uint64_t kMaxPathLevels = 65;
@@ -154,6 +160,8 @@ class VolumeCatalog {
   std::unordered_map<uint64_t, std::vector<Extent>> extents_;
   std::unordered_map<uint64_t, NameEntry> names_;
   std::unordered_map<uint64_t, std::string> paths_;
+  // Identifiers with a record read from a node that failed its checksum.
+  std::unordered_set<uint64_t> damaged_;
   uint64_t extent_count_ = 0;
   bool budget_reached_ = false;
 };
@@ -173,6 +181,10 @@ WalkStep VolumeCatalog::take_leaf(const BtreeNode& node) {
     const uint64_t type = head >> 60;
     const uint64_t id = head & kIdMask;
     const auto value = entry.value;
+    if (node.checksum_failed) {
+      damaged_.insert(id);
+      if (type == kRecordDirectory && value.size() >= 8) damaged_.insert(le64(value, 0));
+    }
     if (type == kRecordInode && value.size() >= 92) {
       Inode inode;
       inode.parent = le64(value, 0);
@@ -333,6 +345,7 @@ void VolumeCatalog::list_file(uint64_t id, Inode& inode) {
   file.category = classified.category;
   file.signature_status = classified.signature_status;
   file.extractable = !file.extents.empty() && size > 0 && file.signature_status != file_catalog::SignatureStatus::mismatch;
+  if (damaged_.contains(id) || damaged_.contains(inode.private_id)) file.damage = std::string(kFailedChecksumDamage);
   out_.files.push_back(std::move(file));
 }
 
@@ -398,6 +411,7 @@ void merge_volume(ForeignVolumeCatalog& container, ForeignVolumeCatalog&& volume
     container.files.push_back(std::move(file));
   }
   for (auto& text : volume.limits) container.limits.push_back(std::move(text));
+  container.skipped.add_all(std::move(volume.skipped));
 }
 
 }  // namespace
@@ -434,23 +448,77 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source:
     out.limits.push_back(encrypted_volume_text(name));
     return std::optional<ForeignVolumeCatalog>(std::move(out));
   }
-  const auto omap = TRY(read_omap(source, container, omap_block, limits.nodes));
+  const auto note = [&](uint64_t block, std::string what, std::string why) {
+    const auto relative = bounded::checked_mul(block, container.block_size);
+    const auto at = relative ? checked_add(container.container_offset, *relative) : std::nullopt;
+    out.skipped.add({volume_index, std::string(kSkipName), at.value_or(container.container_offset), std::move(what),
+                     std::move(why)});
+  };
+  const auto omap = TRY(read_omap(source, container, omap_block, limits.nodes, [&](uint64_t block, std::string why) {
+    note(block, "volume object map node", std::move(why));
+  }));
   if (!omap) return common::Error(std::string(kVolumeOmapUnreadable), common::ErrorKind::invalid_data);
   const auto root = omap->find(root_id);
-  if (root == omap->end()) return common::Error(std::string(kRootTreeUnmapped), common::ErrorKind::invalid_data);
 
   // Case-sensitive volumes that ignore normalization hash their names too: only a volume with
   // neither feature keeps the plain key.
   const bool hashed = (features & (kCaseInsensitive | kNormalizationInsensitive)) != 0;
   VolumeCatalog catalog(source, container, limits, hashed, out);
-  TRY(walk_tree(
-      source, container, root->second,
-      [&](uint64_t child) -> std::optional<uint64_t> {
-        const auto mapped = omap->find(child);
-        if (mapped == omap->end()) return std::nullopt;
-        return mapped->second;
-      },
-      [&](const BtreeNode& node) { return catalog.take_leaf(node); }, limits.nodes));
+  std::unordered_set<uint64_t> met;
+  bool damaged = false;
+  bool stopped = false;
+  const auto take = [&](const BtreeNode& node) {
+    const WalkStep step = catalog.take_leaf(node);
+    stopped = stopped || step == WalkStep::stop;
+    return step;
+  };
+  if (root == omap->end()) {
+    note(omap_block, "file-system tree", std::string(kRootTreeUnmapped));
+    damaged = true;
+  } else {
+    TRY(walk_tree(
+        source, container, root->second,
+        [&](uint64_t child) -> std::optional<uint64_t> {
+          const auto mapped = omap->find(child);
+          if (mapped == omap->end()) return std::nullopt;
+          return mapped->second;
+        },
+        take, limits.nodes,
+        WalkNotes{[&](uint64_t block, std::string why) {
+                    damaged = true;
+                    note(block, "file-system tree node", std::move(why));
+                  },
+                  &met, true}));
+  }
+  // A damaged index hides sound leaves below it; every node of the tree is a virtual object
+  // the volume object map names, so the leaves the walk missed are found there.
+  if (damaged && !stopped) {
+    std::vector<std::pair<uint64_t, uint64_t>> mapped(omap->begin(), omap->end());
+    std::sort(mapped.begin(), mapped.end());
+    uint64_t tried = 0;
+    uint64_t found = 0;
+    std::vector<uint8_t> bytes(container.block_size);
+    for (const auto& [oid, block] : mapped) {
+      if (stopped || tried >= limits.nodes) break;
+      if (!met.insert(block).second) continue;
+      const auto address = block_address(container, block, source.len());
+      if (!address) continue;
+      ++tried;
+      TRY(source.read_exact_at(*address, bytes));
+      if (!well_formed_node(bytes) || (le32(bytes, 28) & 0xFFFF) != kSubtypeFileSystemTree) continue;
+      auto node = parse_node(bytes);
+      if (!checksum_valid(bytes)) {
+        note(block, "file-system tree node", "checksum mismatch; its well-formed records are read, marked as damaged");
+        node->checksum_failed = true;
+      }
+      if (!node->leaf()) continue;
+      ++found;
+      take(*node);
+    }
+    note(root == omap->end() ? omap_block : root->second, "file-system tree",
+         "damaged: " + std::to_string(found) +
+             " leaf nodes the walk from the root could not reach were read through the volume object map");
+  }
   catalog.list();
   return std::optional<ForeignVolumeCatalog>(std::move(out));
 }
@@ -490,20 +558,38 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_container(const sour
   }
   if (!chosen) return std::optional<ForeignVolumeCatalog>();
 
-  const auto omap = TRY(read_omap(source, *chosen, chosen->omap_block, limits.nodes));
+  ForeignVolumeCatalog merged;
+  const auto omap = TRY(read_omap(source, *chosen, chosen->omap_block, limits.nodes, [&](uint64_t block, std::string why) {
+    const auto relative = bounded::checked_mul(block, chosen->block_size);
+    const auto at = relative ? checked_add(volume_offset, *relative) : std::nullopt;
+    merged.skipped.add({volume_index, std::string(kSkipName), at.value_or(volume_offset), "container object map node",
+                        std::move(why)});
+  }));
   if (!omap) return common::Error(std::string(kContainerOmapUnreadable), common::ErrorKind::invalid_data);
 
-  ForeignVolumeCatalog merged;
   uint64_t next = volume_index;
   bool any = false;
+  const auto volume_skip = [&](uint64_t block, std::string why) {
+    const auto relative = bounded::checked_mul(block, chosen->block_size);
+    const auto at = relative ? checked_add(volume_offset, *relative) : std::nullopt;
+    merged.skipped.add({next, std::string(kSkipName), at.value_or(volume_offset), "volume", std::move(why)});
+  };
   for (uint64_t id : chosen->volume_ids) {
     const auto mapped = omap->find(id);
-    if (mapped == omap->end()) continue;
+    if (mapped == omap->end()) {
+      volume_skip(0, "volume " + std::to_string(id) + " is not in the container object map");
+      continue;
+    }
     const auto block = TRY(read_object(source, *chosen, mapped->second, kTypeVolumeSuperblock));
-    if (!block) continue;
+    if (!block) {
+      volume_skip(mapped->second, "the superblock of volume " + std::to_string(id) +
+                                      " fails its checksum or type, or lies outside the container");
+      continue;
+    }
     auto volume = catalog_volume(source, *chosen, *block, next, discovery_method, limits);
     if (!volume) {
       merged.limits.push_back("APFS volume " + std::to_string(id) + " skipped: " + volume.error().text());
+      volume_skip(mapped->second, volume.error().text());
       continue;
     }
     if (!*volume) continue;
