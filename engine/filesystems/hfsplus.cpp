@@ -237,6 +237,17 @@ enum NodeState : uint8_t { untouched, delivered, passed, unreadable };
 
 std::string node_name(uint64_t n) { return "node " + std::to_string(n); }
 
+// Appends the bytes of record `i` of a node whose records have no key (the header node's and
+// the map nodes'), when its offsets lie inside the node.
+void append_raw_record(std::span<const uint8_t> node, size_t i, std::vector<uint8_t>& out) {
+  const size_t size = node.size();
+  if (i + 2 > size / 2 || i >= be16(node, 10)) return;
+  const size_t start = be16(node, size - 2 * (i + 1));
+  const size_t end = be16(node, size - 2 * (i + 2));
+  if (end <= start || end > size) return;
+  out.insert(out.end(), node.begin() + static_cast<ptrdiff_t>(start), node.begin() + static_cast<ptrdiff_t>(end));
+}
+
 }  // namespace
 
 void BTreeFile::walk_leaves_salvaging(const std::function<bool(const LeafRecord&)>& visit,
@@ -376,19 +387,12 @@ void BTreeFile::walk_leaves_salvaging(const std::function<bool(const LeafRecord&
   // holds stale records and is left alone; nodes past the map are tried.
   std::vector<uint8_t> map;
   if (nodes != 0 && state[0] != unreadable && read_node(0)) {
-    size_t index = 0;
-    node_records(node, [&](const LeafRecord& r) {
-      if (index++ == kMapRecord) map.assign(r.bytes.begin(), r.bytes.end());
-      return index <= kMapRecord;
-    });
+    append_raw_record(node, kMapRecord, map);
     uint64_t next = be32(node, 0);
     for (uint64_t hops = 0; next != 0 && next < nodes && hops < nodes; ++hops) {
-      if (state[next] == unreadable || !read_node(next) || kind_of() != kMapNode) break;
+      if (state[next] != untouched || !read_node(next) || kind_of() != kMapNode) break;
       state[next] = passed;
-      node_records(node, [&](const LeafRecord& r) {
-        map.insert(map.end(), r.bytes.begin(), r.bytes.end());
-        return false;
-      });
+      append_raw_record(node, 0, map);
       next = be32(node, 0);
     }
   }

@@ -469,6 +469,81 @@ TEST(HfsPlusCatalog, XorrisoVolumeAgreesWithTheSleuthKit) {
   }
 }
 
+// ---- Salvage on built volumes
+
+// The byte where the catalog file starts in a built volume (its first extent).
+size_t built_catalog(const std::vector<uint8_t>& image) {
+  source::SpanSource source(image);
+  const hfsplus::Volume volume = *hfsplus::recognize_volume(source, 0).value();
+  return size_t{volume.catalog.extents.at(0).start_block} * volume.geometry.block_size;
+}
+
+bool noted(const ForeignVolumeCatalog& c, std::string_view what, std::string_view why) {
+  return std::any_of(c.skipped.kept.begin(), c.skipped.kept.end(), [&](const file_catalog::CatalogSkip& s) {
+    return s.filesystem == "HFS+" && s.what.find(what) != std::string::npos && s.why.find(why) != std::string::npos;
+  });
+}
+
+// Records and special files that cannot be read are named, and the rest of the volume is read.
+TEST(HfsPlusSalvage, UnreadableRecordsAndSpecialFilesAreNamed) {
+  struct Case {
+    const char* what;
+    void (*build)(HfsBuilder&);
+    const char* skip_what;
+    const char* skip_why;
+  };
+  const Case cases[] = {
+      {"a name holding a NUL", [](HfsBuilder& b) { b.file(2, std::u16string(u"a\0b", 3), 30, content(10, 1)); },
+       "catalog file record", "holds a NUL"},
+      {"a name with an unpaired surrogate", [](HfsBuilder& b) { b.file(2, std::u16string(1, u'\xD800'), 30, content(10, 1)); },
+       "catalog file record", "not valid UTF-16"},
+      {"an extents overflow file that fails its header",
+       [](HfsBuilder& b) {
+         b.block_size = 512;
+         b.total_blocks = 400;
+         b.corrupt_overflow_header = true;
+         b.file(2, u"long.bin", 30, content(20 * 512, 1), 20);
+       },
+       "extents overflow file", "not read: HFS+ B-tree node 0 is not a header node"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HfsBuilder builder;
+    builder.root();
+    c.build(builder);
+    builder.file(2, u"kept.txt", 31, content(10, 2));
+    const ForeignVolumeCatalog cat = must_catalog(builder.build());
+    EXPECT_TRUE(find(cat, "/kept.txt"));
+    EXPECT_TRUE(noted(cat, c.skip_what, c.skip_why));
+  }
+}
+
+// With the index root gone and the chain broken, the sweep reads the leaves the node map marks
+// in use, each record once: a leaf marked free is stale and left alone, a second copy of a leaf
+// adds nothing, and the files found so are marked.
+TEST(HfsPlusSalvage, TheSweepReadsNodesInUseAndEachRecordOnce) {
+  HfsBuilder builder;
+  builder.records_per_leaf = 2;
+  builder.root();
+  for (int k = 0; k < 7; ++k) builder.file(2, u"f" + std::u16string(1, u'0' + k), 20 + k, content(10, k));
+  std::vector<uint8_t> image = builder.build();
+  const size_t at = built_catalog(image);
+  const auto node = [&](size_t n) { return image.begin() + static_cast<ptrdiff_t>(at + 4096 * n); };
+  // Leaves 1 to 4 hold (root, f0), (f1, f2), (f3, f4), (f5, f6); node 5 is the index root.
+  ASSERT_EQ(static_cast<int8_t>(node(5)[8]), 0);
+  std::fill_n(node(5), 4096, 0);          // the index root
+  std::fill_n(node(1), 4, 0);             // the chain ends after the first leaf
+  std::copy_n(node(2), 4096, node(4));    // leaf 4 overwritten with a copy of leaf 2
+  image[at + 248] &= static_cast<uint8_t>(~(0x80 >> 3));  // leaf 3 marked free
+  const ForeignVolumeCatalog c = must_catalog(image);
+  std::vector<std::string> names;
+  for (const auto& f : c.files) names.push_back(f.file_name + (f.damage ? " (damaged)" : ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"f0", "f1 (damaged)", "f2 (damaged)"}));
+  EXPECT_TRUE(noted(c, "catalog B-tree node 1", "ends here, before the last leaf node 4"));
+  EXPECT_TRUE(noted(c, "catalog B-tree node 5", "not a sound index or leaf node"));
+  EXPECT_TRUE(noted(c, "catalog B-tree node 0", "2 leaf nodes in use that no sound path reaches"));
+}
+
 // ---- Damaged cards against The Sleuth Kit
 
 uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
