@@ -1,5 +1,6 @@
 // An APFS container at the start of the input: the checkpoint choice, both object maps, every
-// volume's tree walk, the salvage of the leaves a damaged index hides, and its file records.
+// volume's tree walk, the salvage of the leaves a damaged index hides and of object maps an
+// older checkpoint still has, and its file records.
 // Checks what the catalog promises: file ids follow positions, volume numbers start at the one
 // given, every extent lies in the source, and only files with extents are extractable.
 #include "engine/catalog/apfs_catalog.h"
@@ -49,4 +50,18 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
   seeds.add("damaged-index.img", damaged);
   damaged[(root - 1) * 4096 + 3000] ^= 0x04;
   seeds.add("damaged-leaf.img", damaged);
+
+  // Two checkpoints, the newer one's volume object map damaged: the older one stands in.
+  ApfsContainerBuilder history(48);
+  ApfsVolumeSpec older{.name = "REEL", .oid = 1024};
+  older.records = {apfs_inode(2, 1, 2, kApfsModeDirectory, "root", std::nullopt),
+                   apfs_inode(20, 2, 20, kApfsModeRegular, "old.txt", 0), apfs_directory_record(2, "old.txt", 20, true)};
+  history.add_volume(older);
+  history.commit(4, {0});
+  older.records[1] = apfs_inode(21, 2, 21, kApfsModeRegular, "new.txt", 0);
+  older.records[2] = apfs_directory_record(2, "new.txt", 21, true);
+  history.add_volume(older);
+  history.commit(5, {3});
+  history.block(history.volume_omap_block(1024))[60] ^= 1;
+  seeds.add("older-checkpoint.img", history.image());
 }

@@ -30,6 +30,10 @@ constexpr std::string_view kChecksumMethod = "fletcher64_object_checksums";
 // How skipped structures name the file system.
 constexpr std::string_view kSkipName = "APFS";
 constexpr uint32_t kSubtypeFileSystemTree = 0x0E;
+// Checkpoints tried, newest first, when object maps are damaged.
+constexpr size_t kMaxCheckpointsTried = 8;
+constexpr std::string_view kOlderCheckpointDamage =
+    "listed from the volume as an older checkpoint left it; it may have changed since";
 constexpr std::string_view kFailedChecksumDamage =
     "listed from a file-system tree node that fails its checksum";
 constexpr uint16_t kFileAttributes = 32;
@@ -539,9 +543,12 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_container(const sour
       !bounded::fits(volume_offset, block_size, length))
     return std::optional<ForeignVolumeCatalog>();
 
+  // Every sound checkpoint superblock, block 0 first: the newest is read, the older ones stand
+  // in where its object maps are damaged.
   const auto block0 = TRY(read_block(source, volume_offset, block_size));
-  std::optional<ContainerSuperblock> chosen;
-  if (checksum_valid(block0)) chosen = parse_superblock(block0, volume_offset);
+  std::vector<ContainerSuperblock> checkpoints;
+  if (checksum_valid(block0))
+    if (auto sb = parse_superblock(block0, volume_offset)) checkpoints.push_back(std::move(*sb));
   const uint32_t descriptors = le32(block0, 104) & 0x7FFF'FFFF;
   const uint64_t base = le64(block0, 112);
   if (descriptors >= 1 && descriptors <= 4096) {
@@ -552,44 +559,113 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_container(const sour
       if (!address || !bounded::fits(*address, block_size, length)) break;
       const auto block = TRY(read_block(source, *address, block_size));
       if (std::memcmp(block.data() + 32, "NXSB", 4) != 0 || !checksum_valid(block)) continue;
-      auto candidate = parse_superblock(block, volume_offset);
-      if (candidate && (!chosen || candidate->xid > chosen->xid)) chosen = std::move(candidate);
+      if (auto candidate = parse_superblock(block, volume_offset)) checkpoints.push_back(std::move(*candidate));
     }
   }
-  if (!chosen) return std::optional<ForeignVolumeCatalog>();
+  if (checkpoints.empty()) return std::optional<ForeignVolumeCatalog>();
+  // Newest first; of equal transactions block 0, then the lower descriptor. One checkpoint
+  // written to several places is tried once.
+  std::stable_sort(checkpoints.begin(), checkpoints.end(),
+                   [](const ContainerSuperblock& x, const ContainerSuperblock& y) { return x.xid > y.xid; });
+  std::vector<ContainerSuperblock> distinct;
+  for (auto& c : checkpoints) {
+    const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const ContainerSuperblock& d) {
+      return d.xid == c.xid && d.omap_block == c.omap_block;
+    });
+    if (!seen && distinct.size() < kMaxCheckpointsTried) distinct.push_back(std::move(c));
+  }
 
   ForeignVolumeCatalog merged;
-  const auto omap = TRY(read_omap(source, *chosen, chosen->omap_block, limits.nodes, [&](uint64_t block, std::string why) {
-    const auto relative = bounded::checked_mul(block, chosen->block_size);
+  const auto address_of = [&](const ContainerSuperblock& c, uint64_t block) {
+    const auto relative = bounded::checked_mul(block, c.block_size);
     const auto at = relative ? checked_add(volume_offset, *relative) : std::nullopt;
-    merged.skipped.add({volume_index, std::string(kSkipName), at.value_or(volume_offset), "container object map node",
-                        std::move(why)});
-  }));
-  if (!omap) return common::Error(std::string(kContainerOmapUnreadable), common::ErrorKind::invalid_data);
+    return at.value_or(volume_offset);
+  };
+  // The container object maps, read once each, as the checkpoints are tried.
+  std::vector<std::optional<std::optional<ObjectMap>>> omaps(distinct.size());
+  const auto omap_of = [&](size_t k) -> common::Result<const std::optional<ObjectMap>*> {
+    if (!omaps[k]) {
+      const ContainerSuperblock& c = distinct[k];
+      omaps[k] = TRY(read_omap(source, c, c.omap_block, limits.nodes, [&](uint64_t block, std::string why) {
+        merged.skipped.add({volume_index, std::string(kSkipName), address_of(c, block), "container object map node",
+                            std::move(why)});
+      }));
+    }
+    return &*omaps[k];
+  };
+  size_t used = 0;
+  while (true) {
+    const auto* omap = TRY(omap_of(used));
+    if (*omap) break;
+    if (used + 1 == distinct.size())
+      return common::Error(std::string(kContainerOmapUnreadable), common::ErrorKind::invalid_data);
+    merged.skipped.add({volume_index, std::string(kSkipName), address_of(distinct[used], distinct[used].omap_block),
+                        "container object map",
+                        "of checkpoint " + std::to_string(distinct[used].xid) + " unreadable; checkpoint " +
+                            std::to_string(distinct[used + 1].xid) + " is tried instead"});
+    ++used;
+  }
+  const ContainerSuperblock* chosen = &distinct[used];
 
   uint64_t next = volume_index;
   bool any = false;
-  const auto volume_skip = [&](uint64_t block, std::string why) {
-    const auto relative = bounded::checked_mul(block, chosen->block_size);
-    const auto at = relative ? checked_add(volume_offset, *relative) : std::nullopt;
-    merged.skipped.add({next, std::string(kSkipName), at.value_or(volume_offset), "volume", std::move(why)});
+  // One volume as checkpoint `k` holds it: its catalog, or why it could not be read there. A
+  // failed read of the container's own objects ends the whole container, as it always has.
+  std::optional<common::Error> fatal;
+  bool superblock_read = false;  // whether the last try got as far as the volume's own objects
+  const auto volume_at = [&](size_t k, uint64_t id, uint64_t& block) -> common::Result<std::optional<ForeignVolumeCatalog>> {
+    auto omap = omap_of(k);
+    if (!omap) {
+      fatal = omap.error();
+      return std::move(omap).error();
+    }
+    if (!**omap) return common::Error(std::string(kContainerOmapUnreadable), common::ErrorKind::invalid_data);
+    const auto mapped = (**omap)->find(id);
+    if (mapped == (**omap)->end())
+      return common::Error("volume " + std::to_string(id) + " is not in the container object map",
+                           common::ErrorKind::invalid_data);
+    block = mapped->second;
+    auto superblock = read_object(source, distinct[k], mapped->second, kTypeVolumeSuperblock);
+    if (!superblock) {
+      fatal = superblock.error();
+      return std::move(superblock).error();
+    }
+    if (!*superblock)
+      return common::Error("the superblock of volume " + std::to_string(id) +
+                               " fails its checksum or type, or lies outside the container",
+                           common::ErrorKind::invalid_data);
+    superblock_read = true;
+    return catalog_volume(source, distinct[k], **superblock, next, discovery_method, limits);
   };
   for (uint64_t id : chosen->volume_ids) {
-    const auto mapped = omap->find(id);
-    if (mapped == omap->end()) {
-      volume_skip(0, "volume " + std::to_string(id) + " is not in the container object map");
-      continue;
-    }
-    const auto block = TRY(read_object(source, *chosen, mapped->second, kTypeVolumeSuperblock));
-    if (!block) {
-      volume_skip(mapped->second, "the superblock of volume " + std::to_string(id) +
-                                      " fails its checksum or type, or lies outside the container");
-      continue;
-    }
-    auto volume = catalog_volume(source, *chosen, *block, next, discovery_method, limits);
+    uint64_t block = 0;
+    superblock_read = false;
+    auto volume = volume_at(used, id, block);
+    if (fatal) return std::move(*fatal);
+    const bool volume_failed = superblock_read;
     if (!volume) {
-      merged.limits.push_back("APFS volume " + std::to_string(id) + " skipped: " + volume.error().text());
-      volume_skip(mapped->second, volume.error().text());
+      // The volume as an older checkpoint left it: copy-on-write keeps its older object map and
+      // tree until their blocks are reused.
+      const std::string failure = volume.error().text();
+      for (size_t k = used + 1; k < distinct.size(); ++k) {
+        uint64_t older_block = 0;
+        auto older = volume_at(k, id, older_block);
+        if (fatal) return std::move(*fatal);
+        if (!older || !*older) continue;
+        for (auto& file : (*older)->files) file.damage = std::string(kOlderCheckpointDamage);
+        merged.skipped.add({next, std::string(kSkipName), address_of(*chosen, block), "volume",
+                            "volume " + std::to_string(id) + " unreadable at checkpoint " +
+                                std::to_string(chosen->xid) + " (" + failure +
+                                "); read as it stood at the older checkpoint " + std::to_string(distinct[k].xid)});
+        volume = std::move(older);
+        break;
+      }
+    }
+    if (!volume) {
+      // A volume the container cannot reach is passed over; one whose own objects fail says so.
+      if (volume_failed)
+        merged.limits.push_back("APFS volume " + std::to_string(id) + " skipped: " + volume.error().text());
+      merged.skipped.add({next, std::string(kSkipName), address_of(*chosen, block), "volume", volume.error().text()});
       continue;
     }
     if (!*volume) continue;
@@ -597,6 +673,8 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_container(const sour
     any = true;
     ++next;
   }
+  if (used > 0)
+    for (auto& file : merged.files) file.damage = std::string(kOlderCheckpointDamage);
   if (!any) {
     merged.volume = volume_record(*chosen, volume_index, std::string(discovery_method));
     merged.limits.push_back(std::string(kNoReadableVolume));

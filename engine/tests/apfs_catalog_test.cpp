@@ -569,6 +569,46 @@ TEST(ApfsAssembly, AVolumeAfterTheContainerIsNumberedPastItsVolumes) {
   EXPECT_EQ(report->files[0].volume_index, 3u);
 }
 
+// An object map the newest checkpoint cannot read gives way to the one an older checkpoint
+// left: the container's own, or only the damaged volume's; the files so listed are marked.
+TEST(ApfsContainer, OlderCheckpointsStandInForDamagedObjectMaps) {
+  struct Case {
+    const char* what;
+    bool container_map;  // the newest container object map, or else the newest volume object map
+    const char* skip_what;
+    const char* skip_why;
+  };
+  const Case cases[] = {
+      {"volume object map", false, "volume", "read as it stood at the older checkpoint 5"},
+      {"container object map", true, "container object map", "of checkpoint 6 unreadable; checkpoint 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ApfsContainerBuilder b(256);
+    ApfsVolumeSpec v{.name = "REEL", .oid = 1024};
+    v.records = {apfs_inode(40, kRoot, 40, kApfsModeRegular, "old.txt", 0),
+                 apfs_directory_record(kRoot, "old.txt", 40, true)};
+    b.add_volume(v);
+    b.commit(5, {0});
+    v.records = {apfs_inode(41, kRoot, 41, kApfsModeRegular, "new.txt", 0),
+                 apfs_directory_record(kRoot, "new.txt", 41, true)};
+    b.add_volume(v);
+    b.commit(6, {3});
+    EXPECT_EQ(catalog(b.image()).files.at(0).file_name, "new.txt");
+    const uint64_t damaged = c.container_map ? bounded::le64(b.block(3), 160) : b.volume_omap_block(1024);
+    b.block(damaged)[60] ^= 1;
+    MemorySource source(b.image());
+    auto report = file_catalog::catalog_files(source, "reel.img", 512);
+    ASSERT_TRUE(report) << report.error().text();
+    ASSERT_EQ(report->files.size(), 1u);
+    EXPECT_EQ(report->files[0].file_name, "old.txt");
+    EXPECT_TRUE(report->files[0].damage);
+    EXPECT_TRUE(std::any_of(report->skipped.begin(), report->skipped.end(), [&](const file_catalog::CatalogSkip& s) {
+      return s.what == c.skip_what && s.why.find(c.skip_why) != std::string::npos;
+    })) << (report->skipped.empty() ? "" : report->skipped[0].what + ": " + report->skipped[0].why);
+  }
+}
+
 // ---- Damaged volumes
 
 bool skipped_with(const file_catalog::FileCatalogReport& report, std::string_view what, std::string_view why) {
