@@ -202,13 +202,35 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
                                                            const CatalogLimits& limits) {
   std::optional<Volume> recognised = TRY(recognize_volume(source, volume_offset));
   if (!recognised) return std::optional<ForeignVolumeCatalog>();
-  const Volume& volume = *recognised;
-  const VolumeGeometry& g = volume.geometry;
   file_catalog::CatalogSkips skipped;
   const auto note = [&](uint64_t offset, std::string what, std::string why) {
     skipped.add({volume_index, std::string(kSkipName), offset, std::move(what), std::move(why)});
   };
-  if (volume.alternate_header)
+  // A main header whose forks cannot be followed to a sound catalog file gives way to the
+  // alternate header's, when there is a sound one.
+  std::optional<OverflowResult> overflow;
+  std::optional<BTreeFile> opened;
+  for (bool retry = false;; retry = true) {
+    const Volume& v = *recognised;
+    overflow = read_overflow_table(source, v.geometry, v.extents_overflow, limits.records);
+    // A catalog file that grew past its eight inline extents continues in the overflow file.
+    Fork catalog_fork = v.catalog;
+    append_overflow(catalog_fork, overflow->table, kCatalogFileId);
+    auto catalog_file = BTreeFile::open(source, v.geometry, catalog_fork, kSpecialFileLimit);
+    if (catalog_file) {
+      opened.emplace(std::move(*catalog_file));
+      break;
+    }
+    std::optional<Volume> spare = retry || v.alternate_header ? std::nullopt : alternate_volume(source, volume_offset);
+    if (!spare) return std::move(catalog_file).error();
+    note(v.header_offset, "catalog file",
+         "not read through the main volume header (" + catalog_file.error().text() +
+             "); the alternate volume header's catalog file was read instead");
+    recognised = std::move(spare);
+  }
+  const Volume& volume = *recognised;
+  const VolumeGeometry& g = volume.geometry;
+  if (volume.alternate_header && !skipped.total)
     note(g.volume_offset + 1024, "volume header",
          "fails its checks; the alternate volume header at byte " + std::to_string(volume.header_offset) +
              " was read instead");
@@ -216,16 +238,10 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
     note(source.len(), "volume",
          "the source ends " + std::to_string(volume.missing_bytes) +
              " bytes before the volume does; it is read as far as the source holds it");
-
-  OverflowResult overflow = read_overflow_table(source, g, volume.extents_overflow, limits.records);
-  for (NodeSkip& s : overflow.skips) note(s.offset, std::move(s.what), std::move(s.why));
-  uint64_t records = overflow.records;
-  bool budget_reached = overflow.budget_reached;
-
-  // A catalog file that grew past its eight inline extents continues in the overflow file.
-  Fork catalog_fork = volume.catalog;
-  append_overflow(catalog_fork, overflow.table, kCatalogFileId);
-  const BTreeFile catalog = TRY(BTreeFile::open(source, g, catalog_fork, kSpecialFileLimit));
+  for (NodeSkip& s : overflow->skips) note(s.offset, std::move(s.what), std::move(s.why));
+  uint64_t records = overflow->records;
+  bool budget_reached = overflow->budget_reached;
+  const BTreeFile& catalog = *opened;
 
   FolderTable folders;
   // A deque: a million records are never moved to a larger block while they are read.
@@ -295,7 +311,7 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
       f.created = be32(data, 12);
       f.modified = be32(data, 16);
       f.data = parse_fork(std::span<const uint8_t, 80>(data.subspan(88, 80)));
-      append_overflow(f.data, overflow.table, f.file_id);
+      append_overflow(f.data, overflow->table, f.file_id);
       file_records.push_back(std::move(f));
     }
     return true;
@@ -303,11 +319,11 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
   for (NodeSkip& s : node_skips) note(s.offset, std::move(s.what), std::move(s.why));
   node_skips = {};
   keys.reset();
-  const std::optional<std::vector<uint8_t>> bitmap = load_bitmap(source, volume, overflow.table);
+  const std::optional<std::vector<uint8_t>> bitmap = load_bitmap(source, volume, overflow->table);
   if (!bitmap && volume.allocation.logical_size != 0 && !volume.allocation.extents.empty())
     note(g.volume_offset + uint64_t{g.block_size} * volume.allocation.extents[0].start_block, "allocation file",
          "not read (too short for the volume's blocks, or past the source's end); files have no allocation state");
-  overflow = {};
+  overflow.reset();
 
   ForeignVolumeCatalog out;
   out.volume = {volume_index,       volume.filesystem, std::string(discovery_method), g.volume_offset,

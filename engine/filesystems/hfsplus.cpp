@@ -69,6 +69,28 @@ HeaderFit parse_header(std::span<const uint8_t> h, uint64_t volume_offset, uint6
 
 }  // namespace
 
+std::optional<Volume> alternate_volume(const source::ReadAt& source, uint64_t volume_offset) {
+  // The alternate header lies 1,024 bytes before the volume's end; a volume that ends with the
+  // source (a whole-device image, the last partition) has it in the source's last 1,024 bytes.
+  // It counts only when the volume it describes ends within its last block of that place, so
+  // that a header of some other volume is never taken for this one's.
+  const uint64_t length = source.len();
+  if (volume_offset > UINT64_MAX - (kHeaderOffset + kHeaderBytes) || length < kHeaderOffset ||
+      length - kHeaderOffset < volume_offset + kHeaderOffset + kHeaderBytes)
+    return std::nullopt;
+  const uint64_t at = length - kHeaderOffset;
+  std::array<uint8_t, kHeaderBytes> alternate{};
+  // A failed read here is no volume, as an unrecognised main header is.
+  if (!source.read_exact_at(at, alternate)) return std::nullopt;
+  Volume spare;
+  spare.header_offset = at;
+  spare.alternate_header = true;
+  if (parse_header(alternate, volume_offset, length, spare) != HeaderFit::sound) return std::nullopt;
+  const uint64_t end = volume_offset + uint64_t{spare.geometry.block_size} * spare.geometry.total_blocks;
+  if (length - end >= spare.geometry.block_size) return std::nullopt;
+  return spare;
+}
+
 Result<std::optional<Volume>> recognize_volume(const source::ReadAt& source, uint64_t volume_offset) {
   const uint64_t length = source.len();
   if (volume_offset >= UINT64_MAX - (kHeaderOffset + kHeaderBytes) + 1) return std::optional<Volume>();
@@ -80,24 +102,7 @@ Result<std::optional<Volume>> recognize_volume(const source::ReadAt& source, uin
   const HeaderFit fit = parse_header(header, volume_offset, length, main);
   if (fit == HeaderFit::sound) return std::optional<Volume>(std::move(main));
 
-  // The alternate header lies 1,024 bytes before the volume's end; a volume that ends with the
-  // source (a whole-device image, the last partition) has it in the source's last 1,024 bytes.
-  // It counts only when the volume it describes ends within its last block of that place, so
-  // that a header of some other volume is never taken for this one's.
-  if (length >= kHeaderOffset && length - kHeaderOffset >= volume_offset + kHeaderOffset + kHeaderBytes) {
-    const uint64_t at = length - kHeaderOffset;
-    std::array<uint8_t, kHeaderBytes> alternate{};
-    // A failed read here is no volume, as an unrecognised main header is.
-    if (source.read_exact_at(at, alternate)) {
-      Volume spare;
-      spare.header_offset = at;
-      spare.alternate_header = true;
-      if (parse_header(alternate, volume_offset, length, spare) == HeaderFit::sound) {
-        const uint64_t end = volume_offset + uint64_t{spare.geometry.block_size} * spare.geometry.total_blocks;
-        if (length - end < spare.geometry.block_size) return std::optional<Volume>(std::move(spare));
-      }
-    }
-  }
+  if (auto spare = alternate_volume(source, volume_offset)) return spare;
   if (fit == HeaderFit::past_end) return std::optional<Volume>(std::move(main));
   return std::optional<Volume>();
 }

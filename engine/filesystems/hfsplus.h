@@ -89,6 +89,10 @@ struct Volume {
 // header whose volume passes the source's end, with no sound alternate, is a volume cut short.
 common::Result<std::optional<Volume>> recognize_volume(const source::ReadAt& source, uint64_t volume_offset);
 
+// The volume the alternate header in the source's last 1,024 bytes describes at `volume_offset`,
+// when it passes every check and its volume ends with the source (within its last block).
+std::optional<Volume> alternate_volume(const source::ReadAt& source, uint64_t volume_offset);
+
 // The 80 bytes of a fork data record; descriptors with a block count of 0 are dropped, also
 // between others.
 Fork parse_fork(std::span<const uint8_t, 80> record);

@@ -599,6 +599,11 @@ TEST(HfsPlusDamage, DamagedCardsListWhatTheSleuthKitListsAndNameTheirSkips) {
        "not a sound index or leaf node", 287, 0},
       {"main volume header zeroed", [](std::vector<uint8_t>& b) { std::fill_n(b.begin() + 1024, 512, 0); },
        "volume header", "alternate volume header", 301, 0},
+      {"one byte of the main header's signature", [](std::vector<uint8_t>& b) { b[1025] = 'Z'; }, "volume header",
+       "alternate volume header", 301, 0},
+      {"the main header's catalog extent moved past the volume",
+       [](std::vector<uint8_t>& b) { put32(b, 1024 + 272 + 16, 0x00FF'0000); }, "catalog file",
+       "HFS+ special file extents are invalid); the alternate volume header's catalog file", 301, 0},
       {"cut short at 60 percent", [](std::vector<uint8_t>& b) { b.resize(b.size() * 6 / 10); }, "volume",
        "read as far as the source holds it", 301, 100},
   };
