@@ -66,6 +66,10 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
   const size_t root = catalog + size_t{be32(catalog + 14 + 2)} * 512;
   std::fill_n(swept.begin() + static_cast<ptrdiff_t>(root), 512, 0);
   seeds.add("looped-chain.img", swept);
+  // The catalog's header node gone: the node size is guessed and every node swept.
+  std::vector<uint8_t> headerless = card(1, std::nullopt);
+  std::fill_n(headerless.begin() + static_cast<ptrdiff_t>(catalog), 512, 0);
+  seeds.add("lost-header-node.img", headerless);
 
   // The main header gone (the alternate one at the end stands in), and the volume cut short.
   std::vector<uint8_t> headless = built;

@@ -222,7 +222,17 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
       break;
     }
     std::optional<Volume> spare = retry || v.alternate_header ? std::nullopt : alternate_volume(source, volume_offset);
-    if (!spare) return std::move(catalog_file).error();
+    if (!spare) {
+      // A lost header node (the header record is the only way to the node size) leaves the
+      // sweep of the nodes at the size that makes them well-formed.
+      const std::string failure = catalog_file.error().text();
+      if (failure != kNodeZeroNotHeader && failure != kHeaderGeometryInvalid) return std::move(catalog_file).error();
+      auto headerless = BTreeFile::open_headerless(source, v.geometry, catalog_fork, kSpecialFileLimit);
+      if (!headerless) return std::move(catalog_file).error();
+      note(headerless->source_offset(0), "catalog B-tree node 0", failure + "; its leaves are swept for");
+      opened.emplace(std::move(*headerless));
+      break;
+    }
     note(v.header_offset, "catalog file",
          "not read through the main volume header (" + catalog_file.error().text() +
              "); the alternate volume header's catalog file was read instead");

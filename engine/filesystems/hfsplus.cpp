@@ -29,6 +29,9 @@ constexpr uint64_t kHeaderRecordBytes = 120;
 constexpr size_t kNodeDescriptorBytes = 14;
 constexpr int8_t kHeaderNode = 1;
 constexpr int8_t kLeafNode = -1;
+constexpr int8_t kIndexNode = 0;
+constexpr int8_t kMapNode = 2;
+constexpr uint8_t kLeafHeight = 1;
 
 bool power_of_two(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
@@ -180,6 +183,36 @@ Result<BTreeFile> BTreeFile::open(const source::ReadAt& source, const VolumeGeom
   return file;
 }
 
+std::optional<BTreeFile> BTreeFile::open_headerless(const source::ReadAt& source, const VolumeGeometry& geometry,
+                                                   const Fork& fork, uint64_t limit_bytes) {
+  if (fork.logical_size > limit_bytes) return std::nullopt;
+  std::vector<ByteRange> ranges = fork_extents(geometry, fork);
+  if (ranges.empty()) return std::nullopt;
+  BTreeFile file(source, std::move(ranges), fork.logical_size);
+  // Nodes 1 to 64 at each node size; a well-formed leaf or index node has records that keep
+  // the node rules, a leaf height 1 and an index node a greater one.
+  constexpr uint64_t kProbedNodes = 64;
+  uint32_t best_size = 0;
+  uint64_t best = 0;
+  std::vector<uint8_t> node;
+  for (uint32_t size = kMinNodeSize; size <= kMaxNodeSize; size *= 2) {
+    node.resize(size);
+    uint64_t sound = 0;
+    for (uint64_t n = 1; n <= kProbedNodes && (n + 1) * size <= file.length_; ++n) {
+      if (!file.read_file_bytes(n * size, node)) break;
+      const int8_t kind = static_cast<int8_t>(node[8]);
+      const bool shaped = (kind == kLeafNode && node[9] == kLeafHeight) || (kind == kIndexNode && node[9] > kLeafHeight);
+      if (shaped && be16(node, 10) != 0 && node_records(node, [](const LeafRecord&) { return true; })) ++sound;
+    }
+    if (sound > best) best = sound, best_size = size;
+  }
+  if (best_size == 0) return std::nullopt;
+  file.node_size_ = best_size;
+  file.total_nodes_ = static_cast<uint32_t>(std::min<uint64_t>(kMaxTotalNodes, file.length_ / best_size));
+  file.header_lost_ = true;
+  return file;
+}
+
 Status BTreeFile::read_file_bytes(uint64_t offset, std::span<uint8_t> out) const {
   // The ranges are few (eight inline extents plus the overflow ones, merged): a linear search
   // per node costs nothing beside the read.
@@ -232,9 +265,6 @@ uint64_t BTreeFile::source_offset(uint64_t file_offset) const {
 
 namespace {
 
-constexpr int8_t kIndexNode = 0;
-constexpr int8_t kMapNode = 2;
-constexpr uint8_t kLeafHeight = 1;
 constexpr size_t kMapRecord = 2;  // the header node's third record
 
 // What a salvaging walk knows of each node.
@@ -286,7 +316,7 @@ void BTreeFile::walk_leaves_salvaging(const std::function<bool(const LeafRecord&
   const auto kind_of = [&] { return static_cast<int8_t>(node[8]); };
 
   // The leaf chain, from the header's first leaf.
-  bool broken = false;
+  bool broken = header_lost_;
   if (first_leaf_ == 0 && root_ != 0) {
     skip(0, "the header names no first leaf but a root " + node_name(root_));
     broken = true;
@@ -330,7 +360,9 @@ void BTreeFile::walk_leaves_salvaging(const std::function<bool(const LeafRecord&
   bool index_sound = true;
   uint64_t tried = 0;
   uint64_t by_index = 0;
-  if (root_ == 0 || root_ >= nodes) {
+  if (header_lost_) {
+    index_sound = false;
+  } else if (root_ == 0 || root_ >= nodes) {
     skip(0, "the header's root " + node_name(root_) + " is not in the B-tree file");
     index_sound = false;
   } else {
@@ -384,14 +416,15 @@ void BTreeFile::walk_leaves_salvaging(const std::function<bool(const LeafRecord&
     }
     if (!stack.empty() && go_on) index_sound = false;
   }
-  skip(0, "the leaf chain is broken: " + std::to_string(by_index) +
-              " leaf nodes it missed were read through the index nodes");
+  if (!header_lost_)
+    skip(0, "the leaf chain is broken: " + std::to_string(by_index) +
+                " leaf nodes it missed were read through the index nodes");
   if (index_sound || !go_on) return;
 
   // The node map (the header's map record and the map nodes after it): a node it marks free
   // holds stale records and is left alone; nodes past the map are tried.
   std::vector<uint8_t> map;
-  if (nodes != 0 && state[0] != unreadable && read_node(0)) {
+  if (!header_lost_ && nodes != 0 && state[0] != unreadable && read_node(0)) {
     append_raw_record(node, kMapRecord, map);
     uint64_t next = be32(node, 0);
     for (uint64_t hops = 0; next != 0 && next < nodes && hops < nodes; ++hops) {
@@ -411,9 +444,9 @@ void BTreeFile::walk_leaves_salvaging(const std::function<bool(const LeafRecord&
     deliver(n, LeafFound::sweep);
     ++swept;
   }
-  skip(0, "the index nodes are damaged too: " + std::to_string(swept) +
-              " leaf nodes in use that no sound path reaches were found by a sweep of the file's " +
-              std::to_string(nodes) + " nodes");
+  skip(0, std::string(header_lost_ ? "the header node is lost: " : "the index nodes are damaged too: ") +
+              std::to_string(swept) + " leaf nodes in use that no sound path reaches were found by a sweep of the file's " +
+              std::to_string(nodes) + " nodes of " + std::to_string(node_size_) + " bytes");
 }
 
 // ---- Extents overflow

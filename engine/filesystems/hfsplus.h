@@ -145,6 +145,14 @@ class BTreeFile {
   static common::Result<BTreeFile> open(const source::ReadAt& source, const VolumeGeometry& geometry,
                                         const Fork& fork, uint64_t limit_bytes);
 
+  // A B-tree file whose header node is lost (not a header node, or its geometry refused): the
+  // node size that makes the most of the first nodes well-formed is taken, and the walk goes
+  // straight to the sweep of every node. Nothing when the fork cannot be mapped or no node
+  // size makes a node well-formed.
+  static std::optional<BTreeFile> open_headerless(const source::ReadAt& source, const VolumeGeometry& geometry,
+                                                  const Fork& fork, uint64_t limit_bytes);
+  bool header_lost() const { return header_lost_; }
+
   // Calls `visit` for every record of every leaf in chain order, from the first leaf; records
   // that break a node's rules are never delivered; `visit` returning false ends the walk. A
   // chain that breaks (a forward link of 0 before
@@ -179,6 +187,7 @@ class BTreeFile {
   uint32_t first_leaf_ = 0;
   uint32_t last_leaf_ = 0;
   uint32_t root_ = 0;
+  bool header_lost_ = false;
 };
 
 // The records of one node (`node` is node-size bytes): the records that keep the node rules,

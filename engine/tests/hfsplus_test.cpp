@@ -178,10 +178,11 @@ TEST(HfsPlusVolume, ForkRecordsAndTheirByteRanges) {
   for (const Case& c : cases) EXPECT_EQ(hfsplus::fork_extents(g, c.fork).size(), c.ranges) << c.what;
 }
 
-TEST(HfsPlusVolume, CatalogFileErrorsEndTheVolume) {
+TEST(HfsPlusVolume, CatalogFileErrorsEndTheVolumeUnlessItsLeavesCanBeSwept) {
   HfsBuilder builder;
   builder.total_blocks = 64;
   builder.root();
+  builder.file(2, u"clip.mov", 20, content(100, 1));
   const std::vector<uint8_t> good = builder.build();
   source::SpanSource probe(good);
   const hfsplus::Volume volume = *hfsplus::recognize_volume(probe, 0).value();
@@ -190,6 +191,7 @@ TEST(HfsPlusVolume, CatalogFileErrorsEndTheVolume) {
     const char* what;
     void (*damage)(std::vector<uint8_t>&, uint64_t);
     const char* message;
+    bool swept = false;  // the header node is lost but the leaves are there: a sweep finds them
   };
   const Case cases[] = {
       {"a 9 GiB catalog file", [](std::vector<uint8_t>& b, uint64_t) { put64(b, 1024 + 272, 9ull << 30); },
@@ -199,18 +201,32 @@ TEST(HfsPlusVolume, CatalogFileErrorsEndTheVolume) {
       {"a catalog file of 100 bytes", [](std::vector<uint8_t>& b, uint64_t) { put64(b, 1024 + 272, 100); },
        "HFS+ B-tree header too small"},
       {"node 0 a leaf", [](std::vector<uint8_t>& b, uint64_t at) { b[at + 8] = 0xFF; },
-       "HFS+ B-tree node 0 is not a header node"},
+       "HFS+ B-tree node 0 is not a header node", true},
       {"node size 768", [](std::vector<uint8_t>& b, uint64_t at) { b[at + 32] = 3, b[at + 33] = 0; },
-       "HFS+ B-tree header geometry invalid"},
+       "HFS+ B-tree header geometry invalid", true},
       {"no nodes", [](std::vector<uint8_t>& b, uint64_t at) { put32(b, at + 36, 0); },
-       "HFS+ B-tree header geometry invalid"},
+       "HFS+ B-tree header geometry invalid", true},
       {"8,000,001 nodes", [](std::vector<uint8_t>& b, uint64_t at) { put32(b, at + 36, 8'000'001); },
-       "HFS+ B-tree header geometry invalid"},
+       "HFS+ B-tree header geometry invalid", true},
+      {"header lost, no leaf left",
+       [](std::vector<uint8_t>& b, uint64_t at) { std::fill_n(b.begin() + static_cast<ptrdiff_t>(at), 3 * 4096, 0); },
+       "HFS+ B-tree node 0 is not a header node"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> image = good;
     c.damage(image, catalog_at);
     auto result = catalog(image);
+    if (c.swept) {
+      ASSERT_TRUE(result && *result) << c.what;
+      const ForeignVolumeCatalog& swept = **result;
+      ASSERT_EQ(swept.files.size(), 1u) << c.what;
+      EXPECT_EQ(swept.files[0].file_name, "clip.mov") << c.what;
+      EXPECT_TRUE(swept.files[0].damage) << c.what;
+      ASSERT_FALSE(swept.skipped.kept.empty()) << c.what;
+      EXPECT_EQ(swept.skipped.kept[0].what, "catalog B-tree node 0") << c.what;
+      EXPECT_EQ(swept.skipped.kept[0].why, std::string(c.message) + "; its leaves are swept for") << c.what;
+      continue;
+    }
     ASSERT_FALSE(result) << c.what;
     EXPECT_EQ(result.error().text(), c.message) << c.what;
   }
@@ -550,11 +566,10 @@ uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
 
-// Where node `n` of the card's catalog file lies (its one extent), from the volume header.
+// Where node `n` of the card's catalog file (one extent, nodes of 4,096 bytes) lies, from the
+// volume header.
 size_t catalog_node(const std::vector<uint8_t>& image, uint32_t n) {
-  const size_t start = size_t{get32(image, 1024 + 272 + 16)} * get32(image, 1024 + 40);
-  const size_t node_size = size_t{image[start + 32]} << 8 | image[start + 33];
-  return start + n * node_size;
+  return size_t{get32(image, 1024 + 272 + 16)} * get32(image, 1024 + 40) + n * size_t{4096};
 }
 
 bool skipped_with(const file_catalog::FileCatalogReport& report, std::string_view what, std::string_view why) {
@@ -571,6 +586,7 @@ bool skipped_with(const file_catalog::FileCatalogReport& report, std::string_vie
 TEST(HfsPlusDamage, DamagedCardsListWhatTheSleuthKitListsAndNameTheirSkips) {
   const std::vector<uint8_t> healthy = load_gz_fixture("hfsplus/hfsplus-cards.img.gz");
   ASSERT_EQ(get32(healthy, catalog_node(healthy, 0) + 14 + 10), 2u) << "the card's first leaf moved";
+  ASSERT_EQ(size_t{healthy[catalog_node(healthy, 0) + 32]} << 8 | healthy[catalog_node(healthy, 0) + 33], 4096u);
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -595,6 +611,8 @@ TEST(HfsPlusDamage, DamagedCardsListWhatTheSleuthKitListsAndNameTheirSkips) {
          put32(b, catalog_node(b, 2), 0);
        },
        "catalog B-tree node 0", "found by a sweep", 301, 288},
+      {"the catalog's header node zeroed", [&](std::vector<uint8_t>& b) { zero_node(b, 0); },
+       "catalog B-tree node 0", "header node is lost", 301, 301},
       {"a leaf zeroed", [&](std::vector<uint8_t>& b) { zero_node(b, 14); }, "catalog B-tree node 14",
        "not a sound index or leaf node", 287, 0},
       {"main volume header zeroed", [](std::vector<uint8_t>& b) { std::fill_n(b.begin() + 1024, 512, 0); },
