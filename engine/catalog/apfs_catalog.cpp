@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/bounded.h"
 #include "common/json.h"
@@ -26,6 +27,15 @@ using file_catalog::ForeignVolumeCatalog;
 namespace {
 
 constexpr std::string_view kChecksumMethod = "fletcher64_object_checksums";
+// How skipped structures name the file system.
+constexpr std::string_view kSkipName = "APFS";
+constexpr uint32_t kSubtypeFileSystemTree = 0x0E;
+// Checkpoints tried, newest first, when object maps are damaged.
+constexpr size_t kMaxCheckpointsTried = 8;
+constexpr std::string_view kOlderCheckpointDamage =
+    "listed from the volume as an older checkpoint left it; it may have changed since";
+constexpr std::string_view kFailedChecksumDamage =
+    "listed from a file-system tree node that fails its checksum";
 constexpr uint16_t kFileAttributes = 32;
 constexpr uint64_t kRootDirectory = 2;
 constexpr uint64_t kMaxPathLevels = 65;
@@ -154,6 +164,8 @@ class VolumeCatalog {
   std::unordered_map<uint64_t, std::vector<Extent>> extents_;
   std::unordered_map<uint64_t, NameEntry> names_;
   std::unordered_map<uint64_t, std::string> paths_;
+  // Identifiers with a record read from a node that failed its checksum.
+  std::unordered_set<uint64_t> damaged_;
   uint64_t extent_count_ = 0;
   bool budget_reached_ = false;
 };
@@ -173,6 +185,10 @@ WalkStep VolumeCatalog::take_leaf(const BtreeNode& node) {
     const uint64_t type = head >> 60;
     const uint64_t id = head & kIdMask;
     const auto value = entry.value;
+    if (node.checksum_failed) {
+      damaged_.insert(id);
+      if (type == kRecordDirectory && value.size() >= 8) damaged_.insert(le64(value, 0));
+    }
     if (type == kRecordInode && value.size() >= 92) {
       Inode inode;
       inode.parent = le64(value, 0);
@@ -333,6 +349,7 @@ void VolumeCatalog::list_file(uint64_t id, Inode& inode) {
   file.category = classified.category;
   file.signature_status = classified.signature_status;
   file.extractable = !file.extents.empty() && size > 0 && file.signature_status != file_catalog::SignatureStatus::mismatch;
+  if (damaged_.contains(id) || damaged_.contains(inode.private_id)) file.damage = std::string(kFailedChecksumDamage);
   out_.files.push_back(std::move(file));
 }
 
@@ -398,6 +415,7 @@ void merge_volume(ForeignVolumeCatalog& container, ForeignVolumeCatalog&& volume
     container.files.push_back(std::move(file));
   }
   for (auto& text : volume.limits) container.limits.push_back(std::move(text));
+  container.skipped.add_all(std::move(volume.skipped));
 }
 
 }  // namespace
@@ -434,23 +452,77 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source:
     out.limits.push_back(encrypted_volume_text(name));
     return std::optional<ForeignVolumeCatalog>(std::move(out));
   }
-  const auto omap = TRY(read_omap(source, container, omap_block, limits.nodes));
+  const auto note = [&](uint64_t block, std::string what, std::string why) {
+    const auto relative = bounded::checked_mul(block, container.block_size);
+    const auto at = relative ? checked_add(container.container_offset, *relative) : std::nullopt;
+    out.skipped.add({volume_index, std::string(kSkipName), at.value_or(container.container_offset), std::move(what),
+                     std::move(why)});
+  };
+  const auto omap = TRY(read_omap(source, container, omap_block, limits.nodes, [&](uint64_t block, std::string why) {
+    note(block, "volume object map node", std::move(why));
+  }));
   if (!omap) return common::Error(std::string(kVolumeOmapUnreadable), common::ErrorKind::invalid_data);
   const auto root = omap->find(root_id);
-  if (root == omap->end()) return common::Error(std::string(kRootTreeUnmapped), common::ErrorKind::invalid_data);
 
   // Case-sensitive volumes that ignore normalization hash their names too: only a volume with
   // neither feature keeps the plain key.
   const bool hashed = (features & (kCaseInsensitive | kNormalizationInsensitive)) != 0;
   VolumeCatalog catalog(source, container, limits, hashed, out);
-  TRY(walk_tree(
-      source, container, root->second,
-      [&](uint64_t child) -> std::optional<uint64_t> {
-        const auto mapped = omap->find(child);
-        if (mapped == omap->end()) return std::nullopt;
-        return mapped->second;
-      },
-      [&](const BtreeNode& node) { return catalog.take_leaf(node); }, limits.nodes));
+  std::unordered_set<uint64_t> met;
+  bool damaged = false;
+  bool stopped = false;
+  const auto take = [&](const BtreeNode& node) {
+    const WalkStep step = catalog.take_leaf(node);
+    stopped = stopped || step == WalkStep::stop;
+    return step;
+  };
+  if (root == omap->end()) {
+    note(omap_block, "file-system tree", std::string(kRootTreeUnmapped));
+    damaged = true;
+  } else {
+    TRY(walk_tree(
+        source, container, root->second,
+        [&](uint64_t child) -> std::optional<uint64_t> {
+          const auto mapped = omap->find(child);
+          if (mapped == omap->end()) return std::nullopt;
+          return mapped->second;
+        },
+        take, limits.nodes,
+        WalkNotes{[&](uint64_t block, std::string why) {
+                    damaged = true;
+                    note(block, "file-system tree node", std::move(why));
+                  },
+                  &met, true}));
+  }
+  // A damaged index hides sound leaves below it; every node of the tree is a virtual object
+  // the volume object map names, so the leaves the walk missed are found there.
+  if (damaged && !stopped) {
+    std::vector<std::pair<uint64_t, uint64_t>> mapped(omap->begin(), omap->end());
+    std::sort(mapped.begin(), mapped.end());
+    uint64_t tried = 0;
+    uint64_t found = 0;
+    std::vector<uint8_t> bytes(container.block_size);
+    for (const auto& [oid, block] : mapped) {
+      if (stopped || tried >= limits.nodes) break;
+      if (!met.insert(block).second) continue;
+      const auto address = block_address(container, block, source.len());
+      if (!address) continue;
+      ++tried;
+      TRY(source.read_exact_at(*address, bytes));
+      if (!well_formed_node(bytes) || (le32(bytes, 28) & 0xFFFF) != kSubtypeFileSystemTree) continue;
+      auto node = parse_node(bytes);
+      if (!checksum_valid(bytes)) {
+        note(block, "file-system tree node", "checksum mismatch; its well-formed records are read, marked as damaged");
+        node->checksum_failed = true;
+      }
+      if (!node->leaf()) continue;
+      ++found;
+      take(*node);
+    }
+    note(root == omap->end() ? omap_block : root->second, "file-system tree",
+         "damaged: " + std::to_string(found) +
+             " leaf nodes the walk from the root could not reach were read through the volume object map");
+  }
   catalog.list();
   return std::optional<ForeignVolumeCatalog>(std::move(out));
 }
@@ -471,9 +543,12 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_container(const sour
       !bounded::fits(volume_offset, block_size, length))
     return std::optional<ForeignVolumeCatalog>();
 
+  // Every sound checkpoint superblock, block 0 first: the newest is read, the older ones stand
+  // in where its object maps are damaged.
   const auto block0 = TRY(read_block(source, volume_offset, block_size));
-  std::optional<ContainerSuperblock> chosen;
-  if (checksum_valid(block0)) chosen = parse_superblock(block0, volume_offset);
+  std::vector<ContainerSuperblock> checkpoints;
+  if (checksum_valid(block0))
+    if (auto sb = parse_superblock(block0, volume_offset)) checkpoints.push_back(std::move(*sb));
   const uint32_t descriptors = le32(block0, 104) & 0x7FFF'FFFF;
   const uint64_t base = le64(block0, 112);
   if (descriptors >= 1 && descriptors <= 4096) {
@@ -484,26 +559,113 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_container(const sour
       if (!address || !bounded::fits(*address, block_size, length)) break;
       const auto block = TRY(read_block(source, *address, block_size));
       if (std::memcmp(block.data() + 32, "NXSB", 4) != 0 || !checksum_valid(block)) continue;
-      auto candidate = parse_superblock(block, volume_offset);
-      if (candidate && (!chosen || candidate->xid > chosen->xid)) chosen = std::move(candidate);
+      if (auto candidate = parse_superblock(block, volume_offset)) checkpoints.push_back(std::move(*candidate));
     }
   }
-  if (!chosen) return std::optional<ForeignVolumeCatalog>();
-
-  const auto omap = TRY(read_omap(source, *chosen, chosen->omap_block, limits.nodes));
-  if (!omap) return common::Error(std::string(kContainerOmapUnreadable), common::ErrorKind::invalid_data);
+  if (checkpoints.empty()) return std::optional<ForeignVolumeCatalog>();
+  // Newest first; of equal transactions block 0, then the lower descriptor. One checkpoint
+  // written to several places is tried once.
+  std::stable_sort(checkpoints.begin(), checkpoints.end(),
+                   [](const ContainerSuperblock& x, const ContainerSuperblock& y) { return x.xid > y.xid; });
+  std::vector<ContainerSuperblock> distinct;
+  for (auto& c : checkpoints) {
+    const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const ContainerSuperblock& d) {
+      return d.xid == c.xid && d.omap_block == c.omap_block;
+    });
+    if (!seen && distinct.size() < kMaxCheckpointsTried) distinct.push_back(std::move(c));
+  }
 
   ForeignVolumeCatalog merged;
+  const auto address_of = [&](const ContainerSuperblock& c, uint64_t block) {
+    const auto relative = bounded::checked_mul(block, c.block_size);
+    const auto at = relative ? checked_add(volume_offset, *relative) : std::nullopt;
+    return at.value_or(volume_offset);
+  };
+  // The container object maps, read once each, as the checkpoints are tried.
+  std::vector<std::optional<std::optional<ObjectMap>>> omaps(distinct.size());
+  const auto omap_of = [&](size_t k) -> common::Result<const std::optional<ObjectMap>*> {
+    if (!omaps[k]) {
+      const ContainerSuperblock& c = distinct[k];
+      omaps[k] = TRY(read_omap(source, c, c.omap_block, limits.nodes, [&](uint64_t block, std::string why) {
+        merged.skipped.add({volume_index, std::string(kSkipName), address_of(c, block), "container object map node",
+                            std::move(why)});
+      }));
+    }
+    return &*omaps[k];
+  };
+  size_t used = 0;
+  while (true) {
+    const auto* omap = TRY(omap_of(used));
+    if (*omap) break;
+    if (used + 1 == distinct.size())
+      return common::Error(std::string(kContainerOmapUnreadable), common::ErrorKind::invalid_data);
+    merged.skipped.add({volume_index, std::string(kSkipName), address_of(distinct[used], distinct[used].omap_block),
+                        "container object map",
+                        "of checkpoint " + std::to_string(distinct[used].xid) + " unreadable; checkpoint " +
+                            std::to_string(distinct[used + 1].xid) + " is tried instead"});
+    ++used;
+  }
+  const ContainerSuperblock* chosen = &distinct[used];
+
   uint64_t next = volume_index;
   bool any = false;
+  // One volume as checkpoint `k` holds it: its catalog, or why it could not be read there. A
+  // failed read of the container's own objects ends the whole container, as it always has.
+  std::optional<common::Error> fatal;
+  bool superblock_read = false;  // whether the last try got as far as the volume's own objects
+  const auto volume_at = [&](size_t k, uint64_t id, uint64_t& block) -> common::Result<std::optional<ForeignVolumeCatalog>> {
+    auto omap = omap_of(k);
+    if (!omap) {
+      fatal = omap.error();
+      return std::move(omap).error();
+    }
+    if (!**omap) return common::Error(std::string(kContainerOmapUnreadable), common::ErrorKind::invalid_data);
+    const auto mapped = (**omap)->find(id);
+    if (mapped == (**omap)->end())
+      return common::Error("volume " + std::to_string(id) + " is not in the container object map",
+                           common::ErrorKind::invalid_data);
+    block = mapped->second;
+    auto superblock = read_object(source, distinct[k], mapped->second, kTypeVolumeSuperblock);
+    if (!superblock) {
+      fatal = superblock.error();
+      return std::move(superblock).error();
+    }
+    if (!*superblock)
+      return common::Error("the superblock of volume " + std::to_string(id) +
+                               " fails its checksum or type, or lies outside the container",
+                           common::ErrorKind::invalid_data);
+    superblock_read = true;
+    return catalog_volume(source, distinct[k], **superblock, next, discovery_method, limits);
+  };
   for (uint64_t id : chosen->volume_ids) {
-    const auto mapped = omap->find(id);
-    if (mapped == omap->end()) continue;
-    const auto block = TRY(read_object(source, *chosen, mapped->second, kTypeVolumeSuperblock));
-    if (!block) continue;
-    auto volume = catalog_volume(source, *chosen, *block, next, discovery_method, limits);
+    uint64_t block = 0;
+    superblock_read = false;
+    auto volume = volume_at(used, id, block);
+    if (fatal) return std::move(*fatal);
+    const bool volume_failed = superblock_read;
     if (!volume) {
-      merged.limits.push_back("APFS volume " + std::to_string(id) + " skipped: " + volume.error().text());
+      // The volume as an older checkpoint left it: copy-on-write keeps its older object map and
+      // tree until their blocks are reused.
+      const std::string failure = volume.error().text();
+      for (size_t k = used + 1; k < distinct.size(); ++k) {
+        uint64_t older_block = 0;
+        auto older = volume_at(k, id, older_block);
+        if (fatal) return std::move(*fatal);
+        if (!older || !*older) continue;
+        for (auto& file : (*older)->files) file.damage = std::string(kOlderCheckpointDamage);
+        merged.skipped.add({next, std::string(kSkipName), address_of(*chosen, block), "volume",
+                            "volume " + std::to_string(id) + " unreadable at checkpoint " +
+                                std::to_string(chosen->xid) + " (" + failure +
+                                "); read as it stood at the older checkpoint " + std::to_string(distinct[k].xid)});
+        volume = std::move(older);
+        break;
+      }
+    }
+    if (!volume) {
+      // A volume the container cannot reach is passed over; one whose own objects fail says so.
+      if (volume_failed)
+        merged.limits.push_back("APFS volume " + std::to_string(id) + " skipped: " + volume.error().text());
+      merged.skipped.add({next, std::string(kSkipName), address_of(*chosen, block), "volume", volume.error().text()});
       continue;
     }
     if (!*volume) continue;
@@ -511,6 +673,8 @@ common::Result<std::optional<ForeignVolumeCatalog>> catalog_container(const sour
     any = true;
     ++next;
   }
+  if (used > 0)
+    for (auto& file : merged.files) file.damage = std::string(kOlderCheckpointDamage);
   if (!any) {
     merged.volume = volume_record(*chosen, volume_index, std::string(discovery_method));
     merged.limits.push_back(std::string(kNoReadableVolume));

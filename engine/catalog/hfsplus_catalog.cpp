@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,9 +38,15 @@ constexpr std::string_view kCatalogRecordMethod = "catalog_btree_record";
 constexpr std::string_view kOrphanBase = "/$Orphan";
 // The hard-link store at the root: "/", four NULs and "HFS+ Private Data".
 constexpr std::string_view kHardLinkStore{"/\0\0\0\0HFS+ Private Data", 22};
+// How skipped structures name the file system.
+constexpr std::string_view kSkipName = "HFS+";
+constexpr std::string_view kSweptLeafDamage =
+    "listed from a catalog leaf that no sound path of the B-tree reaches (found by a sweep of its nodes)";
+constexpr std::string_view kPastSourceEndDamage = "extents reach past the end of the source";
 
 struct FileRecord {
   std::string name;
+  std::optional<std::string> damage;  // what was wrong with the structure it was read from
   Fork data;
   uint32_t created = 0;  // HFS+ dates, rendered when listed
   uint32_t modified = 0;
@@ -63,6 +70,7 @@ std::optional<CatalogKey> parse_key(std::span<const uint8_t> record) {
   if (kMinCatalogKey + 2 * size_t{name_units} > key_length) return std::nullopt;
   auto name = decode_utf16be(record.subspan(8, 2 * size_t{name_units}));
   if (!name) return std::nullopt;
+  posix_name(*name);
   return CatalogKey{be32(record, 2), std::move(*name)};
 }
 
@@ -194,22 +202,71 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
                                                            const CatalogLimits& limits) {
   std::optional<Volume> recognised = TRY(recognize_volume(source, volume_offset));
   if (!recognised) return std::optional<ForeignVolumeCatalog>();
+  file_catalog::CatalogSkips skipped;
+  const auto note = [&](uint64_t offset, std::string what, std::string why) {
+    skipped.add({volume_index, std::string(kSkipName), offset, std::move(what), std::move(why)});
+  };
+  // A main header whose forks cannot be followed to a sound catalog file gives way to the
+  // alternate header's, when there is a sound one.
+  std::optional<OverflowResult> overflow;
+  std::optional<BTreeFile> opened;
+  for (bool retry = false;; retry = true) {
+    const Volume& v = *recognised;
+    overflow = read_overflow_table(source, v.geometry, v.extents_overflow, limits.records);
+    // A catalog file that grew past its eight inline extents continues in the overflow file.
+    Fork catalog_fork = v.catalog;
+    append_overflow(catalog_fork, overflow->table, kCatalogFileId);
+    auto catalog_file = BTreeFile::open(source, v.geometry, catalog_fork, kSpecialFileLimit);
+    if (catalog_file) {
+      opened.emplace(std::move(*catalog_file));
+      break;
+    }
+    std::optional<Volume> spare = retry || v.alternate_header ? std::nullopt : alternate_volume(source, volume_offset);
+    if (!spare) {
+      // A lost header node (the header record is the only way to the node size) leaves the
+      // sweep of the nodes at the size that makes them well-formed.
+      const std::string failure = catalog_file.error().text();
+      if (failure != kNodeZeroNotHeader && failure != kHeaderGeometryInvalid) return std::move(catalog_file).error();
+      auto headerless = BTreeFile::open_headerless(source, v.geometry, catalog_fork, kSpecialFileLimit);
+      if (!headerless) return std::move(catalog_file).error();
+      note(headerless->source_offset(0), "catalog B-tree node 0", failure + "; its leaves are swept for");
+      opened.emplace(std::move(*headerless));
+      break;
+    }
+    note(v.header_offset, "catalog file",
+         "not read through the main volume header (" + catalog_file.error().text() +
+             "); the alternate volume header's catalog file was read instead");
+    recognised = std::move(spare);
+  }
   const Volume& volume = *recognised;
   const VolumeGeometry& g = volume.geometry;
-
-  OverflowResult overflow = read_overflow_table(source, g, volume.extents_overflow, limits.records);
-  uint64_t records = overflow.records;
-  bool budget_reached = overflow.budget_reached;
-
-  // A catalog file that grew past its eight inline extents continues in the overflow file.
-  Fork catalog_fork = volume.catalog;
-  append_overflow(catalog_fork, overflow.table, kCatalogFileId);
-  const BTreeFile catalog = TRY(BTreeFile::open(source, g, catalog_fork, kSpecialFileLimit));
+  if (volume.alternate_header && !skipped.total)
+    note(g.volume_offset + 1024, "volume header",
+         "fails its checks; the alternate volume header at byte " + std::to_string(volume.header_offset) +
+             " was read instead");
+  if (volume.missing_bytes != 0)
+    note(source.len(), "volume",
+         "the source ends " + std::to_string(volume.missing_bytes) +
+             " bytes before the volume does; it is read as far as the source holds it");
+  for (NodeSkip& s : overflow->skips) note(s.offset, std::move(s.what), std::move(s.why));
+  uint64_t records = overflow->records;
+  bool budget_reached = overflow->budget_reached;
+  const BTreeFile& catalog = *opened;
 
   FolderTable folders;
   // A deque: a million records are never moved to a larger block while they are read.
   std::deque<FileRecord> file_records;
-  TRY(catalog.walk_leaves([&](const LeafRecord& r) {
+  // Keys of the records taken, made only once a leaf off the chain is read: a leaf found by a
+  // sweep may repeat records of a live one, and a sound tree never holds one key twice.
+  std::optional<std::unordered_set<std::string>> keys;
+  const auto key_text = [](uint32_t parent, bool folder, std::string_view name) {
+    std::string text(reinterpret_cast<const char*>(&parent), sizeof parent);
+    text += folder ? 'd' : 'f';
+    text += name;
+    return text;
+  };
+  std::vector<NodeSkip> node_skips;
+  catalog.walk_leaves_salvaging([&](const LeafRecord& r) {
     // Only folder and file records are kept, so the names of the others (threads, half of all
     // records) are never decoded; skipping them first or after a bad key is the same.
     const auto data = r.data();
@@ -219,7 +276,21 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
     const bool file = type == kFileRecord && data.size() >= kFileRecordBytes;
     if (!folder && !file) return true;
     auto key = parse_key(r.key());
-    if (!key) return true;
+    if (!key) {
+      note(r.source_offset, folder ? "catalog folder record" : "catalog file record",
+           "its key is malformed or its name is not valid UTF-16");
+      return true;
+    }
+    if (r.found != LeafFound::chain) {
+      if (!keys) {
+        keys.emplace();
+        for (const auto& [id, f] : folders) keys->insert(key_text(f.parent, true, f.name));
+        for (const FileRecord& f : file_records) keys->insert(key_text(f.parent, false, f.name));
+      }
+      if (!keys->insert(key_text(key->parent, folder, key->name)).second) return true;
+    } else if (keys) {
+      keys->insert(key_text(key->parent, folder, key->name));
+    }
     if (folder) {
       const uint32_t id = be32(data, 8);
       auto [it, added] = folders.try_emplace(id);
@@ -233,7 +304,10 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
       }
       it->second = Folder{std::move(key->name), key->parent};
     } else {
-      if (key->name.empty() || key->name.find_first_of(std::string_view("\0/", 2)) != std::string::npos) return true;
+      if (key->name.empty() || key->name.find('\0') != std::string::npos) {
+        note(r.source_offset, "catalog file record", "its name is empty or holds a NUL");
+        return true;
+      }
       if (records >= limits.records) {
         budget_reached = true;
         return false;
@@ -241,22 +315,30 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
       ++records;
       FileRecord f;
       f.name = std::move(key->name);
+      if (r.found == LeafFound::sweep) f.damage = std::string(kSweptLeafDamage);
       f.parent = key->parent;
       f.file_id = be32(data, 8);
       f.created = be32(data, 12);
       f.modified = be32(data, 16);
       f.data = parse_fork(std::span<const uint8_t, 80>(data.subspan(88, 80)));
-      append_overflow(f.data, overflow.table, f.file_id);
+      append_overflow(f.data, overflow->table, f.file_id);
       file_records.push_back(std::move(f));
     }
     return true;
-  }));
-  const std::optional<std::vector<uint8_t>> bitmap = load_bitmap(source, volume, overflow.table);
-  overflow = {};
+  }, node_skips, "catalog");
+  for (NodeSkip& s : node_skips) note(s.offset, std::move(s.what), std::move(s.why));
+  node_skips = {};
+  keys.reset();
+  const std::optional<std::vector<uint8_t>> bitmap = load_bitmap(source, volume, overflow->table);
+  if (!bitmap && volume.allocation.logical_size != 0 && !volume.allocation.extents.empty())
+    note(g.volume_offset + uint64_t{g.block_size} * volume.allocation.extents[0].start_block, "allocation file",
+         "not read (too short for the volume's blocks, or past the source's end); files have no allocation state");
+  overflow.reset();
 
   ForeignVolumeCatalog out;
   out.volume = {volume_index,       volume.filesystem, std::string(discovery_method), g.volume_offset,
                 g.block_size,       g.total_blocks,    bitmap.has_value()};
+  out.skipped = std::move(skipped);
   if (budget_reached) out.limits.emplace_back(kRecordBudgetReached);
 
   PathCache paths{{kRootFolderId, "/"}};
@@ -301,6 +383,7 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
     f.first_cluster = rec.data.extents.empty() ? 0 : rec.data.extents.front().start_block;
     f.data_length_bytes = rec.data.logical_size;
     f.valid_data_length_bytes = rec.data.logical_size;
+    f.damage = std::move(rec.damage);
     file_catalog::FileClassification kind = file_catalog::classify_named_file(f.file_name, f.extension);
     f.category = kind.category;
     f.signature_status = file_catalog::SignatureStatus::not_checked;
@@ -312,6 +395,10 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
       f.extent_issue = "fork extents leave the volume";
     } else {
       for (const ByteRange& r : ranges) f.extents.push_back({r.start, r.end});
+      if (std::any_of(ranges.begin(), ranges.end(), [&](const ByteRange& r) { return r.end > source.len(); })) {
+        const std::string past(kPastSourceEndDamage);
+        f.damage = f.damage ? *f.damage + "; " + past : past;
+      }
       std::array<uint8_t, file_catalog::kSignatureSampleBytes> sample{};
       const std::span<uint8_t> bytes(
           sample.data(), static_cast<size_t>(std::min<uint64_t>(f.data_length_bytes, sample.size())));

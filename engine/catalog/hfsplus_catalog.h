@@ -43,7 +43,10 @@ struct CatalogLimits {
 
 // Nothing when no HFS+ or HFSX volume lies at `volume_offset`; an error when its header or its
 // catalog file cannot be read or checked; else the volume's catalog. The extents overflow file
-// and the volume bitmap are optional: their failures are not reported.
+// and the volume bitmap are optional. Everything found and not read (the main header replaced
+// by the alternate one, the part of a volume past the source's end, a broken leaf chain and how
+// its leaves were found, bad nodes, records, an unreadable special file) is in `skipped`; files
+// from a leaf only a sweep found, or with extents past the source's end, carry a `damage` text.
 common::Result<std::optional<file_catalog::ForeignVolumeCatalog>> catalog_volume(
     const source::ReadAt& source, uint64_t volume_offset, std::string_view discovery_method,
     uint64_t volume_index);

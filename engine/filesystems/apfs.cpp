@@ -2,6 +2,7 @@
 #include "engine/filesystems/apfs.h"
 
 #include <cstring>
+#include <string>
 #include <unordered_set>
 
 #include "common/bounded.h"
@@ -134,41 +135,76 @@ std::optional<BtreeNode> parse_node(std::span<const uint8_t> block) {
   return node;
 }
 
+std::optional<std::string> node_fault(std::span<const uint8_t> block) {
+  if (!checksum_valid(block)) return std::string("checksum mismatch");
+  const uint32_t type = le32(block, 24) & 0xFFFF;
+  if (type != kTypeBtreeRoot && type != kTypeBtreeNode) return "not a B-tree node (object type " + std::to_string(type) + ")";
+  if (!parse_node(block)) return std::string("its table of contents leaves the block");
+  return std::nullopt;
+}
+
+bool well_formed_node(std::span<const uint8_t> block) {
+  if (block.size() < kNodeStorage) return false;
+  const uint32_t type = le32(block, 24) & 0xFFFF;
+  return (type == kTypeBtreeRoot || type == kTypeBtreeNode) && parse_node(block).has_value();
+}
+
 common::Status walk_tree(const source::ReadAt& source, const ContainerSuperblock& container, uint64_t root_block,
                          const std::function<std::optional<uint64_t>(uint64_t child_value)>& child_block,
-                         const std::function<WalkStep(const BtreeNode& leaf)>& leaf, uint64_t max_nodes) {
+                         const std::function<WalkStep(const BtreeNode& leaf)>& leaf, uint64_t max_nodes,
+                         const WalkNotes& notes) {
   // A block enters `met` when pushed, so a damaged tree that names a child from many parents,
   // or names an ancestor, neither grows the stack without bound nor reads a block twice.
-  std::unordered_set<uint64_t> met{root_block};
-  std::vector<uint64_t> stack{root_block};
+  std::unordered_set<uint64_t> own;
+  std::unordered_set<uint64_t>& met = notes.met ? *notes.met : own;
+  const auto skip = [&](uint64_t block, std::string why) {
+    if (notes.skipped) notes.skipped(block, std::move(why));
+  };
+  std::vector<uint64_t> stack;
+  if (met.insert(root_block).second) stack.push_back(root_block);
   uint64_t read = 0;
   while (!stack.empty() && read < max_nodes) {
     const uint64_t block = stack.back();
     stack.pop_back();
     const auto address = block_address(container, block, source.len());
-    if (!address) continue;
+    if (!address) {
+      skip(block, "outside the container or the source");
+      continue;
+    }
     ++read;
     std::vector<uint8_t> bytes(container.block_size);
     TRY(source.read_exact_at(*address, bytes));
-    const uint32_t type = le32(bytes, 24) & 0xFFFF;
-    if (!checksum_valid(bytes) || (type != kTypeBtreeRoot && type != kTypeBtreeNode)) continue;
-    const auto node = parse_node(bytes);
-    if (!node) continue;
+    auto node = parse_node(bytes);
+    if (auto fault = node_fault(bytes)) {
+      const bool keep = notes.read_failed_checksums && well_formed_node(bytes);
+      skip(block, keep ? *fault + "; its well-formed records are read, marked as damaged" : std::move(*fault));
+      if (!keep) continue;
+      node->checksum_failed = true;
+    }
     if (node->leaf()) {
       if (leaf(*node) == WalkStep::stop) return common::ok();
       continue;
     }
     for (const BtreeEntry& entry : node->entries) {
       if (entry.value.size() < 8) continue;
-      const auto child = child_block(le64(entry.value, 0));
-      if (child && met.insert(*child).second) stack.push_back(*child);
+      const uint64_t value = le64(entry.value, 0);
+      const auto child = child_block(value);
+      if (!child) {
+        skip(block, "its child object " + std::to_string(value) + " is not in the object map");
+        continue;
+      }
+      // A sound tree names each node once: a second naming hides the child it should have named.
+      if (met.insert(*child).second)
+        stack.push_back(*child);
+      else
+        skip(block, "names block " + std::to_string(*child) + " that the walk met before");
     }
   }
   return common::ok();
 }
 
 common::Result<std::optional<ObjectMap>> read_omap(const source::ReadAt& source, const ContainerSuperblock& container,
-                                                   uint64_t omap_block, uint64_t max_nodes) {
+                                                   uint64_t omap_block, uint64_t max_nodes, const WalkSkip& skipped) {
   const auto object = TRY(read_object(source, container, omap_block, kTypeObjectMap));
   if (!object) return std::optional<ObjectMap>();
   std::unordered_map<uint64_t, OmapMapping> found;
@@ -185,7 +221,7 @@ common::Result<std::optional<ObjectMap>> read_omap(const source::ReadAt& source,
         }
         return WalkStep::more;
       },
-      max_nodes));
+      max_nodes, WalkNotes{skipped, nullptr}));
   ObjectMap map;
   map.reserve(found.size());
   for (const auto& [id, mapping] : found) map.emplace(id, mapping.block);

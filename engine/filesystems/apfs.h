@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/result.h"
@@ -77,6 +78,8 @@ struct BtreeNode {
   std::vector<BtreeEntry> entries;  // table-of-contents order
   uint16_t flags = 0;
   uint16_t level = 0;
+  // Set by a walk that reads well-formed nodes whose checksum fails: their records are damaged.
+  bool checksum_failed = false;
   bool leaf() const { return (flags & kNodeLeaf) != 0 && level == 0; }
 };
 
@@ -89,20 +92,45 @@ using ObjectMap = std::unordered_map<uint64_t, uint64_t>;
 // What a tree walk's leaf visitor says: go on, or stop the walk with what was read.
 enum class WalkStep { more, stop };
 
+// What a walk passed over: the block (a node, or the index node whose child could not be
+// resolved) and why.
+using WalkSkip = std::function<void(uint64_t block, std::string why)>;
+
+// What one walk tells its caller besides the leaves: every node passed over, and the blocks it
+// took (read or waiting), so that a salvage reads none of them again.
+struct WalkNotes {
+  WalkSkip skipped;
+  std::unordered_set<uint64_t>* met = nullptr;
+  // Whether a node that fails only its checksum (its type and layout sound) is still read, its
+  // leaves delivered marked checksum_failed: one flipped bit then costs no records.
+  bool read_failed_checksums = false;
+};
+
+// Whether `block` is a well-formed B-tree node of type 2 or 3 whatever its checksum.
+bool well_formed_node(std::span<const uint8_t> block);
+
+// Why a block read as a tree node is not one: its checksum, its type (low 16 bits) or its
+// layout; nothing when it is a sound node of type 2 or 3.
+std::optional<std::string> node_fault(std::span<const uint8_t> block);
+
 // Depth-first walk of the tree rooted at `root_block`. Each node is read once and accepted as
 // either node type; a node failing its checksum, type or node checks is passed over with its
-// subtree. `child_block` turns an index entry's value (at least 8 bytes) into the child's
-// block, or nothing to pass it over; `leaf` sees every leaf. A block met twice (read or
-// waiting) is not taken again, and the walk ends after `max_nodes` distinct nodes were read.
-// Read failures end the walk with the error.
+// subtree, and so is a child `child_block` cannot resolve or that was met before (a sound tree
+// names each node once), each told to `notes.skipped`.
+// `child_block` turns an index entry's value (at least 8 bytes) into the child's block, or
+// nothing to pass it over; `leaf` sees every leaf. A block met twice (read or waiting) is not
+// taken again, and the walk ends after `max_nodes` distinct nodes were read. Read failures end
+// the walk with the error.
 common::Status walk_tree(const source::ReadAt& source, const ContainerSuperblock& container, uint64_t root_block,
                          const std::function<std::optional<uint64_t>(uint64_t child_value)>& child_block,
                          const std::function<WalkStep(const BtreeNode& leaf)>& leaf,
-                         uint64_t max_nodes = kMaxWalkNodes);
+                         uint64_t max_nodes = kMaxWalkNodes, const WalkNotes& notes = {});
 
 // The object map at `omap_block`, mappings newer than the context's transaction left out:
-// nothing when the object map object itself is absent or not sound.
+// nothing when the object map object itself is absent or not sound. Its nodes passed over are
+// told to `skipped`.
 common::Result<std::optional<ObjectMap>> read_omap(const source::ReadAt& source, const ContainerSuperblock& container,
-                                                   uint64_t omap_block, uint64_t max_nodes = kMaxWalkNodes);
+                                                   uint64_t omap_block, uint64_t max_nodes = kMaxWalkNodes,
+                                                   const WalkSkip& skipped = {});
 
 }  // namespace apfs

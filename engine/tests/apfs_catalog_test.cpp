@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iostream>
+#include <set>
 #include <sstream>
 
 #include "common/bounded.h"
@@ -11,6 +14,7 @@
 #include "engine/catalog/assembly.h"
 #include "engine/filesystems/apfs.h"
 #include "support/apfs_image_builder.h"
+#include "support/catalog_listing.h"
 #include "support/exfat_image_builder.h"
 #include "support/fat_image_builder.h"
 #include "support/external_tool.h"
@@ -413,8 +417,10 @@ TEST(ApfsWalk, DamagedTreesTerminateReadingEachBlockOnce) {
   const uint64_t reads_before = source.reads;
   auto looped = apfs::catalog_container(source, 0, "x", 1);
   ASSERT_TRUE(looped && *looped);
-  EXPECT_EQ((*looped)->files.size(), 4u);
+  // The index names blocks twice: the leaves it hides are found through the object map.
+  EXPECT_EQ((*looped)->files.size(), 12u);
   EXPECT_LT(source.reads - reads_before, 30u);
+  EXPECT_FALSE((*looped)->skipped.kept.empty());
 }
 
 TEST(ApfsWalk, RecordBudgetAndFileCapSayWhereTheyStopped) {
@@ -561,6 +567,147 @@ TEST(ApfsAssembly, AVolumeAfterTheContainerIsNumberedPastItsVolumes) {
   ASSERT_EQ(report->files.size(), 1u);
   EXPECT_EQ(report->files[0].file_name, "CLIP.TXT");
   EXPECT_EQ(report->files[0].volume_index, 3u);
+}
+
+// An object map the newest checkpoint cannot read gives way to the one an older checkpoint
+// left: the container's own, or only the damaged volume's; the files so listed are marked.
+TEST(ApfsContainer, OlderCheckpointsStandInForDamagedObjectMaps) {
+  struct Case {
+    const char* what;
+    bool container_map;  // the newest container object map, or else the newest volume object map
+    const char* skip_what;
+    const char* skip_why;
+  };
+  const Case cases[] = {
+      {"volume object map", false, "volume", "read as it stood at the older checkpoint 5"},
+      {"container object map", true, "container object map", "of checkpoint 6 unreadable; checkpoint 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ApfsContainerBuilder b(256);
+    ApfsVolumeSpec v{.name = "REEL", .oid = 1024};
+    v.records = {apfs_inode(40, kRoot, 40, kApfsModeRegular, "old.txt", 0),
+                 apfs_directory_record(kRoot, "old.txt", 40, true)};
+    b.add_volume(v);
+    b.commit(5, {0});
+    v.records = {apfs_inode(41, kRoot, 41, kApfsModeRegular, "new.txt", 0),
+                 apfs_directory_record(kRoot, "new.txt", 41, true)};
+    b.add_volume(v);
+    b.commit(6, {3});
+    EXPECT_EQ(catalog(b.image()).files.at(0).file_name, "new.txt");
+    const uint64_t damaged = c.container_map ? bounded::le64(b.block(3), 160) : b.volume_omap_block(1024);
+    b.block(damaged)[60] ^= 1;
+    MemorySource source(b.image());
+    auto report = file_catalog::catalog_files(source, "reel.img", 512);
+    ASSERT_TRUE(report) << report.error().text();
+    ASSERT_EQ(report->files.size(), 1u);
+    EXPECT_EQ(report->files[0].file_name, "old.txt");
+    EXPECT_TRUE(report->files[0].damage);
+    EXPECT_TRUE(std::any_of(report->skipped.begin(), report->skipped.end(), [&](const file_catalog::CatalogSkip& s) {
+      return s.what == c.skip_what && s.why.find(c.skip_why) != std::string::npos;
+    })) << (report->skipped.empty() ? "" : report->skipped[0].what + ": " + report->skipped[0].why);
+  }
+}
+
+// ---- Damaged volumes
+
+bool skipped_with(const file_catalog::FileCatalogReport& report, std::string_view what, std::string_view why) {
+  return std::any_of(report.skipped.begin(), report.skipped.end(), [&](const file_catalog::CatalogSkip& s) {
+    return s.filesystem == "APFS" && s.what.find(what) != std::string::npos && s.why.find(why) != std::string::npos;
+  });
+}
+
+// A volume of 60 files in three folders, its tree 24 leaves under one index root, damaged as a
+// failing card damages it: each copy lists at least every entry The Sleuth Kit lists on it (its
+// pool reader, "fls -P apfs -B <volume superblock>"), or, where that reader refuses the
+// builder's container, the healthy listing less what the damage truly destroyed: no entry for a
+// bad index node or an unmapped root (their leaves are all found through the object map), at
+// most the eight records of a leaf whose checksum fails (none while its layout holds: its
+// records are then listed and marked).
+TEST(ApfsDamage, DamagedVolumesListWhatTheHealthyOneDidAndNameTheirSkips) {
+  ApfsContainerBuilder b(512);
+  std::vector<ApfsRecord> r = {apfs_inode(kRoot, 1, kRoot, kApfsModeDirectory, "root", std::nullopt)};
+  const uint64_t data = b.add_data(std::vector<uint8_t>(4096, 'd'));
+  const std::pair<uint64_t, const char*> folders[] = {{16, "DCIM"}, {17, "Clips"}, {18, "Audio"}};
+  for (const auto& [id, name] : folders) {
+    r.push_back(apfs_inode(id, kRoot, id, kApfsModeDirectory, name, std::nullopt));
+    r.push_back(apfs_directory_record(kRoot, name, id, true, true));
+  }
+  for (uint64_t k = 0; k < 60; ++k) {
+    const uint64_t id = 100 + k;
+    const uint64_t parent = 16 + k % 3;
+    const std::string name = "take_" + std::to_string(k) + ".mov";
+    r.push_back(apfs_inode(id, parent, id, kApfsModeRegular, name, 4096));
+    r.push_back(apfs_directory_record(parent, name, id, true));
+    r.push_back(apfs_extent(id, 0, 4096, data));
+  }
+  const uint64_t oid = b.add_volume({.name = "REEL", .records = r, .records_per_leaf = 8});
+  b.commit(3);
+  const std::vector<uint8_t> healthy = b.image();
+  const uint64_t volume_block = b.volume_block(oid);
+  const uint64_t root_block = volume_block - 3;  // leaves, the index root, the object map and its tree
+  ASSERT_FALSE(apfs::parse_node(b.block(root_block))->leaf());
+  ASSERT_EQ(apfs::parse_node(b.block(root_block))->entries.size(), 24u);
+
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    const char* skip_what;
+    const char* skip_why;
+    size_t files_lost_at_most;
+    bool files_marked = false;  // files listed from a node whose checksum fails carry a damage text
+  };
+  const auto flip = [](std::vector<uint8_t>& image, uint64_t block, size_t at) { image[block * 4096 + at] ^= 0x10; };
+  const Case cases[] = {
+      {"healthy", [](std::vector<uint8_t>&) {}, "", "", 0},
+      {"one bit of the index root", [&](std::vector<uint8_t>& i) { flip(i, root_block, 200); },
+       "file-system tree node", "checksum mismatch", 0},
+      {"one bit of a leaf", [&](std::vector<uint8_t>& i) { flip(i, root_block - 5, 300); }, "file-system tree node",
+       "checksum mismatch", 8, true},
+      {"the root tree not in the object map",
+       [&](std::vector<uint8_t>& i) {
+         i[volume_block * 4096 + 136] ^= 0x01;
+         const auto sealed = apfs::object_checksum(std::span(i).subspan(volume_block * 4096, 4096));
+         std::memcpy(i.data() + volume_block * 4096, &sealed, 8);
+       },
+       "file-system tree", "not in the volume object map", 0},
+  };
+  std::set<std::string> healthy_entries;
+  const bool fls_here = tool_available("fls");
+  bool fls_read_healthy = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> image = healthy;
+    c.damage(image);
+    MemorySource source(image);
+    auto report = file_catalog::catalog_files(source, "reel.img", 512);
+    ASSERT_TRUE(report) << report.error().text();
+    const auto ours = catalog_entries(*report);
+    if (std::string_view(c.what) == "healthy") {
+      healthy_entries = ours;
+      EXPECT_EQ(report->files.size(), 60u);
+      EXPECT_TRUE(report->skipped.empty());
+    } else {
+      EXPECT_TRUE(skipped_with(*report, c.skip_what, c.skip_why));
+      EXPECT_TRUE(skipped_with(*report, "file-system tree", "read through the volume object map"));
+    }
+    EXPECT_GE(report->files.size() + c.files_lost_at_most, 60u);
+    EXPECT_EQ(report->summary.files_listed_damaged > 0, c.files_marked);
+    EXPECT_LE(entries_missing(ours, healthy_entries).size(), c.files_lost_at_most);
+    std::optional<std::string> listed;
+    if (fls_here) {
+      test_support::ScratchDir dir;
+      listed = run_tool({"fls", "-P", "apfs", "-B", std::to_string(volume_block), "-r", "-p",
+                         dir.write("reel.img", image)});
+      if (std::string_view(c.what) == "healthy") fls_read_healthy = listed.has_value() && !listed->empty();
+      if (listed && fls_read_healthy) {
+        EXPECT_EQ(entries_missing(ours, fls_entries(*listed)), std::vector<std::string>{});
+      }
+    }
+    std::cout << c.what << ": catalog " << report->files.size() << " files, fls "
+              << (!fls_here ? "absent" : listed ? std::to_string(fls_entries(*listed).size()) + " entries" : "fails")
+              << "\n";
+  }
 }
 
 }  // namespace apfs_catalog_cases

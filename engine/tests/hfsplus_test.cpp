@@ -6,6 +6,10 @@
 
 #include <cstring>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <set>
@@ -13,6 +17,8 @@
 #include "engine/catalog/assembly.h"
 #include "engine/catalog/hfsplus_catalog.h"
 #include "engine/filesystems/hfsplus.h"
+#include "common/output_naming.h"
+#include "support/catalog_listing.h"
 #include "support/engine_process.h"
 #include "support/external_tool.h"
 #include "support/gz_fixture.h"
@@ -93,7 +99,8 @@ TEST(HfsPlusVolume, RecognitionFollowsEveryHeaderRule) {
       {"block size not a power of two", [](std::vector<uint8_t>& b) { put32(b, 1064, 3072); }, false, ""},
       {"block size 256", [](std::vector<uint8_t>& b) { put32(b, 1064, 256); }, false, ""},
       {"no blocks", [](std::vector<uint8_t>& b) { put32(b, 1068, 0); }, false, ""},
-      {"last block past the source", [](std::vector<uint8_t>& b) { put32(b, 1068, 65); }, false, ""},
+      // A dump that stopped early: read as far as it goes.
+      {"last block past the source", [](std::vector<uint8_t>& b) { put32(b, 1068, 65); }, true, "hfsplus"},
       {"empty catalog fork", [](std::vector<uint8_t>& b) { put64(b, 1024 + 272, 0); }, false, ""},
   };
   HfsBuilder builder;
@@ -109,6 +116,8 @@ TEST(HfsPlusVolume, RecognitionFollowsEveryHeaderRule) {
     EXPECT_EQ(volume->has_value(), c.recognised) << c.what;
     if (*volume) {
       EXPECT_EQ((*volume)->filesystem, c.filesystem) << c.what;
+      EXPECT_EQ((*volume)->missing_bytes, std::string_view(c.what) == "last block past the source" ? 4096u : 0u)
+          << c.what;
     }
   }
   // Offsets that leave no room for a header are not volumes, without a read.
@@ -169,10 +178,11 @@ TEST(HfsPlusVolume, ForkRecordsAndTheirByteRanges) {
   for (const Case& c : cases) EXPECT_EQ(hfsplus::fork_extents(g, c.fork).size(), c.ranges) << c.what;
 }
 
-TEST(HfsPlusVolume, CatalogFileErrorsEndTheVolume) {
+TEST(HfsPlusVolume, CatalogFileErrorsEndTheVolumeUnlessItsLeavesCanBeSwept) {
   HfsBuilder builder;
   builder.total_blocks = 64;
   builder.root();
+  builder.file(2, u"clip.mov", 20, content(100, 1));
   const std::vector<uint8_t> good = builder.build();
   source::SpanSource probe(good);
   const hfsplus::Volume volume = *hfsplus::recognize_volume(probe, 0).value();
@@ -181,6 +191,7 @@ TEST(HfsPlusVolume, CatalogFileErrorsEndTheVolume) {
     const char* what;
     void (*damage)(std::vector<uint8_t>&, uint64_t);
     const char* message;
+    bool swept = false;  // the header node is lost but the leaves are there: a sweep finds them
   };
   const Case cases[] = {
       {"a 9 GiB catalog file", [](std::vector<uint8_t>& b, uint64_t) { put64(b, 1024 + 272, 9ull << 30); },
@@ -190,18 +201,32 @@ TEST(HfsPlusVolume, CatalogFileErrorsEndTheVolume) {
       {"a catalog file of 100 bytes", [](std::vector<uint8_t>& b, uint64_t) { put64(b, 1024 + 272, 100); },
        "HFS+ B-tree header too small"},
       {"node 0 a leaf", [](std::vector<uint8_t>& b, uint64_t at) { b[at + 8] = 0xFF; },
-       "HFS+ B-tree node 0 is not a header node"},
+       "HFS+ B-tree node 0 is not a header node", true},
       {"node size 768", [](std::vector<uint8_t>& b, uint64_t at) { b[at + 32] = 3, b[at + 33] = 0; },
-       "HFS+ B-tree header geometry invalid"},
+       "HFS+ B-tree header geometry invalid", true},
       {"no nodes", [](std::vector<uint8_t>& b, uint64_t at) { put32(b, at + 36, 0); },
-       "HFS+ B-tree header geometry invalid"},
+       "HFS+ B-tree header geometry invalid", true},
       {"8,000,001 nodes", [](std::vector<uint8_t>& b, uint64_t at) { put32(b, at + 36, 8'000'001); },
-       "HFS+ B-tree header geometry invalid"},
+       "HFS+ B-tree header geometry invalid", true},
+      {"header lost, no leaf left",
+       [](std::vector<uint8_t>& b, uint64_t at) { std::fill_n(b.begin() + static_cast<ptrdiff_t>(at), 3 * 4096, 0); },
+       "HFS+ B-tree node 0 is not a header node"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> image = good;
     c.damage(image, catalog_at);
     auto result = catalog(image);
+    if (c.swept) {
+      ASSERT_TRUE(result && *result) << c.what;
+      const ForeignVolumeCatalog& swept = **result;
+      ASSERT_EQ(swept.files.size(), 1u) << c.what;
+      EXPECT_EQ(swept.files[0].file_name, "clip.mov") << c.what;
+      EXPECT_TRUE(swept.files[0].damage) << c.what;
+      ASSERT_FALSE(swept.skipped.kept.empty()) << c.what;
+      EXPECT_EQ(swept.skipped.kept[0].what, "catalog B-tree node 0") << c.what;
+      EXPECT_EQ(swept.skipped.kept[0].why, std::string(c.message) + "; its leaves are swept for") << c.what;
+      continue;
+    }
     ASSERT_FALSE(result) << c.what;
     EXPECT_EQ(result.error().text(), c.message) << c.what;
   }
@@ -232,7 +257,7 @@ TEST(HfsPlusCatalog, FoldersFilesPathsAndRecords) {
   builder.file(2, u"empty.txt", 31, {});
   builder.file(18, u"stray.jpg", 32, content(100, 2), 1, hfsplus_test::kDate1969, hfsplus_test::kDate1969);
   builder.file(19, u"iNode33", 33, content(100, 3));  // hard-link store: hidden
-  builder.file(2, u"bad/name", 34, content(10, 4));   // "/" in a name: skipped
+  builder.file(2, u"bad/name", 34, content(10, 4));   // "/" in a name: shown as ":"
   builder.catalog.push_back(hfsplus_test::catalog_file(2, u"gone.bin", 35, {{{60, 1}}, 4096}));
   const std::vector<uint8_t> image = builder.build();
   const ForeignVolumeCatalog c = must_catalog(image);
@@ -244,7 +269,7 @@ TEST(HfsPlusCatalog, FoldersFilesPathsAndRecords) {
   std::vector<std::string> files;
   for (const auto& f : c.files) files.push_back(full_path(f));
   EXPECT_EQ(files, (std::vector<std::string>{"/DCIM/Día/A001.MOV", "/empty.txt", "/$Orphan/Lost/stray.jpg",
-                                             "/gone.bin"}));
+                                             "/bad:name", "/gone.bin"}));
   EXPECT_EQ(c.volume.filesystem, "hfsplus");
   EXPECT_TRUE(c.volume.allocation_bitmap_available);
   EXPECT_TRUE(c.limits.empty());
@@ -275,7 +300,7 @@ TEST(HfsPlusCatalog, FoldersFilesPathsAndRecords) {
   EXPECT_FALSE(c.files[2].modified);
 
   // A record whose fork points at a free block.
-  EXPECT_EQ(c.files[3].allocation_classification, exfat::AllocationClassification::available_for_allocation);
+  EXPECT_EQ(c.files[4].allocation_classification, exfat::AllocationClassification::available_for_allocation);
 }
 
 TEST(HfsPlusCatalog, OverflowExtentsContinueFilesAndTheCatalogFile) {
@@ -458,6 +483,214 @@ TEST(HfsPlusCatalog, XorrisoVolumeAgreesWithTheSleuthKit) {
     const std::vector<uint8_t> ours_bytes = extent_bytes(image, f);
     EXPECT_EQ(std::string(ours_bytes.begin(), ours_bytes.end()), *bytes) << full_path(f);
   }
+}
+
+// ---- Salvage on built volumes
+
+// The byte where the catalog file starts in a built volume (its first extent).
+size_t built_catalog(const std::vector<uint8_t>& image) {
+  source::SpanSource source(image);
+  const hfsplus::Volume volume = *hfsplus::recognize_volume(source, 0).value();
+  return size_t{volume.catalog.extents.at(0).start_block} * volume.geometry.block_size;
+}
+
+bool noted(const ForeignVolumeCatalog& c, std::string_view what, std::string_view why) {
+  return std::any_of(c.skipped.kept.begin(), c.skipped.kept.end(), [&](const file_catalog::CatalogSkip& s) {
+    return s.filesystem == "HFS+" && s.what.find(what) != std::string::npos && s.why.find(why) != std::string::npos;
+  });
+}
+
+// Records and special files that cannot be read are named, and the rest of the volume is read.
+TEST(HfsPlusSalvage, UnreadableRecordsAndSpecialFilesAreNamed) {
+  struct Case {
+    const char* what;
+    void (*build)(HfsBuilder&);
+    const char* skip_what;
+    const char* skip_why;
+  };
+  const Case cases[] = {
+      {"a name holding a NUL", [](HfsBuilder& b) { b.file(2, std::u16string(u"a\0b", 3), 30, content(10, 1)); },
+       "catalog file record", "holds a NUL"},
+      {"a name with an unpaired surrogate", [](HfsBuilder& b) { b.file(2, std::u16string(1, u'\xD800'), 30, content(10, 1)); },
+       "catalog file record", "not valid UTF-16"},
+      {"an extents overflow file that fails its header",
+       [](HfsBuilder& b) {
+         b.block_size = 512;
+         b.total_blocks = 400;
+         b.corrupt_overflow_header = true;
+         b.file(2, u"long.bin", 30, content(20 * 512, 1), 20);
+       },
+       "extents overflow file", "not read: HFS+ B-tree node 0 is not a header node"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HfsBuilder builder;
+    builder.root();
+    c.build(builder);
+    builder.file(2, u"kept.txt", 31, content(10, 2));
+    const ForeignVolumeCatalog cat = must_catalog(builder.build());
+    EXPECT_TRUE(find(cat, "/kept.txt"));
+    EXPECT_TRUE(noted(cat, c.skip_what, c.skip_why));
+  }
+}
+
+// With the index root gone and the chain broken, the sweep reads the leaves the node map marks
+// in use, each record once: a leaf marked free is stale and left alone, a second copy of a leaf
+// adds nothing, and the files found so are marked.
+TEST(HfsPlusSalvage, TheSweepReadsNodesInUseAndEachRecordOnce) {
+  HfsBuilder builder;
+  builder.records_per_leaf = 2;
+  builder.root();
+  for (int k = 0; k < 7; ++k) builder.file(2, u"f" + std::u16string(1, u'0' + k), 20 + k, content(10, k));
+  std::vector<uint8_t> image = builder.build();
+  const size_t at = built_catalog(image);
+  const auto node = [&](size_t n) { return image.begin() + static_cast<ptrdiff_t>(at + 4096 * n); };
+  // Leaves 1 to 4 hold (root, f0), (f1, f2), (f3, f4), (f5, f6); node 5 is the index root.
+  ASSERT_EQ(static_cast<int8_t>(node(5)[8]), 0);
+  std::fill_n(node(5), 4096, 0);          // the index root
+  std::fill_n(node(1), 4, 0);             // the chain ends after the first leaf
+  std::copy_n(node(2), 4096, node(4));    // leaf 4 overwritten with a copy of leaf 2
+  image[at + 248] &= static_cast<uint8_t>(~(0x80 >> 3));  // leaf 3 marked free
+  const ForeignVolumeCatalog c = must_catalog(image);
+  std::vector<std::string> names;
+  for (const auto& f : c.files) names.push_back(f.file_name + (f.damage ? " (damaged)" : ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"f0", "f1 (damaged)", "f2 (damaged)"}));
+  EXPECT_TRUE(noted(c, "catalog B-tree node 1", "ends here, before the last leaf node 4"));
+  EXPECT_TRUE(noted(c, "catalog B-tree node 5", "not a sound index or leaf node"));
+  EXPECT_TRUE(noted(c, "catalog B-tree node 0", "2 leaf nodes in use that no sound path reaches"));
+}
+
+// ---- Damaged cards against The Sleuth Kit
+
+uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+// Where node `n` of the card's catalog file (one extent, nodes of 4,096 bytes) lies, from the
+// volume header.
+size_t catalog_node(const std::vector<uint8_t>& image, uint32_t n) {
+  return size_t{get32(image, 1024 + 272 + 16)} * get32(image, 1024 + 40) + n * size_t{4096};
+}
+
+bool skipped_with(const file_catalog::FileCatalogReport& report, std::string_view what, std::string_view why) {
+  return std::any_of(report.skipped.begin(), report.skipped.end(), [&](const file_catalog::CatalogSkip& s) {
+    return s.filesystem == "HFS+" && s.what.find(what) != std::string::npos && s.why.find(why) != std::string::npos;
+  });
+}
+
+// A card xorriso wrote (300 files in three folders, a catalog of 25 leaves under one index
+// node, a name holding "/"), damaged in the ways a failing card is: each copy lists at least
+// every entry fls lists on that same copy, and names what it could not read. Where fls cannot
+// open the copy at all, its listing of the healthy card is the reference: none of these
+// damages destroys a catalog record, except the zeroed leaf, whose records fls loses too.
+TEST(HfsPlusDamage, DamagedCardsListWhatTheSleuthKitListsAndNameTheirSkips) {
+  const std::vector<uint8_t> healthy = load_gz_fixture("hfsplus/hfsplus-cards.img.gz");
+  ASSERT_EQ(get32(healthy, catalog_node(healthy, 0) + 14 + 10), 2u) << "the card's first leaf moved";
+  ASSERT_EQ(size_t{healthy[catalog_node(healthy, 0) + 32]} << 8 | healthy[catalog_node(healthy, 0) + 33], 4096u);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    const char* skip_what;  // a skipped structure that must be named ("" for none)
+    const char* skip_why;
+    size_t files_at_least;
+    size_t files_damaged;  // files listed with a damage text, at least
+    bool fls_loops = false;  // fls follows the loop until it is stopped: the healthy listing stands in
+  };
+  const auto zero_node = [](std::vector<uint8_t>& b, uint32_t n) {
+    std::fill_n(b.begin() + static_cast<ptrdiff_t>(catalog_node(b, n)), 4096, 0);
+  };
+  const Case cases[] = {
+      {"healthy", [](std::vector<uint8_t>&) {}, "", "", 301, 0},
+      {"first leaf's forward link zeroed", [](std::vector<uint8_t>& b) { put32(b, catalog_node(b, 2), 0); },
+       "catalog B-tree node 2", "ends here, before the last leaf node 26", 301, 0},
+      {"a leaf linking back to the second", [](std::vector<uint8_t>& b) { put32(b, catalog_node(b, 10), 3); },
+       "catalog B-tree node 10", "loops back", 301, 0, true},
+      {"index root and the chain broken",
+       [&](std::vector<uint8_t>& b) {
+         zero_node(b, 1);
+         put32(b, catalog_node(b, 2), 0);
+       },
+       "catalog B-tree node 0", "found by a sweep", 301, 288},
+      {"the catalog's header node zeroed", [&](std::vector<uint8_t>& b) { zero_node(b, 0); },
+       "catalog B-tree node 0", "header node is lost", 301, 301},
+      {"a leaf zeroed", [&](std::vector<uint8_t>& b) { zero_node(b, 14); }, "catalog B-tree node 14",
+       "not a sound index or leaf node", 287, 0},
+      {"main volume header zeroed", [](std::vector<uint8_t>& b) { std::fill_n(b.begin() + 1024, 512, 0); },
+       "volume header", "alternate volume header", 301, 0},
+      {"one byte of the main header's signature", [](std::vector<uint8_t>& b) { b[1025] = 'Z'; }, "volume header",
+       "alternate volume header", 301, 0},
+      {"the main header's catalog extent moved past the volume",
+       [](std::vector<uint8_t>& b) { put32(b, 1024 + 272 + 16, 0x00FF'0000); }, "catalog file",
+       "HFS+ special file extents are invalid); the alternate volume header's catalog file", 301, 0},
+      {"cut short at 60 percent", [](std::vector<uint8_t>& b) { b.resize(b.size() * 6 / 10); }, "volume",
+       "read as far as the source holds it", 301, 100},
+  };
+  const bool fls_here = tool_available("fls");
+  std::set<std::string> healthy_fls;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> image = healthy;
+    c.damage(image);
+    source::SpanSource source(image);
+    auto report = file_catalog::catalog_files(source, "card.img", 512);
+    ASSERT_TRUE(report) << report.error().text();
+    EXPECT_GE(report->files.size(), c.files_at_least);
+    EXPECT_GE(report->summary.files_listed_damaged, c.files_damaged);
+    if (*c.skip_what)
+      EXPECT_TRUE(skipped_with(*report, c.skip_what, c.skip_why));
+    else
+      EXPECT_TRUE(report->skipped.empty()) << report->skipped.front().what << ": " << report->skipped.front().why;
+    EXPECT_EQ(report->summary.structures_skipped, report->skipped.size());
+    // The name the user typed as "take:2.txt" is kept, as the POSIX path shows it.
+    const auto ours = catalog_entries(*report);
+    EXPECT_TRUE(ours.contains("f /Clips/take:2.txt"));
+    // No file is listed twice, however its leaf was found.
+    EXPECT_EQ(ours.size(), report->files.size() + report->directories.size() - 1);
+    if (!fls_here) continue;
+    test_support::ScratchDir dir;
+    const std::string path = dir.write("card.img", image);
+    const auto listed =
+        c.fls_loops ? std::nullopt : run_tool({"fls", "-r", "-p", "-f", "hfs", path});
+    std::set<std::string> theirs = listed ? fls_entries(*listed) : healthy_fls;
+    if (std::string_view(c.what) == "healthy") {
+      ASSERT_TRUE(listed);
+      healthy_fls = theirs;
+      EXPECT_EQ(ours, theirs);
+    }
+    EXPECT_EQ(entries_missing(ours, theirs), std::vector<std::string>{});
+    std::cout << c.what << ": catalog " << report->files.size() << " files, fls "
+              << (listed ? std::to_string(theirs.size()) + " entries" : std::string("fails")) << "\n";
+  }
+  if (!fls_here) GTEST_SKIP() << "The Sleuth Kit (fls) is not installed; scripts/setup installs it";
+}
+
+// A file whose catalog name holds "/" comes out under the output root with that character
+// made safe, and nothing is written outside the root.
+TEST(HfsPlusDamage, ANameHoldingASlashIsExtractedInsideTheOutputRoot) {
+  test_support::ScratchDir dir;
+  const std::vector<uint8_t> image = load_gz_fixture("hfsplus/hfsplus-cards.img.gz");
+  const std::string path = dir.write("card.img", image);
+  const std::string catalog_path = dir.file("c.json");
+  ASSERT_EQ(test_support::run_engine({"catalog-files", path, "--report", catalog_path}).status, 0);
+  source::SpanSource source(image);
+  auto report = file_catalog::catalog_files(source, path, 512);
+  ASSERT_TRUE(report);
+  const auto file = std::find_if(report->files.begin(), report->files.end(),
+                                 [](const CatalogedFile& f) { return f.file_name == "take:2.txt"; });
+  ASSERT_NE(file, report->files.end());
+  const std::string out = dir.file("out");
+  auto run = test_support::run_engine({"extract-file", path, "--catalog", catalog_path, "--file-id",
+                                       std::to_string(file->file_id), "--output-root", out, "--report",
+                                       dir.file("x.json")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string expected = file_catalog::output_path_for(out, file->directory_path, file->file_name);
+  EXPECT_EQ(expected, out + "/Clips/take_2.txt");
+  std::ifstream copy(expected, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "colon\n");
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
+    if (entry.is_regular_file()) written.push_back(entry.path().string());
+  EXPECT_EQ(written, std::vector<std::string>{expected});
 }
 
 }  // namespace hfsplus_cases

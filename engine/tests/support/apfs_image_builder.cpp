@@ -82,7 +82,7 @@ ApfsRecord apfs_inode(uint64_t id, uint64_t parent, uint64_t private_id, uint16_
   return r;
 }
 
-ApfsRecord apfs_directory_record(uint64_t parent, std::string_view name, uint64_t child, bool hashed) {
+ApfsRecord apfs_directory_record(uint64_t parent, std::string_view name, uint64_t child, bool hashed, bool folder) {
   ApfsRecord r{head_key(9, parent), {}};
   const uint64_t length = name.size() + 1;
   if (hashed)
@@ -93,7 +93,7 @@ ApfsRecord apfs_directory_record(uint64_t parent, std::string_view name, uint64_
   r.key.push_back(0);
   append64(r.value, child);
   append64(r.value, 0);  // date added
-  append16(r.value, 8);
+  append16(r.value, folder ? 4 : 8);
   return r;
 }
 

@@ -26,8 +26,10 @@ inline constexpr uint16_t kApfsModeSymlink = 0xA000;
 ApfsRecord apfs_inode(uint64_t id, uint64_t parent, uint64_t private_id, uint16_t mode,
                       std::optional<std::string_view> name, std::optional<uint64_t> size,
                       uint64_t created_ns = 0, uint64_t modified_ns = 0);
-// A directory record of `parent` naming `child`, in the hashed or the plain key layout.
-ApfsRecord apfs_directory_record(uint64_t parent, std::string_view name, uint64_t child, bool hashed);
+// A directory record of `parent` naming `child`, in the hashed or the plain key layout; its flags
+// give the child's kind as outside readers read it (a folder or, by default, a regular file).
+ApfsRecord apfs_directory_record(uint64_t parent, std::string_view name, uint64_t child, bool hashed,
+                                 bool folder = false);
 // A file extent of the stream stored under `private_id`.
 ApfsRecord apfs_extent(uint64_t private_id, uint64_t logical, uint64_t length, uint64_t block);
 

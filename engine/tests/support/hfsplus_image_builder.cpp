@@ -76,43 +76,106 @@ Record overflow_extents(uint32_t file_id, uint8_t fork_type, uint32_t start_bloc
   return r;
 }
 
+namespace {
+
+// One node: descriptor, records packed from byte 14, the offset table at the end.
+std::vector<uint8_t> make_node(uint16_t node_size, int8_t kind, uint8_t height, uint32_t forward, uint32_t backward,
+                               const std::vector<Record>& records) {
+  std::vector<uint8_t> node(node_size);
+  put32(node, 0, forward);
+  put32(node, 4, backward);
+  node[8] = static_cast<uint8_t>(kind);
+  node[9] = height;
+  put16(node, 10, static_cast<uint16_t>(records.size()));
+  size_t at = 14;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const Record& r = records[i];
+    const size_t key_bytes = r.key.size() + (r.key.size() & 1);
+    if (at + key_bytes + r.data.size() > node_size - 2 * (records.size() + 1))
+      throw std::runtime_error("records do not fit in one node");
+    put16(node, node_size - 2 * (i + 1), static_cast<uint16_t>(at));
+    std::copy(r.key.begin(), r.key.end(), node.begin() + static_cast<ptrdiff_t>(at));
+    std::copy(r.data.begin(), r.data.end(), node.begin() + static_cast<ptrdiff_t>(at + key_bytes));
+    at += key_bytes + r.data.size();
+  }
+  put16(node, node_size - 2 * (records.size() + 1), static_cast<uint16_t>(at));
+  return node;
+}
+
+}  // namespace
+
 std::vector<uint8_t> btree_file(uint16_t node_size, const std::vector<std::vector<Record>>& leaves,
                                 std::optional<uint32_t> last_link) {
-  const uint32_t total = static_cast<uint32_t>(leaves.size() + 1);
-  std::vector<uint8_t> file(size_t{node_size} * total);
-  std::vector<uint8_t> node(node_size);
-  // Header node.
-  node[8] = 1;
-  put16(node, 10, 3);
-  put32(node, 16, leaves.empty() ? 0 : 1);  // root
-  put32(node, 24, leaves.empty() ? 0 : 1);  // first leaf
-  put32(node, 28, total - 1);               // last leaf
-  put16(node, 32, node_size);
-  put32(node, 36, total);
-  put16(node, node_size - 2, 14);
-  std::copy(node.begin(), node.end(), file.begin());
+  std::vector<std::vector<uint8_t>> nodes(1);  // node 0, the header, written last
+  uint32_t leaf_records = 0;
   for (size_t n = 0; n < leaves.size(); ++n) {
-    std::fill(node.begin(), node.end(), 0);
     const bool last = n + 1 == leaves.size();
-    put32(node, 0, last ? last_link.value_or(0) : static_cast<uint32_t>(n + 2));
-    put32(node, 4, static_cast<uint32_t>(n));
-    node[8] = 0xFF;
-    node[9] = 1;
-    put16(node, 10, static_cast<uint16_t>(leaves[n].size()));
-    size_t at = 14;
-    for (size_t i = 0; i < leaves[n].size(); ++i) {
-      const Record& r = leaves[n][i];
-      const size_t key_bytes = r.key.size() + (r.key.size() & 1);
-      if (at + key_bytes + r.data.size() > node_size - 2 * (leaves[n].size() + 1))
-        throw std::runtime_error("records do not fit in one node");
-      put16(node, node_size - 2 * (i + 1), static_cast<uint16_t>(at));
-      std::copy(r.key.begin(), r.key.end(), node.begin() + static_cast<ptrdiff_t>(at));
-      std::copy(r.data.begin(), r.data.end(), node.begin() + static_cast<ptrdiff_t>(at + key_bytes));
-      at += key_bytes + r.data.size();
-    }
-    put16(node, node_size - 2 * (leaves[n].size() + 1), static_cast<uint16_t>(at));
-    std::copy(node.begin(), node.end(), file.begin() + static_cast<ptrdiff_t>((n + 1) * node_size));
+    nodes.push_back(make_node(node_size, -1, 1, last ? last_link.value_or(0) : static_cast<uint32_t>(n + 2),
+                              static_cast<uint32_t>(n), leaves[n]));
+    leaf_records += static_cast<uint32_t>(leaves[n].size());
   }
+  // Index levels over the leaves, each record the first key of a child and its node number,
+  // as many children to a node as fit.
+  struct Child {
+    std::vector<uint8_t> key;
+    uint32_t node;
+  };
+  std::vector<Child> level;
+  for (size_t n = 0; n < leaves.size(); ++n)
+    level.push_back({leaves[n].empty() ? std::vector<uint8_t>{0, 6, 0, 0, 0, 0, 0, 0} : leaves[n].front().key,
+                     static_cast<uint32_t>(n + 1)});
+  uint8_t height = 1;
+  while (level.size() > 1) {
+    ++height;
+    std::vector<Child> parents;
+    std::vector<Record> records;
+    size_t bytes = 14;
+    const auto flush = [&] {
+      if (records.empty()) return;
+      parents.push_back({records.front().key, static_cast<uint32_t>(nodes.size())});
+      nodes.push_back(make_node(node_size, 0, height, 0, 0, records));
+      records.clear();
+      bytes = 14;
+    };
+    for (const Child& c : level) {
+      Record r{c.key, std::vector<uint8_t>(4)};
+      put32(r.data, 0, c.node);
+      const size_t need = r.key.size() + (r.key.size() & 1) + 4 + 2;
+      if (bytes + need + 2 > node_size) flush();
+      bytes += need;
+      records.push_back(std::move(r));
+    }
+    flush();
+    level = std::move(parents);
+  }
+  const uint32_t total = static_cast<uint32_t>(nodes.size());
+  const uint32_t root = leaves.empty() ? 0 : level.front().node;
+
+  // Header node: the header record, the user data record and the node map, every node in use.
+  Record header_record{{}, std::vector<uint8_t>(106)};
+  put16(header_record.data, 0, leaves.empty() ? 0 : height);
+  put32(header_record.data, 2, root);
+  put32(header_record.data, 6, leaf_records);
+  put32(header_record.data, 10, leaves.empty() ? 0 : 1);  // first leaf
+  put32(header_record.data, 14, static_cast<uint32_t>(leaves.size()));  // last leaf
+  put16(header_record.data, 18, node_size);
+  put32(header_record.data, 22, total);
+  std::vector<uint8_t> map(node_size - 256);
+  for (uint32_t n = 0; n < total && n / 8 < map.size(); ++n) map[n / 8] |= static_cast<uint8_t>(0x80 >> (n % 8));
+  std::vector<uint8_t> header(node_size);
+  header[8] = 1;
+  put16(header, 10, 3);
+  std::copy(header_record.data.begin(), header_record.data.end(), header.begin() + 14);
+  std::copy(map.begin(), map.end(), header.begin() + 248);
+  put16(header, node_size - 2, 14);
+  put16(header, node_size - 4, 120);
+  put16(header, node_size - 6, 248);
+  put16(header, node_size - 8, static_cast<uint16_t>(248 + map.size()));
+  nodes[0] = std::move(header);
+
+  std::vector<uint8_t> file;
+  file.reserve(size_t{node_size} * total);
+  for (const auto& node : nodes) file.insert(file.end(), node.begin(), node.end());
   return file;
 }
 

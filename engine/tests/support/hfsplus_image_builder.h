@@ -29,8 +29,9 @@ Record catalog_file(uint32_t parent, const std::u16string& name, uint32_t id, co
 Record overflow_extents(uint32_t file_id, uint8_t fork_type, uint32_t start_block,
                         std::span<const hfsplus::Extent> extents);
 
-// A B-tree file: the header node 0 and one leaf per entry of `leaves`, chained in order; with
-// `last_link`, the last leaf links to that node instead of ending the chain.
+// A B-tree file: the header node 0 (its node map marking every node in use), one leaf per entry
+// of `leaves` (nodes 1 to L, chained in order), then the index nodes over them up to the root;
+// with `last_link`, the last leaf links to that node instead of ending the chain.
 std::vector<uint8_t> btree_file(uint16_t node_size, const std::vector<std::vector<Record>>& leaves,
                                 std::optional<uint32_t> last_link = std::nullopt);
 

@@ -29,3 +29,19 @@ start=$(mmls "$work/x.iso" | awk '/Apple_HFS/ {print $3 + 0; exit}')
 dd if="$work/x.iso" of="$work/hfsplus-volume.img" bs=512 skip="$start" status=none
 fls -r -p -f hfs "$work/hfsplus-volume.img" > "$here/hfsplus-volume.fls.txt"
 gzip -9 -n -c "$work/hfsplus-volume.img" > "$here/hfsplus-volume.img.gz"
+
+# A card of 300 small files in three folders, its catalog 25 leaves under one index node, and a
+# file the user named "take:2.txt" (stored in the catalog as "take/2.txt"). Cut to the partition,
+# so that the alternate volume header lies in the image's last 1,024 bytes.
+cards="$work/cards"
+mkdir -p "$cards/DCIM/100CANON" "$cards/DCIM/101CANON" "$cards/Clips"
+for i in $(seq -w 1 100); do
+  printf 'jpeg %s\n' "$i" > "$cards/DCIM/100CANON/IMG_0$i.JPG"
+  printf 'movie %s\n' "$i" > "$cards/DCIM/101CANON/MVI_0$i.MOV"
+  printf 'clip %s\n' "$i" > "$cards/Clips/clip_$i.txt"
+done
+printf 'colon\n' > "$cards/Clips/take:2.txt"
+xorriso -as mkisofs -quiet -hfsplus -V CARDS -o "$work/cards.iso" "$cards" 2>/dev/null
+read -r start length < <(mmls "$work/cards.iso" | awk '/Apple_HFS/ {print $3 + 0, $5 + 0; exit}')
+dd if="$work/cards.iso" of="$work/hfsplus-cards.img" bs=512 skip="$start" count="$length" status=none
+gzip -9 -n -c "$work/hfsplus-cards.img" > "$here/hfsplus-cards.img.gz"
