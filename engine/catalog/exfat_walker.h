@@ -118,9 +118,16 @@ class Walker {
   struct DirectoryBytes {
     std::vector<uint8_t> bytes;
     std::optional<std::string> issue;
+    std::vector<uint64_t> cluster_offsets;  // absolute, one per cluster read, in order
   };
+  // Where the `entry_index`th 32-byte entry of a directory's bytes lies in the source.
+  static uint64_t entry_offset(const DirectoryBytes& read, uint64_t cluster_size, uint64_t entry_index);
+  // The skip records and damage text of a set listed from a damaged structure.
+  std::optional<std::string> note_damaged_set(const Volume& volume, const DirectoryBytes& read,
+                                              const Queued& directory, const exfat::DirectoryEntrySet& set);
   DirectoryBytes read_directory(Volume& volume, const Queued& directory);
-  void add_file(Volume& volume, const Queued& directory, const exfat::DirectoryEntrySet& set);
+  void add_file(Volume& volume, const Queued& directory, const exfat::DirectoryEntrySet& set,
+                std::optional<std::string> damage);
   ResolvedExtents file_extents(Volume& volume, const exfat::DirectoryEntrySet& set);
   std::optional<exfat::AllocationClassification> classify(const std::vector<FileExtent>& extents) const;
 

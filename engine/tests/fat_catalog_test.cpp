@@ -13,6 +13,7 @@
 #include "engine/filesystems/fat.h"
 #include "engine/sources/read_at.h"
 #include "support/engine_process.h"
+#include "support/catalog_listing.h"
 #include "support/external_tool.h"
 #include "support/fat_image_builder.h"
 #include "support/gz_fixture.h"
@@ -405,23 +406,7 @@ std::map<std::string, bool> fls_listing(const std::string& text) {
   return out;
 }
 
-// The Sleuth Kit shows "_" for the first character of a deleted entry's name where the
-// catalog keeps the long name whole or shows "?"; it also applies the case flags of short
-// names, which the catalog leaves alone. Each component is compared from its second character,
-// case-blind, with the first character only where neither side stands in for a lost one.
-std::string comparable(const std::string& path) {
-  std::string out;
-  size_t at = 0;
-  while (at < path.size()) {
-    const size_t end = std::min(path.find('/', at + 1), path.size());
-    std::string part = path.substr(at, end - at);  // "/name"
-    if (part.size() > 1) part[1] = '_';
-    for (char& ch : part) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    out += part;
-    at = end;
-  }
-  return out;
-}
+const auto comparable = fat_comparable_path;
 
 class FatFixtures : public ::testing::TestWithParam<Fixture> {};
 

@@ -123,17 +123,27 @@ TEST(FatBootSector, EveryRuleRefusesTheVolume) {
   EXPECT_EQ(kind_of(boot_sector(4'085, true, 4096, 128)), fat::Kind::fat16);
 }
 
-TEST(FatBootSector, TheVolumeMustLieWithinTheSource) {
+TEST(FatBootSector, AVolumeCutShortIsReadAsFarAsTheSourceGoes) {
   const FatImage image = make_fat_image();
   const std::span<const uint8_t> sector(image.bytes.data(), 512);
-  EXPECT_TRUE(fat::parse_boot_sector(sector, 0, image.bytes.size()).has_value());
-  EXPECT_FALSE(fat::parse_boot_sector(sector, 0, image.bytes.size() - 1).has_value());
+  auto whole = fat::parse_boot_sector(sector, 0, image.bytes.size());
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->bytes_past_source_end, 0u);
+  auto short_one = fat::parse_boot_sector(sector, 0, image.bytes.size() - 1);
+  ASSERT_TRUE(short_one.has_value());
+  EXPECT_EQ(short_one->bytes_past_source_end, 1u);
   EXPECT_FALSE(fat::parse_boot_sector(sector, UINT64_MAX - 100, UINT64_MAX).has_value());  // no overflow
 
   const source::SpanSource cut(std::span<const uint8_t>(image.bytes).first(image.bytes.size() - 512));
   auto opened = fat::open_volume(cut, 0);
   ASSERT_TRUE(opened.ok());
-  EXPECT_FALSE(opened->has_value());
+  ASSERT_TRUE(opened->has_value());
+  EXPECT_EQ((*opened)->geometry.bytes_past_source_end, 512u);
+  // The table itself must be there.
+  const source::SpanSource no_table(std::span<const uint8_t>(image.bytes).first(600));
+  auto tableless = fat::open_volume(no_table, 0);
+  ASSERT_TRUE(tableless.ok());
+  EXPECT_FALSE(tableless->has_value());
   const source::SpanSource tiny(std::span<const uint8_t>(image.bytes).first(100));
   auto none = fat::open_volume(tiny, 0);
   ASSERT_TRUE(none.ok());

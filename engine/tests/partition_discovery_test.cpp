@@ -1,5 +1,6 @@
 // MBR and GPT discovery of volume probes, from byte-level tables.
 #include <fcntl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -89,27 +90,69 @@ TEST(PartitionDiscovery, GptBehindProtectiveMbr) {
   EXPECT_TRUE(d.report.warnings.empty());
 }
 
-TEST(PartitionDiscovery, CrcMismatchesGiveNoGptProbeAndNoWarning) {
+// The backup GPT as a partitioning tool writes it: the array again in the 32 sectors before the
+// disk's last one, and a header in the last sector naming it.
+void write_backup_gpt(std::vector<uint8_t>& disk, uint64_t sector = 512) {
+  const uint64_t last = disk.size() / sector - 1;
+  const uint64_t array_lba = last - 32;
+  std::copy_n(disk.begin() + static_cast<std::ptrdiff_t>(2 * sector), 32 * sector,
+              disk.begin() + static_cast<std::ptrdiff_t>(array_lba * sector));
+  std::copy_n(disk.begin() + static_cast<std::ptrdiff_t>(sector), sector,
+              disk.begin() + static_cast<std::ptrdiff_t>(last * sector));
+  std::vector<uint8_t> header(disk.begin() + static_cast<std::ptrdiff_t>(last * sector),
+                              disk.begin() + static_cast<std::ptrdiff_t>((last + 1) * sector));
+  std::vector<uint8_t> moved(2 * sector, 0);
+  std::copy(header.begin(), header.end(), moved.begin() + static_cast<std::ptrdiff_t>(sector));
+  exfat_test::put64(moved, sector + 24, last);
+  exfat_test::put64(moved, sector + 32, 1);
+  exfat_test::put64(moved, sector + 72, array_lba);
+  exfat_test::refresh_gpt_header_crc(moved, sector);
+  std::copy_n(moved.begin() + static_cast<std::ptrdiff_t>(sector), sector,
+              disk.begin() + static_cast<std::ptrdiff_t>(last * sector));
+}
+
+TEST(PartitionDiscovery, PrimaryGptFailingItsCheckGivesWayToTheBackup) {
   struct Case {
     const char* name;
-    uint64_t byte_to_flip;
+    uint64_t byte_to_flip;  // 0: LBA 1 zeroed instead
     bool header_ok, array_ok;
+    bool backup;
+    const char* warning;  // its beginning
   };
-  for (const Case& c : {Case{"header", 512 + 40, false, true}, Case{"array", 1024 + 40, true, false}}) {
+  for (const Case& c : {Case{"header", 512 + 40, false, true, true, "primary GPT not taken: GPT header CRC mismatch"},
+                        Case{"array", 1024 + 40, true, false, true, "primary GPT not taken: GPT partition array CRC"},
+                        Case{"LBA 1 zeroed", 0, false, false, true, "primary GPT not taken: no GPT header at LBA 1"},
+                        Case{"header, no backup", 512 + 40, false, true, false, "GPT unverified: GPT header CRC"},
+                        Case{"array, no backup", 1024 + 40, true, false, false, "GPT unverified: GPT partition array"}}) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> disk(200 * 512, 0);
     GptSpec spec;
     spec.entries = {{40, 79}};
     exfat_test::write_gpt(disk, spec);
-    disk[c.byte_to_flip] ^= 1;
+    if (c.backup) write_backup_gpt(disk);
+    if (c.byte_to_flip == 0) {
+      std::fill_n(disk.begin() + 512, 512, 0);
+    } else {
+      disk[c.byte_to_flip] ^= 1;
+    }
     auto d = discover(disk);
-    EXPECT_EQ(d.probes.size(), 1u);
-    EXPECT_TRUE(d.report.gpt_signature_present);
+    // A probe is a candidate the volume readers check: the partition is offered either way.
+    EXPECT_EQ(methods(d), (std::vector<std::string>{"raw_volume_start@0", "gpt_partition_1@20480"}));
+    EXPECT_EQ(d.report.gpt_signature_present, c.byte_to_flip != 0);
     EXPECT_EQ(d.report.gpt_header_crc_valid, c.header_ok);
     EXPECT_EQ(d.report.gpt_partition_array_crc_valid, c.array_ok);
-    EXPECT_EQ(d.report.gpt_partition_candidates, 0u);
-    EXPECT_TRUE(d.report.warnings.empty());
+    EXPECT_EQ(d.report.gpt_partition_candidates, 1u);
+    ASSERT_EQ(d.report.warnings.size(), 1u);
+    EXPECT_EQ(d.report.warnings[0].rfind(c.warning, 0), 0u) << d.report.warnings[0];
+    ASSERT_EQ(d.skipped.size(), 1u);
+    EXPECT_EQ(d.skipped[0].what, "primary GPT");
   }
+  // Neither copy: no table at LBA 1 and none at the end gives nothing and says nothing.
+  std::vector<uint8_t> blank(200 * 512, 0);
+  auto d = discover(blank);
+  EXPECT_EQ(d.probes.size(), 1u);
+  EXPECT_TRUE(d.report.warnings.empty());
+  EXPECT_TRUE(d.skipped.empty());
 }
 
 TEST(PartitionDiscovery, GptDefectsBecomeOneWarning) {
