@@ -90,27 +90,6 @@ TEST(PartitionDiscovery, GptBehindProtectiveMbr) {
   EXPECT_TRUE(d.report.warnings.empty());
 }
 
-// The backup GPT as a partitioning tool writes it: the array again in the 32 sectors before the
-// disk's last one, and a header in the last sector naming it.
-void write_backup_gpt(std::vector<uint8_t>& disk, uint64_t sector = 512) {
-  const uint64_t last = disk.size() / sector - 1;
-  const uint64_t array_lba = last - 32;
-  std::copy_n(disk.begin() + static_cast<std::ptrdiff_t>(2 * sector), 32 * sector,
-              disk.begin() + static_cast<std::ptrdiff_t>(array_lba * sector));
-  std::copy_n(disk.begin() + static_cast<std::ptrdiff_t>(sector), sector,
-              disk.begin() + static_cast<std::ptrdiff_t>(last * sector));
-  std::vector<uint8_t> header(disk.begin() + static_cast<std::ptrdiff_t>(last * sector),
-                              disk.begin() + static_cast<std::ptrdiff_t>((last + 1) * sector));
-  std::vector<uint8_t> moved(2 * sector, 0);
-  std::copy(header.begin(), header.end(), moved.begin() + static_cast<std::ptrdiff_t>(sector));
-  exfat_test::put64(moved, sector + 24, last);
-  exfat_test::put64(moved, sector + 32, 1);
-  exfat_test::put64(moved, sector + 72, array_lba);
-  exfat_test::refresh_gpt_header_crc(moved, sector);
-  std::copy_n(moved.begin() + static_cast<std::ptrdiff_t>(sector), sector,
-              disk.begin() + static_cast<std::ptrdiff_t>(last * sector));
-}
-
 TEST(PartitionDiscovery, PrimaryGptFailingItsCheckGivesWayToTheBackup) {
   struct Case {
     const char* name;
@@ -129,7 +108,7 @@ TEST(PartitionDiscovery, PrimaryGptFailingItsCheckGivesWayToTheBackup) {
     GptSpec spec;
     spec.entries = {{40, 79}};
     exfat_test::write_gpt(disk, spec);
-    if (c.backup) write_backup_gpt(disk);
+    if (c.backup) exfat_test::write_backup_gpt(disk, spec);
     if (c.byte_to_flip == 0) {
       std::fill_n(disk.begin() + 512, 512, 0);
     } else {
