@@ -26,6 +26,14 @@ bool in_heap(uint32_t cluster_count, uint64_t cluster) {
   return cluster >= 2 && cluster <= uint64_t{cluster_count} + 1;
 }
 
+// Whether the volume's allocation bitmap marks `cluster` in use (false without a bitmap).
+bool cluster_allocated(const exfat::ParsedVolume& volume, uint64_t cluster) {
+  const auto& bitmap = volume.allocation_bitmap;
+  if (!bitmap || cluster < 2) return false;
+  const uint64_t bit = cluster - 2;
+  return bit / 8 < bitmap->bits.size() && ((bitmap->bits[static_cast<size_t>(bit / 8)] >> (bit % 8)) & 1) != 0;
+}
+
 std::string outside_heap(uint64_t cluster) {
   return "exFAT cluster index " + std::to_string(cluster) + " is outside the cluster heap";
 }
@@ -219,6 +227,14 @@ Walker::DirectoryBytes Walker::read_directory(Volume& volume, const Queued& dir)
     out.issue = outside_heap(cluster);
     return out;
   }
+  // A deleted folder's clusters were freed with it: one the bitmap gives out again holds
+  // another file's or folder's bytes, never this folder's entries.
+  const bool deleted = dir.inside_deleted;
+  const auto allocated = [&](uint64_t c) { return cluster_allocated(volume.parsed, c); };
+  if (deleted && allocated(cluster)) {
+    out.issue = std::string(kReusedFolderCluster);
+    return out;
+  }
   volume.directory.clear();
   std::vector<uint8_t> buffer(static_cast<size_t>(cluster_size));
   const auto fail = [&](std::string text) {
@@ -264,6 +280,7 @@ Walker::DirectoryBytes Walker::read_directory(Volume& volume, const Queued& dir)
       cluster = *next;
     }
     if (!in_heap(cluster_count, cluster)) return fail(outside_heap(cluster));
+    if (deleted && allocated(cluster)) return out;  // the rest went to another file or folder
   }
 }
 
@@ -391,7 +408,8 @@ void Walker::add_file(Volume& volume, const Queued& dir, const exfat::DirectoryE
   f.directory_path = dir.path;
   f.file_name = set.file_name;
   f.extension = extension_of(set.file_name);
-  f.entry_state = set.deleted ? EntryState::deleted_candidate : EntryState::active;
+  // A set in a deleted folder's freed clusters is no live file, whatever its own InUse bit says.
+  f.entry_state = set.deleted || dir.inside_deleted ? EntryState::deleted_candidate : EntryState::active;
   f.hypothesis_only = set.deleted || dir.inside_deleted;
   f.inside_deleted_directory = dir.inside_deleted;
   f.checksum_validation_method = set.checksum_validation_method;
@@ -475,7 +493,10 @@ void Walker::walk_volume(const exfat::ParsedVolume& parsed) {
           note_limit(kDirectoryDepthLimit);
           continue;
         }
-        if (set.data_length_bytes != 0 && !queued_clusters.insert(set.first_cluster).second) continue;
+        // A deleted folder whose first cluster went to another folder does not take that
+        // cluster from it: the live folder, met later, is still walked.
+        const bool reused = (set.deleted || dir.inside_deleted) && cluster_allocated(parsed, set.first_cluster);
+        if (set.data_length_bytes != 0 && !reused && !queued_clusters.insert(set.first_cluster).second) continue;
         if (!room()) {
           dropped = true;
           continue;

@@ -38,6 +38,8 @@ inline constexpr std::string_view kDirectoryDepthLimit = "directory depth limit 
 inline constexpr std::string_view kDirectoryTooLarge = "exFAT directory exceeds the bounded 64 MiB parser limit";
 inline constexpr std::string_view kDirectoriesTooLarge =
     "total exFAT directory bytes exceed the bounded 1 GiB parser limit";
+inline constexpr std::string_view kReusedFolderCluster =
+    "deleted folder's first cluster is allocated again; its entries there are not this folder's";
 
 // The bounds of one walker; every catalog uses the defaults (tests lower them to reach them
 // with small volumes).

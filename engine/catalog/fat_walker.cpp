@@ -57,6 +57,7 @@ class FatWalk {
       record.entry_state = dir.own_deleted ? EntryState::deleted_candidate : EntryState::active;
       record.depth = dir.depth;
       record.entry_sets = entries.size();
+      if (read.first_cluster_reused) record.read_issue = std::string(kReusedFolderCluster);
       if (read.issue) {
         record.read_issue = read.issue->text();
         if (read.issue->messages.front() == fat::kDirectoryTooLarge) add_limit_once(out_.limits, fat::kDirectoryTooLarge);
@@ -67,7 +68,11 @@ class FatWalk {
       for (const fat::Entry& entry : entries) {
         if (entry.directory) {
           if (entry.name == "." || entry.name == ".." || dir.depth >= limits_.depth) continue;
-          const bool tracked = entry.first_cluster >= 2;
+          // A deleted folder whose first cluster the table gives to another chain does not
+          // take that cluster from the folder that owns it now.
+          const auto link = fat::table_entry(g_, table_, entry.first_cluster);
+          const bool reused = (entry.deleted || dir.inside_deleted) && link && link->link != fat::Link::free;
+          const bool tracked = entry.first_cluster >= 2 && !reused;
           if (tracked && queued_clusters.count(entry.first_cluster)) continue;
           if (out_.directories.size() + queue.size() >= limits_.directories) {
             dropped = true;
@@ -188,8 +193,8 @@ class FatWalk {
       out_.skipped.add({out_.volume.volume_index, skip_name(), offset, "folder " + dir.path, std::move(why)});
     };
     if (read.first_cluster_reused)
-      skip(at(dir.first_cluster), "deleted folder's first cluster " + std::to_string(dir.first_cluster) +
-                                      " now belongs to another chain; its entries there are not this folder's");
+      skip(at(dir.first_cluster), "first cluster " + std::to_string(dir.first_cluster) + ": " +
+                                      std::string(kReusedFolderCluster));
     if (read.chain_break)
       skip(at(*read.chain_break), "folder's chain breaks: the table entry of cluster " +
                                       std::to_string(*read.chain_break) + " is free");

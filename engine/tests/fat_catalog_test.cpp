@@ -151,7 +151,9 @@ TEST(FatCatalog, VolumeDirectoriesAndFiles) {
   for (const auto& d : c.directories)
     dirs.push_back(d.path + (d.entry_state == EntryState::deleted_candidate ? " deleted" : "") +
                    (d.read_issue ? " : " + *d.read_issue : ""));
+  // The deleted COPY names DCIM's cluster: it is listed, and nothing of DCIM is read as its.
   EXPECT_EQ(dirs, (std::vector<std::string>{"/", "/DCIM", "/GONE deleted",
+                                            "/?OPY deleted : " + std::string(file_catalog::kReusedFolderCluster),
                                             "/?OWHERE deleted : directory cluster outside the data region"}));
   EXPECT_EQ(c.directories[0].filesystem, "fat16");
   EXPECT_EQ(c.directories[2].entry_sets, 18u);
@@ -252,6 +254,47 @@ TEST(FatCatalog, ADeletedDataClusterEndsTheDeletedFolder) {
   ASSERT_EQ(c.files.size(), 1u);
   EXPECT_EQ(c.files[0].file_name, "?LIP.MOV");
   EXPECT_EQ(c.files[0].category, file_catalog::FileCategory::video);
+}
+
+TEST(FatCatalog, ClustersADeletedFolderNoLongerOwnsAreNotItsEntries) {
+  // Root: a deleted folder EARLY whose first cluster 100 is the live folder LIVE's now, and a
+  // deleted folder CLEARED at the free cluster 110 followed by cluster 111 of LIVE's chain.
+  FatImage image = fat_test::make_fat_image();
+  std::vector<uint8_t> root;
+  auto early = named_entry(u"EARLY", "EARLY      ", 0x10, 100, 0);
+  fat_test::delete_entries(early);
+  append(root, early);
+  auto cleared = named_entry(u"CLEARED", "CLEARED    ", 0x10, 110, 0);
+  fat_test::delete_entries(cleared);
+  append(root, cleared);
+  append(root, named_entry(u"LIVE", "LIVE       ", 0x10, 100, 0));
+  fat_test::write_root(image, root);
+  fat_test::link_chain(image, {100, 111});
+  std::vector<uint8_t> first = fat_test::dot_entries(100, 0);
+  while (first.size() < 512) append(first, short_entry("NOW     TXT", 0x20, 0, 0));
+  fat_test::write_clusters(image, {100}, first);
+  auto old = short_entry("OLD     TXT", 0x20, 0, 0);
+  old[0] = 0xE5;
+  std::vector<uint8_t> gone = old;
+  while (gone.size() < 512) append(gone, old);
+  fat_test::write_clusters(image, {110}, gone);
+  fat_test::write_clusters(image, {111}, short_entry("LATER   TXT", 0x20, 0, 0));
+  const ForeignVolumeCatalog c = catalog_of(image.bytes);
+  size_t now = 0;
+  for (const auto& f : c.files) {
+    if (f.file_name == "NOW.TXT" || f.file_name == "LATER.TXT") {
+      EXPECT_EQ(f.directory_path, "/LIVE") << f.file_name;
+      EXPECT_EQ(f.entry_state, EntryState::active);
+      now += f.file_name == "NOW.TXT";
+    } else {
+      EXPECT_EQ(f.directory_path, "/CLEARED") << f.file_name;
+      EXPECT_EQ(f.entry_state, EntryState::deleted_candidate);
+    }
+  }
+  EXPECT_EQ(now, 14u);  // 16 entries of the cluster less "." and ".."
+  EXPECT_EQ(c.skipped.total, 1u);
+  ASSERT_FALSE(c.skipped.kept.empty());
+  EXPECT_EQ(c.skipped.kept[0].what, "folder /EARLY");
 }
 
 TEST(FatCatalog, Fat32RootThroughItsChain) {
