@@ -1,4 +1,4 @@
-// The FAT16/FAT32 catalog of one volume: boot sector, table, the walk of present and deleted
+// The FAT12/FAT16/FAT32 catalog of one volume: boot sector, table, the walk of present and deleted
 // folders and every file record. A FAT16 volume is at least 2 MiB, so the input is the start
 // of a source whose remaining bytes read as zeros, up to 3 MiB: small inputs still describe
 // whole volumes. Checks what the catalog promises: file ids follow positions, an extent past

@@ -1,6 +1,7 @@
 #include "engine/catalog/fat_walker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <deque>
 #include <unordered_set>
@@ -15,6 +16,13 @@ namespace file_catalog {
 namespace {
 
 using common::Result;
+
+// "FAT12", "FAT16", "FAT32": how skip records name the file system.
+std::string upper_name(fat::Kind kind) {
+  std::string name(fat::filesystem_name(kind));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
 
 class FatWalk {
  public:
@@ -200,7 +208,7 @@ class FatWalk {
                                       std::to_string(*read.chain_break) + " is free");
     if (read.issue && !dir.inside_deleted) {
       const uint32_t last = read.pieces.empty() ? dir.first_cluster : read.pieces.back().cluster;
-      skip(dir.root && g_.kind == fat::Kind::fat16 ? g_.root_offset_bytes : at(last),
+      skip(dir.root && g_.kind != fat::Kind::fat32 ? g_.root_offset_bytes : at(last),
            "read only in part: " + read.issue->text());
     }
   }
@@ -272,7 +280,7 @@ class FatWalk {
     out_.files.push_back(std::move(f));
   }
 
-  std::string skip_name() const { return g_.kind == fat::Kind::fat16 ? "FAT16" : "FAT32"; }
+  std::string skip_name() const { return upper_name(g_.kind); }
 
   const source::ReadAt& source_;
   const fat::Geometry& g_;
@@ -301,7 +309,7 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_fat_volume(const source::Rea
   out.volume = {volume_index,          std::string(fat::filesystem_name(g.kind)), std::string(discovery_method),
                 volume_offset,         g.cluster_size_bytes,
                 g.cluster_count,       true};
-  const std::string name = g.kind == fat::Kind::fat16 ? "FAT16" : "FAT32";
+  const std::string name = upper_name(g.kind);
   if (volume->backup_boot_sector_used)
     out.skipped.add({volume_index, name, volume_offset, "main boot sector",
                      "main boot sector fails its checks; the backup boot sector at sector 6 used"});

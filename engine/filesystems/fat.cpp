@@ -79,7 +79,9 @@ struct LongNameRun {
 
 }  // namespace
 
-std::string_view filesystem_name(Kind kind) { return kind == Kind::fat16 ? "fat16" : "fat32"; }
+std::string_view filesystem_name(Kind kind) {
+  return kind == Kind::fat12 ? "fat12" : kind == Kind::fat16 ? "fat16" : "fat32";
+}
 
 std::optional<Geometry> parse_boot_sector(std::span<const uint8_t> b, uint64_t volume_offset,
                                           uint64_t source_length) {
@@ -111,10 +113,13 @@ std::optional<Geometry> parse_boot_sector(std::span<const uint8_t> b, uint64_t v
   g.first_data_sector = g.reserved_sectors + g.number_of_fats * g.sectors_per_fat + root_sectors;
   if (g.first_data_sector >= g.total_sectors) return std::nullopt;
   const uint64_t clusters = (g.total_sectors - g.first_data_sector) / g.sectors_per_cluster;
-  if (clusters < kMinClusters) return std::nullopt;
+  if (clusters == 0 || (clusters < kMinClusters && per_fat16 == 0)) return std::nullopt;
   g.cluster_count = static_cast<uint32_t>(clusters);  // total sectors are 32-bit
-  g.kind = per_fat16 != 0 && clusters < kMinFat32Clusters ? Kind::fat16 : Kind::fat32;
-  g.fat_bytes_needed = (clusters + 2) * (g.kind == Kind::fat16 ? 2 : 4);
+  g.kind = clusters < kMinClusters                            ? Kind::fat12
+           : per_fat16 != 0 && clusters < kMinFat32Clusters ? Kind::fat16
+                                                              : Kind::fat32;
+  g.fat_bytes_needed = g.kind == Kind::fat12 ? ((clusters + 2) * 3 + 1) / 2
+                                             : (clusters + 2) * (g.kind == Kind::fat16 ? 2 : 4);
   if (g.sectors_per_fat * g.bytes_per_sector < g.fat_bytes_needed || g.fat_bytes_needed > kMaxFatBytes)
     return std::nullopt;
   g.volume_bytes = g.total_sectors * g.bytes_per_sector;
@@ -169,6 +174,19 @@ uint64_t cluster_offset(const Geometry& g, uint32_t cluster) {
 }
 
 std::optional<TableEntry> table_entry(const Geometry& g, std::span<const uint8_t> table, uint32_t cluster) {
+  if (g.kind == Kind::fat12) {
+    // Two entries share three bytes: an even cluster the low 12 bits of the word at 1.5 × n,
+    // an odd one the high 12.
+    const uint64_t at = uint64_t{cluster} * 3 / 2;
+    if (!bounded::fits(at, 2, table.size())) return std::nullopt;
+    const uint32_t word = le16(table, static_cast<size_t>(at));
+    const uint32_t v = (cluster & 1) ? word >> 4 : word & 0x0FFF;
+    if (v == 0) return TableEntry{Link::free, v};
+    if (v == 1) return TableEntry{Link::reserved, v};
+    if (v == 0x0FF7) return TableEntry{Link::bad, v};
+    if (v >= 0x0FF8) return TableEntry{Link::end, v};
+    return TableEntry{Link::next, v};
+  }
   if (g.kind == Kind::fat16) {
     const uint64_t at = uint64_t{cluster} * 2;
     if (!bounded::fits(at, 2, table.size())) return std::nullopt;

@@ -1,11 +1,10 @@
-// FAT16 and FAT32 volumes: the boot sector and the geometry derived from it, the first file
-// allocation table held in memory, directories read through their cluster chains (continuing
-// into the physically next cluster where a deleted folder's chain was cleared), 32-byte
-// directory entries with their long names, 8.3 short names and FAT dates.
+// FAT12, FAT16 and FAT32 volumes: the boot sector and the geometry derived from it, the first
+// file allocation table held in memory, directories read through their cluster chains
+// (continuing into the physically next cluster where a deleted folder's chain was cleared),
+// 32-byte directory entries with their long names, 8.3 short names and FAT dates.
 //
-// FAT12 volumes (fewer than 4,085 clusters) are not read. Everything goes through
-// `source::ReadAt`; nothing is written. The table is at most 512 MiB and a directory at most
-// 64 MiB, so every structure has a fixed upper size. Records are plain values owned by the
+// Everything goes through `source::ReadAt`; nothing is written. The table is at most 512 MiB
+// and a directory at most 64 MiB, so every structure has a fixed upper size. Records are plain values owned by the
 // caller; byte offsets are absolute offsets in the source.
 #pragma once
 
@@ -21,7 +20,7 @@
 
 namespace fat {
 
-inline constexpr uint64_t kMinClusters = 4'085;         // fewer: FAT12, not read
+inline constexpr uint64_t kMinClusters = 4'085;         // fewer: FAT12
 inline constexpr uint64_t kMinFat32Clusters = 65'525;
 inline constexpr uint64_t kMaxFatBytes = 536'870'912;    // 512 MiB of the first table
 inline constexpr uint64_t kMaxDirectoryBytes = 67'108'864;  // 64 MiB per directory
@@ -34,9 +33,9 @@ inline constexpr std::string_view kDirectoryCycle = "cycle in FAT directory chai
 inline constexpr std::string_view kDirectoryTooLarge = "directory exceeds the bounded 64 MiB parser limit";
 inline constexpr std::string_view kEntryOutsideTable = "FAT entry outside the table";
 
-enum class Kind { fat16, fat32 };
+enum class Kind { fat12, fat16, fat32 };
 
-// "fat16" or "fat32": the file-system name of catalog records.
+// "fat12", "fat16" or "fat32": the file-system name of catalog records.
 std::string_view filesystem_name(Kind kind);
 
 // What the boot sector gives, with the derived layout. Every offset fits the source once a
@@ -67,7 +66,8 @@ struct Geometry {
 
 // The geometry of the 512-byte boot sector `sector` read at `volume_offset` of a source of
 // `source_length` bytes, or nothing when a rule fails: the table's rules in order, then at
-// least 4,085 clusters, a table that holds every cluster's entry within 512 MiB, and a volume
+// least one cluster (fewer than 4,085 make FAT12, which keeps the 16-bit table size field), a
+// table that holds every cluster's entry within 512 MiB, and a volume
 // end that does not overflow. A volume longer than the source is accepted (a dump that stopped
 // early is read as far as it goes) with the bytes it lacks in `bytes_past_source_end`. Pure.
 std::optional<Geometry> parse_boot_sector(std::span<const uint8_t> sector, uint64_t volume_offset,

@@ -464,7 +464,6 @@ TEST_P(FatFixtures, CatalogAgreesWithTheSleuthKit) {
   ASSERT_EQ(catalog->volumes.size(), 1u);
   const auto& volume = catalog->volumes[0];
   EXPECT_EQ(volume.filesystem, GetParam().filesystem);
-  EXPECT_GE(volume.cluster_count, 4'085u);
   EXPECT_TRUE(catalog->partition_discovery.warnings.empty());
 
   std::map<std::string, const CatalogedFile*> by_path;
@@ -531,17 +530,26 @@ TEST_P(FatFixtures, CatalogAgreesWithTheSleuthKit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, FatFixtures,
-                         ::testing::Values(Fixture{"fat32", "fat32"}, Fixture{"fat16", "fat16"}),
+                         ::testing::Values(Fixture{"fat32", "fat32"}, Fixture{"fat16", "fat16"},
+                                           Fixture{"fat12", "fat12"}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(FatFixtureVolumes, Fat12GivesNoVolumeAndNoWarning) {
+TEST(FatFixtureVolumes, Fat12TableEntriesShareThreeBytes) {
   const auto bytes = load_gz_fixture("fat/fat12.img.gz");
   const source::SpanSource source(bytes);
-  auto report = file_catalog::catalog_files(source, "fat12.img", 512);
-  ASSERT_TRUE(report.ok()) << report.error().text();
-  EXPECT_TRUE(report->volumes.empty());
-  EXPECT_TRUE(report->files.empty());
-  EXPECT_TRUE(report->partition_discovery.warnings.empty());
+  auto volume = fat::open_volume(source, 0);
+  ASSERT_TRUE(volume.ok()) << volume.error().text();
+  ASSERT_TRUE(volume->has_value());
+  const fat::Geometry& g = (*volume)->geometry;
+  EXPECT_EQ(g.kind, fat::Kind::fat12);
+  EXPECT_LT(g.cluster_count, 4'085u);
+  // Entries 0 and 1 hold the media byte and the end mark; the 12-bit halves of their three
+  // bytes decode apart.
+  std::vector<uint8_t> table = {0xF0, 0xFF, 0xFF, 0x03, 0x40, 0x00};
+  EXPECT_EQ(fat::table_entry(g, table, 1)->link, fat::Link::end);
+  EXPECT_EQ(fat::table_entry(g, table, 2)->next, 3u);
+  EXPECT_EQ(fat::table_entry(g, table, 3)->next, 4u);
+  EXPECT_FALSE(fat::table_entry(g, table, 4).has_value());
 }
 
 }  // namespace fat_catalog_cases

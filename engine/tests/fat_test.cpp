@@ -65,12 +65,13 @@ TEST(FatBootSector, ClusterCountsDecideTheKind) {
     std::optional<fat::Kind> kind;
   };
   const Case cases[] = {
-      {4'084, true, std::nullopt},         // FAT12: not catalogued
+      {4'084, true, fat::Kind::fat12},     // fewer than 4,085 clusters: the 12-bit table
+      {1, true, fat::Kind::fat12},
       {4'085, true, fat::Kind::fat16},
       {65'524, true, fat::Kind::fat16},
       {65'525, true, fat::Kind::fat32},    // too many clusters for FAT16, whatever the field says
       {4'085, false, fat::Kind::fat32},    // a 16-bit FAT size of 0 is FAT32
-      {4'084, false, std::nullopt},
+      {4'084, false, std::nullopt},       // FAT12 keeps the 16-bit table size field
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.clusters) + (c.fat16_size_field ? " fat16 field" : " fat32 field"));
