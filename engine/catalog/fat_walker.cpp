@@ -303,7 +303,15 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_fat_volume(const source::Rea
                                                                std::string_view discovery_method,
                                                                uint64_t volume_index, const WalkLimits& limits) {
   std::optional<fat::Volume> volume = TRY(fat::open_volume(source, volume_offset));
-  if (!volume) return std::optional<ForeignVolumeCatalog>();
+  if (!volume) {
+    // A boot sector that names its FAT type but is not taken was meant to be a volume: that is
+    // said (as the probe's warning and skip), not passed over as an empty probe.
+    if (fat::names_fat_type(source, volume_offset))
+      return common::Error("its boot sector names a FAT file system but fails the checks of its fields, and no "
+                           "backup boot sector holds",
+                           common::ErrorKind::invalid_data);
+    return std::optional<ForeignVolumeCatalog>();
+  }
   const fat::Geometry& g = volume->geometry;
   ForeignVolumeCatalog out;
   out.volume = {volume_index,          std::string(fat::filesystem_name(g.kind)), std::string(discovery_method),

@@ -165,6 +165,15 @@ Result<std::optional<Volume>> open_volume(const source::ReadAt& source, uint64_t
   return std::optional<Volume>(std::move(volume));
 }
 
+bool names_fat_type(const source::ReadAt& source, uint64_t volume_offset) {
+  std::array<uint8_t, kBootSectorBytes> sector{};
+  if (!bounded::fits(volume_offset, kBootSectorBytes, source.len()) || !source.read_exact_at(volume_offset, sector))
+    return false;
+  const auto text = [&](size_t at) { return std::string_view(reinterpret_cast<const char*>(sector.data()) + at, 8); };
+  return sector[510] == 0x55 && sector[511] == 0xAA &&
+         (text(54) == "FAT12   " || text(54) == "FAT16   " || text(82) == "FAT32   ");
+}
+
 bool in_data_region(const Geometry& g, uint64_t cluster) {
   return cluster >= 2 && cluster <= uint64_t{g.cluster_count} + 1;
 }

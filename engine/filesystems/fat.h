@@ -86,6 +86,10 @@ struct Volume {
 // boot sector (sector 6, as the copy itself records) is taken if it holds.
 common::Result<std::optional<Volume>> open_volume(const source::ReadAt& source, uint64_t volume_offset);
 
+// Whether the 512 bytes at `volume_offset` end in the boot signature and name a FAT type
+// ("FAT12   " or "FAT16   " at byte 54, "FAT32   " at byte 82). False when they cannot be read.
+bool names_fat_type(const source::ReadAt& source, uint64_t volume_offset);
+
 // Whether `cluster` lies in 2 to cluster count + 1.
 bool in_data_region(const Geometry& geometry, uint64_t cluster);
 // Absolute offset of a cluster in the data region (no overflow for an accepted volume).

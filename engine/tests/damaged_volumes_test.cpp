@@ -125,6 +125,7 @@ struct Case {
   std::function<void(Bytes&)> damage;
   std::string skip_why;  // a text the catalog's skipped list must hold
   bool damaged_files = false;  // some file is listed with a damage text
+  bool readable = true;        // something of the volume is left to list
 };
 
 constexpr uint64_t kMiB = 1'048'576;
@@ -176,6 +177,8 @@ const std::vector<Case>& cases() {
        "chain not followed", true},
       {"FAT32 cut through a file", "fat32 64 MB", cut_through_a_file, "bytes missing", true},
       {"FAT16 cut short", "fat16", [](Bytes& b) { cut(b, 2 * kMiB); }, "volume cut short by the end of the source"},
+      {"FAT16 bytes per sector changed, no backup", "fat16", [](Bytes& b) { b[12] ^= 0x40; },
+       "names a FAT file system but fails the checks", false, false},
       {"FAT16 zeroed stretch of the table", "fat16", [](Bytes& b) { zero(b, 2 * 512 + 4, 60); }, "chain not followed", true},
       {"GPT primary header byte changed", "gpt exfat", [](Bytes& b) { b[512 + 40] ^= 1; }, "backup GPT at LBA"},
       {"GPT primary array byte changed", "gpt exfat", [](Bytes& b) { b[1024 + 100] ^= 1; }, "backup GPT at LBA"},
@@ -227,7 +230,7 @@ TEST_P(DamagedVolumes, ListAtLeastWhatTheSleuthKitListsAndNameWhatWasSkipped) {
   const std::set<std::string> theirs = comparable(listed ? fls_entries(*listed) : std::set<std::string>{}, from.fat_names);
   const std::set<std::string> ours = comparable(catalog_entries(report), from.fat_names);
   EXPECT_EQ(entries_missing(ours, theirs), std::vector<std::string>{}) << c.what;
-  EXPECT_FALSE(report.files.empty()) << c.what;
+  EXPECT_EQ(report.files.empty(), !c.readable) << c.what;
 
   bool named = false;
   for (const auto& s : report.skipped) named = named || s.why.find(c.skip_why) != std::string::npos;
