@@ -46,7 +46,8 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
   exfat::PartitionDiscovery discovery = TRY(exfat::discover_volume_offsets(source, sector_size));
   auto& warnings = discovery.report.warnings;
   CatalogSkips skipped;
-  for (auto& s : discovery.skipped) skipped.add({0, "GPT", s.offset_bytes, std::move(s.what), std::move(s.why)});
+  for (auto& s : discovery.skipped)
+    skipped.add({0, s.what.rfind("MBR", 0) == 0 ? "MBR" : "GPT", s.offset_bytes, std::move(s.what), std::move(s.why)});
 
   std::vector<exfat::ParsedVolume> parsed;
   std::map<size_t, std::string> boot_notes;  // per parsed volume: why its main boot region was not taken as it is

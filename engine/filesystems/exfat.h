@@ -66,7 +66,7 @@ constexpr auto json_record(json::tag<PartitionDiscoveryReport>) {
 }
 
 // A partition structure discovery found and did not take as it stands (a primary GPT that
-// fails its check), with its place and why.
+// fails its check, a partition starting past the end of the source), with its place and why.
 struct DiscoverySkip {
   uint64_t offset_bytes = 0;
   std::string what;
@@ -104,6 +104,7 @@ struct GptEntryOffset {
 struct GptParse {
   std::vector<GptEntryOffset> entries;  // empty unless both CRCs matched
   std::vector<GptEntryOffset> unverified_entries;  // the same entries, whatever the CRCs say
+  std::vector<GptEntryOffset> past_source_end;     // used entries starting past the source's end
   bool header_crc_valid = false;
   bool partition_array_crc_valid = false;
 };

@@ -76,7 +76,11 @@ Result<GptParse> parse_gpt(const source::ReadAt& source, std::span<const uint8_t
     const uint64_t last_lba = le64(entry, 40);
     if (first_lba < 1 || first_lba > last_lba) continue;
     const auto offset = bounded::checked_mul(first_lba, logical_sector_size);
-    if (!offset || *offset >= source.len()) continue;
+    if (!offset) continue;
+    if (*offset >= source.len()) {
+      out.past_source_end.push_back(GptEntryOffset{i, *offset});
+      continue;
+    }
     out.unverified_entries.push_back(GptEntryOffset{i, *offset});
   }
   if (out.header_crc_valid && out.partition_array_crc_valid) out.entries = out.unverified_entries;
@@ -103,6 +107,9 @@ Result<PartitionDiscovery> discover_volume_offsets(const source::ReadAt& source,
         const uint32_t sector_count = le32(entry, 12);
         if (type == 0x00 || type == 0xEE || first_sector == 0 || sector_count == 0) continue;
         const auto offset = bounded::checked_mul(first_sector, logical_sector_size);
+        if (offset && *offset >= length)
+          out.skipped.push_back({*offset, "MBR partition " + std::to_string(n),
+                                 "starts past the end of the source, which holds " + std::to_string(length) + " bytes"});
         if (!offset || *offset >= length) continue;
         ++report.mbr_partition_candidates;
         push_probe(out.probes, seen, *offset, "mbr_partition_" + std::to_string(n));
@@ -119,6 +126,12 @@ Result<PartitionDiscovery> discover_volume_offsets(const source::ReadAt& source,
         ++report.gpt_partition_candidates;
         push_probe(out.probes, seen, e.byte_offset, "gpt_partition_" + std::to_string(e.entry_index + 1));
       }
+    };
+    // A partition the table names but the source ends before (a dump that stopped early).
+    const auto note_past_end = [&](const GptParse& gpt) {
+      for (const auto& e : gpt.past_source_end)
+        out.skipped.push_back({e.byte_offset, "GPT partition " + std::to_string(e.entry_index + 1),
+                               "starts past the end of the source, which holds " + std::to_string(length) + " bytes"});
     };
     std::optional<GptParse> primary;
     std::string primary_fault = "no GPT header at LBA 1";
@@ -137,6 +150,7 @@ Result<PartitionDiscovery> discover_volume_offsets(const source::ReadAt& source,
     }
     if (primary && primary->header_crc_valid && primary->partition_array_crc_valid) {
       push_entries(primary->entries);
+      note_past_end(*primary);
     } else {
       // The backup header sits in the disk's last sector; a primary header that still holds
       // its CRC says where.
@@ -161,11 +175,13 @@ Result<PartitionDiscovery> discover_volume_offsets(const source::ReadAt& source,
         report.warnings.push_back("primary GPT not taken: " + why);
         out.skipped.push_back({logical_sector_size, "primary GPT", why});
         push_entries(backup->entries);
+        note_past_end(*backup);
       } else if (primary && !primary->unverified_entries.empty()) {
         const std::string why = primary_fault + " and no sound backup GPT; its entries tried as volume probes";
         report.warnings.push_back("GPT unverified: " + why);
         out.skipped.push_back({logical_sector_size, "primary GPT", why});
         push_entries(primary->unverified_entries);
+        note_past_end(*primary);
       } else if (primary_seen) {
         out.skipped.push_back({logical_sector_size, "primary GPT", primary_fault + " and no sound backup GPT"});
       }

@@ -62,7 +62,12 @@ TEST(PartitionDiscovery, SmallSourcesAndMbrEntries) {
 
   exfat_test::write_mbr_entry(disk, 4, 0x0C, 64, 8);  // starts at the source's end
   exfat_test::write_mbr_entry(disk, 1, 0x0C, 0, 8);   // first sector 0
-  EXPECT_EQ(methods(discover(disk)), std::vector<std::string>{"raw_volume_start@0"});
+  const auto past_end = discover(disk);
+  EXPECT_EQ(methods(past_end), std::vector<std::string>{"raw_volume_start@0"});
+  // A partition the source ends before is named, not dropped in silence.
+  ASSERT_EQ(past_end.skipped.size(), 1u);
+  EXPECT_EQ(past_end.skipped[0].what, "MBR partition 4");
+  EXPECT_EQ(past_end.skipped[0].offset_bytes, 64u * 512);
 
   // Without the boot signature the table is ignored.
   disk[510] = 0;
@@ -125,6 +130,17 @@ TEST(PartitionDiscovery, PrimaryGptFailingItsCheckGivesWayToTheBackup) {
     EXPECT_EQ(d.report.warnings[0].rfind(c.warning, 0), 0u) << d.report.warnings[0];
     ASSERT_EQ(d.skipped.size(), 1u);
     EXPECT_EQ(d.skipped[0].what, "primary GPT");
+  }
+  // A disk cut short before its second partition: the first is a probe, the second is named.
+  {
+    std::vector<uint8_t> disk(200 * 512, 0);
+    GptSpec spec;
+    spec.entries = {{40, 79}, {300, 399}};
+    exfat_test::write_gpt(disk, spec);
+    auto d = discover(disk);
+    EXPECT_EQ(methods(d), (std::vector<std::string>{"raw_volume_start@0", "gpt_partition_1@20480"}));
+    ASSERT_EQ(d.skipped.size(), 1u);
+    EXPECT_EQ(d.skipped[0].what, "GPT partition 2");
   }
   // Neither copy: no table at LBA 1 and none at the end gives nothing and says nothing.
   std::vector<uint8_t> blank(200 * 512, 0);
