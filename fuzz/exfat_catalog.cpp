@@ -1,6 +1,6 @@
 // The file catalog of a whole disk: partition discovery, exFAT at every probe and the walk of
 // every volume's folder tree with its file records. Checks what the catalog promises: file ids
-// follow positions, the summary's counts add up, every extent lies in the source, an exFAT
+// follow positions, the summary's counts add up, an extent past the source is marked, an exFAT
 // folder's path has one level per depth (a name holding "/" stays one level), and the written
 // document reads back to the same records.
 #include <algorithm>
@@ -19,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t k = 0; k < report->files.size(); ++k) {
     const auto& f = report->files[k];
     if (f.file_id != k) fuzz::fail("a file id differs from its position");
-    for (const auto& e : f.extents)
-      if (e.start_offset >= e.end_offset_exclusive || e.end_offset_exclusive > size)
-        fuzz::fail("an extent outside the source");
+    for (const auto& e : f.extents) {
+      if (e.start_offset >= e.end_offset_exclusive) fuzz::fail("an empty extent");
+      // A volume cut short keeps its files' extents as recorded, and says what is missing.
+      if (e.end_offset_exclusive > size && !f.damage) fuzz::fail("an extent past the source without a damage text");
+    }
   }
   for (const auto& d : report->directories) {
     if (d.filesystem != "exfat") continue;
@@ -29,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (d.path.empty() || d.path[0] != '/' || slashes != std::max<uint64_t>(d.depth, 1))
       fuzz::fail("a folder path at the wrong depth: " + d.path);
   }
+  if (s.structures_skipped < report->skipped.size()) fuzz::fail("more skips kept than counted");
   if (s.active_files + s.deleted_file_hypotheses != s.files_total ||
       s.video_files + s.image_files + s.audio_files + s.document_files + s.other_files != s.files_total)
     fuzz::fail("summary counts do not add up");

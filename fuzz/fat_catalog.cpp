@@ -1,8 +1,8 @@
-// The FAT16/FAT32 catalog of one volume: boot sector, table, the walk of present and deleted
+// The FAT12/FAT16/FAT32 catalog of one volume: boot sector, table, the walk of present and deleted
 // folders and every file record. A FAT16 volume is at least 2 MiB, so the input is the start
 // of a source whose remaining bytes read as zeros, up to 3 MiB: small inputs still describe
-// whole volumes. Checks what the catalog promises: file ids follow positions, every extent
-// lies in the data region and the source, bounds hold, allocation goes with extents, every
+// whole volumes. Checks what the catalog promises: file ids follow positions, an extent past
+// the source is marked, bounds hold, allocation goes with extents, every
 // folder path has one level per depth.
 #include <algorithm>
 #include <cstring>
@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f.extents.empty() != !f.allocation_classification.has_value()) fuzz::fail("allocation without extents");
     uint64_t total = 0;
     for (const auto& e : f.extents) {
-      if (e.start_offset >= e.end_offset_exclusive || e.end_offset_exclusive > ZeroExtended::kLength)
-        fuzz::fail("an extent outside the source");
+      if (e.start_offset >= e.end_offset_exclusive) fuzz::fail("an empty extent");
+      if (e.end_offset_exclusive > ZeroExtended::kLength && !f.damage)
+        fuzz::fail("an extent past the source without a damage text");
       total += e.end_offset_exclusive - e.start_offset;
     }
     if (!f.extents.empty() && total != f.data_length_bytes) fuzz::fail("extents do not add up to the size");
@@ -94,5 +95,17 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
     while (end > 0 && image.bytes[end - 1] == 0) --end;
     seeds.add(fat32 ? "fat32-tree.img" : "fat16-tree.img", std::span<const uint8_t>(image.bytes).first(end));
   }
+  // FAT32 with its main boot sector gone and the copy at sector 6 whole.
+  fat_test::FatImageSpec spec;
+  spec.fat32 = true;
+  spec.reserved_sectors = 8;
+  fat_test::FatImage image = fat_test::make_fat_image(spec);
+  image.bytes[50] = 6;
+  image.bytes[51] = 0;
+  std::copy_n(image.bytes.begin(), 512, image.bytes.begin() + 6 * 512);
+  std::fill_n(image.bytes.begin(), 512, 0);
+  size_t end = image.bytes.size();
+  while (end > 0 && image.bytes[end - 1] == 0) --end;
+  seeds.add("fat32-backup-boot.img", std::span<const uint8_t>(image.bytes).first(end));
   seeds.add_gz_data_file("fat/fat16.img.gz", 64 << 10);
 }

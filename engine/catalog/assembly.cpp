@@ -1,6 +1,7 @@
 #include "engine/catalog/assembly.h"
 
 #include <algorithm>
+#include <map>
 
 #include "common/json.h"
 #include "engine/catalog/apfs_catalog.h"
@@ -45,19 +46,46 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
   exfat::PartitionDiscovery discovery = TRY(exfat::discover_volume_offsets(source, sector_size));
   auto& warnings = discovery.report.warnings;
   CatalogSkips skipped;
+  for (auto& s : discovery.skipped)
+    skipped.add({0, s.what.rfind("MBR", 0) == 0 ? "MBR" : "GPT", s.offset_bytes, std::move(s.what), std::move(s.why)});
 
   std::vector<exfat::ParsedVolume> parsed;
+  std::map<size_t, std::string> boot_notes;  // per parsed volume: why its main boot region was not taken as it is
   for (const exfat::VolumeProbe& probe : discovery.probes) {
-    auto volume = exfat::parse_volume(source, probe.byte_offset, probe.discovery_method);
-    if (!volume) {
+    auto outcome = exfat::probe_volume(source, probe.byte_offset, probe.discovery_method);
+    if (!outcome) {
       warnings.push_back("exFAT probe at byte " + std::to_string(probe.byte_offset) +
-                         " ignored: " + volume.error().text());
-      skipped.add({0, "exFAT", probe.byte_offset, "volume probe", volume.error().text()});
+                         " ignored: " + outcome.error().text());
+      skipped.add({0, "exFAT", probe.byte_offset, "volume probe", outcome.error().text()});
       continue;
     }
-    if (*volume) parsed.push_back(std::move(**volume));
+    if (outcome->rejected) skipped.add({0, "exFAT", probe.byte_offset, "boot sector", *outcome->rejected});
+    if (outcome->volume) {
+      parsed.push_back(std::move(*outcome->volume));
+      if (outcome->backup_boot_region_used)
+        boot_notes[parsed.size() - 1] =
+            "main boot region not taken (" + *outcome->backup_boot_region_used + "); backup boot region used";
+      if (outcome->main_boot_region_unchecked)
+        boot_notes[parsed.size() - 1] =
+            "boot region checksum mismatch and no sound backup boot region; the main boot sector's fields used";
+    }
   }
-  for (size_t k = 0; k < parsed.size(); ++k) parsed[k].volume_index = k + 1;
+  for (size_t k = 0; k < parsed.size(); ++k) {
+    exfat::ParsedVolume& v = parsed[k];
+    v.volume_index = k + 1;
+    const std::string at = std::to_string(v.volume_offset_bytes);
+    if (auto note = boot_notes.find(k); note != boot_notes.end()) {
+      warnings.push_back("exFAT volume at byte " + at + ": " + note->second);
+      skipped.add({v.volume_index, "exFAT", v.volume_offset_bytes, "main boot region", note->second});
+    }
+    if (v.bytes_past_source_end != 0) {
+      const std::string why = "volume cut short by the end of the source: " +
+                              std::to_string(v.bytes_past_source_end) + " of its " +
+                              std::to_string(v.volume_length_bytes) + " bytes missing";
+      warnings.push_back("exFAT volume at byte " + at + ": " + why);
+      skipped.add({v.volume_index, "exFAT", source.len(), "volume end", why});
+    }
+  }
 
   std::vector<ForeignVolumeCatalog> foreign;
   // A catalog may number several volumes (an APFS container numbers its further volumes

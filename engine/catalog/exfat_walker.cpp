@@ -26,6 +26,14 @@ bool in_heap(uint32_t cluster_count, uint64_t cluster) {
   return cluster >= 2 && cluster <= uint64_t{cluster_count} + 1;
 }
 
+// Whether the volume's allocation bitmap marks `cluster` in use (false without a bitmap).
+bool cluster_allocated(const exfat::ParsedVolume& volume, uint64_t cluster) {
+  const auto& bitmap = volume.allocation_bitmap;
+  if (!bitmap || cluster < 2) return false;
+  const uint64_t bit = cluster - 2;
+  return bit / 8 < bitmap->bits.size() && ((bitmap->bits[static_cast<size_t>(bit / 8)] >> (bit % 8)) & 1) != 0;
+}
+
 std::string outside_heap(uint64_t cluster) {
   return "exFAT cluster index " + std::to_string(cluster) + " is outside the cluster heap";
 }
@@ -219,6 +227,14 @@ Walker::DirectoryBytes Walker::read_directory(Volume& volume, const Queued& dir)
     out.issue = outside_heap(cluster);
     return out;
   }
+  // A deleted folder's clusters were freed with it: one the bitmap gives out again holds
+  // another file's or folder's bytes, never this folder's entries.
+  const bool deleted = dir.inside_deleted;
+  const auto allocated = [&](uint64_t c) { return cluster_allocated(volume.parsed, c); };
+  if (deleted && allocated(cluster)) {
+    out.issue = std::string(kReusedFolderCluster);
+    return out;
+  }
   volume.directory.clear();
   std::vector<uint8_t> buffer(static_cast<size_t>(cluster_size));
   const auto fail = [&](std::string text) {
@@ -234,7 +250,12 @@ Walker::DirectoryBytes Walker::read_directory(Volume& volume, const Queued& dir)
     if (total_directory_bytes_ > limits_.total_directory_bytes) return fail(std::string(kDirectoriesTooLarge));
     auto offset = exfat::cluster_offset(volume.geometry, static_cast<uint32_t>(cluster));
     if (!offset) return fail(offset.error().text());
-    if (auto read = source_.read_exact_at(*offset, buffer); !read) return fail(read.error().text());
+    if (auto read = source_.read_exact_at(*offset, buffer); !read) {
+      if (*offset >= source_.len() || source_.len() - *offset < cluster_size)
+        return fail("exFAT directory cluster " + std::to_string(cluster) + " lies past the end of the source");
+      return fail(read.error().text());
+    }
+    out.cluster_offsets.push_back(*offset);
     size_t keep = buffer.size();
     bool ended = false;
     for (size_t at = 0; at < buffer.size(); at += 32) {
@@ -259,6 +280,7 @@ Walker::DirectoryBytes Walker::read_directory(Volume& volume, const Queued& dir)
       cluster = *next;
     }
     if (!in_heap(cluster_count, cluster)) return fail(outside_heap(cluster));
+    if (deleted && allocated(cluster)) return out;  // the rest went to another file or folder
   }
 }
 
@@ -354,7 +376,31 @@ std::optional<exfat::AllocationClassification> Walker::classify(const std::vecto
   return AllocationClassification::mixed;
 }
 
-void Walker::add_file(Volume& volume, const Queued& dir, const exfat::DirectoryEntrySet& set) {
+uint64_t Walker::entry_offset(const DirectoryBytes& read, uint64_t cluster_size, uint64_t entry_index) {
+  const uint64_t at = entry_index * 32;
+  const uint64_t k = at / cluster_size;
+  if (k >= read.cluster_offsets.size()) return read.cluster_offsets.empty() ? 0 : read.cluster_offsets.back();
+  return read.cluster_offsets[k] + at % cluster_size;
+}
+
+std::optional<std::string> Walker::note_damaged_set(const Volume& volume, const DirectoryBytes& read,
+                                                    const Queued& dir, const exfat::DirectoryEntrySet& set) {
+  std::optional<std::string> damage;
+  const auto add = [&](std::string what, std::string why) {
+    skipped.add({volume.parsed.volume_index, "exFAT", entry_offset(read, volume.geometry.cluster_size_bytes, set.entry_index),
+                 std::move(what) + " " + join_catalog_path(dir.path, set.file_name), why});
+    damage = damage ? *damage + "; " + why : why;
+  };
+  if (set.checksum_mismatch)
+    add("entry set", "entry set checksum mismatch; listed from its well-formed file and stream entries");
+  if (set.name_units_replaced != 0)
+    add("name of", std::to_string(set.name_units_replaced) +
+                       " unpaired UTF-16 unit(s) in the name replaced by U+FFFD");
+  return damage;
+}
+
+void Walker::add_file(Volume& volume, const Queued& dir, const exfat::DirectoryEntrySet& set,
+                      std::optional<std::string> damage) {
   CatalogedFile f;
   f.file_id = files.size();
   f.volume_index = volume.parsed.volume_index;
@@ -362,7 +408,8 @@ void Walker::add_file(Volume& volume, const Queued& dir, const exfat::DirectoryE
   f.directory_path = dir.path;
   f.file_name = set.file_name;
   f.extension = extension_of(set.file_name);
-  f.entry_state = set.deleted ? EntryState::deleted_candidate : EntryState::active;
+  // A set in a deleted folder's freed clusters is no live file, whatever its own InUse bit says.
+  f.entry_state = set.deleted || dir.inside_deleted ? EntryState::deleted_candidate : EntryState::active;
   f.hypothesis_only = set.deleted || dir.inside_deleted;
   f.inside_deleted_directory = dir.inside_deleted;
   f.checksum_validation_method = set.checksum_validation_method;
@@ -379,6 +426,20 @@ void Walker::add_file(Volume& volume, const Queued& dir, const exfat::DirectoryE
   f.extents = std::move(resolved.extents);
   f.extent_issue = std::move(resolved.issue);
   f.allocation_classification = classify(f.extents);
+
+  // A volume cut short: the extents are kept as the volume records them, and the bytes the
+  // source lacks are named, so that nobody takes the file for whole.
+  uint64_t missing = 0;
+  for (const FileExtent& e : f.extents) {
+    if (e.end_offset_exclusive > source_.len())
+      missing += e.end_offset_exclusive - std::max(e.start_offset, source_.len());
+  }
+  if (missing != 0) {
+    const std::string why = "extents reach past the end of the source: " + std::to_string(missing) + " bytes missing";
+    skipped.add({volume.parsed.volume_index, "exFAT", source_.len(), "file " + join_catalog_path(dir.path, set.file_name), why});
+    damage = damage ? *damage + "; " + why : why;
+  }
+  f.damage = std::move(damage);
 
   classify_file(source_, f);
   f.extractable = f.extent_method != ExtentMethod::unknown && f.valid_data_length_bytes != 0 && !f.extents.empty() &&
@@ -408,6 +469,7 @@ void Walker::walk_volume(const exfat::ParsedVolume& parsed) {
     DirectoryBytes read = read_directory(volume, dir);
     const std::vector<exfat::DirectoryEntrySet> sets = exfat::parse_directory_entry_sets(read.bytes);
     read.bytes = {};
+    read.bytes.shrink_to_fit();
     CatalogedDirectory record;
     record.volume_index = parsed.volume_index;
     record.filesystem = std::string(kDefaultFilesystem);
@@ -417,15 +479,24 @@ void Walker::walk_volume(const exfat::ParsedVolume& parsed) {
     record.entry_sets = sets.size();
     record.read_issue = std::move(read.issue);
     if (dir.set) note_separator_issue(dir.set->file_name, record.read_issue);
+    if (read.issue) {
+      const uint64_t at = read.cluster_offsets.empty() ? parsed.cluster_heap_offset_bytes_absolute : read.cluster_offsets.back();
+      skipped.add({parsed.volume_index, "exFAT", at, "folder " + dir.path, "read only in part: " + *read.issue});
+    }
     directories.push_back(std::move(record));
 
     for (const exfat::DirectoryEntrySet& set : sets) {
+      std::optional<std::string> damage;
+      if (set.checksum_mismatch || set.name_units_replaced != 0) damage = note_damaged_set(volume, read, dir, set);
       if (set.file_attributes & kDirectoryAttribute) {
         if (dir.depth >= limits_.depth) {
           note_limit(kDirectoryDepthLimit);
           continue;
         }
-        if (set.data_length_bytes != 0 && !queued_clusters.insert(set.first_cluster).second) continue;
+        // A deleted folder whose first cluster went to another folder does not take that
+        // cluster from it: the live folder, met later, is still walked.
+        const bool reused = (set.deleted || dir.inside_deleted) && cluster_allocated(parsed, set.first_cluster);
+        if (set.data_length_bytes != 0 && !reused && !queued_clusters.insert(set.first_cluster).second) continue;
         if (!room()) {
           dropped = true;
           continue;
@@ -437,7 +508,7 @@ void Walker::walk_volume(const exfat::ParsedVolume& parsed) {
         note_limit(kFileCountLimit);
         break;
       }
-      add_file(volume, dir, set);
+      add_file(volume, dir, set, std::move(damage));
     }
   }
 }

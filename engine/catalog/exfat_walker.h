@@ -38,6 +38,8 @@ inline constexpr std::string_view kDirectoryDepthLimit = "directory depth limit 
 inline constexpr std::string_view kDirectoryTooLarge = "exFAT directory exceeds the bounded 64 MiB parser limit";
 inline constexpr std::string_view kDirectoriesTooLarge =
     "total exFAT directory bytes exceed the bounded 1 GiB parser limit";
+inline constexpr std::string_view kReusedFolderCluster =
+    "deleted folder's first cluster is allocated again; its entries there are not this folder's";
 
 // The bounds of one walker; every catalog uses the defaults (tests lower them to reach them
 // with small volumes).
@@ -118,9 +120,16 @@ class Walker {
   struct DirectoryBytes {
     std::vector<uint8_t> bytes;
     std::optional<std::string> issue;
+    std::vector<uint64_t> cluster_offsets;  // absolute, one per cluster read, in order
   };
+  // Where the `entry_index`th 32-byte entry of a directory's bytes lies in the source.
+  static uint64_t entry_offset(const DirectoryBytes& read, uint64_t cluster_size, uint64_t entry_index);
+  // The skip records and damage text of a set listed from a damaged structure.
+  std::optional<std::string> note_damaged_set(const Volume& volume, const DirectoryBytes& read,
+                                              const Queued& directory, const exfat::DirectoryEntrySet& set);
   DirectoryBytes read_directory(Volume& volume, const Queued& directory);
-  void add_file(Volume& volume, const Queued& directory, const exfat::DirectoryEntrySet& set);
+  void add_file(Volume& volume, const Queued& directory, const exfat::DirectoryEntrySet& set,
+                std::optional<std::string> damage);
   ResolvedExtents file_extents(Volume& volume, const exfat::DirectoryEntrySet& set);
   std::optional<exfat::AllocationClassification> classify(const std::vector<FileExtent>& extents) const;
 

@@ -1,4 +1,4 @@
-// The catalog of a FAT16 or FAT32 volume: its directories walked breadth first from the root,
+// The catalog of a FAT12, FAT16 or FAT32 volume: its directories walked breadth first from the root,
 // deleted folders included (followed as far as their clusters still look like directories),
 // and every file with its extents, allocation state and signature. Present files get the
 // extents of their chain in the table held in memory; deleted files, whose chains deletion
@@ -23,7 +23,7 @@ namespace file_catalog {
 
 inline constexpr std::string_view kFatChecksumMethod = "lfn_checksum_or_short_name";
 
-// The "FAT" row of the catalogers: nothing when no FAT16/FAT32 volume lies at `volume_offset`.
+// The "FAT" row of the catalogers: nothing when no FAT volume lies at `volume_offset`.
 common::Result<std::optional<ForeignVolumeCatalog>> catalog_fat_volume(const source::ReadAt& source,
                                                                        uint64_t volume_offset,
                                                                        std::string_view discovery_method,

@@ -65,16 +65,29 @@ constexpr auto json_record(json::tag<PartitionDiscoveryReport>) {
                          json::required("warnings", &R::warnings));
 }
 
+// A partition structure discovery found and did not take as it stands (a primary GPT that
+// fails its check, a partition starting past the end of the source), with its place and why.
+struct DiscoverySkip {
+  uint64_t offset_bytes = 0;
+  std::string what;
+  std::string why;
+};
+
 struct PartitionDiscovery {
   // Ordered, no two with the same offset, always starting with "raw_volume_start" at 0.
   std::vector<VolumeProbe> probes;
   PartitionDiscoveryReport report;
+  std::vector<DiscoverySkip> skipped;
 };
 
 // Reads the first two logical sectors (and at most one GPT partition array of 16 MiB) and
 // lists the volume probes. `logical_sector_size` must be a power of two of at least 512: the
 // callers check it first. Fails only when sector 0 or LBA 1 cannot be read; every GPT defect
-// becomes the warning "GPT ignored: {}".
+// becomes the warning "GPT ignored: {}". When the primary GPT is missing or fails its checks,
+// the backup GPT (its header in the disk's last sector, or where the primary names it) is
+// read; when neither holds, the entries of a primary whose only fault is a CRC are still
+// offered as probes (a probe is a candidate that each volume reader checks for itself). Each
+// such step is a warning and a skip.
 common::Result<PartitionDiscovery> discover_volume_offsets(const source::ReadAt& source,
                                                            uint64_t logical_sector_size);
 
@@ -90,6 +103,8 @@ struct GptEntryOffset {
 
 struct GptParse {
   std::vector<GptEntryOffset> entries;  // empty unless both CRCs matched
+  std::vector<GptEntryOffset> unverified_entries;  // the same entries, whatever the CRCs say
+  std::vector<GptEntryOffset> past_source_end;     // used entries starting past the source's end
   bool header_crc_valid = false;
   bool partition_array_crc_valid = false;
 };
@@ -127,6 +142,8 @@ struct DirectoryEntrySet {
   uint8_t last_modified_10ms_increment = 0;
   uint8_t create_utc_offset = 0;
   uint8_t last_modified_utc_offset = 0;
+  bool checksum_mismatch = false;  // SetChecksum disagrees; the entries themselves are well formed
+  size_t name_units_replaced = 0;  // unpaired surrogates of the name, each now U+FFFD
 };
 
 // A non-directory set of the root directory.
@@ -145,9 +162,13 @@ struct RootFileCandidate {
 // UTF-8 of UTF-16 code units (file names of exFAT, FAT long names, HFS+ names), or nothing
 // when a surrogate is unpaired.
 std::optional<std::string> decode_utf16(std::span<const uint16_t> units);
+// The same with every unpaired surrogate replaced by U+FFFD; `replaced` counts them.
+std::string decode_utf16_replacing(std::span<const uint16_t> units, size_t& replaced);
 
 // The accepted sets of one directory's bytes, in directory order. Pure; never fails: a set that
-// breaks a rule is skipped one entry at a time. Does not stop at an end-of-directory entry.
+// breaks a rule is skipped one entry at a time. A set that is well formed but fails its
+// checksum, or whose name holds an unpaired surrogate, is accepted and says so. Does not stop
+// at an end-of-directory entry.
 std::vector<DirectoryEntrySet> parse_directory_entry_sets(std::span<const uint8_t> directory);
 std::vector<RootFileCandidate> parse_root_file_candidates(std::span<const uint8_t> directory);
 
@@ -187,7 +208,9 @@ struct ParsedVolume {
   uint64_t volume_index = 0;  // 0 when parsed; callers number volumes from 1 in probe order
   std::string discovery_method;
   uint64_t volume_offset_bytes = 0;
-  bool boot_region_checksum_valid = false;
+  bool boot_region_checksum_valid = false;  // of the main boot region
+  bool backup_boot_region_used = false;     // the main one failed; the geometry is the backup's
+  uint64_t bytes_past_source_end = 0;       // of a volume cut short by the end of the source
   uint64_t partition_offset_sectors_recorded = 0;
   std::optional<bool> partition_offset_matches_source_position;
   uint64_t volume_length_sectors = 0;
@@ -214,10 +237,28 @@ VolumeGeometry geometry_of(const ParsedVolume& volume);
 // End of the cluster heap: heap offset + cluster size × ClusterCount (fits for a parsed volume).
 uint64_t heap_end_bytes(const ParsedVolume& volume);
 
-// Whether an exFAT volume begins at `volume_offset`: nothing when a boot-sector rule or the
-// checksum fails or the volume does not fit in the source; an error only for arithmetic
-// overflow or a read failure of the boot region. Root directory and bitmap failures are kept
-// as texts inside the returned volume.
+// What one probe holds: a volume, or none and, when an exFAT boot sector was there (its name
+// at byte 3) but neither it nor its backup could be taken, why.
+struct VolumeProbeOutcome {
+  std::optional<ParsedVolume> volume;
+  std::optional<std::string> rejected;
+  // Why the main boot region was not taken when the backup (sectors 12-23) was.
+  std::optional<std::string> backup_boot_region_used;
+  // The main boot region fails its checksum and no backup holds: its fields, each within its
+  // rule, were used all the same.
+  bool main_boot_region_unchecked = false;
+};
+
+// Whether an exFAT volume begins at `volume_offset`. The main boot region is checked rule by
+// rule and by its checksum; when it fails, the backup boot region is taken if it holds, and
+// failing that a main boot sector whose fields all hold though its checksum does not. A
+// volume longer than the source is taken and read as far as the source goes (its
+// `bytes_past_source_end` says how much is missing). An error only for arithmetic overflow
+// or a read failure of the main boot region. Root directory and bitmap failures are kept as
+// texts inside the returned volume.
+common::Result<VolumeProbeOutcome> probe_volume(const source::ReadAt& source, uint64_t volume_offset,
+                                                std::string_view discovery_method);
+// The volume of probe_volume alone.
 common::Result<std::optional<ParsedVolume>> parse_volume(const source::ReadAt& source,
                                                          uint64_t volume_offset,
                                                          std::string_view discovery_method);

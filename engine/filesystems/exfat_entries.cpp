@@ -8,19 +8,33 @@ using bounded::le16;
 using bounded::le32;
 using bounded::le64;
 
-std::optional<std::string> decode_utf16(std::span<const uint16_t> units) {
+std::string decode_utf16_replacing(std::span<const uint16_t> units, size_t& replaced) {
+  constexpr uint32_t kReplacement = 0xFFFD;
   std::string out;
+  replaced = 0;
   for (size_t i = 0; i < units.size(); ++i) {
     uint32_t u = units[i];
     if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return std::nullopt;
-      u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      ++i;
+      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
+        u = kReplacement;
+        ++replaced;
+      } else {
+        u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+        ++i;
+      }
     } else if (u >= 0xDC00 && u <= 0xDFFF) {
-      return std::nullopt;
+      u = kReplacement;
+      ++replaced;
     }
     json::append_utf8(out, u);
   }
+  return out;
+}
+
+std::optional<std::string> decode_utf16(std::span<const uint16_t> units) {
+  size_t replaced = 0;
+  std::string out = decode_utf16_replacing(units, replaced);
+  if (replaced != 0) return std::nullopt;
   return out;
 }
 
@@ -53,7 +67,9 @@ std::optional<DirectoryEntrySet> parse_set_at(std::span<const uint8_t> dir, size
   for (size_t k = 0; k < name_entries; ++k) {
     if (set[(2 + k) * kEntryBytes] != name_type) return std::nullopt;
   }
-  if (checksum != le16(file, 2)) return std::nullopt;
+  // A set whose checksum fails but whose entries are well formed (a flipped bit in a
+  // timestamp, a replaced name unit) is still the file: it is kept and marked, not dropped.
+  const bool checksum_mismatch = checksum != le16(file, 2);
 
   std::vector<uint16_t> units;
   units.reserve(name_entries * kNameUnitsPerEntry);
@@ -65,9 +81,10 @@ std::optional<DirectoryEntrySet> parse_set_at(std::span<const uint8_t> dir, size
     if (units[u] != 0) return std::nullopt;
   }
   units.resize(name_length);
-  auto name = decode_utf16(units);
-  // A name holding "/" or "\" is kept as read: the catalog keeps the tree's shape around it.
-  if (!name) return std::nullopt;
+  // An unpaired surrogate is replaced by U+FFFD and counted; a name holding "/" or "\" is
+  // kept as read: the catalog keeps the tree's shape around it.
+  size_t replaced = 0;
+  std::string name = decode_utf16_replacing(units, replaced);
 
   const uint64_t valid_data_length = le64(stream, 8);
   const uint32_t first_cluster = le32(stream, 20);
@@ -77,7 +94,9 @@ std::optional<DirectoryEntrySet> parse_set_at(std::span<const uint8_t> dir, size
   if (data_length != 0 && first_cluster < 2) return std::nullopt;
 
   DirectoryEntrySet s;
-  s.file_name = std::move(*name);
+  s.file_name = std::move(name);
+  s.checksum_mismatch = checksum_mismatch;
+  s.name_units_replaced = replaced;
   s.checksum_validation_method = std::string(deleted ? kRestoredInUseBits : kRecordedChecksum);
   s.entry_index = i;
   s.deleted = deleted;

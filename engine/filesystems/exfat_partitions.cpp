@@ -1,5 +1,6 @@
 // MBR and GPT discovery of the offsets where a volume may begin.
 #include <array>
+#include <optional>
 #include <cstring>
 
 #include "common/bounded.h"
@@ -66,7 +67,6 @@ Result<GptParse> parse_gpt(const source::ReadAt& source, std::span<const uint8_t
   auto array = TRY(bounded::read_region(source, *array_offset, array_bytes, kGptArrayLimitBytes,
                                         "GPT partition array"));
   out.partition_array_crc_valid = bounded::crc32(array) == array_crc;
-  if (!out.header_crc_valid || !out.partition_array_crc_valid) return out;
 
   static constexpr std::array<uint8_t, 16> kUnused{};
   for (uint64_t i = 0; i < entry_count; ++i) {
@@ -76,9 +76,14 @@ Result<GptParse> parse_gpt(const source::ReadAt& source, std::span<const uint8_t
     const uint64_t last_lba = le64(entry, 40);
     if (first_lba < 1 || first_lba > last_lba) continue;
     const auto offset = bounded::checked_mul(first_lba, logical_sector_size);
-    if (!offset || *offset >= source.len()) continue;
-    out.entries.push_back(GptEntryOffset{i, *offset});
+    if (!offset) continue;
+    if (*offset >= source.len()) {
+      out.past_source_end.push_back(GptEntryOffset{i, *offset});
+      continue;
+    }
+    out.unverified_entries.push_back(GptEntryOffset{i, *offset});
   }
+  if (out.header_crc_valid && out.partition_array_crc_valid) out.entries = out.unverified_entries;
   return out;
 }
 
@@ -102,6 +107,9 @@ Result<PartitionDiscovery> discover_volume_offsets(const source::ReadAt& source,
         const uint32_t sector_count = le32(entry, 12);
         if (type == 0x00 || type == 0xEE || first_sector == 0 || sector_count == 0) continue;
         const auto offset = bounded::checked_mul(first_sector, logical_sector_size);
+        if (offset && *offset >= length)
+          out.skipped.push_back({*offset, "MBR partition " + std::to_string(n),
+                                 "starts past the end of the source, which holds " + std::to_string(length) + " bytes"});
         if (!offset || *offset >= length) continue;
         ++report.mbr_partition_candidates;
         push_probe(out.probes, seen, *offset, "mbr_partition_" + std::to_string(n));
@@ -113,20 +121,69 @@ Result<PartitionDiscovery> discover_volume_offsets(const source::ReadAt& source,
   if (two_sectors && length >= *two_sectors) {
     auto lba1 = TRY(bounded::read_region(source, logical_sector_size, logical_sector_size,
                                          logical_sector_size, "GPT header sector"));
+    const auto push_entries = [&](const std::vector<GptEntryOffset>& entries) {
+      for (const auto& e : entries) {
+        ++report.gpt_partition_candidates;
+        push_probe(out.probes, seen, e.byte_offset, "gpt_partition_" + std::to_string(e.entry_index + 1));
+      }
+    };
+    // A partition the table names but the source ends before (a dump that stopped early).
+    const auto note_past_end = [&](const GptParse& gpt) {
+      for (const auto& e : gpt.past_source_end)
+        out.skipped.push_back({e.byte_offset, "GPT partition " + std::to_string(e.entry_index + 1),
+                               "starts past the end of the source, which holds " + std::to_string(length) + " bytes"});
+    };
+    std::optional<GptParse> primary;
+    std::string primary_fault = "no GPT header at LBA 1";
     if (std::memcmp(lba1.data(), "EFI PART", 8) == 0) {
       report.gpt_signature_present = true;
       auto gpt = parse_gpt(source, lba1, logical_sector_size);
       if (!gpt) {
         report.warnings.push_back("GPT ignored: " + gpt.error().text());
+        primary_fault = gpt.error().text();
       } else {
         report.gpt_header_crc_valid = gpt->header_crc_valid;
         report.gpt_partition_array_crc_valid = gpt->partition_array_crc_valid;
-        if (gpt->header_crc_valid && gpt->partition_array_crc_valid) {
-          for (const auto& e : gpt->entries) {
-            ++report.gpt_partition_candidates;
-            push_probe(out.probes, seen, e.byte_offset, "gpt_partition_" + std::to_string(e.entry_index + 1));
-          }
+        primary_fault = !gpt->header_crc_valid ? "GPT header CRC mismatch" : "GPT partition array CRC mismatch";
+        primary = std::move(*gpt);
+      }
+    }
+    if (primary && primary->header_crc_valid && primary->partition_array_crc_valid) {
+      push_entries(primary->entries);
+      note_past_end(*primary);
+    } else {
+      // The backup header sits in the disk's last sector; a primary header that still holds
+      // its CRC says where.
+      uint64_t backup_lba = length / logical_sector_size - 1;
+      if (report.gpt_signature_present && report.gpt_header_crc_valid) {
+        const uint64_t named = le64(lba1, 32);
+        const auto at = bounded::checked_mul(named, logical_sector_size);
+        if (named > 1 && at && bounded::fits(*at, logical_sector_size, length)) backup_lba = named;
+      }
+      std::optional<GptParse> backup;
+      if (backup_lba > 1) {
+        auto header = bounded::read_region(source, backup_lba * logical_sector_size, logical_sector_size,
+                                           logical_sector_size, "backup GPT header sector");
+        if (header && std::memcmp(header->data(), "EFI PART", 8) == 0) {
+          auto gpt = parse_gpt(source, *header, logical_sector_size);
+          if (gpt && gpt->header_crc_valid && gpt->partition_array_crc_valid) backup = std::move(*gpt);
         }
+      }
+      const bool primary_seen = report.gpt_signature_present;
+      if (backup && !backup->entries.empty()) {
+        const std::string why = primary_fault + "; backup GPT at LBA " + std::to_string(backup_lba) + " used";
+        report.warnings.push_back("primary GPT not taken: " + why);
+        out.skipped.push_back({logical_sector_size, "primary GPT", why});
+        push_entries(backup->entries);
+        note_past_end(*backup);
+      } else if (primary && !primary->unverified_entries.empty()) {
+        const std::string why = primary_fault + " and no sound backup GPT; its entries tried as volume probes";
+        report.warnings.push_back("GPT unverified: " + why);
+        out.skipped.push_back({logical_sector_size, "primary GPT", why});
+        push_entries(primary->unverified_entries);
+        note_past_end(*primary);
+      } else if (primary_seen) {
+        out.skipped.push_back({logical_sector_size, "primary GPT", primary_fault + " and no sound backup GPT"});
       }
     }
   }

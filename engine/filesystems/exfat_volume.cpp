@@ -44,7 +44,7 @@ VolumeGeometry geometry_of(const ParsedVolume& v) {
 }
 
 uint64_t heap_end_bytes(const ParsedVolume& v) {
-  // parse_volume accepted the volume only when the heap lies inside the source, so this fits.
+  // The heap ends within the volume, whose end parse_volume checked against overflow.
   return v.cluster_heap_offset_bytes_absolute + v.cluster_size_bytes * v.cluster_count;
 }
 
@@ -122,98 +122,194 @@ Result<std::vector<uint8_t>> read_root_directory_bytes(const source::ReadAt& sou
   }
 }
 
-Result<std::optional<ParsedVolume>> parse_volume(const source::ReadAt& source, uint64_t volume_offset,
-                                                 std::string_view discovery_method) {
-  const std::optional<ParsedVolume> none;
-  if (!bounded::fits(volume_offset, kBootSectorBytes, source.len())) return none;
-  auto boot = TRY(bounded::read_region(source, volume_offset, kBootSectorBytes, kBootSectorBytes,
-                                       "exFAT boot sector"));
+namespace {
+
+// The geometry one boot sector gives, checked field by field; `why` when a rule fails.
+struct BootGeometry {
+  uint64_t partition_offset = 0;
+  uint64_t volume_length = 0;
+  uint32_t fat_offset = 0;
+  uint32_t fat_length = 0;
+  uint32_t heap_offset = 0;
+  uint32_t cluster_count = 0;
+  uint32_t root_cluster = 0;
+  uint16_t volume_flags = 0;
+  uint8_t bps_shift = 0;
+  uint8_t spc_shift = 0;
+  uint8_t number_of_fats = 0;
+  uint8_t percent_in_use = 0;
+  uint64_t bytes_per_sector = 0;
+  uint64_t sectors_per_cluster = 0;
+  uint64_t cluster_size = 0;
+  uint64_t volume_bytes = 0;
+};
+
+struct BootCheck {
+  std::optional<BootGeometry> geometry;
+  std::string why;        // set when there is no geometry
+  bool named = false;     // the sector carries the exFAT name: a volume was meant to be here
+  std::optional<BootGeometry> unchecked;  // every rule holds but the region's checksum fails
+};
+
+Result<BootCheck> check_boot_sector(std::span<const uint8_t> boot) {
+  BootCheck out;
+  const auto no = [&](std::string why) {
+    out.why = std::move(why);
+    return out;
+  };
   static constexpr uint8_t kJump[3] = {0xEB, 0x76, 0x90};
-  if (std::memcmp(boot.data(), kJump, 3) != 0 || std::memcmp(boot.data() + 3, "EXFAT   ", 8) != 0 ||
-      std::any_of(boot.begin() + 11, boot.begin() + 64, [](uint8_t b) { return b != 0; }) ||
-      boot[510] != 0x55 || boot[511] != 0xAA) {
-    return none;
+  out.named = std::memcmp(boot.data() + 3, "EXFAT   ", 8) == 0;
+  if (!out.named) return no("no exFAT name in the boot sector");
+  if (std::memcmp(boot.data(), kJump, 3) != 0) return no("boot sector jump instruction is not EB 76 90");
+  if (std::any_of(boot.begin() + 11, boot.begin() + 64, [](uint8_t b) { return b != 0; }))
+    return no("boot sector bytes 11-63 are not zero");
+  if (boot[510] != 0x55 || boot[511] != 0xAA) return no("boot sector signature missing");
+  BootGeometry g;
+  g.partition_offset = le64(boot, 64);
+  g.volume_length = le64(boot, 72);
+  g.fat_offset = le32(boot, 80);
+  g.fat_length = le32(boot, 84);
+  g.heap_offset = le32(boot, 88);
+  g.cluster_count = le32(boot, 92);
+  g.root_cluster = le32(boot, 96);
+  g.volume_flags = le16(boot, 106);
+  g.bps_shift = boot[108];
+  g.spc_shift = boot[109];
+  g.number_of_fats = boot[110];
+  g.percent_in_use = boot[112];
+
+  if (g.bps_shift < 9 || g.bps_shift > 12) return no("bytes per sector shift out of range");
+  if (g.spc_shift > 25 - g.bps_shift) return no("sectors per cluster shift out of range");
+  g.bytes_per_sector = uint64_t{1} << g.bps_shift;
+  g.sectors_per_cluster = uint64_t{1} << g.spc_shift;
+  g.cluster_size = TRY(bounded::mul_or(g.bytes_per_sector, g.sectors_per_cluster, "exFAT cluster size overflow"));
+  if (g.volume_length == 0 || g.fat_offset < 24 || g.fat_length == 0) return no("volume or FAT layout out of range");
+  if (g.root_cluster < 2 || uint64_t{g.root_cluster} > uint64_t{g.cluster_count} + 1)
+    return no("root directory cluster outside the cluster heap");
+  if (g.number_of_fats != 1 && g.number_of_fats != 2) return no("number of FATs is neither 1 nor 2");
+  if (g.volume_length < ((uint64_t{1} << 20) >> g.bps_shift)) return no("volume shorter than 1 MiB");
+  if (g.cluster_count > kMaxClusterCount) return no("cluster count out of range");
+  const uint64_t fat_needed = (uint64_t{g.cluster_count} * 4 + 8 + g.bytes_per_sector - 1) / g.bytes_per_sector;
+  if (g.fat_length < fat_needed) return no("FAT too short for the cluster count");
+  if (uint64_t{g.fat_offset} + uint64_t{g.fat_length} * g.number_of_fats > g.heap_offset)
+    return no("FAT overlaps the cluster heap");
+  const uint64_t heap_sectors =
+      TRY(bounded::mul_or(g.cluster_count, g.sectors_per_cluster, "exFAT cluster heap size overflow"));
+  const uint64_t heap_end = TRY(bounded::add_or(heap_sectors, g.heap_offset, "exFAT cluster heap end overflow"));
+  if (g.volume_length < heap_end) return no("cluster heap passes the volume length");
+  const uint64_t fitting = std::min<uint64_t>((g.volume_length - g.heap_offset) >> g.spc_shift, kMaxClusterCount);
+  if (fitting != g.cluster_count) return no("cluster count disagrees with the volume length");
+  g.volume_bytes = TRY(bounded::mul_or(g.volume_length, g.bytes_per_sector, "exFAT volume byte size overflow"));
+  out.geometry = g;
+  return out;
+}
+
+// The boot sector at `at` checked, and the checksum of the 12-sector region it begins.
+Result<BootCheck> check_boot_region(const source::ReadAt& source, uint64_t at) {
+  if (!bounded::fits(at, kBootSectorBytes, source.len()))
+    return BootCheck{std::nullopt, "boot sector past the end of the source", false};
+  auto boot = TRY(bounded::read_region(source, at, kBootSectorBytes, kBootSectorBytes, "exFAT boot sector"));
+  BootCheck check = TRY(check_boot_sector(boot));
+  if (!check.geometry) return check;
+  if (!TRY(verify_boot_checksum(source, at, check.geometry->bytes_per_sector))) {
+    check.unchecked = std::move(check.geometry);
+    check.geometry.reset();
+    check.why = "boot region checksum mismatch";
   }
-  const uint64_t partition_offset = le64(boot, 64);
-  const uint64_t volume_length = le64(boot, 72);
-  const uint32_t fat_offset = le32(boot, 80);
-  const uint32_t fat_length = le32(boot, 84);
-  const uint32_t heap_offset = le32(boot, 88);
-  const uint32_t cluster_count = le32(boot, 92);
-  const uint32_t root_cluster = le32(boot, 96);
-  const uint16_t volume_flags = le16(boot, 106);
-  const uint8_t bps_shift = boot[108];
-  const uint8_t spc_shift = boot[109];
-  const uint8_t number_of_fats = boot[110];
-  const uint8_t percent_in_use = boot[112];
+  return check;
+}
 
-  if (bps_shift < 9 || bps_shift > 12) return none;
-  if (spc_shift > 25 - bps_shift) return none;
-  const uint64_t bytes_per_sector = uint64_t{1} << bps_shift;
-  const uint64_t sectors_per_cluster = uint64_t{1} << spc_shift;
-  const uint64_t cluster_size = TRY(bounded::mul_or(bytes_per_sector, sectors_per_cluster, "exFAT cluster size overflow"));
-  if (volume_length == 0 || fat_offset < 24 || fat_length == 0) return none;
-  if (root_cluster < 2 || uint64_t{root_cluster} > uint64_t{cluster_count} + 1) return none;
-  if (number_of_fats != 1 && number_of_fats != 2) return none;
-  if (volume_length < ((uint64_t{1} << 20) >> bps_shift)) return none;
-  if (cluster_count > kMaxClusterCount) return none;
-  const uint64_t fat_needed = (uint64_t{cluster_count} * 4 + 8 + bytes_per_sector - 1) / bytes_per_sector;
-  if (fat_length < fat_needed) return none;
-  if (uint64_t{fat_offset} + uint64_t{fat_length} * number_of_fats > heap_offset) return none;
+}  // namespace
 
-  const uint64_t heap_sectors = TRY(bounded::mul_or(cluster_count, sectors_per_cluster, "exFAT cluster heap size overflow"));
-  const uint64_t heap_end = TRY(bounded::add_or(heap_sectors, heap_offset, "exFAT cluster heap end overflow"));
-  if (volume_length < heap_end) return none;
-  const uint64_t fitting = std::min<uint64_t>((volume_length - heap_offset) >> spc_shift, kMaxClusterCount);
-  if (fitting != cluster_count) return none;
-
-  const uint64_t volume_bytes = TRY(bounded::mul_or(volume_length, bytes_per_sector, "exFAT volume byte size overflow"));
-  // A volume cut short by the end of an image is not taken: its heap would point past the source.
-  if (!bounded::fits(volume_offset, volume_bytes, source.len())) return none;
-  const uint64_t heap_abs = TRY(bounded::add_or(volume_offset, uint64_t{heap_offset} * bytes_per_sector,
+Result<VolumeProbeOutcome> probe_volume(const source::ReadAt& source, uint64_t volume_offset,
+                                        std::string_view discovery_method) {
+  VolumeProbeOutcome outcome;
+  if (!bounded::fits(volume_offset, kBootSectorBytes, source.len())) return outcome;
+  BootCheck main = TRY(check_boot_region(source, volume_offset));
+  std::optional<BootGeometry> chosen = main.geometry;
+  if (!chosen) {
+    // The backup boot region (sectors 12-23) is the main one's copy: a changed byte, a lost
+    // sector 0 or a failed checksum of the main region leaves it whole. Its sector size is
+    // not known when sector 0 is gone, so each possible one is tried; the copy must name it.
+    for (uint8_t shift = 9; shift <= 12 && !chosen; ++shift) {
+      const auto at = bounded::checked_add(volume_offset, uint64_t{12} << shift);
+      if (!at) break;
+      auto backup = check_boot_region(source, *at);
+      if (!backup) continue;  // the copy unreadable: the main region's failure stands
+      if (backup->geometry && backup->geometry->bps_shift == shift) {
+        chosen = backup->geometry;
+        outcome.backup_boot_region_used = main.why;
+      }
+    }
+    if (!chosen && main.unchecked) {
+      // No sound copy: a main boot sector whose every field passes its rule still gives the
+      // volume's layout; only its checksum, over bytes the layout does not depend on, failed.
+      chosen = main.unchecked;
+      outcome.main_boot_region_unchecked = true;
+    }
+    if (!chosen) {
+      if (main.named) outcome.rejected = main.why;
+      return outcome;
+    }
+  }
+  const BootGeometry& g = *chosen;
+  const uint64_t heap_abs = TRY(bounded::add_or(volume_offset, uint64_t{g.heap_offset} * g.bytes_per_sector,
                                                 "exFAT cluster heap absolute offset overflow"));
-  if (!TRY(verify_boot_checksum(source, volume_offset, bytes_per_sector))) return none;
+  const auto volume_end = bounded::checked_add(volume_offset, g.volume_bytes);
+  if (!volume_end) return Error("exFAT volume end overflow", ErrorKind::overflow);
 
   ParsedVolume v;
   v.discovery_method = std::string(discovery_method);
   v.volume_offset_bytes = volume_offset;
-  v.boot_region_checksum_valid = true;
-  v.partition_offset_sectors_recorded = partition_offset;
-  if (partition_offset != 0) {
-    if (auto p = bounded::checked_mul(partition_offset, bytes_per_sector)) {
+  v.boot_region_checksum_valid = main.geometry.has_value();
+  v.backup_boot_region_used = !main.geometry.has_value() && !outcome.main_boot_region_unchecked;
+  // A volume cut short by the end of an image (a failing card's dump that stopped early) is
+  // read as far as the image holds it; what is missing is counted, never invented.
+  v.bytes_past_source_end = *volume_end > source.len() ? *volume_end - source.len() : 0;
+  v.partition_offset_sectors_recorded = g.partition_offset;
+  if (g.partition_offset != 0) {
+    if (auto p = bounded::checked_mul(g.partition_offset, g.bytes_per_sector)) {
       v.partition_offset_matches_source_position = *p == volume_offset;
     }
   }
-  v.volume_length_sectors = volume_length;
-  v.volume_length_bytes = volume_bytes;
-  v.bytes_per_sector = bytes_per_sector;
-  v.sectors_per_cluster = sectors_per_cluster;
-  v.cluster_size_bytes = cluster_size;
-  v.fat_offset_sectors = fat_offset;
-  v.fat_length_sectors = fat_length;
-  v.number_of_fats = number_of_fats;
-  v.active_fat_index = (number_of_fats == 2 && (volume_flags & 1)) ? 1 : 0;
-  v.cluster_heap_offset_sectors = heap_offset;
+  v.volume_length_sectors = g.volume_length;
+  v.volume_length_bytes = g.volume_bytes;
+  v.bytes_per_sector = g.bytes_per_sector;
+  v.sectors_per_cluster = g.sectors_per_cluster;
+  v.cluster_size_bytes = g.cluster_size;
+  v.fat_offset_sectors = g.fat_offset;
+  v.fat_length_sectors = g.fat_length;
+  v.number_of_fats = g.number_of_fats;
+  v.active_fat_index = (g.number_of_fats == 2 && (g.volume_flags & 1)) ? 1 : 0;
+  v.cluster_heap_offset_sectors = g.heap_offset;
   v.cluster_heap_offset_bytes_absolute = heap_abs;
-  v.cluster_count = cluster_count;
-  v.first_cluster_of_root_directory = root_cluster;
-  if (percent_in_use <= 100) v.percent_in_use = percent_in_use;
+  v.cluster_count = g.cluster_count;
+  v.first_cluster_of_root_directory = g.root_cluster;
+  if (g.percent_in_use <= 100) v.percent_in_use = g.percent_in_use;
 
-  const VolumeGeometry g = geometry_of(v);
-  auto root = read_root_directory_bytes(source, g);
+  const VolumeGeometry geometry = geometry_of(v);
+  auto root = read_root_directory_bytes(source, geometry);
   if (!root) {
     v.root_directory_file_entry_error = root.error().text();
     v.allocation_bitmap_error = "root directory unavailable for Allocation Bitmap discovery";
-    return std::optional<ParsedVolume>(std::move(v));
+    outcome.volume = std::move(v);
+    return outcome;
   }
-  auto bitmap = load_active_bitmap(source, g, *root);
+  auto bitmap = load_active_bitmap(source, geometry, *root);
   if (bitmap) {
     v.allocation_bitmap = std::move(*bitmap);
   } else {
     v.allocation_bitmap_error = bitmap.error().text();
   }
   v.root_files = parse_root_file_candidates(*root);
-  return std::optional<ParsedVolume>(std::move(v));
+  outcome.volume = std::move(v);
+  return outcome;
+}
+
+Result<std::optional<ParsedVolume>> parse_volume(const source::ReadAt& source, uint64_t volume_offset,
+                                                 std::string_view discovery_method) {
+  VolumeProbeOutcome outcome = TRY(probe_volume(source, volume_offset, discovery_method));
+  return std::move(outcome.volume);
 }
 
 }  // namespace exfat

@@ -79,7 +79,9 @@ struct LongNameRun {
 
 }  // namespace
 
-std::string_view filesystem_name(Kind kind) { return kind == Kind::fat16 ? "fat16" : "fat32"; }
+std::string_view filesystem_name(Kind kind) {
+  return kind == Kind::fat12 ? "fat12" : kind == Kind::fat16 ? "fat16" : "fat32";
+}
 
 std::optional<Geometry> parse_boot_sector(std::span<const uint8_t> b, uint64_t volume_offset,
                                           uint64_t source_length) {
@@ -111,14 +113,19 @@ std::optional<Geometry> parse_boot_sector(std::span<const uint8_t> b, uint64_t v
   g.first_data_sector = g.reserved_sectors + g.number_of_fats * g.sectors_per_fat + root_sectors;
   if (g.first_data_sector >= g.total_sectors) return std::nullopt;
   const uint64_t clusters = (g.total_sectors - g.first_data_sector) / g.sectors_per_cluster;
-  if (clusters < kMinClusters) return std::nullopt;
+  if (clusters == 0 || (clusters < kMinClusters && per_fat16 == 0)) return std::nullopt;
   g.cluster_count = static_cast<uint32_t>(clusters);  // total sectors are 32-bit
-  g.kind = per_fat16 != 0 && clusters < kMinFat32Clusters ? Kind::fat16 : Kind::fat32;
-  g.fat_bytes_needed = (clusters + 2) * (g.kind == Kind::fat16 ? 2 : 4);
+  g.kind = clusters < kMinClusters                            ? Kind::fat12
+           : per_fat16 != 0 && clusters < kMinFat32Clusters ? Kind::fat16
+                                                              : Kind::fat32;
+  g.fat_bytes_needed = g.kind == Kind::fat12 ? ((clusters + 2) * 3 + 1) / 2
+                                             : (clusters + 2) * (g.kind == Kind::fat16 ? 2 : 4);
   if (g.sectors_per_fat * g.bytes_per_sector < g.fat_bytes_needed || g.fat_bytes_needed > kMaxFatBytes)
     return std::nullopt;
-  const auto end = bounded::checked_add(volume_offset, g.total_sectors * g.bytes_per_sector);
-  if (!end || *end > source_length) return std::nullopt;
+  g.volume_bytes = g.total_sectors * g.bytes_per_sector;
+  const auto end = bounded::checked_add(volume_offset, g.volume_bytes);
+  if (!end) return std::nullopt;
+  g.bytes_past_source_end = *end > source_length ? *end - source_length : 0;
 
   g.cluster_size_bytes = g.bytes_per_sector * g.sectors_per_cluster;
   g.root_cluster = g.kind == Kind::fat32 ? le32(b, 44) : 0;
@@ -136,11 +143,35 @@ Result<std::optional<Volume>> open_volume(const source::ReadAt& source, uint64_t
   if (auto read = source.read_exact_at(volume_offset, sector); !read)
     return std::move(read).error().context("reading FAT boot sector at byte " + std::to_string(volume_offset));
   auto geometry = parse_boot_sector(sector, volume_offset, source.len());
+  bool backup = false;
+  for (uint64_t bps = 512; !geometry && bps <= 4096; bps *= 2) {
+    // FAT32 keeps a copy of its boot sector at sector 6; with the main one gone its sector
+    // size is unknown, so each is tried and the copy must agree with the place it was found.
+    const auto at = bounded::checked_add(volume_offset, 6 * bps);
+    if (!at || !bounded::fits(*at, kBootSectorBytes, source.len())) break;
+    if (!source.read_exact_at(*at, sector)) continue;
+    auto copy = parse_boot_sector(sector, volume_offset, source.len());
+    if (copy && copy->kind == Kind::fat32 && copy->bytes_per_sector == bps && le16(sector, 50) == 6) {
+      geometry = copy;
+      backup = true;
+    }
+  }
   if (!geometry) return std::optional<Volume>();
-  Volume volume{*geometry, {}};
+  if (!bounded::fits(geometry->fat_offset_bytes, geometry->fat_bytes_needed, source.len()))
+    return std::optional<Volume>();
+  Volume volume{*geometry, {}, backup};
   volume.table = TRY(bounded::read_region(source, geometry->fat_offset_bytes, geometry->fat_bytes_needed,
                                           kMaxFatBytes, "file allocation table"));
   return std::optional<Volume>(std::move(volume));
+}
+
+bool names_fat_type(const source::ReadAt& source, uint64_t volume_offset) {
+  std::array<uint8_t, kBootSectorBytes> sector{};
+  if (!bounded::fits(volume_offset, kBootSectorBytes, source.len()) || !source.read_exact_at(volume_offset, sector))
+    return false;
+  const auto text = [&](size_t at) { return std::string_view(reinterpret_cast<const char*>(sector.data()) + at, 8); };
+  return sector[510] == 0x55 && sector[511] == 0xAA &&
+         (text(54) == "FAT12   " || text(54) == "FAT16   " || text(82) == "FAT32   ");
 }
 
 bool in_data_region(const Geometry& g, uint64_t cluster) {
@@ -152,6 +183,19 @@ uint64_t cluster_offset(const Geometry& g, uint32_t cluster) {
 }
 
 std::optional<TableEntry> table_entry(const Geometry& g, std::span<const uint8_t> table, uint32_t cluster) {
+  if (g.kind == Kind::fat12) {
+    // Two entries share three bytes: an even cluster the low 12 bits of the word at 1.5 × n,
+    // an odd one the high 12.
+    const uint64_t at = uint64_t{cluster} * 3 / 2;
+    if (!bounded::fits(at, 2, table.size())) return std::nullopt;
+    const uint32_t word = le16(table, static_cast<size_t>(at));
+    const uint32_t v = (cluster & 1) ? word >> 4 : word & 0x0FFF;
+    if (v == 0) return TableEntry{Link::free, v};
+    if (v == 1) return TableEntry{Link::reserved, v};
+    if (v == 0x0FF7) return TableEntry{Link::bad, v};
+    if (v >= 0x0FF8) return TableEntry{Link::end, v};
+    return TableEntry{Link::next, v};
+  }
   if (g.kind == Kind::fat16) {
     const uint64_t at = uint64_t{cluster} * 2;
     if (!bounded::fits(at, 2, table.size())) return std::nullopt;
@@ -173,16 +217,25 @@ std::optional<TableEntry> table_entry(const Geometry& g, std::span<const uint8_t
 }
 
 DirectoryRead read_chain_directory(const source::ReadAt& source, const Geometry& g, std::span<const uint8_t> table,
-                                   uint32_t first_cluster, uint64_t limit_bytes) {
+                                   uint32_t first_cluster, uint64_t limit_bytes, bool deleted) {
   DirectoryRead out;
   const auto fail = [&](Error error) {
     out.issue = std::move(error);
     return std::move(out);
   };
   if (!in_data_region(g, first_cluster)) return fail(directory_error(kDirectoryOutsideData));
+  const auto is_free = [&](uint64_t cluster) {
+    const auto e = table_entry(g, table, static_cast<uint32_t>(cluster));
+    return e && e->link == Link::free;
+  };
+  if (deleted && !is_free(first_cluster)) {
+    out.first_cluster_reused = true;
+    return out;
+  }
   bounded::ChainGuard seen;
   std::vector<uint8_t> cluster_bytes(static_cast<size_t>(g.cluster_size_bytes));
   uint32_t cluster = first_cluster;
+  bool owned = true;
   bool have_bytes = false;  // the cluster was read already (peeked at after a cleared entry)
   while (true) {
     if (!seen.visit(cluster)) return fail(directory_error(kDirectoryCycle));
@@ -194,6 +247,7 @@ DirectoryRead read_chain_directory(const source::ReadAt& source, const Geometry&
                                                     " at byte " + std::to_string(at)));
     }
     have_bytes = false;
+    out.pieces.push_back({out.bytes.size(), cluster, owned});
     for (size_t k = 0; k < cluster_bytes.size(); k += kEntryBytes) {
       if (cluster_bytes[k] == 0x00) {
         out.bytes.insert(out.bytes.end(), cluster_bytes.begin(), cluster_bytes.begin() + static_cast<std::ptrdiff_t>(k));
@@ -204,21 +258,25 @@ DirectoryRead read_chain_directory(const source::ReadAt& source, const Geometry&
 
     const auto entry = table_entry(g, table, cluster);
     if (!entry) return fail(directory_error(kEntryOutsideTable));
-    switch (entry->link) {
+    const Link link = deleted ? Link::free : entry->link;
+    switch (link) {
       case Link::end:
       case Link::bad:
       case Link::reserved:
         return out;
       case Link::free: {
-        // A deleted folder's chain is cleared: its clusters are most often still in a row.
+        if (!deleted && owned && !out.chain_break) out.chain_break = cluster;
+        // A deleted folder's chain is cleared: its clusters are most often still in a row. A
+        // next cluster that the table gives to another chain holds someone else's bytes.
         const uint64_t next = uint64_t{cluster} + 1;
-        if (!in_data_region(g, next)) return out;
+        if (!in_data_region(g, next) || !is_free(next)) return out;
         const uint64_t next_at = cluster_offset(g, static_cast<uint32_t>(next));
         if (auto read = source.read_exact_at(next_at, cluster_bytes); !read)
           return fail(std::move(read).error().context("reading FAT directory cluster " + std::to_string(next) +
                                                       " at byte " + std::to_string(next_at)));
         if (!plausible_entry(std::span<const uint8_t>(cluster_bytes).first(kEntryBytes))) return out;
         cluster = static_cast<uint32_t>(next);
+        owned = false;
         have_bytes = true;
         break;
       }
@@ -268,6 +326,7 @@ std::vector<Entry> parse_entries(std::span<const uint8_t> directory) {
       continue;
     }
     Entry entry;
+    entry.at = k;
     entry.deleted = deleted;
     entry.directory = (attributes & kDirectory) != 0;
     entry.attributes = attributes;

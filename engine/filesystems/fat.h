@@ -1,11 +1,10 @@
-// FAT16 and FAT32 volumes: the boot sector and the geometry derived from it, the first file
-// allocation table held in memory, directories read through their cluster chains (continuing
-// into the physically next cluster where a deleted folder's chain was cleared), 32-byte
-// directory entries with their long names, 8.3 short names and FAT dates.
+// FAT12, FAT16 and FAT32 volumes: the boot sector and the geometry derived from it, the first
+// file allocation table held in memory, directories read through their cluster chains
+// (continuing into the physically next cluster where a deleted folder's chain was cleared),
+// 32-byte directory entries with their long names, 8.3 short names and FAT dates.
 //
-// FAT12 volumes (fewer than 4,085 clusters) are not read. Everything goes through
-// `source::ReadAt`; nothing is written. The table is at most 512 MiB and a directory at most
-// 64 MiB, so every structure has a fixed upper size. Records are plain values owned by the
+// Everything goes through `source::ReadAt`; nothing is written. The table is at most 512 MiB
+// and a directory at most 64 MiB, so every structure has a fixed upper size. Records are plain values owned by the
 // caller; byte offsets are absolute offsets in the source.
 #pragma once
 
@@ -21,7 +20,7 @@
 
 namespace fat {
 
-inline constexpr uint64_t kMinClusters = 4'085;         // fewer: FAT12, not read
+inline constexpr uint64_t kMinClusters = 4'085;         // fewer: FAT12
 inline constexpr uint64_t kMinFat32Clusters = 65'525;
 inline constexpr uint64_t kMaxFatBytes = 536'870'912;    // 512 MiB of the first table
 inline constexpr uint64_t kMaxDirectoryBytes = 67'108'864;  // 64 MiB per directory
@@ -34,9 +33,9 @@ inline constexpr std::string_view kDirectoryCycle = "cycle in FAT directory chai
 inline constexpr std::string_view kDirectoryTooLarge = "directory exceeds the bounded 64 MiB parser limit";
 inline constexpr std::string_view kEntryOutsideTable = "FAT entry outside the table";
 
-enum class Kind { fat16, fat32 };
+enum class Kind { fat12, fat16, fat32 };
 
-// "fat16" or "fat32": the file-system name of catalog records.
+// "fat12", "fat16" or "fat32": the file-system name of catalog records.
 std::string_view filesystem_name(Kind kind);
 
 // What the boot sector gives, with the derived layout. Every offset fits the source once a
@@ -61,12 +60,16 @@ struct Geometry {
   uint64_t root_length_bytes = 0;
   uint64_t data_offset_bytes = 0;    // cluster 2
   uint64_t data_end_bytes = 0;       // end of the last cluster
+  uint64_t volume_bytes = 0;         // total sectors × bytes per sector
+  uint64_t bytes_past_source_end = 0;  // of a volume cut short by the end of the source
 };
 
 // The geometry of the 512-byte boot sector `sector` read at `volume_offset` of a source of
 // `source_length` bytes, or nothing when a rule fails: the table's rules in order, then at
-// least 4,085 clusters, a table that holds every cluster's entry within 512 MiB, and a volume
-// that lies within the source. Pure.
+// least one cluster (fewer than 4,085 make FAT12, which keeps the 16-bit table size field), a
+// table that holds every cluster's entry within 512 MiB, and a volume
+// end that does not overflow. A volume longer than the source is accepted (a dump that stopped
+// early is read as far as it goes) with the bytes it lacks in `bytes_past_source_end`. Pure.
 std::optional<Geometry> parse_boot_sector(std::span<const uint8_t> sector, uint64_t volume_offset,
                                           uint64_t source_length);
 
@@ -74,12 +77,18 @@ std::optional<Geometry> parse_boot_sector(std::span<const uint8_t> sector, uint6
 struct Volume {
   Geometry geometry;
   std::vector<uint8_t> table;
+  bool backup_boot_sector_used = false;  // the main one failed; FAT32's copy at sector 6 was taken
 };
 
 // Whether a FAT16 or FAT32 volume begins at `volume_offset`: nothing when it does not (a rule
-// fails, the boot sector or the volume passes the end of the source), an error only when the
-// boot sector or the table cannot be read.
+// fails, the boot sector or the table passes the end of the source), an error only when the
+// boot sector or the table cannot be read. When the main boot sector fails, FAT32's backup
+// boot sector (sector 6, as the copy itself records) is taken if it holds.
 common::Result<std::optional<Volume>> open_volume(const source::ReadAt& source, uint64_t volume_offset);
+
+// Whether the 512 bytes at `volume_offset` end in the boot signature and name a FAT type
+// ("FAT12   " or "FAT16   " at byte 54, "FAT32   " at byte 82). False when they cannot be read.
+bool names_fat_type(const source::ReadAt& source, uint64_t volume_offset);
 
 // Whether `cluster` lies in 2 to cluster count + 1.
 bool in_data_region(const Geometry& geometry, uint64_t cluster);
@@ -94,21 +103,41 @@ struct TableEntry {
 // The table entry of `cluster`, or nothing when it lies beyond the bytes read.
 std::optional<TableEntry> table_entry(const Geometry& geometry, std::span<const uint8_t> table, uint32_t cluster);
 
+// One cluster of a directory's bytes: where its bytes begin in `DirectoryRead::bytes` and
+// whether the table names it as the folder's (`owned`) or the reader went on into it past a
+// break, guessing from its entries that the folder goes on there.
+struct DirectoryPiece {
+  size_t byte_start = 0;
+  uint32_t cluster = 0;
+  bool owned = true;
+};
+
 // A directory's bytes cut at its first end entry, and what stopped the read early: the bytes
 // gathered before a failure are kept (their entries are still listed) together with the issue.
 struct DirectoryRead {
   std::vector<uint8_t> bytes;
   std::optional<common::Error> issue;
+  std::vector<DirectoryPiece> pieces;  // in order
+  // A live folder's chain that the table breaks (a free entry where a link or an end mark
+  // belongs): the cluster whose entry is free.
+  std::optional<uint32_t> chain_break;
+  // A deleted folder's first cluster that the table gives to another chain: the folder no
+  // longer owns it, so nothing is read.
+  bool first_cluster_reused = false;
 };
 
 // Reads a directory through its chain from `first_cluster`. A cleared (free) table entry
-// continues into the physically next cluster while that one begins with a plausible live
-// entry, so a deleted folder is read as far as its clusters still look like a directory.
-// Failures: kDirectoryOutsideData, kDirectoryCycle, kDirectoryTooLarge (over `limit_bytes`),
-// kEntryOutsideTable, a read error with "reading FAT directory cluster {} at byte {}" in front.
+// continues into the physically next cluster while that one is free in the table and begins
+// with a plausible live entry, so a deleted folder is read as far as its clusters still look
+// like a directory; a cluster that belongs to another chain is never read as this folder's.
+// A `deleted` folder (its entry or an ancestor's deleted) follows no table links: deletion
+// cleared its chain, so a link found there is another file's; its first cluster is read only
+// while it is free. Failures: kDirectoryOutsideData, kDirectoryCycle, kDirectoryTooLarge (over
+// `limit_bytes`), kEntryOutsideTable, a read error with "reading FAT directory cluster {} at
+// byte {}" in front.
 DirectoryRead read_chain_directory(const source::ReadAt& source, const Geometry& geometry,
                                    std::span<const uint8_t> table, uint32_t first_cluster,
-                                   uint64_t limit_bytes = kMaxDirectoryBytes);
+                                   uint64_t limit_bytes = kMaxDirectoryBytes, bool deleted = false);
 
 // The root directory: the fixed region on FAT16, the chain from the root cluster on FAT32.
 DirectoryRead read_root_directory(const source::ReadAt& source, const Geometry& geometry,
@@ -116,6 +145,7 @@ DirectoryRead read_root_directory(const source::ReadAt& source, const Geometry& 
 
 // One parsed short entry with the name it carries.
 struct Entry {
+  size_t at = 0;     // the short entry's byte position in the directory's bytes
   std::string name;  // UTF-8
   bool deleted = false;
   bool directory = false;

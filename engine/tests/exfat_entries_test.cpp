@@ -59,17 +59,32 @@ TEST(ExfatEntrySets, PresentAndDeletedSets) {
   EXPECT_EQ(files[1].file_name, "gone.braw");
 }
 
-TEST(ExfatEntrySets, AnyChangedByteOfADeletedSetRejectsIt) {
-  FileSetSpec gone = clip();
-  gone.deleted = true;
-  const auto good = exfat_test::file_entry_set(gone);
-  ASSERT_EQ(exfat::parse_directory_entry_sets(good).size(), 1u);
-  for (size_t k = 0; k < good.size(); ++k) {
-    if (k == 2 || k == 3) continue;  // SetChecksum itself
-    auto bad = good;
-    bad[k] ^= 0x02;
-    EXPECT_TRUE(exfat::parse_directory_entry_sets(bad).empty()) << "byte " << k;
+TEST(ExfatEntrySets, AnyChangedByteOfASetIsRejectedOrMarked) {
+  for (const bool deleted : {false, true}) {
+    FileSetSpec spec = clip();
+    spec.deleted = deleted;
+    const auto good = exfat_test::file_entry_set(spec);
+    const auto sound = exfat::parse_directory_entry_sets(good);
+    ASSERT_EQ(sound.size(), 1u);
+    EXPECT_FALSE(sound[0].checksum_mismatch);
+    for (size_t k = 0; k < good.size(); ++k) {
+      if (k == 2 || k == 3) continue;  // SetChecksum itself
+      auto bad = good;
+      bad[k] ^= 0x02;
+      // A byte a rule covers rejects the set; any other (a timestamp, a name unit, a length)
+      // leaves it listed but never as sound.
+      const auto sets = exfat::parse_directory_entry_sets(bad);
+      for (const auto& set : sets) EXPECT_TRUE(set.checksum_mismatch) << "byte " << k << " deleted " << deleted;
+    }
   }
+  // A flipped bit of the creation time keeps the set, its name and its stream.
+  auto flipped = exfat_test::file_entry_set(clip());
+  flipped[8] ^= 0x01;
+  const auto sets = exfat::parse_directory_entry_sets(flipped);
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_TRUE(sets[0].checksum_mismatch);
+  EXPECT_EQ(sets[0].file_name, "clip.braw");
+  EXPECT_EQ(sets[0].data_length_bytes, clip().data_length);
 }
 
 TEST(ExfatEntrySets, RulesThatRejectASet) {
@@ -93,7 +108,6 @@ TEST(ExfatEntrySets, RulesThatRejectASet) {
       {"name length 0", clip(), [](std::vector<uint8_t>& b) { b[35] = 0; }},
       {"too few secondaries for the name", clip(), [](std::vector<uint8_t>& b) { b[35] = 16; }},
       {"name padding not zero", clip(), [](std::vector<uint8_t>& b) { b[64 + 2 + 2 * 12] = 'x'; }},
-      {"unpaired surrogate", with([](FileSetSpec& s) { s.name = std::u16string(u"a") + char16_t(0xD800) + u"b"; }), nullptr},
       {"empty with a cluster", with([](FileSetSpec& s) { s.data_length = s.valid_data_length = 0; s.first_cluster = 5; }), nullptr},
       {"valid above data length", with([](FileSetSpec& s) { s.data_length = 100; s.valid_data_length = 200; }), nullptr},
       {"data without a cluster", with([](FileSetSpec& s) { s.first_cluster = 1; }), nullptr},
@@ -130,6 +144,15 @@ TEST(ExfatEntrySets, RulesThatRejectASet) {
   }
   EXPECT_EQ(exfat::parse_directory_entry_sets(exfat_test::file_entry_set(surrogate_pair))[0].file_name,
             "\xF0\x9F\x8E\xA5.braw");
+
+  // Unpaired surrogates are replaced and counted; the set stays.
+  FileSetSpec unpaired = clip();
+  unpaired.name = std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00);
+  const auto replaced = exfat::parse_directory_entry_sets(exfat_test::file_entry_set(unpaired));
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_EQ(replaced[0].file_name, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(replaced[0].name_units_replaced, 2u);
+  EXPECT_FALSE(replaced[0].checksum_mismatch);
 }
 
 TEST(ExfatEntrySets, SetsCutByTheDirectoryEndAndRescanAfterRejection) {
@@ -144,7 +167,7 @@ TEST(ExfatEntrySets, SetsCutByTheDirectoryEndAndRescanAfterRejection) {
 
   // A rejected set's own entries are stepped over one by one; a sound set after it counts.
   auto broken = set;
-  broken[40] ^= 1;  // valid data length changed, checksum stale
+  broken[34] = 1;  // Reserved1 of the stream set
   FileSetSpec next = clip();
   next.name = u"next.braw";
   auto bytes = join({broken, exfat_test::file_entry_set(next)});

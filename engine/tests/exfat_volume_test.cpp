@@ -1,6 +1,8 @@
 // exFAT boot checks, geometry, root directory chain and allocation bitmap, on byte-level volumes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/filesystems/exfat.h"
 #include "support/exfat_image_builder.h"
 #include "support/memory_source.h"
@@ -82,19 +84,75 @@ TEST(ExfatVolume, BootSectorRulesRejectWithoutMessage) {
   }
 }
 
+exfat::VolumeProbeOutcome probe(const ExfatImage& img) {
+  MemorySource src(img.bytes);
+  auto r = exfat::probe_volume(src, 0, "raw_volume_start");
+  EXPECT_TRUE(r.ok()) << r.error().text();
+  return r.ok() ? std::move(*r) : exfat::VolumeProbeOutcome{};
+}
+
+// The backup boot region as a formatter writes it: sectors 0-11 again at 12-23.
+void write_backup_region(ExfatImage& img) {
+  const uint64_t region = 12 * img.bytes_per_sector;
+  std::copy_n(img.bytes.begin(), region, img.bytes.begin() + static_cast<std::ptrdiff_t>(region));
+}
+
 TEST(ExfatVolume, ChecksumCoversAllButFlagsAndPercent) {
   struct Case {
     uint64_t at;
-    bool still_volume;
+    bool checksum_holds;
   };
   for (const Case& c : {Case{106, true}, Case{112, true}, Case{100, false}, Case{5 * 512 + 7, false},
                         Case{11 * 512 + 3, false}}) {
     SCOPED_TRACE(c.at);
     ExfatImage img = exfat_test::make_exfat_image();
     img.bytes[c.at] ^= 0x01;
-    auto r = parse(img);
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r->has_value(), c.still_volume);
+    // Without a backup region the main boot sector's fields, each within its rule, still give
+    // the volume; the outcome says its checksum failed.
+    const auto outcome = probe(img);
+    ASSERT_TRUE(outcome.volume.has_value());
+    EXPECT_EQ(outcome.volume->boot_region_checksum_valid, c.checksum_holds);
+    EXPECT_EQ(outcome.main_boot_region_unchecked, !c.checksum_holds);
+    EXPECT_FALSE(outcome.volume->backup_boot_region_used);
+  }
+}
+
+TEST(ExfatVolume, BackupBootRegionStandsInForAFailedMainOne) {
+  struct Case {
+    const char* what;
+    void (*damage)(ExfatImage&);
+    bool with_backup;
+    bool found;
+    bool backup_used;
+  };
+  const Case cases[] = {
+      {"serial number", [](ExfatImage& i) { i.bytes[100] ^= 1; }, true, true, true},
+      {"boot code", [](ExfatImage& i) { i.bytes[300] ^= 0x10; }, true, true, true},
+      {"zeroed sector 0", [](ExfatImage& i) { std::fill_n(i.bytes.begin(), 512, 0); }, true, true, true},
+      {"zeroed sector 0, no backup", [](ExfatImage& i) { std::fill_n(i.bytes.begin(), 512, 0); }, false, false, false},
+      {"a broken rule", [](ExfatImage& i) { i.bytes[110] = 3; }, true, true, true},
+      {"a broken rule, no backup", [](ExfatImage& i) { i.bytes[110] = 3; }, false, false, false},
+      {"the backup broken too", [](ExfatImage& i) {
+         i.bytes[110] = 3;
+         i.bytes[12 * 512 + 110] = 3;
+       }, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExfatImage img = exfat_test::make_exfat_image();
+    if (c.with_backup) write_backup_region(img);
+    c.damage(img);
+    const auto outcome = probe(img);
+    ASSERT_EQ(outcome.volume.has_value(), c.found);
+    if (c.found) {
+      EXPECT_EQ(outcome.volume->backup_boot_region_used, c.backup_used);
+      EXPECT_EQ(outcome.backup_boot_region_used.has_value(), c.backup_used);
+      EXPECT_EQ(outcome.volume->cluster_count, img.cluster_count);
+      EXPECT_FALSE(outcome.volume->root_directory_file_entry_error.has_value());
+    }
+    // A boot sector that names exFAT and is not taken says why.
+    const bool named = img.bytes[3] == 'E';
+    EXPECT_EQ(outcome.rejected.has_value(), !c.found && named);
   }
 }
 
@@ -131,12 +189,27 @@ TEST(ExfatVolume, RecordedFieldsAndActiveFat) {
   EXPECT_EQ(one.percent_in_use, std::optional<uint8_t>(100));
 }
 
-TEST(ExfatVolume, VolumeCutByTheSourceEndIsNotDetected) {
+TEST(ExfatVolume, VolumeCutByTheSourceEndIsReadAsFarAsItGoes) {
   ExfatImage img = exfat_test::make_exfat_image();
-  img.bytes.resize(img.bytes.size() - 1);
-  auto r = parse(img);
-  ASSERT_TRUE(r.ok());
-  EXPECT_FALSE(r->has_value());
+  const uint64_t whole = img.bytes.size();
+  for (const uint64_t missing : {uint64_t{1}, whole / 2}) {
+    SCOPED_TRACE(missing);
+    ExfatImage cut = img;
+    cut.bytes.resize(whole - missing);
+    auto v = parse_ok(cut);
+    EXPECT_EQ(v.bytes_past_source_end, missing);
+    EXPECT_EQ(v.volume_length_bytes, whole);
+    EXPECT_FALSE(v.root_directory_file_entry_error.has_value());
+  }
+  // Cut inside the boot region: the checksum cannot be proven, the fields still give the volume.
+  ExfatImage boot_only = img;
+  boot_only.bytes.resize(6 * 512);
+  MemorySource src(boot_only.bytes);
+  auto outcome = exfat::probe_volume(src, 0, "raw_volume_start");
+  ASSERT_TRUE(outcome.ok());
+  ASSERT_TRUE(outcome->volume.has_value());
+  EXPECT_TRUE(outcome->main_boot_region_unchecked);
+  EXPECT_TRUE(outcome->volume->root_directory_file_entry_error.has_value());
 }
 
 TEST(ExfatVolume, RootDirectoryChain) {

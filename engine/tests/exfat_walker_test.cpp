@@ -107,7 +107,8 @@ TEST(ExfatWalk, DeletedAndFragmentedEntriesKeepWhatTheirBytesProve) {
   const CatalogedFile& in_trash = w.file("gone-a.mov");
   EXPECT_TRUE(in_trash.inside_deleted_directory);
   EXPECT_TRUE(in_trash.hypothesis_only);
-  EXPECT_EQ(in_trash.entry_state, file_catalog::EntryState::active);
+  // Its own set is still marked in use, but the folder holding it is gone: not a live file.
+  EXPECT_EQ(in_trash.entry_state, file_catalog::EntryState::deleted_candidate);
   EXPECT_EQ(in_trash.directory_path, "/TRASH");
 
   const CatalogedFile& a001 = w.file("A001.mov");
@@ -240,6 +241,27 @@ TEST(ExfatWalk, FileOfMoreClustersThanTheParserFollows) {
     EXPECT_EQ(w.file(name).extent_issue, "cluster chain exceeds the bounded parser limit") << name;
     EXPECT_EQ(w.file(name).extent_method, ExtentMethod::unknown);
   }
+}
+
+TEST(ExfatWalk, ADeletedFolderWhoseClusterWentToAnotherListsNoneOfItsEntries) {
+  ExfatImage image = exfat_test::make_exfat_image(small_clusters());
+  ExfatTree tree(image);
+  // The deleted folder comes first in the root; its first cluster is the live folder's now.
+  const int early = tree.folder(-1, u"EARLY");
+  const int live = tree.folder(-1, u"LIVE");
+  tree.file(live, u"now.txt", 10);
+  tree.node(early).same_data_as = live;
+  tree.node(early).deleted = true;
+  tree.layout();
+  for (uint32_t c : tree.node(live).clusters) exfat_test::set_allocated(image, c, true);
+  const Walked w = walk(image);
+  EXPECT_EQ(w.directory("/EARLY").read_issue, std::string(file_catalog::kReusedFolderCluster));
+  EXPECT_EQ(w.directory("/EARLY").entry_sets, 0u);
+  EXPECT_EQ(w.directory("/LIVE").entry_sets, 1u);
+  const CatalogedFile& now = w.file("now.txt");
+  EXPECT_EQ(now.directory_path, "/LIVE");
+  EXPECT_EQ(now.entry_state, file_catalog::EntryState::active);
+  EXPECT_EQ(w.files.size(), 1u);
 }
 
 TEST(ExfatWalk, DepthAndDuplicateFoldersAreBounded) {

@@ -13,6 +13,7 @@
 #include "engine/filesystems/fat.h"
 #include "engine/sources/read_at.h"
 #include "support/engine_process.h"
+#include "support/catalog_listing.h"
 #include "support/external_tool.h"
 #include "support/fat_image_builder.h"
 #include "support/gz_fixture.h"
@@ -150,7 +151,9 @@ TEST(FatCatalog, VolumeDirectoriesAndFiles) {
   for (const auto& d : c.directories)
     dirs.push_back(d.path + (d.entry_state == EntryState::deleted_candidate ? " deleted" : "") +
                    (d.read_issue ? " : " + *d.read_issue : ""));
+  // The deleted COPY names DCIM's cluster: it is listed, and nothing of DCIM is read as its.
   EXPECT_EQ(dirs, (std::vector<std::string>{"/", "/DCIM", "/GONE deleted",
+                                            "/?OPY deleted : " + std::string(file_catalog::kReusedFolderCluster),
                                             "/?OWHERE deleted : directory cluster outside the data region"}));
   EXPECT_EQ(c.directories[0].filesystem, "fat16");
   EXPECT_EQ(c.directories[2].entry_sets, 18u);
@@ -251,6 +254,47 @@ TEST(FatCatalog, ADeletedDataClusterEndsTheDeletedFolder) {
   ASSERT_EQ(c.files.size(), 1u);
   EXPECT_EQ(c.files[0].file_name, "?LIP.MOV");
   EXPECT_EQ(c.files[0].category, file_catalog::FileCategory::video);
+}
+
+TEST(FatCatalog, ClustersADeletedFolderNoLongerOwnsAreNotItsEntries) {
+  // Root: a deleted folder EARLY whose first cluster 100 is the live folder LIVE's now, and a
+  // deleted folder CLEARED at the free cluster 110 followed by cluster 111 of LIVE's chain.
+  FatImage image = fat_test::make_fat_image();
+  std::vector<uint8_t> root;
+  auto early = named_entry(u"EARLY", "EARLY      ", 0x10, 100, 0);
+  fat_test::delete_entries(early);
+  append(root, early);
+  auto cleared = named_entry(u"CLEARED", "CLEARED    ", 0x10, 110, 0);
+  fat_test::delete_entries(cleared);
+  append(root, cleared);
+  append(root, named_entry(u"LIVE", "LIVE       ", 0x10, 100, 0));
+  fat_test::write_root(image, root);
+  fat_test::link_chain(image, {100, 111});
+  std::vector<uint8_t> first = fat_test::dot_entries(100, 0);
+  while (first.size() < 512) append(first, short_entry("NOW     TXT", 0x20, 0, 0));
+  fat_test::write_clusters(image, {100}, first);
+  auto old = short_entry("OLD     TXT", 0x20, 0, 0);
+  old[0] = 0xE5;
+  std::vector<uint8_t> gone = old;
+  while (gone.size() < 512) append(gone, old);
+  fat_test::write_clusters(image, {110}, gone);
+  fat_test::write_clusters(image, {111}, short_entry("LATER   TXT", 0x20, 0, 0));
+  const ForeignVolumeCatalog c = catalog_of(image.bytes);
+  size_t now = 0;
+  for (const auto& f : c.files) {
+    if (f.file_name == "NOW.TXT" || f.file_name == "LATER.TXT") {
+      EXPECT_EQ(f.directory_path, "/LIVE") << f.file_name;
+      EXPECT_EQ(f.entry_state, EntryState::active);
+      now += f.file_name == "NOW.TXT";
+    } else {
+      EXPECT_EQ(f.directory_path, "/CLEARED") << f.file_name;
+      EXPECT_EQ(f.entry_state, EntryState::deleted_candidate);
+    }
+  }
+  EXPECT_EQ(now, 14u);  // 16 entries of the cluster less "." and ".."
+  EXPECT_EQ(c.skipped.total, 1u);
+  ASSERT_FALSE(c.skipped.kept.empty());
+  EXPECT_EQ(c.skipped.kept[0].what, "folder /EARLY");
 }
 
 TEST(FatCatalog, Fat32RootThroughItsChain) {
@@ -405,23 +449,7 @@ std::map<std::string, bool> fls_listing(const std::string& text) {
   return out;
 }
 
-// The Sleuth Kit shows "_" for the first character of a deleted entry's name where the
-// catalog keeps the long name whole or shows "?"; it also applies the case flags of short
-// names, which the catalog leaves alone. Each component is compared from its second character,
-// case-blind, with the first character only where neither side stands in for a lost one.
-std::string comparable(const std::string& path) {
-  std::string out;
-  size_t at = 0;
-  while (at < path.size()) {
-    const size_t end = std::min(path.find('/', at + 1), path.size());
-    std::string part = path.substr(at, end - at);  // "/name"
-    if (part.size() > 1) part[1] = '_';
-    for (char& ch : part) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    out += part;
-    at = end;
-  }
-  return out;
-}
+const auto comparable = fat_comparable_path;
 
 class FatFixtures : public ::testing::TestWithParam<Fixture> {};
 
@@ -436,7 +464,6 @@ TEST_P(FatFixtures, CatalogAgreesWithTheSleuthKit) {
   ASSERT_EQ(catalog->volumes.size(), 1u);
   const auto& volume = catalog->volumes[0];
   EXPECT_EQ(volume.filesystem, GetParam().filesystem);
-  EXPECT_GE(volume.cluster_count, 4'085u);
   EXPECT_TRUE(catalog->partition_discovery.warnings.empty());
 
   std::map<std::string, const CatalogedFile*> by_path;
@@ -503,17 +530,26 @@ TEST_P(FatFixtures, CatalogAgreesWithTheSleuthKit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, FatFixtures,
-                         ::testing::Values(Fixture{"fat32", "fat32"}, Fixture{"fat16", "fat16"}),
+                         ::testing::Values(Fixture{"fat32", "fat32"}, Fixture{"fat16", "fat16"},
+                                           Fixture{"fat12", "fat12"}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(FatFixtureVolumes, Fat12GivesNoVolumeAndNoWarning) {
+TEST(FatFixtureVolumes, Fat12TableEntriesShareThreeBytes) {
   const auto bytes = load_gz_fixture("fat/fat12.img.gz");
   const source::SpanSource source(bytes);
-  auto report = file_catalog::catalog_files(source, "fat12.img", 512);
-  ASSERT_TRUE(report.ok()) << report.error().text();
-  EXPECT_TRUE(report->volumes.empty());
-  EXPECT_TRUE(report->files.empty());
-  EXPECT_TRUE(report->partition_discovery.warnings.empty());
+  auto volume = fat::open_volume(source, 0);
+  ASSERT_TRUE(volume.ok()) << volume.error().text();
+  ASSERT_TRUE(volume->has_value());
+  const fat::Geometry& g = (*volume)->geometry;
+  EXPECT_EQ(g.kind, fat::Kind::fat12);
+  EXPECT_LT(g.cluster_count, 4'085u);
+  // Entries 0 and 1 hold the media byte and the end mark; the 12-bit halves of their three
+  // bytes decode apart.
+  std::vector<uint8_t> table = {0xF0, 0xFF, 0xFF, 0x03, 0x40, 0x00};
+  EXPECT_EQ(fat::table_entry(g, table, 1)->link, fat::Link::end);
+  EXPECT_EQ(fat::table_entry(g, table, 2)->next, 3u);
+  EXPECT_EQ(fat::table_entry(g, table, 3)->next, 4u);
+  EXPECT_FALSE(fat::table_entry(g, table, 4).has_value());
 }
 
 }  // namespace fat_catalog_cases

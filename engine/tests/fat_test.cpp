@@ -65,12 +65,13 @@ TEST(FatBootSector, ClusterCountsDecideTheKind) {
     std::optional<fat::Kind> kind;
   };
   const Case cases[] = {
-      {4'084, true, std::nullopt},         // FAT12: not catalogued
+      {4'084, true, fat::Kind::fat12},     // fewer than 4,085 clusters: the 12-bit table
+      {1, true, fat::Kind::fat12},
       {4'085, true, fat::Kind::fat16},
       {65'524, true, fat::Kind::fat16},
       {65'525, true, fat::Kind::fat32},    // too many clusters for FAT16, whatever the field says
       {4'085, false, fat::Kind::fat32},    // a 16-bit FAT size of 0 is FAT32
-      {4'084, false, std::nullopt},
+      {4'084, false, std::nullopt},       // FAT12 keeps the 16-bit table size field
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.clusters) + (c.fat16_size_field ? " fat16 field" : " fat32 field"));
@@ -123,17 +124,27 @@ TEST(FatBootSector, EveryRuleRefusesTheVolume) {
   EXPECT_EQ(kind_of(boot_sector(4'085, true, 4096, 128)), fat::Kind::fat16);
 }
 
-TEST(FatBootSector, TheVolumeMustLieWithinTheSource) {
+TEST(FatBootSector, AVolumeCutShortIsReadAsFarAsTheSourceGoes) {
   const FatImage image = make_fat_image();
   const std::span<const uint8_t> sector(image.bytes.data(), 512);
-  EXPECT_TRUE(fat::parse_boot_sector(sector, 0, image.bytes.size()).has_value());
-  EXPECT_FALSE(fat::parse_boot_sector(sector, 0, image.bytes.size() - 1).has_value());
+  auto whole = fat::parse_boot_sector(sector, 0, image.bytes.size());
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->bytes_past_source_end, 0u);
+  auto short_one = fat::parse_boot_sector(sector, 0, image.bytes.size() - 1);
+  ASSERT_TRUE(short_one.has_value());
+  EXPECT_EQ(short_one->bytes_past_source_end, 1u);
   EXPECT_FALSE(fat::parse_boot_sector(sector, UINT64_MAX - 100, UINT64_MAX).has_value());  // no overflow
 
   const source::SpanSource cut(std::span<const uint8_t>(image.bytes).first(image.bytes.size() - 512));
   auto opened = fat::open_volume(cut, 0);
   ASSERT_TRUE(opened.ok());
-  EXPECT_FALSE(opened->has_value());
+  ASSERT_TRUE(opened->has_value());
+  EXPECT_EQ((*opened)->geometry.bytes_past_source_end, 512u);
+  // The table itself must be there.
+  const source::SpanSource no_table(std::span<const uint8_t>(image.bytes).first(600));
+  auto tableless = fat::open_volume(no_table, 0);
+  ASSERT_TRUE(tableless.ok());
+  EXPECT_FALSE(tableless->has_value());
   const source::SpanSource tiny(std::span<const uint8_t>(image.bytes).first(100));
   auto none = fat::open_volume(tiny, 0);
   ASSERT_TRUE(none.ok());

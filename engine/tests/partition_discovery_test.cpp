@@ -1,5 +1,6 @@
 // MBR and GPT discovery of volume probes, from byte-level tables.
 #include <fcntl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -61,7 +62,12 @@ TEST(PartitionDiscovery, SmallSourcesAndMbrEntries) {
 
   exfat_test::write_mbr_entry(disk, 4, 0x0C, 64, 8);  // starts at the source's end
   exfat_test::write_mbr_entry(disk, 1, 0x0C, 0, 8);   // first sector 0
-  EXPECT_EQ(methods(discover(disk)), std::vector<std::string>{"raw_volume_start@0"});
+  const auto past_end = discover(disk);
+  EXPECT_EQ(methods(past_end), std::vector<std::string>{"raw_volume_start@0"});
+  // A partition the source ends before is named, not dropped in silence.
+  ASSERT_EQ(past_end.skipped.size(), 1u);
+  EXPECT_EQ(past_end.skipped[0].what, "MBR partition 4");
+  EXPECT_EQ(past_end.skipped[0].offset_bytes, 64u * 512);
 
   // Without the boot signature the table is ignored.
   disk[510] = 0;
@@ -89,27 +95,59 @@ TEST(PartitionDiscovery, GptBehindProtectiveMbr) {
   EXPECT_TRUE(d.report.warnings.empty());
 }
 
-TEST(PartitionDiscovery, CrcMismatchesGiveNoGptProbeAndNoWarning) {
+TEST(PartitionDiscovery, PrimaryGptFailingItsCheckGivesWayToTheBackup) {
   struct Case {
     const char* name;
-    uint64_t byte_to_flip;
+    uint64_t byte_to_flip;  // 0: LBA 1 zeroed instead
     bool header_ok, array_ok;
+    bool backup;
+    const char* warning;  // its beginning
   };
-  for (const Case& c : {Case{"header", 512 + 40, false, true}, Case{"array", 1024 + 40, true, false}}) {
+  for (const Case& c : {Case{"header", 512 + 40, false, true, true, "primary GPT not taken: GPT header CRC mismatch"},
+                        Case{"array", 1024 + 40, true, false, true, "primary GPT not taken: GPT partition array CRC"},
+                        Case{"LBA 1 zeroed", 0, false, false, true, "primary GPT not taken: no GPT header at LBA 1"},
+                        Case{"header, no backup", 512 + 40, false, true, false, "GPT unverified: GPT header CRC"},
+                        Case{"array, no backup", 1024 + 40, true, false, false, "GPT unverified: GPT partition array"}}) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> disk(200 * 512, 0);
     GptSpec spec;
     spec.entries = {{40, 79}};
     exfat_test::write_gpt(disk, spec);
-    disk[c.byte_to_flip] ^= 1;
+    if (c.backup) exfat_test::write_backup_gpt(disk, spec);
+    if (c.byte_to_flip == 0) {
+      std::fill_n(disk.begin() + 512, 512, 0);
+    } else {
+      disk[c.byte_to_flip] ^= 1;
+    }
     auto d = discover(disk);
-    EXPECT_EQ(d.probes.size(), 1u);
-    EXPECT_TRUE(d.report.gpt_signature_present);
+    // A probe is a candidate the volume readers check: the partition is offered either way.
+    EXPECT_EQ(methods(d), (std::vector<std::string>{"raw_volume_start@0", "gpt_partition_1@20480"}));
+    EXPECT_EQ(d.report.gpt_signature_present, c.byte_to_flip != 0);
     EXPECT_EQ(d.report.gpt_header_crc_valid, c.header_ok);
     EXPECT_EQ(d.report.gpt_partition_array_crc_valid, c.array_ok);
-    EXPECT_EQ(d.report.gpt_partition_candidates, 0u);
-    EXPECT_TRUE(d.report.warnings.empty());
+    EXPECT_EQ(d.report.gpt_partition_candidates, 1u);
+    ASSERT_EQ(d.report.warnings.size(), 1u);
+    EXPECT_EQ(d.report.warnings[0].rfind(c.warning, 0), 0u) << d.report.warnings[0];
+    ASSERT_EQ(d.skipped.size(), 1u);
+    EXPECT_EQ(d.skipped[0].what, "primary GPT");
   }
+  // A disk cut short before its second partition: the first is a probe, the second is named.
+  {
+    std::vector<uint8_t> disk(200 * 512, 0);
+    GptSpec spec;
+    spec.entries = {{40, 79}, {300, 399}};
+    exfat_test::write_gpt(disk, spec);
+    auto d = discover(disk);
+    EXPECT_EQ(methods(d), (std::vector<std::string>{"raw_volume_start@0", "gpt_partition_1@20480"}));
+    ASSERT_EQ(d.skipped.size(), 1u);
+    EXPECT_EQ(d.skipped[0].what, "GPT partition 2");
+  }
+  // Neither copy: no table at LBA 1 and none at the end gives nothing and says nothing.
+  std::vector<uint8_t> blank(200 * 512, 0);
+  auto d = discover(blank);
+  EXPECT_EQ(d.probes.size(), 1u);
+  EXPECT_TRUE(d.report.warnings.empty());
+  EXPECT_TRUE(d.skipped.empty());
 }
 
 TEST(PartitionDiscovery, GptDefectsBecomeOneWarning) {

@@ -3,6 +3,7 @@
 // each a few dozen KiB (one 512-byte sector per cluster).
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,38 @@ inline void add_disk_seeds(Seeds& seeds) {
   const exfat_test::ExfatImage in_gpt = small_exfat_volume(64, start);
   gpt_disk.insert(gpt_disk.end(), in_gpt.bytes.begin(), in_gpt.bytes.end());
   seeds.add("gpt-disk.img", gpt_disk);
+
+  // The salvage paths: a primary GPT broken with a sound backup at the disk's end, and with
+  // none; a main boot region gone with its backup whole; a volume cut short; an entry set
+  // whose checksum a flipped bit broke.
+  std::vector<uint8_t> backed = gpt_disk;
+  backed.resize(backed.size() + 64 * 512, 0);
+  exfat_test::write_backup_gpt(backed, gpt);
+  backed[512 + 40] ^= 1;
+  seeds.add("gpt-backup-disk.img", backed);
+  std::vector<uint8_t> unverified = gpt_disk;
+  unverified[512 + 40] ^= 1;
+  seeds.add("gpt-unverified-disk.img", unverified);
+
+  // A volume of the least accepted length (1 MiB), of which only the first 64 KiB are there:
+  // read as far as they go, they hold the whole tree.
+  const auto cut_short = [](exfat_test::ExfatImage image) {
+    image.bytes.resize(128 * 512);
+    return image.bytes;
+  };
+  seeds.add("cut-volume.img", cut_short(small_exfat_volume(2048)));
+  exfat_test::ExfatImage backup = small_exfat_volume(2048);
+  std::copy_n(backup.bytes.begin(), 12 * 512, backup.bytes.begin() + 12 * 512);
+  std::fill_n(backup.bytes.begin(), 512, 0);
+  seeds.add("backup-boot-volume.img", cut_short(backup));
+  exfat_test::ExfatImage stale = small_exfat_volume(2048);
+  const uint64_t root = exfat_test::cluster_offset(stale, stale.root_cluster);
+  for (uint64_t at = root; at + 32 <= root + stale.cluster_size; at += 32) {
+    if (stale.bytes[at] != 0x85) continue;
+    stale.bytes[at + 8] ^= 0x01;  // the creation time of the first file
+    break;
+  }
+  seeds.add("stale-checksum-volume.img", cut_short(stale));
 }
 
 }  // namespace fuzz

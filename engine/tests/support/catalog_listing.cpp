@@ -1,6 +1,7 @@
 #include "support/catalog_listing.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 
 std::string catalog_file_path(const file_catalog::CatalogedFile& file) {
@@ -21,4 +22,18 @@ std::vector<std::string> entries_missing(const std::set<std::string>& ours, cons
   std::vector<std::string> missing;
   std::set_difference(reference.begin(), reference.end(), ours.begin(), ours.end(), std::back_inserter(missing));
   return missing;
+}
+
+std::string fat_comparable_path(const std::string& path) {
+  std::string out;
+  size_t at = 0;
+  while (at < path.size()) {
+    const size_t end = std::min(path.find('/', at + 1), path.size());
+    std::string part = path.substr(at, end - at);  // "/name"
+    if (part.size() > 1) part[1] = '_';
+    for (char& ch : part) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    out += part;
+    at = end;
+  }
+  return out;
 }

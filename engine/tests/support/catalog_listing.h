@@ -21,3 +21,9 @@ std::set<std::string> catalog_entries(const file_catalog::FileCatalogReport& rep
 // The entries of `reference` that `ours` lacks, in order: what a test prints when the catalog
 // lists fewer than the reference tool.
 std::vector<std::string> entries_missing(const std::set<std::string>& ours, const std::set<std::string>& reference);
+
+// A FAT path as both listings can agree on it: The Sleuth Kit shows "_" for the first
+// character of a deleted entry's name where the catalog keeps the long name whole or shows
+// "?"; it also applies the case flags of short names, which the catalog leaves alone. Each
+// component is kept from its second character, lower case, its first character as "_".
+std::string fat_comparable_path(const std::string& path);

@@ -202,6 +202,21 @@ void write_gpt(std::vector<uint8_t>& disk, const GptSpec& spec) {
   refresh_gpt_header_crc(disk, spec.sector_size);
 }
 
+void write_backup_gpt(std::vector<uint8_t>& disk, const GptSpec& spec) {
+  const uint64_t h = spec.sector_size;
+  const uint64_t last = disk.size() / h - 1;
+  const uint64_t array_bytes = uint64_t{spec.entry_count} * spec.entry_size;
+  const uint64_t array_lba = last - (array_bytes + h - 1) / h;
+  std::memmove(disk.data() + array_lba * h, disk.data() + spec.array_lba * h, array_bytes);
+  std::vector<uint8_t> header(2 * h, 0);
+  std::memcpy(header.data() + h, disk.data() + h, h);
+  put64(header, h + 24, last);
+  put64(header, h + 32, 1);
+  put64(header, h + 72, array_lba);
+  refresh_gpt_header_crc(header, h);
+  std::memcpy(disk.data() + last * h, header.data() + h, h);
+}
+
 }  // namespace exfat_test
 
 namespace exfat_test {

@@ -91,6 +91,9 @@ struct GptSpec {
 void write_gpt(std::vector<uint8_t>& disk, const GptSpec& spec);
 // Recomputes the header CRC after a header field was changed.
 void refresh_gpt_header_crc(std::vector<uint8_t>& disk, uint64_t sector_size);
+// The backup GPT as partitioning tools write it, from the primary that write_gpt wrote: the
+// array again just before the disk's last sector, and a header in the last sector naming it.
+void write_backup_gpt(std::vector<uint8_t>& disk, const GptSpec& spec);
 
 }  // namespace exfat_test
 
