@@ -60,7 +60,7 @@ TEST(EngineCommandTest, ArgumentLists) {
        SynthesizeWithSound{"/pack", "/t.braw", "/s.bin", "/s.json", -2, false, "/o.braw", "/r.json"},
        {"synthesize-with-sound", "/pack", "--profile-template", "/t.braw", "--sound-pack", "/s.bin", "--sound-manifest",
         "/s.json", "--lead-pictures", "-2", "--output", "/o.braw", "--report", "/r.json", "--max-candidates",
-        "1000000", "--format", "json"}},
+        "8000000", "--format", "json"}},
       {"with sound, no lead",
        SynthesizeWithSound{"/pack", "/t.braw", "/s.bin", "/s.json", std::nullopt, false, "/o.braw", "/r.json"},
        {"synthesize-with-sound", "/pack", "--profile-template", "/t.braw", "--sound-pack", "/s.bin", "--sound-manifest",
