@@ -178,6 +178,7 @@ bool other_than_folder_at(const std::string& path) {
 // both come out whole and every file of one catalogued folder lands in the same place.
 std::vector<std::string> output_folders_of(const Run& run, const CatalogedFile& file) {
   std::vector<std::string> components;
+  const std::string root = run.args.output_root.empty() ? std::string(".") : run.args.output_root;
   std::string folder;  // the catalogued folder so far
   std::string place;   // where it lies below the root
   for (const std::string_view piece : file_catalog::folder_path_pieces(file.directory_path)) {
@@ -191,7 +192,7 @@ std::vector<std::string> output_folders_of(const Run& run, const CatalogedFile& 
       const auto holder = run.places.taken_by.find(at);
       const bool taken = holder != run.places.taken_by.end()
                              ? holder->second != folder
-                             : other_than_folder_at(run.args.output_root + "/" + at);
+                             : other_than_folder_at(root + "/" + at);
       if (taken) name = file_catalog::fitted_folder_name(safe, run.numbers.of(folder), artifact::kMaxFileNameBytes);
       run.places.taken_by.try_emplace(place.empty() ? name : place + "/" + name, folder);
       chosen = run.places.of_folder.emplace(folder, std::move(name)).first;
