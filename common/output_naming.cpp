@@ -89,15 +89,22 @@ std::string sanitize_component(std::string_view name) {
   return out;
 }
 
-std::vector<std::string> output_folders_for(std::string_view directory_path) {
-  std::vector<std::string> out;
+std::vector<std::string_view> folder_path_pieces(std::string_view directory_path) {
+  std::vector<std::string_view> out;
   size_t begin = 0;
   while (begin <= directory_path.size()) {
     size_t slash = directory_path.find('/', begin);
     if (slash == std::string_view::npos) slash = directory_path.size();
-    if (slash > begin) out.push_back(fitted_component(sanitize_component(directory_path.substr(begin, slash - begin))));
+    if (slash > begin) out.push_back(directory_path.substr(begin, slash - begin));
     begin = slash + 1;
   }
+  return out;
+}
+
+std::vector<std::string> output_folders_for(std::string_view directory_path) {
+  std::vector<std::string> out;
+  for (const std::string_view piece : folder_path_pieces(directory_path))
+    out.push_back(fitted_component(sanitize_component(piece)));
   return out;
 }
 
@@ -130,6 +137,12 @@ std::string fitted_file_name(std::string_view name, uint64_t file_id, bool disam
 
 std::string fitted_component(std::string_view name, size_t maximum_bytes) {
   return std::string(name.substr(0, utf8_cut(name, maximum_bytes)));
+}
+
+std::string fitted_folder_name(std::string_view name, uint64_t folder_number, size_t maximum_bytes) {
+  const std::string suffix = " (folder " + std::to_string(folder_number) + ")";
+  const size_t room = maximum_bytes > suffix.size() ? maximum_bytes - suffix.size() : 0;
+  return std::string(name.substr(0, utf8_cut(name, room))) + suffix;
 }
 
 std::string printable_name(std::string_view name) {

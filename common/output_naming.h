@@ -35,6 +35,10 @@ void note_separator_issue(std::string_view own_name, std::optional<std::string>&
 // folded. The name is valid UTF-8, as every catalogued name is; anything else is kept as bytes.
 std::string sanitize_component(std::string_view name);
 
+// The pieces of a catalogued folder path: split at "/", empty pieces dropped, so that "" and
+// "/" give none and "//a///b" gives "a" and "b".
+std::vector<std::string_view> folder_path_pieces(std::string_view directory_path);
+
 // The folders of a catalogued file below the output root: each non-empty piece of
 // `directory_path` split at "/", passed through sanitize_component and cut to 255 bytes.
 // A `directory_path` of "" or "/" gives none.
@@ -55,6 +59,11 @@ std::string fitted_file_name(std::string_view name, uint64_t file_id, bool disam
 
 // `name` cut to at most `maximum_bytes` at a UTF-8 character boundary (a folder component).
 std::string fitted_component(std::string_view name, size_t maximum_bytes = 255);
+
+// The name a folder takes when its safe name is held in its parent by a file or by another
+// folder of the catalog: " (folder {number})" after the name (a folder has no extension), the
+// name shortened at a UTF-8 character boundary so the whole fits `maximum_bytes`.
+std::string fitted_folder_name(std::string_view name, uint64_t folder_number, size_t maximum_bytes = 255);
 
 // A name for a terminal: control characters (C0, DEL and C1) as \xNN (the code point),
 // everything else unchanged, so that no byte sequence from the media reaches a terminal raw.

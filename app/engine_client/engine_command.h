@@ -129,9 +129,9 @@ struct BoundedRunLimits {
   friend bool operator==(const BoundedRunLimits&, const BoundedRunLimits&) = default;
 };
 
-// The engine's largest result count: synthesis is given it so that no recording
-// is refused for its length ("--max-candidates" defaults to 100,000 frames).
-inline constexpr const char* synthesisMaximumCandidates = "1000000";
+// The engine's largest result count (also its default): synthesis is given it so that no
+// recording is refused for its length.
+inline constexpr const char* synthesisMaximumCandidates = "8000000";
 
 class EngineCommand {
  public:

@@ -47,6 +47,14 @@ TEST(OutputNaming, EveryComponentStaysOneLevelInsideTheRoot) {
     EXPECT_EQ(got, c.fitted) << c.name.size();
     EXPECT_LE(got.size(), 255u);
   }
+  // A folder's distinct name: the number after the whole name, dots included, within the limit.
+  EXPECT_EQ(file_catalog::fitted_folder_name("DC_M", 3), "DC_M (folder 3)");
+  EXPECT_EQ(file_catalog::fitted_folder_name("100.MEDIA", 12), "100.MEDIA (folder 12)");
+  const std::string long_folder = file_catalog::fitted_folder_name("x" + std::string(300, 'e'), 4);
+  EXPECT_EQ(long_folder, "x" + std::string(243, 'e') + " (folder 4)");
+  const std::string accented = [&] { std::string s; for (int k = 0; k < 200; ++k) s += e_acute; return s; }();
+  const std::string cut = file_catalog::fitted_folder_name("x" + accented, 4);
+  EXPECT_EQ(cut, "x" + accented.substr(0, 242) + " (folder 4)");
 
   // Text for a terminal: control characters escaped, the rest as it stands.
   EXPECT_EQ(file_catalog::printable_name("\x1b[2J clip\r\n\x7f\u0085 Reïs.mov"),

@@ -98,6 +98,8 @@ struct PictureCandidate {
   std::optional<std::array<uint8_t, 2>> header_bytes_8_and_9;
   std::optional<uint8_t> slice_columns;
   std::optional<uint8_t> slice_rows;
+  // Here rather than last: it fills the byte before the 16-bit fields.
+  PictureStatus status = PictureStatus::rejected_structure;
   std::optional<uint16_t> width;
   std::optional<uint16_t> height;
   std::optional<uint16_t> slice_height;
@@ -105,9 +107,8 @@ struct PictureCandidate {
   std::optional<uint32_t> slice_offset_count;
   std::optional<uint32_t> first_slice_offset;
   std::optional<uint32_t> last_slice_offset;
-  PictureStatus status = PictureStatus::rejected_structure;
   // Filled by picture-only validation: validated frame candidates whose picture lies here.
-  std::vector<uint64_t> matching_validated_frame_candidate_indices;
+  FrameIndices matching_validated_frame_candidate_indices;
   CheckList checks;
 
   // Derives the status from the checks; applied once when validation ends.
@@ -152,6 +153,8 @@ struct FrameCandidate {
   std::optional<uint8_t> picture_quantization_index;
   std::optional<uint8_t> slice_columns;
   std::optional<uint8_t> slice_rows;
+  // Here rather than last: it fills the byte before the 16-bit fields.
+  bool validated = false;  // every check passed
   std::optional<uint16_t> width;
   std::optional<uint16_t> height;
   std::optional<uint16_t> slice_height;
@@ -159,7 +162,6 @@ struct FrameCandidate {
   std::optional<uint32_t> slice_offset_count;
   std::optional<uint32_t> first_slice_offset;
   std::optional<uint32_t> last_slice_offset;
-  bool validated = false;  // every check passed
   CheckList checks;  // frame checks, then picture checks
 
   friend bool operator==(const FrameCandidate&, const FrameCandidate&) = default;

@@ -1,8 +1,15 @@
 #include "engine/braw/braw_checks.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace braw {
 
@@ -212,7 +219,7 @@ std::string_view render(Check rule, const uint64_t* v, char* buffer) {
   return t.text();
 }
 
-uint64_t take_number(const std::vector<uint8_t>& bytes, size_t& at) {
+uint64_t take_number(const uint8_t* bytes, size_t& at) {
   uint64_t n = 0;
   for (unsigned shift = 0;; shift += 7) {
     const uint8_t b = bytes[at++];
@@ -223,6 +230,53 @@ uint64_t take_number(const std::vector<uint8_t>& bytes, size_t& at) {
 
 }  // namespace
 
+CheckList::CheckList(const CheckList& other) : count_(other.count_) { put(other.bytes_, other.size_); }
+
+CheckList::CheckList(CheckList&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      count_(std::exchange(other.count_, 0)) {}
+
+CheckList& CheckList::operator=(const CheckList& other) {
+  if (this != &other) *this = CheckList(other);
+  return *this;
+}
+
+CheckList& CheckList::operator=(CheckList&& other) noexcept {
+  if (this != &other) {
+    std::free(bytes_);
+    bytes_ = std::exchange(other.bytes_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    count_ = std::exchange(other.count_, 0);
+  }
+  return *this;
+}
+
+CheckList::~CheckList() { std::free(bytes_); }
+
+void CheckList::put(const uint8_t* bytes, size_t n) {
+  if (n == 0) return;
+  if (n > UINT32_MAX - size_) throw std::length_error("validation checks exceed 4 GiB");
+  const size_t wanted = size_ + n;
+  if (!bytes_ || ::malloc_usable_size(bytes_) < wanted) {
+    const size_t grown = std::max<size_t>({wanted, size_t{size_} * 2, 32});
+    void* moved = std::realloc(bytes_, grown);
+    if (!moved) throw std::bad_alloc();
+    bytes_ = static_cast<uint8_t*>(moved);
+  }
+  std::memcpy(bytes_ + size_, bytes, n);
+  size_ = static_cast<uint32_t>(wanted);
+}
+
+void CheckList::shrink() {
+  if (!bytes_) return;
+  if (size_ == 0) {
+    std::free(std::exchange(bytes_, nullptr));
+    return;
+  }
+  if (void* exact = std::realloc(bytes_, size_)) bytes_ = static_cast<uint8_t*>(exact);
+}
+
 CheckList::CheckList(std::initializer_list<ValidationCheck> checks) {
   for (const ValidationCheck& c : checks) add_text(c.name, c.passed, c.detail);
 }
@@ -231,36 +285,58 @@ CheckList::CheckList(const std::vector<ValidationCheck>& checks) {
   for (const ValidationCheck& c : checks) add_text(c.name, c.passed, c.detail);
 }
 
-void CheckList::put_number(uint64_t n) {
+namespace {
+
+// `n` as a variable-length integer at `out`; returns the bytes written (at most ten).
+size_t encode_number(uint64_t n, uint8_t* out) {
+  size_t k = 0;
   while (n >= 0x80) {
-    bytes_.push_back(static_cast<uint8_t>(n | 0x80));
+    out[k++] = static_cast<uint8_t>(n | 0x80);
     n >>= 7;
   }
-  bytes_.push_back(static_cast<uint8_t>(n));
+  out[k++] = static_cast<uint8_t>(n);
+  return k;
+}
+
+}  // namespace
+
+void CheckList::put_number(uint64_t n) {
+  uint8_t encoded[10];
+  put(encoded, encode_number(n, encoded));
 }
 
 bool CheckList::add(Check rule, bool passed, std::initializer_list<uint64_t> values) {
-  bytes_.push_back(static_cast<uint8_t>(static_cast<uint8_t>(rule) | (passed ? kPassedBit : 0)));
+  // One check is encoded whole, then added in one piece.
+  uint8_t encoded[1 + kMostValues * 10];
+  size_t k = 0;
+  encoded[k++] = static_cast<uint8_t>(static_cast<uint8_t>(rule) | (passed ? kPassedBit : 0));
   // The rule's count decides how many are read back; a call with the wrong count is a fault of
   // this module, so a missing value is written as 0 rather than left to shift the next check.
   const uint8_t wanted = kRules[static_cast<size_t>(rule)].values;
   auto v = values.begin();
-  for (uint8_t i = 0; i < wanted; ++i) put_number(v != values.end() ? *v++ : 0);
+  for (uint8_t i = 0; i < wanted; ++i) k += encode_number(v != values.end() ? *v++ : 0, encoded + k);
+  put(encoded, k);
   ++count_;
   return passed;
 }
 
 void CheckList::add_text(std::string_view name, bool passed, std::string_view detail) {
-  bytes_.push_back(static_cast<uint8_t>(kTextRule | (passed ? kPassedBit : 0)));
+  const uint8_t head = static_cast<uint8_t>(kTextRule | (passed ? kPassedBit : 0));
+  put(&head, 1);
   put_number(name.size());
-  bytes_.insert(bytes_.end(), name.begin(), name.end());
+  put(reinterpret_cast<const uint8_t*>(name.data()), name.size());
   put_number(detail.size());
-  bytes_.insert(bytes_.end(), detail.begin(), detail.end());
+  put(reinterpret_cast<const uint8_t*>(detail.data()), detail.size());
   ++count_;
 }
 
 void CheckList::append(const CheckList& other) {
-  bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+  if (&other == this) {
+    const CheckList copy(other);
+    append(copy);
+    return;
+  }
+  put(other.bytes_, other.size_);
   count_ += other.count_;
 }
 
@@ -271,10 +347,10 @@ CheckView CheckList::view(size_t& at, char* buffer) const {
   v.passed = (head & kPassedBit) != 0;
   if (rule == kTextRule) {
     const size_t name_size = take_number(bytes_, at);
-    v.name = std::string_view(reinterpret_cast<const char*>(bytes_.data() + at), name_size);
+    v.name = std::string_view(reinterpret_cast<const char*>(bytes_ + at), name_size);
     at += name_size;
     const size_t detail_size = take_number(bytes_, at);
-    v.detail = std::string_view(reinterpret_cast<const char*>(bytes_.data() + at), detail_size);
+    v.detail = std::string_view(reinterpret_cast<const char*>(bytes_ + at), detail_size);
     at += detail_size;
     return v;
   }
@@ -303,14 +379,14 @@ bool CheckList::step_over(size_t& at) const {
 }
 
 bool CheckList::all_passed() const {
-  for (size_t at = 0; at < bytes_.size();)
+  for (size_t at = 0; at < size_;)
     if (!step_over(at)) return false;
   return true;
 }
 
 size_t CheckList::failed_count() const {
   size_t failed = 0;
-  for (size_t at = 0; at < bytes_.size();) failed += step_over(at) ? 0 : 1;
+  for (size_t at = 0; at < size_;) failed += step_over(at) ? 0 : 1;
   return failed;
 }
 
@@ -351,10 +427,10 @@ CheckList::iterator& CheckList::iterator::operator++() {
 
 bool operator==(const CheckList& a, const CheckList& b) {
   if (a.count_ != b.count_) return false;
-  if (a.bytes_ == b.bytes_) return true;
+  if (a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.bytes_, b.bytes_, a.size_) == 0)) return true;
   char left[CheckList::kDetailBytes];
   char right[CheckList::kDetailBytes];
-  for (size_t i = 0, j = 0; i < a.bytes_.size();) {
+  for (size_t i = 0, j = 0; i < a.size_;) {
     const CheckView x = a.view(i, left);
     const CheckView y = b.view(j, right);
     if (x.name != y.name || x.passed != y.passed || x.detail != y.detail) return false;
@@ -426,3 +502,93 @@ void CheckListForm::write(json::DocumentWriter& out, const CheckList& checks) co
 }
 
 }  // namespace braw
+
+namespace braw {
+
+FrameIndices::FrameIndices(std::initializer_list<uint64_t> indices) {
+  for (const uint64_t i : indices) push_back(i);
+}
+
+FrameIndices::FrameIndices(const std::vector<uint64_t>& indices) {
+  for (const uint64_t i : indices) push_back(i);
+}
+
+FrameIndices::FrameIndices(const FrameIndices& other) {
+  for (const uint64_t i : other) push_back(i);
+}
+
+FrameIndices::FrameIndices(FrameIndices&& other) noexcept : size_(std::exchange(other.size_, 0)) {
+  if (size_ <= 1) one_ = other.one_;
+  else many_ = other.many_;
+  other.one_ = 0;
+}
+
+FrameIndices& FrameIndices::operator=(const FrameIndices& other) {
+  if (this != &other) *this = FrameIndices(other);
+  return *this;
+}
+
+FrameIndices& FrameIndices::operator=(FrameIndices&& other) noexcept {
+  if (this != &other) {
+    if (size_ > 1) std::free(many_);
+    size_ = std::exchange(other.size_, 0);
+    if (size_ <= 1) one_ = other.one_;
+    else many_ = other.many_;
+    other.one_ = 0;
+  }
+  return *this;
+}
+
+FrameIndices::~FrameIndices() {
+  if (size_ > 1) std::free(many_);
+}
+
+void FrameIndices::push_back(uint64_t index) {
+  if (size_ == 0) {
+    one_ = index;
+    size_ = 1;
+    return;
+  }
+  if (size_ > (SIZE_MAX / sizeof(uint64_t)) - 1) throw std::length_error("too many frame indices");
+  uint64_t* grown = nullptr;
+  if (size_ == 1) {
+    grown = static_cast<uint64_t*>(std::malloc(2 * sizeof(uint64_t)));
+    if (!grown) throw std::bad_alloc();
+    grown[0] = one_;
+  } else {
+    grown = static_cast<uint64_t*>(std::realloc(many_, (size_ + 1) * sizeof(uint64_t)));
+    if (!grown) throw std::bad_alloc();
+  }
+  grown[size_++] = index;
+  many_ = grown;
+}
+
+bool operator==(const FrameIndices& a, const FrameIndices& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+json::Value FrameIndicesForm::to_value(const FrameIndices& indices) const { return json::to_json(indices.to_vector()); }
+
+common::Status FrameIndicesForm::from_value(const json::Value& value, FrameIndices& out) const {
+  std::vector<uint64_t> plain;
+  TRY(json::read(value, plain));
+  out = FrameIndices(plain);
+  return common::ok();
+}
+
+void FrameIndicesForm::write(json::DocumentWriter& out, const FrameIndices& indices) const {
+  out.begin_array();
+  for (const uint64_t i : indices) out.unsigned_integer(i);
+  out.end_array();
+}
+
+}  // namespace braw
+
+template <>
+common::Status json::detail::read_value<braw::FrameIndices, braw::FrameIndicesForm>(
+    json::StreamReader& in, braw::FrameIndices& out, const braw::FrameIndicesForm&) {
+  std::vector<uint64_t> plain;
+  TRY(json::read(in, plain));
+  out = braw::FrameIndices(plain);
+  return common::ok();
+}

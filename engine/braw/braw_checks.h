@@ -89,6 +89,11 @@ class CheckList {
   CheckList() = default;
   CheckList(std::initializer_list<ValidationCheck> checks);
   explicit CheckList(const std::vector<ValidationCheck>& checks);
+  CheckList(const CheckList& other);
+  CheckList(CheckList&& other) noexcept;
+  CheckList& operator=(const CheckList& other);
+  CheckList& operator=(CheckList&& other) noexcept;
+  ~CheckList();
 
   // Appends one check and returns `passed`. `values` are the numbers the rule's wording quotes.
   bool add(Check rule, bool passed, std::initializer_list<uint64_t> values = {});
@@ -96,7 +101,7 @@ class CheckList {
   void add_text(std::string_view name, bool passed, std::string_view detail);
   void append(const CheckList& other);
   // Gives back the spare room once a candidate's validation has ended.
-  void shrink() { bytes_.shrink_to_fit(); }
+  void shrink();
 
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
@@ -109,7 +114,7 @@ class CheckList {
   template <typename F>
   void for_each(F&& f) const {
     char buffer[kDetailBytes];
-    for (size_t at = 0; at < bytes_.size();) f(view(at, buffer));
+    for (size_t at = 0; at < size_;) f(view(at, buffer));
   }
 
   // The checks as plain records (for tests and small documents).
@@ -134,7 +139,7 @@ class CheckList {
     size_t at_;
   };
   iterator begin() const { return iterator(this, 0); }
-  iterator end() const { return iterator(this, bytes_.size()); }
+  iterator end() const { return iterator(this, size_); }
 
   // Equal when every check has the same name, outcome and detail, however each is held.
   friend bool operator==(const CheckList& a, const CheckList& b);
@@ -146,9 +151,15 @@ class CheckList {
   CheckView view(size_t& at, char* buffer) const;
   // Moves `at` behind the check starting there, without rendering it; returns `passed`.
   bool step_over(size_t& at) const;
+  // Appends `n` bytes, growing the allocation by doubling while a list is being made.
+  void put(const uint8_t* bytes, size_t n);
   void put_number(uint64_t n);
 
-  std::vector<uint8_t> bytes_;
+  // The packed checks in one allocation of their own (malloc'd, so that it can grow in place),
+  // with the two counts beside it: a list lives beside every candidate of a card, where a
+  // vector's three words would cost more than many a list's checks.
+  uint8_t* bytes_ = nullptr;
+  uint32_t size_ = 0;
   uint32_t count_ = 0;
 };
 
@@ -163,7 +174,52 @@ inline constexpr CheckListForm kCheckListForm{};
 inline constexpr CheckListForm kCheckListLineForm{true};
 constexpr auto json_form(json::tag<CheckList>) { return kCheckListForm; }
 
+// The validated frame candidates whose picture lies at one picture candidate. Nearly always
+// one, which is held in place; more are held in an allocation of their own. Sixteen bytes
+// beside every picture candidate of a card, where a vector took 24 and an allocation of 32.
+class FrameIndices {
+ public:
+  FrameIndices() = default;
+  FrameIndices(std::initializer_list<uint64_t> indices);
+  explicit FrameIndices(const std::vector<uint64_t>& indices);
+  FrameIndices(const FrameIndices& other);
+  FrameIndices(FrameIndices&& other) noexcept;
+  FrameIndices& operator=(const FrameIndices& other);
+  FrameIndices& operator=(FrameIndices&& other) noexcept;
+  ~FrameIndices();
+
+  void push_back(uint64_t index);
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const uint64_t* begin() const { return size_ <= 1 ? &one_ : many_; }
+  const uint64_t* end() const { return begin() + size_; }
+  uint64_t operator[](size_t k) const { return begin()[k]; }
+  std::vector<uint64_t> to_vector() const { return {begin(), end()}; }
+
+  friend bool operator==(const FrameIndices& a, const FrameIndices& b);
+  friend bool operator==(const FrameIndices& a, const std::vector<uint64_t>& b) { return a == FrameIndices(b); }
+
+ private:
+  union {
+    uint64_t one_ = 0;  // while there is at most one
+    uint64_t* many_;    // malloc'd, exactly `size_` long, once there are more
+  };
+  uint64_t size_ = 0;
+};
+
+// Written and read as a plain list of numbers.
+struct FrameIndicesForm {
+  json::Value to_value(const FrameIndices& indices) const;
+  common::Status from_value(const json::Value& value, FrameIndices& out) const;
+  void write(json::DocumentWriter& out, const FrameIndices& indices) const;
+};
+constexpr auto json_form(json::tag<FrameIndices>) { return FrameIndicesForm{}; }
+
 }  // namespace braw
+
+template <>
+common::Status json::detail::read_value<braw::FrameIndices, braw::FrameIndicesForm>(
+    json::StreamReader& in, braw::FrameIndices& out, const braw::FrameIndicesForm& form);
 
 // The stream reader hands a form's from_value only the shell of a list, so the checks are read
 // from the stream here, as a list of plain checks with the messages that list gives.

@@ -387,7 +387,7 @@ common::Result<PictureScanReport> validate_pictures(
       auto match = std::lower_bound(frames_by_picture_offset.begin(), frames_by_picture_offset.end(),
                                     std::pair<uint64_t, uint64_t>{candidate.picture_offset, 0});
       if (match != frames_by_picture_offset.end() && match->first == candidate.picture_offset) {
-        std::vector<uint64_t> matching;
+        FrameIndices matching;
         for (; match != frames_by_picture_offset.end() && match->first == candidate.picture_offset; ++match)
           matching.push_back(match->second);
         candidate.matching_validated_frame_candidate_indices = std::move(matching);

@@ -32,6 +32,58 @@ using extract_file_command::BatchReport;
 using file_catalog::CatalogedFile;
 using file_catalog::FileExtractionReport;
 
+// A number for every catalogued folder, the same in every run over one catalog: a folder the
+// catalog lists has its place in that list, and the folders that only a file's path names
+// follow the list, in the order of the first file below each. Counted at the first folder
+// whose safe name is taken, since most runs never need one.
+class FolderNumbers {
+ public:
+  explicit FolderNumbers(const file_catalog::FileCatalogReport& catalog) : catalog_(catalog) {}
+
+  // `folder`: "/" and the pieces of its path, joined with "/".
+  uint64_t of(const std::string& folder) {
+    if (!counted_) {
+      counted_ = true;
+      next_ = catalog_.directories.size();
+      for (size_t k = 0; k < catalog_.directories.size(); ++k)
+        numbers_.try_emplace(key_of(catalog_.directories[k].path), k);
+      for (const CatalogedFile& f : catalog_.files) {
+        std::string parent;
+        for (const std::string_view piece : file_catalog::folder_path_pieces(f.directory_path)) {
+          parent += '/';
+          parent += piece;
+          if (numbers_.try_emplace(parent, next_).second) ++next_;
+        }
+      }
+    }
+    const auto [at, added] = numbers_.try_emplace(folder, next_);
+    if (added) ++next_;
+    return at->second;
+  }
+
+ private:
+  static std::string key_of(std::string_view path) {
+    std::string key;
+    for (const std::string_view piece : file_catalog::folder_path_pieces(path)) {
+      key += '/';
+      key += piece;
+    }
+    return key;
+  }
+
+  const file_catalog::FileCatalogReport& catalog_;
+  bool counted_ = false;
+  uint64_t next_ = 0;
+  std::unordered_map<std::string, uint64_t> numbers_;
+};
+
+// The folders of this run below the output root: for each catalogued folder (as
+// FolderNumbers names it) the place it took, and for each place the folder that took it.
+struct FolderPlaces {
+  std::unordered_map<std::string, std::string> of_folder;
+  std::unordered_map<std::string, std::string> taken_by;
+};
+
 // What every id of one run shares.
 struct Run {
   const ExtractFileArgs& args;
@@ -45,6 +97,8 @@ struct Run {
   std::unordered_map<std::string, uint64_t>& published;
   // The folders whose abandoned temporaries this run has removed.
   std::unordered_set<std::string>& swept;
+  FolderPlaces& places;
+  FolderNumbers& numbers;
 };
 
 // The source stretches that hold the copy's bytes: the extents in catalogue order, cut where
@@ -137,9 +191,49 @@ Result<std::string> final_path_in(const Run& run, const std::string& folder, con
   return artifact::ensure_new_path(path, kExtractedFileLabel);
 }
 
+// Something other than a folder at `path`; a link counts as a folder here, since creating the
+// folders refuses to follow it.
+bool other_than_folder_at(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
+// The folders of file `file` below the output root: each catalogued folder under its safe name,
+// cut to fit the destination; where that name is held by something other than a folder, or by
+// another catalogued folder of this run (two names that clean to the same text, such as an HFS+
+// folder "DC/M" beside a file or folder "DC_M"), the name with " (folder {number})", so that
+// both come out whole and every file of one catalogued folder lands in the same place.
+std::vector<std::string> output_folders_of(const Run& run, const CatalogedFile& file) {
+  std::vector<std::string> components;
+  const std::string root = run.args.output_root.empty() ? std::string(".") : run.args.output_root;
+  std::string folder;  // the catalogued folder so far
+  std::string place;   // where it lies below the root
+  for (const std::string_view piece : file_catalog::folder_path_pieces(file.directory_path)) {
+    folder += '/';
+    folder += piece;
+    auto chosen = run.places.of_folder.find(folder);
+    if (chosen == run.places.of_folder.end()) {
+      const std::string safe = file_catalog::sanitize_component(piece);
+      std::string name = file_catalog::fitted_component(safe, artifact::kMaxFileNameBytes);
+      const std::string at = place.empty() ? name : place + "/" + name;
+      const auto holder = run.places.taken_by.find(at);
+      const bool taken = holder != run.places.taken_by.end()
+                             ? holder->second != folder
+                             : other_than_folder_at(root + "/" + at);
+      if (taken) name = file_catalog::fitted_folder_name(safe, run.numbers.of(folder), artifact::kMaxFileNameBytes);
+      run.places.taken_by.try_emplace(place.empty() ? name : place + "/" + name, folder);
+      chosen = run.places.of_folder.emplace(folder, std::move(name)).first;
+    }
+    components.push_back(chosen->second);
+    if (!place.empty()) place += '/';
+    place += chosen->second;
+  }
+  return components;
+}
+
 Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   const CatalogedFile& file = run.catalog.files[n];
-  const std::vector<std::string> components = file_catalog::output_folders_for(file.directory_path);
+  const std::vector<std::string> components = output_folders_of(run, file);
   // No link below the output root is followed, so every copy stays inside it.
   const std::string folder =
       TRY(artifact::create_folders_beneath(run.args.output_root, components, run.fs));
@@ -244,7 +338,9 @@ Status run_extract_file(const ExtractFileArgs& args, const Printer& print, platf
   ntfs::ResidentValues resident;
   std::unordered_map<std::string, uint64_t> published;
   std::unordered_set<std::string> swept;
-  const Run run{args, source, catalog, fs, resident, published, swept};
+  FolderPlaces places;
+  FolderNumbers numbers(catalog);
+  const Run run{args, source, catalog, fs, resident, published, swept, places, numbers};
   BatchReport report;
   report.requested_file_ids = args.file_id;
   for (const uint64_t n : args.file_id) {

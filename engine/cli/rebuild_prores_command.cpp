@@ -20,11 +20,6 @@ bool is_four_four(prores::Profile p) {
   return p == prores::Profile::four_four || p == prores::Profile::four_four_xq;
 }
 
-// A description fits the frames when it has their size and is 4:4:4 exactly when they are.
-bool fits(const pr::VideoDescription& d, const prores::FrameFormat& f) {
-  return d.width == f.width && d.height == f.height && is_four_four(d.profile) == (f.chroma == prores::Chroma::full);
-}
-
 // Whether the 25 bytes before a frame end with an MXF picture element key and its length.
 bool behind_picture_key(std::span<const uint8_t, kMxfKeyBytes> b) {
   for (uint64_t length = 1; length <= 9; ++length) {
@@ -97,7 +92,7 @@ common::Result<pr::RebuildSummary, Failure> rebuild_prores_into(const rebuild_ru
 
   // Step 9: the recording's own description.
   std::optional<pr::VideoDescription> own;
-  if (auto read = pr::read_video_description(region); read.ok() && read->has_value() && fits(**read, format))
+  if (auto read = pr::read_video_description(region); read.ok() && read->has_value() && pr::description_fits(**read, format))
     own = std::move(**read);
 
   // Step 10: the MXF packets.
@@ -141,7 +136,7 @@ common::Result<pr::RebuildSummary, Failure> rebuild_prores_into(const rebuild_ru
   if (opened.reference) {
     auto read = pr::read_video_description(*opened.reference);
     if (!read.ok()) return Failure(std::move(read).error().context("reading the reference recording"));
-    if (read->has_value() && fits(**read, format)) {
+    if (read->has_value() && pr::description_fits(**read, format)) {
       bool same = true;
       if (!(*read)->frame_offsets.empty()) {
         same = false;

@@ -125,15 +125,26 @@ SampleOutput output_of(const prores_rebuild::Written& written, uint64_t count) {
   return {written.size, written.sha256, count, count * 1000};
 }
 
-// The movie of the chosen frames, whose offsets are absolute in `source`.
-Result<Sample> write_frames(const source::ReadAt& source, const ChosenFrames& chosen, NewMovie& movie) {
+// The movie of the chosen frames, whose offsets are absolute in `source`. The recording's own
+// description, where it has one that fits the frames, is the movie's: the profile it names is
+// the one the camera chose, which the frames' sizes only suggest (a small or plain picture of
+// any profile can look like another).
+Result<Sample> write_frames(const source::ReadAt& source, const ChosenFrames& chosen, NewMovie& movie,
+                            std::optional<prores_rebuild::VideoDescription> own = std::nullopt) {
   if (chosen.frames.empty() || !chosen.format) return nothing_whole();
 
-  uint64_t sum = 0;
-  for (const TakenFrame& f : chosen.frames) sum += f.size;  // at most 9 frames of at most 256 MiB
   const prores::FrameFormat& format = *chosen.format;
-  const prores::Profile profile = prores::FrameFormat::profile_for(format, sum / chosen.frames.size()).first;
-  prores_rebuild::VideoDescription description = prores_rebuild::written_description(format, profile);
+  if (own && !prores_rebuild::description_fits(*own, format)) own.reset();
+  prores_rebuild::VideoDescription description;
+  if (own) {
+    description = std::move(*own);
+  } else {
+    uint64_t sum = 0;
+    for (const TakenFrame& f : chosen.frames) sum += f.size;  // at most 9 frames of at most 256 MiB
+    description = prores_rebuild::written_description(
+        format, prores::FrameFormat::profile_for(format, sum / chosen.frames.size()).first);
+  }
+  const prores::Profile profile = description.profile;
 
   std::vector<prores_rebuild::PlannedSample> samples;
   ProresStills stills{format, profile, frame_rate_of(chosen.frames), {}};
@@ -158,7 +169,9 @@ Result<Sample> indexed_prores_road(const source::ReadAt& source, Stretch stretch
   const prores_rebuild::Region region(source, stretch.start, stretch.end - stretch.start);
   ChosenFrames chosen = choose_indexed_frames(region, samples, frames);
   for (TakenFrame& f : chosen.frames) f.offset += stretch.start;
-  return write_frames(source, chosen, movie);
+  // An index whose description cannot be read leaves the profile to the frames.
+  auto own = prores_rebuild::read_video_description(region);
+  return write_frames(source, chosen, movie, own.ok() ? std::move(*own) : std::nullopt);
 }
 
 Result<Sample> picture_road(const source::ReadAt& source, Stretch stretch, uint64_t frames, NewMovie& movie) {

@@ -268,6 +268,10 @@ std::optional<std::vector<IndexedSample>> indexed_samples(const source::ReadAt& 
 // the atom tree or a needed atom cannot be read, or a header atom is larger than expected.
 common::Result<std::optional<VideoDescription>> read_video_description(const source::ReadAt& source);
 
+// Whether a description read from a recording stands for frames of `format`: it has their
+// picture size, and names a 4:4:4 profile exactly when they are 4:4:4.
+bool description_fits(const VideoDescription& description, const prores::FrameFormat& format);
+
 // The samples of the first video track whose first sample description is a ProRes one
 // ("apco" ... "ap4x"), from its own index; nothing when no such track has readable tables.
 // Fails only when the atom tree cannot be read.

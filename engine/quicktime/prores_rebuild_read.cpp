@@ -140,6 +140,11 @@ std::optional<std::vector<IndexedSample>> indexed_samples(const source::ReadAt& 
   return out;
 }
 
+bool description_fits(const VideoDescription& d, const prores::FrameFormat& f) {
+  const bool four_four = d.profile == prores::Profile::four_four || d.profile == prores::Profile::four_four_xq;
+  return d.width == f.width && d.height == f.height && four_four == (f.chroma == prores::Chroma::full);
+}
+
 Result<std::optional<VideoDescription>> read_video_description(const source::ReadAt& source) {
   const container::AtomReport tree = TRY(container::parse_atoms(source, kMaxDepthRead, kMaxAtomsRead));
   const container::Atom* moov = child(tree.atoms, "moov");

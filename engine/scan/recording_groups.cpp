@@ -142,69 +142,70 @@ common::Result<ImageGroupingReport> group_image_candidates(
   report.sector_size_bytes = sector_size_bytes;
   report.maximum_inter_frame_gap_bytes = maximum_inter_frame_gap_bytes;
 
-  std::vector<Entry> entries;
-  for (uint64_t index = 0; index < frame_scan.candidates.size(); ++index) {
-    const braw::FrameCandidate& candidate = frame_scan.candidates[index];
-    if (!has_grouping_profile(candidate)) continue;
-    entries.push_back(Entry{index, *candidate.sample_offset, *candidate.candidate_end, &candidate});
-  }
-  report.validated_frames_considered = entries.size();
-  // A hand-made report may count fewer validated frames than carry a profile; never wrap.
-  report.validated_frames_without_grouping_profile =
-      frame_scan.validated_count > entries.size() ? frame_scan.validated_count - entries.size()
-                                                  : 0;
-
   std::unordered_set<uint64_t> boundary_candidates;
   for (const ContainerBoundary& boundary : container_boundaries) {
     boundary_candidates.insert(boundary.candidate_index);
   }
 
-  if (!entries.empty()) {
-    OpenGroup open = open_group(entries.front(), GroupStartReason::first_validated_candidate);
-    auto close_and_open = [&](const Entry& entry, GroupStartReason reason) {
-      report.groups.push_back(close_group(std::move(open), report.groups.size() + 1, shift));
-      open = open_group(entry, reason);
-    };
-    for (size_t i = 1; i < entries.size(); ++i) {
-      const Entry& entry = entries[i];
-      RecordingGroup& g = open.group;
-      if (entry.start < g.end_offset_exclusive) {
-        ++report.overlap_boundary_count;
-        close_and_open(entry, GroupStartReason::overlaps_previous_candidate);
-        continue;
-      }
-      if (!boundary_candidates.empty() && boundary_candidates.contains(entry.candidate_index)) {
-        ++report.validated_container_boundary_count;
-        close_and_open(entry, GroupStartReason::validated_container_boundary);
-        continue;
-      }
-      // The digests compared as bytes: the same test as comparing their hex texts.
-      if (*entry.candidate->metadata_layout_sha256 != *open.first->metadata_layout_sha256) {
-        ++report.metadata_layout_boundary_count;
-        close_and_open(entry, GroupStartReason::metadata_layout_changed);
-        continue;
-      }
-      if (structural_fields_differ(*entry.candidate, *open.first)) {
-        ++report.profile_change_boundary_count;
-        close_and_open(entry, GroupStartReason::structural_profile_changed);
-        continue;
-      }
-      const uint64_t gap = entry.start - g.end_offset_exclusive;
-      if (gap > maximum_inter_frame_gap_bytes) {
-        ++report.large_gap_boundary_count;
-        close_and_open(entry, GroupStartReason::physical_gap_exceeds_limit);
-        continue;
-      }
-      ++g.frame_count;
-      g.last_candidate_index = entry.candidate_index;
-      g.end_offset_exclusive = entry.end;
-      g.total_validated_frame_bytes += entry.end - entry.start;
-      g.intervening_bytes += gap;
-      g.largest_inter_frame_gap_bytes = std::max(g.largest_inter_frame_gap_bytes, gap);
-      open.note_rate(*entry.candidate);
+  // The candidates are walked in place, each grouped frame seen as an entry only while it is
+  // compared: a list of them beside the candidates cost tens of bytes a frame at the moment the
+  // whole scan is held.
+  std::optional<OpenGroup> open;
+  auto close_and_open = [&](const Entry& entry, GroupStartReason reason) {
+    report.groups.push_back(close_group(std::move(*open), report.groups.size() + 1, shift));
+    open = open_group(entry, reason);
+  };
+  uint64_t considered = 0;
+  for (uint64_t index = 0; index < frame_scan.candidates.size(); ++index) {
+    const braw::FrameCandidate& candidate = frame_scan.candidates[index];
+    if (!has_grouping_profile(candidate)) continue;
+    ++considered;
+    const Entry entry{index, *candidate.sample_offset, *candidate.candidate_end, &candidate};
+    if (!open) {
+      open = open_group(entry, GroupStartReason::first_validated_candidate);
+      continue;
     }
-    report.groups.push_back(close_group(std::move(open), report.groups.size() + 1, shift));
+    RecordingGroup& g = open->group;
+    if (entry.start < g.end_offset_exclusive) {
+      ++report.overlap_boundary_count;
+      close_and_open(entry, GroupStartReason::overlaps_previous_candidate);
+      continue;
+    }
+    if (!boundary_candidates.empty() && boundary_candidates.contains(entry.candidate_index)) {
+      ++report.validated_container_boundary_count;
+      close_and_open(entry, GroupStartReason::validated_container_boundary);
+      continue;
+    }
+    // The digests compared as bytes: the same test as comparing their hex texts.
+    if (*entry.candidate->metadata_layout_sha256 != *open->first->metadata_layout_sha256) {
+      ++report.metadata_layout_boundary_count;
+      close_and_open(entry, GroupStartReason::metadata_layout_changed);
+      continue;
+    }
+    if (structural_fields_differ(*entry.candidate, *open->first)) {
+      ++report.profile_change_boundary_count;
+      close_and_open(entry, GroupStartReason::structural_profile_changed);
+      continue;
+    }
+    const uint64_t gap = entry.start - g.end_offset_exclusive;
+    if (gap > maximum_inter_frame_gap_bytes) {
+      ++report.large_gap_boundary_count;
+      close_and_open(entry, GroupStartReason::physical_gap_exceeds_limit);
+      continue;
+    }
+    ++g.frame_count;
+    g.last_candidate_index = entry.candidate_index;
+    g.end_offset_exclusive = entry.end;
+    g.total_validated_frame_bytes += entry.end - entry.start;
+    g.intervening_bytes += gap;
+    g.largest_inter_frame_gap_bytes = std::max(g.largest_inter_frame_gap_bytes, gap);
+    open->note_rate(*entry.candidate);
   }
+  if (open) report.groups.push_back(close_group(std::move(*open), report.groups.size() + 1, shift));
+  report.validated_frames_considered = considered;
+  // A hand-made report may count fewer validated frames than carry a profile; never wrap.
+  report.validated_frames_without_grouping_profile =
+      frame_scan.validated_count > considered ? frame_scan.validated_count - considered : 0;
 
   report.group_count = report.groups.size();
   report.singleton_group_count = static_cast<uint64_t>(

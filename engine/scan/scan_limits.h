@@ -9,9 +9,10 @@
 namespace scan_limits {
 
 inline constexpr uint64_t kMaxChunkBytes = 1'073'741'824;
-inline constexpr uint64_t kMaxResultCount = 1'000'000;
+inline constexpr uint64_t kMaxResultCount = 8'000'000;
 
-// Refuses a chunk size of 0 or above 1 GiB, then a result count above 1,000,000. A caller
+// Refuses a chunk size of 0 or above 1 GiB, then a result count above 8,000,000: eight bytes a
+// result while searching, so a recording of that many frames is searched in 64 MB. A caller
 // without a result count passes 0.
 common::Status validate_scan_limits(uint64_t chunk_size_bytes, uint64_t result_count);
 

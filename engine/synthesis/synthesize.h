@@ -48,7 +48,7 @@ inline constexpr std::string_view kPreflightMismatch = "synthesized writer outpu
 struct SynthesisOptions {
   std::optional<uint64_t> max_output_bytes;
   uint64_t scan_chunk_size = 8'388'608;
-  uint64_t max_candidates = 100'000;
+  uint64_t max_candidates = 8'000'000;
   uint64_t max_atom_depth = 12;
   uint64_t max_atoms = 100'000;
   uint64_t max_indexed_samples = 1'000'000;

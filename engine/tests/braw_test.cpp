@@ -141,6 +141,56 @@ TEST(BrawCheckList, PackedChecksMatchTheirTexts) {
   EXPECT_EQ(braw::frame_check_line(odd, 3), json::to_compact_text(line));
 }
 
+// A list and a picture's frame indices are held in allocations of their own, beside every
+// candidate of a card: copies, moves, growth past many checks, a list appended to itself and
+// the room given back all keep the same checks, and the indices read and write as a list.
+TEST(BrawCheckList, HeldChecksAndFrameIndicesSurviveCopiesAndMoves) {
+  using braw::Check;
+  braw::CheckList grown;
+  std::vector<braw::ValidationCheck> expected;
+  for (uint64_t k = 0; k < 300; ++k) {
+    grown.add(Check::picture_size_contains_fixed_prefix, k % 7 != 0, {k << 20});
+    expected.push_back(grown.back());
+  }
+  grown.shrink();
+  EXPECT_EQ(grown.to_vector(), expected);
+  braw::CheckList copied = grown;
+  braw::CheckList moved = std::move(copied);
+  EXPECT_EQ(moved, grown);
+  EXPECT_TRUE(copied.empty());  // NOLINT(bugprone-use-after-move): a moved-from list is empty
+  copied = moved;
+  copied.append(copied);
+  EXPECT_EQ(copied.size(), 600u);
+  EXPECT_EQ(copied[450], expected[150]);
+  moved = braw::CheckList();
+  EXPECT_TRUE(moved.empty());
+  braw::CheckList none;
+  none.shrink();
+  EXPECT_EQ(none, braw::CheckList());
+
+  struct Case {
+    std::vector<uint64_t> indices;
+  };
+  for (const Case& c : {Case{{}}, Case{{7}}, Case{{0, 5}}, Case{{1, 2, 3, 4, 5, 6, 7, 8, 9}}}) {
+    SCOPED_TRACE(c.indices.size());
+    braw::FrameIndices held;
+    for (const uint64_t i : c.indices) held.push_back(i);
+    EXPECT_EQ(held.to_vector(), c.indices);
+    const braw::FrameIndices copy = held;
+    braw::FrameIndices taken = std::move(held);
+    EXPECT_EQ(taken, copy);
+    held = copy;
+    EXPECT_EQ(held, c.indices);
+    braw::PictureCandidate picture;
+    picture.matching_validated_frame_candidate_indices = copy;
+    const json::Value doc = json::to_json(picture);
+    EXPECT_EQ(*doc.find("matching_validated_frame_candidate_indices"), json::to_json(c.indices));
+    braw::PictureCandidate read;
+    ASSERT_TRUE(json::read(doc, read).ok());
+    EXPECT_EQ(read.matching_validated_frame_candidate_indices, copy);
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Pictures
 

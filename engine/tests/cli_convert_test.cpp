@@ -92,7 +92,7 @@ TEST(CliConvert, DefaultsAndAbsentOptionalFields) {
   EXPECT_EQ(record_of<SynthesizeWithSoundArgs>({"synthesize-with-sound", "pack", "--profile-template", "t",
                                                 "--sound-pack", "s", "--sound-manifest", "m", "--report", "r"}),
             (SynthesizeWithSoundArgs{.frame_pack = "pack", .profile_template = "t", .sound_pack = "s",
-                                     .sound_manifest = "m", .report = "r", .max_candidates = 100000,
+                                     .sound_manifest = "m", .report = "r", .max_candidates = 8000000,
                                      .chunk_size = 8388608, .max_depth = 12, .max_atoms = 100000,
                                      .max_indexed_samples = 1000000}));
   EXPECT_EQ(record_of<RebuildProresArgs>({"rebuild-prores", "src", "--output", "o", "--report", "r"}),

@@ -93,13 +93,13 @@ TEST(CliOptions, EveryTableInFieldOrder) {
       {"index", index_shape},
       {"profile-reference-audio", index_shape},
       {"synthesize-video-only",
-       "<FRAME_PACK>:path! --profile-template:path! --output:path! --report:path! --max-candidates:count=100000 "
+       "<FRAME_PACK>:path! --profile-template:path! --output:path! --report:path! --max-candidates:count=8000000 "
        "--chunk-size:size=8MiB --max-depth:count=12 --max-atoms:count=100000 --max-indexed-samples:count=1000000 "
        "--format:format=text"},
       {"synthesize-with-sound",
        "<FRAME_PACK>:path! --profile-template:path! --sound-pack:path! --sound-manifest:path! "
        "--lead-pictures:int(-) --silence-when-none-found --output:path --report:path! "
-       "--max-candidates:count=100000 --chunk-size:size=8MiB --max-depth:count=12 --max-atoms:count=100000 "
+       "--max-candidates:count=8000000 --chunk-size:size=8MiB --max-depth:count=12 --max-atoms:count=100000 "
        "--max-indexed-samples:count=1000000 --format:format=text"},
       {"rebuild-prores",
        "<SOURCE>:path! --start:size=0 --end:size --reference:path --frame-rate:rate --output:path! --report:path! "

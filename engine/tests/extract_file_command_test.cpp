@@ -225,7 +225,7 @@ TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
 
   auto o = run_in_process(args_for(h, catalog, {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99, 13}));
   ASSERT_FALSE(o.status);
-  EXPECT_EQ(o.status.error().text(), "7 file(s) could not be extracted");
+  EXPECT_EQ(o.status.error().text(), "6 file(s) could not be extracted");
   const std::string out = h.dir.file("out");
   const std::string root = fs::canonical(h.dir.path()).string() + "/out";
   const json::Value doc = json::parse(read_file(h.dir.file("x.json"))).value();
@@ -238,14 +238,15 @@ TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
                           "file 3: extent is outside the source",
                           "file 4: extent is outside the source: the source ends at byte 65536, before the "
                           "file's first byte; all 64 of its bytes are missing",
-                          "file 11: cannot create " + out + "/DCIM/A/A001.BRAW: File exists (os error 17)",
                           "file 99 is not in the catalog",
                       }));
-  EXPECT_EQ(member(doc, "extracted").as_u64(), std::optional<uint64_t>(9));
+  EXPECT_EQ(member(doc, "extracted").as_u64(), std::optional<uint64_t>(10));
 
   // Hostile names land one level deep per folder, inside the root; names and folders too long
-  // for the destination are cut to its 255 bytes; nothing partial stays.
-  EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/A/", "DCIM/A/A001.BRAW", "DCIM/A/last.bin", "_/",
+  // for the destination are cut to its 255 bytes; a folder named like a copied file takes a
+  // name of its own; nothing partial stays.
+  EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/A/", "DCIM/A/A001.BRAW", "DCIM/A/A001.BRAW (folder 4)/",
+                                                 "DCIM/A/A001.BRAW (folder 4)/inside.bin", "DCIM/A/last.bin", "_/",
                                                  "_/_/", "_/_/a_b_c", "cut.bin", std::string(255, 'd') + "/",
                                                  std::string(255, 'd') + "/deep.bin", std::string(251, 'l') + ".mov",
                                                  std::string(255, 'n'), "nothing.bin", "short.bin"}));
@@ -255,7 +256,7 @@ TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
   EXPECT_EQ(read_file(out + "/nothing.bin"), "");
 
   const auto& entries = *member(doc, "extractions").as_array();
-  ASSERT_EQ(entries.size(), 9u);
+  ASSERT_EQ(entries.size(), 10u);
   EXPECT_EQ(str(member(entries[2], "output_path")), root + "/" + std::string(255, 'n'));
   EXPECT_EQ(str(member(entries[4], "output_sha256")), common::sha256_hex(""));
   EXPECT_EQ(member(entries[4], "output_bytes").as_u64(), std::optional<uint64_t>(0));
@@ -308,12 +309,12 @@ TEST(ExtractFileCommand, NamesNeverCollideNorLeaveTheRootNorReachTheTerminalRaw)
   const std::string n241(241, 'n');
   // The link stays as it was (tree() shows it resolved, and nothing below it).
   EXPECT_EQ(tree(out), (std::vector<std::string>{
-                           "../outside/", "_/", "_/clip (file 3).mov", "_/clip.mov", "_[31mred____.mov", "a_b (file 5).mov",
+                           "../outside/", "_ (folder 2)/", "_ (folder 2)/clip.mov", "_/", "_/clip.mov", "_[31mred____.mov", "a_b (file 5).mov",
                            "a_b.mov", "escape (file 9).mov", "escape.mov", n241 + " (file 11).mov",
                            n251 + ".mov", "sub/", "sub/_", "sub/_ (file 1)", "taken (file 6).mov", "taken.mov"}))
       << o.printed;
   EXPECT_EQ(read_file(out + "/taken.mov"), "theirs");
-  EXPECT_EQ(read_file(out + "/_/clip (file 3).mov"), h.pattern(48, 16));
+  EXPECT_EQ(read_file(out + "/_ (folder 2)/clip.mov"), h.pattern(48, 16));
   EXPECT_EQ(read_file(out + "/" + n241 + " (file 11).mov"), h.pattern(176, 16));
 
   // The report keeps names exactly and carries the final paths; the text escapes controls.
@@ -326,6 +327,51 @@ TEST(ExtractFileCommand, NamesNeverCollideNorLeaveTheRootNorReachTheTerminalRaw)
             std::string::npos)
       << o.printed;
   EXPECT_EQ(o.printed.find('\x1b'), std::string::npos);
+}
+
+// Folders whose safe names collide with a file's or with another folder's: an HFS+ folder
+// "DC/M" beside a file "DC_M", folders "a:b" and "a_b", a file "Q_R" after a folder "Q/R" took
+// the name, and a folder named like a file left there before the run. Each folder of the
+// catalog keeps one place for all its files, numbered by its place in the catalog's list.
+TEST(ExtractFileCommand, FoldersWhoseNamesCleanToTheSameTextBothComeOut) {
+  HandMade h;
+  for (const std::string path : {"/", "/DC\u2215M", "/a_b", "/a:b", "/a:b/deep", "/Q\u2215R", "/old"}) {
+    file_catalog::CatalogedDirectory d;
+    d.volume_index = 1;
+    d.path = path;
+    h.catalog.directories.push_back(d);
+  }
+  h.add("/", "DC_M", {{0, 16}}, 16);                // 0
+  h.add("/DC\u2215M", "A.MOV", {{16, 32}}, 16);     // 1
+  h.add("/DC\u2215M", "B.MOV", {{32, 48}}, 16);     // 2
+  h.add("/a_b", "x.mov", {{48, 64}}, 16);           // 3
+  h.add("/a:b", "x.mov", {{64, 80}}, 16);           // 4
+  h.add("/a:b/deep", "y.mov", {{80, 96}}, 16);      // 5
+  h.add("/Q\u2215R", "z.mov", {{96, 112}}, 16);     // 6
+  h.add("/", "Q_R", {{112, 128}}, 16);              // 7
+  h.add("/old", "w.mov", {{128, 144}}, 16);         // 8
+  h.add("/DC\u2215M", "C.MOV", {{144, 160}}, 16);   // 9
+  // A folder only a file names is numbered after the listed ones.
+  h.add("/unlisted:1", "u.mov", {{160, 176}}, 16);  // 10
+  h.add("/unlisted_1", "v.mov", {{176, 192}}, 16);  // 11
+  const std::string catalog = h.write_catalog();
+  const std::string out = h.dir.file("out");
+  fs::create_directories(out);
+  ScratchDir::write_at(out + "/old", "theirs");
+
+  auto o = run_in_process(args_for(h, catalog, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  ASSERT_TRUE(o.status) << o.status.error().text() << o.printed;
+  EXPECT_EQ(tree(out), (std::vector<std::string>{
+                           "DC_M", "DC_M (folder 1)/", "DC_M (folder 1)/A.MOV", "DC_M (folder 1)/B.MOV",
+                           "DC_M (folder 1)/C.MOV", "Q_R (file 7)", "Q_R/", "Q_R/z.mov", "a_b (folder 3)/",
+                           "a_b (folder 3)/deep/", "a_b (folder 3)/deep/y.mov", "a_b (folder 3)/x.mov", "a_b/",
+                           "a_b/x.mov", "old", "old (folder 6)/", "old (folder 6)/w.mov", "unlisted_1 (folder 8)/",
+                           "unlisted_1 (folder 8)/v.mov", "unlisted_1/", "unlisted_1/u.mov"}))
+      << o.printed;
+  EXPECT_EQ(read_file(out + "/DC_M"), h.pattern(0, 16));
+  EXPECT_EQ(read_file(out + "/DC_M (folder 1)/C.MOV"), h.pattern(144, 16));
+  EXPECT_EQ(read_file(out + "/a_b (folder 3)/x.mov"), h.pattern(64, 16));
+  EXPECT_EQ(read_file(out + "/old"), "theirs");
 }
 
 TEST(ExtractFileCommand, CatalogOfAnotherSourceAndDefaultsOfAnEditedCatalog) {

@@ -410,6 +410,51 @@ TEST(SampleFrames, ProresQuickTimeIsSampledThroughItsIndex) {
   }
 }
 
+// A recording's profile is what its own sample description says, whatever its frames' sizes
+// suggest: tiny pictures of every profile, each sampled through its index, keep their
+// four-character code and their profile.
+TEST(SampleFrames, ProresQuickTimeKeepsTheProfileItsDescriptionNames) {
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup installs it)";
+  struct Case {
+    const char* ffmpeg_profile;
+    const char* pixels;
+    prores::Profile profile;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"0", "yuv422p10le", prores::Profile::proxy, "apco"},
+      {"1", "yuv422p10le", prores::Profile::lt, "apcs"},
+      {"2", "yuv422p10le", prores::Profile::standard, "apcn"},
+      {"3", "yuv422p10le", prores::Profile::hq, "apch"},
+      {"4", "yuv444p10le", prores::Profile::four_four, "ap4h"},
+      {"5", "yuv444p10le", prores::Profile::four_four_xq, "ap4x"},
+  };
+  auto code_of = [](const source::ReadAt& movie) {
+    auto description = prores_rebuild::read_video_description(movie);
+    if (!description.ok() || !description->has_value() || (*description)->sample_entry.size() < 8)
+      return std::string("none");
+    const Bytes& entry = (*description)->sample_entry;
+    return std::string(entry.begin() + 4, entry.begin() + 8);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ScratchDir dir;
+    const std::string mov = dir.file("source.mov");
+    ASSERT_TRUE(run_tool({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                          "testsrc=size=64x48:rate=25", "-t", "0.4", "-c:v", "prores_ks", "-profile:v",
+                          c.ffmpeg_profile, "-pix_fmt", c.pixels, mov}));
+    const std::string written = test_support::read_file(mov);
+    MemorySource source(Bytes(written.begin(), written.end()));
+    ASSERT_EQ(code_of(source), c.code);
+    const std::string path = dir.file("source.samples.mov");
+    auto sample = spf::sample_recording(source, {0, written.size()}, 3, path);
+    ASSERT_TRUE(sample.ok()) << sample.error().text();
+    EXPECT_EQ(std::get<spf::ProresStills>(sample->stills).profile, c.profile);
+    const std::string out = test_support::read_file(path);
+    EXPECT_EQ(code_of(MemorySource(Bytes(out.begin(), out.end()))), c.code);
+  }
+}
+
 TEST(SampleFrames, FailuresLeaveNoFileBehind) {
   ScratchDir dir;
   Bytes broken;

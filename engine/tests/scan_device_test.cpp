@@ -278,8 +278,8 @@ TEST(ScanDevice, LimitsThatPassTheOptionChecks) {
   a.sector_size = 512;
   EXPECT_TRUE(cli::check_scan_device_options(a, injected_parent).ok());
 
-  EXPECT_EQ(scan_limits::validate_scan_limits(1, 1'000'001).error().text(), "maximum result count cannot exceed 1000000");
-  EXPECT_TRUE(scan_limits::validate_scan_limits(1, 1'000'000).ok());
+  EXPECT_EQ(scan_limits::validate_scan_limits(1, 8'000'001).error().text(), "maximum result count cannot exceed 8000000");
+  EXPECT_TRUE(scan_limits::validate_scan_limits(1, 8'000'000).ok());
 }
 
 TEST(ScanDevice, PathsAsWritten) {

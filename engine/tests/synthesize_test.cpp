@@ -612,7 +612,7 @@ TEST(SynthesisCommands, RefusalsBeforeAnyWork) {
   const std::vector<Case> cases = {
       {"chunk 0", [](auto& a) { a.chunk_size = 0; }, "chunk size must be between 1 byte and 1.00 GiB"},
       {"chunk 2 GiB", [](auto& a) { a.chunk_size = 2'147'483'648; }, "chunk size must be between 1 byte and 1.00 GiB"},
-      {"candidates", [](auto& a) { a.max_candidates = 1'000'001; }, "maximum result count cannot exceed 1000000"},
+      {"candidates", [](auto& a) { a.max_candidates = 8'000'001; }, "maximum result count cannot exceed 8000000"},
       {"depth", [](auto& a) { a.max_depth = 65; }, "maximum parse depth cannot exceed 64"},
       {"atoms", [](auto& a) { a.max_atoms = 1'000'001; }, "maximum atom count cannot exceed 1000000"},
       {"samples", [](auto& a) { a.max_indexed_samples = 1'000'001; }, "maximum indexed samples cannot exceed 1000000"},
@@ -630,7 +630,7 @@ TEST(SynthesisCommands, RefusalsBeforeAnyWork) {
     a.sound_manifest = in.dir.file("no-such-manifest");
     a.output = in.out();
     a.report = in.dir.file("report.json");
-    a.max_candidates = 1'000'000;
+    a.max_candidates = 8'000'000;
     a.chunk_size = 1'073'741'824;
     a.max_depth = 64;
     a.max_atoms = 1'000'000;
@@ -678,6 +678,35 @@ TEST(SynthesisCommands, WithSoundReportsTheSoundObjectLast) {
   ASSERT_FALSE(pieces.empty());
   EXPECT_NE(pieces.front().find("source")->find("recorded")->find("pack_offset"), nullptr);
   EXPECT_EQ(*pieces.back().find("source")->as_string(), "silence");
+}
+
+// A recording far longer than a clip (100,000 frames: an hour at 28 fps) is wrapped by both
+// commands of the built program with every limit left at its default, as the application runs
+// them; the frames are small so that the pack is too.
+TEST(SynthesisCommands, LongPackWithTheDefaultLimits) {
+  constexpr size_t kFrames = 100'000;
+  test_support::SoundPack sound;
+  sound.add(23, test_support::sine_second(0));
+  SoundInputs in(sound, kFrames);
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"video only", {"synthesize-video-only", in.pack, "--profile-template", in.templ, "--output",
+                      in.out("video.braw"), "--report", in.dir.file("video-report.json"), "--format", "json"}},
+      {"with sound", {"synthesize-with-sound", in.pack, "--profile-template", in.templ, "--sound-pack",
+                      in.input.sound_pack, "--sound-manifest", in.input.sound_manifest, "--output",
+                      in.out("sound.braw"), "--report", in.dir.file("sound-report.json"), "--format", "json"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = test_support::run_engine(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto doc = json::parse(run.out);
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ(*doc->find("video_frames")->as_u64(), kFrames);
+  }
 }
 
 
