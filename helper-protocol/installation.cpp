@@ -19,12 +19,17 @@ namespace {
 using common::Error;
 using common::Result;
 
+// Without blocking: a FIFO (or a device) put where a file was expected would hold the open,
+// and the worker behind it, until a writer came. The mode is cleared again for the reads.
 Result<platform::UniqueFd> open_regular(const std::filesystem::path& file, struct stat& status) {
-  platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) return Error::from_errno(errno, "opening " + file.string());
   if (::fstat(fd.get(), &status) != 0) return Error::from_errno(errno, "reading the status of " + file.string());
   if (!S_ISREG(status.st_mode))
     return Error(file.string() + " is not a regular file", common::ErrorKind::invalid_input);
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return Error::from_errno(errno, "opening " + file.string());
   return fd;
 }
 

@@ -10,9 +10,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/prctl.h>
+
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "common/sanitizers.h"
 
@@ -61,6 +69,9 @@ struct ChildSetup {
   int input, output, error, executable, report;
   char* const* argv;
   char* const* envp;
+  bool ownProcessGroup;
+  bool endWithParent;
+  pid_t parent;
 };
 
 // The kernel's sigaction layout, for the raw call below.
@@ -81,7 +92,14 @@ int becomeChild(void* argument) {
   // An ignored SIGPIPE would survive the exec; a handled one is reset by the exec itself.
   KernelSigaction standard{reinterpret_cast<void*>(SIG_DFL), 0, nullptr, 0};
   ::syscall(SYS_rt_sigaction, SIGPIPE, &standard, nullptr, sizeof standard.mask);
-  long rc = ::syscall(SYS_dup2, setup.input, 0);
+  long rc = 0;
+  if (setup.ownProcessGroup) rc = ::syscall(SYS_setpgid, 0, 0);
+  if (rc >= 0 && setup.endWithParent) {
+    rc = ::syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+    // A parent that ended before the signal was armed never sends it: then its child ends now.
+    if (rc >= 0 && ::syscall(SYS_getppid) != setup.parent) ::syscall(SYS_exit_group, 127);
+  }
+  if (rc >= 0) rc = ::syscall(SYS_dup2, setup.input, 0);
   if (rc >= 0) rc = ::syscall(SYS_dup2, setup.output, 1);
   if (rc >= 0) rc = ::syscall(SYS_dup2, setup.error, 2);
   // Everything the parent had open above 2 (listening socket, callers' connections, exclusive
@@ -135,9 +153,72 @@ bool readable(int fd) {
   return fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
+common::Result<Child> launchHere(const ChildLaunch& launch);
+
+// The one thread that starts children that end with this process: it lives as long as the
+// process, so the parent-death signal armed in them fires only when the process ends. Started
+// at the first such launch; each launch is handed to it and waited for. A process forked from
+// this one has no such thread, whatever it inherited: it starts its own.
+class LongLivedLauncher {
+ public:
+  static LongLivedLauncher& get() {
+    // Never destroyed: a launch may come while static objects are being destroyed.
+    static std::atomic<LongLivedLauncher*> current{nullptr};
+    LongLivedLauncher* seen = current.load();
+    while (seen == nullptr || seen->owner_ != ::getpid()) {
+      auto* fresh = new LongLivedLauncher();
+      if (current.compare_exchange_strong(seen, fresh)) {
+        fresh->start();
+        return *fresh;
+      }
+      delete fresh;  // another thread's is in place; not started, so nothing refers to it
+    }
+    return *seen;
+  }
+
+  common::Result<Child> launch(const ChildLaunch& launch) {
+    std::packaged_task<common::Result<Child>()> task([&launch] { return launchHere(launch); });
+    std::future<common::Result<Child>> result = task.get_future();
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+    return result.get();
+  }
+
+ private:
+  void start() {
+    std::thread([this] {
+      for (;;) {
+        std::packaged_task<common::Result<Child>()> task;
+        {
+          std::unique_lock lock(mutex_);
+          wake_.wait(lock, [this] { return !queue_.empty(); });
+          task = std::move(queue_.front());
+          queue_.pop_front();
+        }
+        task();
+      }
+    }).detach();
+  }
+
+  const pid_t owner_ = ::getpid();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<common::Result<Child>()>> queue_;
+};
+
 }  // namespace
 
 common::Result<Child> launchChild(const ChildLaunch& launch) {
+  if (launch.endWithParent) return LongLivedLauncher::get().launch(launch);
+  return launchHere(launch);
+}
+
+namespace {
+
+common::Result<Child> launchHere(const ChildLaunch& launch) {
   if (launch.arguments.empty()) return Error("starting a child: no argument vector", common::ErrorKind::invalid_input);
   if (readable(launch.cancelFd))
     return Error("starting " + launch.arguments.front() + ": cancelled before it started", common::ErrorKind::interrupted);
@@ -170,7 +251,8 @@ common::Result<Child> launchChild(const ChildLaunch& launch) {
   constexpr size_t stackBytes = 256 * 1024;
   void* stack = ::mmap(nullptr, stackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (stack == MAP_FAILED) return Error::from_errno(errno, "starting a child: its stack");
-  ChildSetup setup{input.get(), output.get(), error.get(), executable.get(), reportWrite.get(), argv.data(), envp.data()};
+  ChildSetup setup{input.get(),  output.get(),           error.get(),           executable.get(), reportWrite.get(),
+                   argv.data(),  envp.data(),            launch.ownProcessGroup, launch.endWithParent, ::getpid()};
   int pidfd = -1;
   const int pid = ::clone(becomeChild, static_cast<char*>(stack) + stackBytes,
                           CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &setup, &pidfd);
@@ -201,6 +283,8 @@ common::Result<Child> launchChild(const ChildLaunch& launch) {
   return child;
 }
 
+}  // namespace
+
 common::Result<ChildExit> reapChild(int pidfd) {
   siginfo_t info{};
   int rc;
@@ -225,6 +309,13 @@ bool childEnded(int pidfd) {
 common::Status signalChild(int pidfd, int signal) {
   if (::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) != 0)
     return Error::from_errno(errno, std::string("sending ") + ::sigabbrev_np(signal) + " to a child");
+  return {};
+}
+
+common::Status signalChildGroup(const Child& child, int signal) {
+  if (child.pid <= 1) return Error("signalling a child's group: no child", common::ErrorKind::invalid_input);
+  if (::kill(-child.pid, signal) != 0 && errno != ESRCH)
+    return Error::from_errno(errno, std::string("sending ") + ::sigabbrev_np(signal) + " to a child's group");
   return {};
 }
 

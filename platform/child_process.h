@@ -41,6 +41,15 @@ struct ChildLaunch {
   std::optional<int> output;
   // A Cancellation's descriptor (borrowed), or -1: once it is cancelled no child is started.
   int cancelFd = -1;
+  // The child is killed (SIGKILL) when this process ends, however it ends: a helper or an
+  // engine killed outside its service manager leaves no child running. The kernel sends the
+  // signal when the *thread* that started the child ends, so such children are started from
+  // one thread of this module's that lives as long as the process; the child checks after
+  // arming the signal that this process is still its parent, and ends at once if not.
+  bool endWithParent = false;
+  // The child leads a process group of its own, so that what it starts in turn can be ended
+  // with it (signalChildGroup) even when the child has already exited.
+  bool ownProcessGroup = false;
 };
 
 // A cancellation that a drain polls beside the child's pidfd and pipes: an eventfd that becomes
@@ -91,6 +100,12 @@ bool childEnded(int pidfd);
 // Sends `signal` to the process behind `pidfd`. After the child was reaped this fails with
 // ESRCH and reaches no other process, whatever holds its old pid now.
 common::Status signalChild(int pidfd, int signal);
+
+// Sends `signal` to every process left in the process group of a child started with
+// ChildLaunch::ownProcessGroup. Call it before the child is reaped: until then the child, a
+// zombie at worst, holds its pid, so the group's number can be no one else's. Succeeds when
+// nothing is left in the group.
+common::Status signalChildGroup(const Child& child, int signal);
 
 // What a captured run printed: each stream up to its cap, the rest read and dropped so that
 // the child never blocks on a full pipe.

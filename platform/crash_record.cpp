@@ -1,4 +1,5 @@
 #include "platform/crash_record.h"
+#include "platform/file_system.h"
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -331,10 +332,9 @@ bool plainProgramName(std::string_view program) {
 
 common::Status install_crash_record(const std::filesystem::path& folder, std::string_view program, bool create) {
   if (!plainProgramName(program)) return common::Error("crash records: the program name is not a plain file name");
-  if (create) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-  }
+  // Made private, as every folder above it that is missing: the records name what the process
+  // was doing, and the folder may be the first part of the user's data folder to exist.
+  if (create) (void)create_own_folders(folder.string());
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return common::Error("crash records: opening " + folder.string() + ": " + common::os_error_text(errno));
   // The loader's unwinder is loaded now, by a first walk, not inside the handler.

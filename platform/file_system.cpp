@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -89,6 +91,34 @@ std::vector<common::Status> flush_together(size_t count, const std::function<com
     flushSome();
   }
   return outcomes;
+}
+
+common::Status sync_directory_where_possible(FileSystem& fs, const std::string& folder) {
+  common::Status synced = fs.sync_directory(folder);
+  if (synced.ok() || synced.error().os_error == EINVAL) return common::ok();
+  return std::move(synced).error().context("flushing the folder " + folder);
+}
+
+common::Status create_own_folders(const std::string& folder) {
+  std::vector<std::string> missing;
+  std::filesystem::path start = std::filesystem::path(folder).lexically_normal();
+  if (!start.has_filename() && start != start.root_path()) start = start.parent_path();  // a trailing "/"
+  for (std::filesystem::path at = start; !at.empty(); at = at.parent_path()) {
+    struct stat info {};
+    if (::stat(at.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return common::Error(at.string() + " is not a folder", common::ErrorKind::wrong_type);
+      break;
+    }
+    if (errno != ENOENT) return common::Error::from_errno(errno, "cannot examine " + at.string());
+    missing.push_back(at.string());
+    if (at == at.parent_path()) break;
+  }
+  for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+    // Another process may make the same folder meanwhile; an existing folder is fine.
+    if (::mkdir(at->c_str(), 0700) != 0 && errno != EEXIST)
+      return common::Error::from_errno(errno, "cannot create " + *at);
+  }
+  return common::ok();
 }
 
 bool exclusive_rename_unsupported(int errnum) {

@@ -53,6 +53,18 @@ class FileSystem {
 // The real calls: open(O_EXCL), mkdir, renameat2(RENAME_NOREPLACE), rename, fsync.
 FileSystem& linux_file_system();
 
+// Flushes the names in `folder` as fs.sync_directory does, counting EINVAL as done: a file
+// system that cannot flush a folder (some FUSE ones) answers so, and nothing more can be done
+// there. Another failure gets "flushing the folder {folder}" in front.
+common::Status sync_directory_where_possible(FileSystem& fs, const std::string& folder);
+
+// Creates `folder` and every missing folder above it, each one made with mode 0700, so that
+// whichever of a program's parts makes a private folder first, it is never made readable by
+// others; folders already there (or links to them) are left as they are. Fails with
+// "{path} is not a folder" (wrong_type) where something else stands, else with the system's
+// error after "cannot examine {path}" or "cannot create {path}".
+common::Status create_own_folders(const std::string& folder);
+
 // Whether an errno from renameat2(RENAME_NOREPLACE) means that the file system (or kernel)
 // does not offer the exclusive rename, rather than that the rename itself failed.
 bool exclusive_rename_unsupported(int errnum);

@@ -1,6 +1,7 @@
 #include "platform/publish.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,20 +68,55 @@ Status publish_by_claiming(const std::string& temporary, const std::string& dest
   return publish_failure(std::move(moved).error(), label, destination);
 }
 
+namespace {
+
+// The finished temporary file to permanent storage, through a descriptor of its own (the
+// writer's is closed by now). Opened without blocking and never through a link: only the
+// regular file the writer made is flushed.
+Status flush_file(const std::string& temporary, FileSystem& fs) {
+  UniqueFd fd(::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return Error::from_errno(errno, "cannot open " + shown(temporary) + " to flush it");
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Error::from_errno(errno, "cannot flush " + shown(temporary));
+  if (!S_ISREG(st.st_mode)) return Error(shown(temporary) + " is not a regular file", ErrorKind::wrong_type);
+  return fs.full_flush(fd.get());
+}
+
+std::string folder_of(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
+}
+
+}  // namespace
+
 Status publish_create_new(const std::string& temporary, const std::string& destination,
-                          std::string_view label, FileSystem& fs, OnPublishFailure on_failure) {
+                          std::string_view label, FileSystem& fs, OnPublishFailure on_failure,
+                          PublishFlush flush) {
   if (temporary.find('\0') != std::string::npos)
     return Error("temporary artifact path contains an interior NUL byte", ErrorKind::invalid_input);
   if (destination.find('\0') != std::string::npos)
     return Error("artifact destination path contains an interior NUL byte",
                  ErrorKind::invalid_input);
-  auto renamed = fs.rename_exclusive(temporary, destination);
-  if (renamed.ok() && *renamed == ExclusiveRename::renamed) return common::ok();
-  if (!renamed.ok()) {
+  const auto drop_temporary = [&] {
     if (on_failure == OnPublishFailure::remove_temporary) ::unlink(temporary.c_str());
-    return publish_failure(std::move(renamed).error(), label, destination);
+  };
+  if (flush == PublishFlush::file_and_folder) {
+    if (Status flushed = flush_file(temporary, fs); !flushed.ok()) {
+      drop_temporary();
+      return publish_failure(std::move(flushed).error(), label, destination);
+    }
   }
-  return publish_by_claiming(temporary, destination, label, fs, on_failure);
+  Status published = [&]() -> Status {
+    auto renamed = fs.rename_exclusive(temporary, destination);
+    if (renamed.ok() && *renamed == ExclusiveRename::renamed) return common::ok();
+    if (!renamed.ok()) {
+      drop_temporary();
+      return publish_failure(std::move(renamed).error(), label, destination);
+    }
+    return publish_by_claiming(temporary, destination, label, fs, on_failure);
+  }();
+  if (!published.ok() || flush == PublishFlush::by_caller) return published;
+  return sync_directory_where_possible(fs, folder_of(destination));
 }
 
 Status publish_new_file(const std::string& temporary, const std::string& destination, std::string_view bytes,
@@ -88,13 +124,9 @@ Status publish_new_file(const std::string& temporary, const std::string& destina
   {
     UniqueFd fd = TRY(fs.create_exclusive(temporary, 0644));
     TRY(write_whole(fd.get(), temporary, bytes));
-    if (Status flushed = fs.full_flush(fd.get()); !flushed.ok()) {
-      (void)::unlink(temporary.c_str());
-      return flushed;
-    }
   }
-  TRY(publish_create_new(temporary, destination, label, fs));
-  return fs.sync_directory(std::filesystem::path(destination).parent_path().string());
+  // Publishing flushes the file before its name and the folder after.
+  return publish_create_new(temporary, destination, label, fs);
 }
 
 }  // namespace platform

@@ -15,16 +15,26 @@ namespace platform {
 // nothing else refers to), or left where it was for a caller that owns it and decides.
 enum class OnPublishFailure { remove_temporary, keep_temporary };
 
+// What publishing makes durable before it returns: by default the temporary file is flushed to
+// permanent storage before it gets its name and the destination's folder after, so that once a
+// record names the file a power cut cannot leave the record without it. A caller that flushes
+// the file and its folder itself (the engine's artifacts, which flush many together, or leave
+// a progress document unflushed on purpose) says so with `by_caller`.
+enum class PublishFlush { file_and_folder, by_caller };
+
 // Gives a finished, closed temporary file its final name without replacing anything: the
 // exclusive rename, or where the file system lacks it, an exclusive empty placeholder at the
 // destination that the temporary file is renamed over once it is known to be unchanged. On
 // failure the temporary file is removed (or kept, as asked); whatever another process put at
 // the destination stays. A taken name fails with the error number EEXIST, whether the
-// exclusive rename saw it or the placeholder was taken or changed before the rename.
+// exclusive rename saw it or the placeholder was taken or changed before the rename. A failed
+// flush of the file fails before the rename (the temporary file removed or kept, as asked); a
+// failed flush of the folder fails after it, the file published but not known to be durable.
 common::Status publish_create_new(const std::string& temporary, const std::string& destination,
                                   std::string_view label,
                                   FileSystem& fs = linux_file_system(),
-                                  OnPublishFailure on_failure = OnPublishFailure::remove_temporary);
+                                  OnPublishFailure on_failure = OnPublishFailure::remove_temporary,
+                                  PublishFlush flush = PublishFlush::file_and_folder);
 
 // The road of publish_create_new where the file system lacks the exclusive rename: creates an
 // empty placeholder (0600, never through a link) at the destination exclusively, checks through
@@ -39,7 +49,7 @@ common::Status publish_by_claiming(const std::string& temporary, const std::stri
 
 // A small document (a report, a receipt) written whole under a name nobody else holds: `bytes`
 // go into the new file `temporary` (0644), flushed to the disk, published as `destination`
-// through publish_create_new, and the destination's folder synced. The temporary file is
+// through publish_create_new, and the destination's folder flushed. The temporary file is
 // removed on every failure; what stood at the destination stays.
 common::Status publish_new_file(const std::string& temporary, const std::string& destination,
                                 std::string_view bytes, std::string_view label,

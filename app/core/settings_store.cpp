@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <thread>
 #include <utility>
 #include <unistd.h>
@@ -47,6 +49,31 @@ std::optional<QByteArray> asBytes(const std::optional<QVariant>& value) {
   return value->toByteArray();
 }
 
+// Whether QSettings may open the file: there is none yet, or it is a regular file (reached
+// through links, as QSettings follows them). stat opens nothing, so no kind of file can make
+// this wait; anything else is named in the log once per store.
+bool regularOrAbsent(const QString& path, platform::Logger& log, bool& logged) {
+  struct stat status {};
+  const QByteArray name = QFile::encodeName(path);
+  if (::stat(name.constData(), &status) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return true;
+    if (!logged) {
+      log.log(platform::LogLevel::error, "settings",
+              "the settings file " + name.toStdString() + " cannot be looked at (" + std::strerror(errno) +
+                  "); it is neither read nor saved");
+      logged = true;
+    }
+    return false;
+  }
+  if (S_ISREG(status.st_mode)) return true;
+  if (!logged) {
+    log.log(platform::LogLevel::error, "settings",
+            "the settings file " + name.toStdString() + " is not a regular file; it is neither read nor saved");
+    logged = true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<bool> SettingsStore::boolean(const QString& key) const { return asBoolean(read(key)); }
@@ -55,7 +82,8 @@ std::optional<QStringList> SettingsStore::texts(const QString& key) const { retu
 std::optional<QByteArray> SettingsStore::bytes(const QString& key) const { return asBytes(read(key)); }
 
 struct IniSettingsStore::File {
-  explicit File(const QString& filePath) : path(filePath) {}
+  File(const QString& filePath, platform::Logger& logger) : path(filePath), log(logger) {}
+  bool openable() { return regularOrAbsent(path, log, refusalLogged); }
 
   void writeFile();
   // Returns when every change up to `generation` is saved; the lock is held on entry and exit.
@@ -64,6 +92,8 @@ struct IniSettingsStore::File {
   }
 
   const QString path;
+  platform::Logger& log;
+  bool refusalLogged = false;  // the writer's after the constructor's
   std::mutex mutex;
   std::condition_variable changed;
   std::condition_variable saved;
@@ -82,8 +112,9 @@ struct IniSettingsStore::File {
 
 void IniSettingsStore::File::writeFile() {
   // The writer's own QSettings, made here: this thread runs no event loop, so the object never
-  // saves on its own, and never on another thread.
-  auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+  // saves on its own, and never on another thread. It is made when the first save comes and
+  // the file is one it may open (its making reads the file).
+  std::unique_ptr<QSettings> settings;
   std::unique_lock lock(mutex);
   for (;;) {
     changed.wait(lock, [this] { return stopping || !pending.empty() || removeAllPending; });
@@ -107,16 +138,22 @@ void IniSettingsStore::File::writeFile() {
       removed = ::unlink(file.constData()) == 0 || errno == ENOENT;
       // The settings folder goes with its last file.
       ::rmdir(QFile::encodeName(QFileInfo(path).absolutePath()).constData());
-      settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     }
-    for (const auto& [key, value] : batch) {
-      if (value.isValid()) {
-        settings->setValue(key, value);
-      } else {
-        settings->remove(key);
+    // Looked at again before every save: QSettings reads the file back before it writes, and
+    // what is at the path may have changed since the last one.
+    if (!batch.empty() && !openable()) {
+      settings.reset();
+    } else if (!batch.empty()) {
+      if (!settings) settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+      for (const auto& [key, value] : batch) {
+        if (value.isValid()) {
+          settings->setValue(key, value);
+        } else {
+          settings->remove(key);
+        }
       }
+      settings->sync();
     }
-    if (!batch.empty()) settings->sync();
 
     lock.lock();
     if (removeAll) removedAll = removed;
@@ -127,13 +164,16 @@ void IniSettingsStore::File::writeFile() {
   settings.reset();
 }
 
-IniSettingsStore::IniSettingsStore(const QString& filePath) : file_(std::make_unique<File>(filePath)) {
-  const QSettings file(filePath, QSettings::IniFormat);
-  // A file QSettings could not parse gives nothing back rather than what it guessed.
-  if (file.status() != QSettings::FormatError) {
-    for (const QString& key : file.allKeys()) {
-      QVariant value = file.value(key);
-      if (value.isValid()) file_->values.emplace(key, std::move(value));
+IniSettingsStore::IniSettingsStore(const QString& filePath, platform::Logger& log)
+    : file_(std::make_unique<File>(filePath, log)) {
+  if (file_->openable()) {
+    const QSettings file(filePath, QSettings::IniFormat);
+    // A file QSettings could not parse gives nothing back rather than what it guessed.
+    if (file.status() != QSettings::FormatError) {
+      for (const QString& key : file.allKeys()) {
+        QVariant value = file.value(key);
+        if (value.isValid()) file_->values.emplace(key, std::move(value));
+      }
     }
   }
   file_->writer = std::thread([state = file_.get()] { state->writeFile(); });

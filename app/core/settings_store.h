@@ -17,6 +17,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/logger.h"
+
 namespace app {
 
 class SettingsStore {
@@ -53,9 +55,13 @@ class SettingsStore {
 // save. Saving the file costs two flushes to the disk and a rename, which the GUI thread must
 // never wait for. `flush`, `removeAll` and the destructor wait until everything written before
 // them is in the file, so nothing written is lost at quit.
+// Only a regular file (or none) is read or saved, looked at before each open without opening
+// it: a named pipe or a device at the path would hold QSettings' open, and the window's start
+// behind it, for as long as no writer came. Such a path is said in the log and left alone; the
+// values then live in memory for the session.
 class IniSettingsStore final : public SettingsStore {
  public:
-  explicit IniSettingsStore(const QString& filePath);
+  explicit IniSettingsStore(const QString& filePath, platform::Logger& log = platform::standard_error_logger());
   ~IniSettingsStore() override;
   IniSettingsStore(const IniSettingsStore&) = delete;
   IniSettingsStore& operator=(const IniSettingsStore&) = delete;

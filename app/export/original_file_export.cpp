@@ -18,6 +18,7 @@
 #include "common/json_stream.h"
 #include "platform/document_file.h"
 #include "platform/file_system.h"
+#include "platform/publish.h"
 #include "platform/unique_fd.h"
 
 namespace app::OriginalFileExport {
@@ -278,7 +279,7 @@ std::string receiptsText(const std::vector<Receipt>& receipts) {
 }
 
 ExportStatus ReceiptsFile::save(const std::vector<Receipt>& receipts) {
-  platform::FileSystem& system = platform::linux_file_system();
+  platform::FileSystem& system = *fs_;
   const std::string text = receiptsText(receipts);
   const fs::path staging =
       file_.parent_path() /
@@ -300,13 +301,20 @@ ExportStatus ReceiptsFile::save(const std::vector<Receipt>& receipts) {
   fd->reset();
   if (!created_) {
     // The first save takes a free name only: a file the call did not write is never replaced.
-    if (auto published = publishCreateNew(staging, file_, system); !published.ok())
-      return discard(std::move(published).error());
+    // The file is flushed above and the folder below, whichever save this is.
+    if (auto published = platform::publish_create_new(staging.string(), file_.string(), "receipts file", system,
+                                                      platform::OnPublishFailure::remove_temporary,
+                                                      platform::PublishFlush::by_caller);
+        !published.ok())
+      return std::move(published).error();
     created_ = true;
   } else if (auto replaced = system.rename_replace(staging.string(), file_.string()); !replaced.ok()) {
     return discard(std::move(replaced).error());
   }
-  (void)system.sync_directory(file_.parent_path().string());
+  // The new receipts are not saved until their name is: a failed flush of the folder is the
+  // save's failure (the file then holds the new receipts, which is no harm).
+  if (auto synced = platform::sync_directory_where_possible(system, file_.parent_path().string()); !synced.ok())
+    return std::move(synced).error();
   return {};
 }
 
@@ -339,7 +347,7 @@ class HeldFolderFlushes final : public platform::FileSystem {
   // Flushes every held folder; a failed one stays held.
   common::Status flushHeld() {
     for (auto it = held_.begin(); it != held_.end();) {
-      TRY(real_.sync_directory(*it));
+      TRY(platform::sync_directory_where_possible(real_, *it));
       it = held_.erase(it);
     }
     return common::ok();
@@ -375,7 +383,11 @@ class Run final : public ExportRun {
   // Saves what is unsaved; a failure adds the line of the newest unsaved receipt.
   void saveClosing() {
     if (saved_ == receipts_.size()) {
-      (void)copies_.flushHeld();  // folders of copies whose receipts were refused
+      // Folders of copies whose receipts were refused: a copy there is not known to be durable.
+      if (auto flushed = copies_.flushHeld(); !flushed.ok()) {
+        const QString line = ExportError(std::move(flushed).error()).description();
+        if (result_.failures.empty() || result_.failures.back() != line) result_.failures.push_back(line);
+      }
       return;
     }
     const std::string newest = receipts_.back().sourceRelativePath;

@@ -31,6 +31,7 @@
 #include "app/recovery_sessions/storage/verified_copy.h"
 #include "common/json_record.h"
 #include "common/result.h"
+#include "platform/file_system.h"
 
 namespace app::OriginalFileExport {
 
@@ -272,15 +273,18 @@ std::string receiptsText(const std::vector<Receipt>& receipts);
 
 // One call's receipts file: saved whole through a temporary file in its folder; the first
 // save creates the file new (never replacing one this call did not write), later ones replace
-// it. A failed save leaves the last whole one.
+// it. A failed save leaves the last whole one. A save succeeds only once the file and its name
+// in the folder are on permanent storage.
 class ReceiptsFile {
  public:
-  explicit ReceiptsFile(std::filesystem::path file) : file_(std::move(file)) {}
+  explicit ReceiptsFile(std::filesystem::path file, platform::FileSystem& fs = platform::linux_file_system())
+      : file_(std::move(file)), fs_(&fs) {}
   const std::filesystem::path& path() const { return file_; }
   ExportStatus save(const std::vector<Receipt>& receipts);
 
  private:
   std::filesystem::path file_;
+  platform::FileSystem* fs_;
   bool created_ = false;
 };
 

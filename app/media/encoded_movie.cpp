@@ -62,6 +62,7 @@ int64_t seekBytes(void* opaque, int64_t offset, int whence) {
 struct EncodedMovie::State {
   EncodedMovieSpec spec;
   std::filesystem::path file;
+  platform::FileSystem* fs = nullptr;
   platform::UniqueFd fd;
   int rawFd = -1;
   bool created = false;
@@ -111,7 +112,8 @@ EncodedMovie::~EncodedMovie() = default;
 int64_t EncodedMovie::frames() const { return state_->frames; }
 
 common::Result<std::unique_ptr<EncodedMovie>> EncodedMovie::create(const std::filesystem::path& file,
-                                                                   const EncodedMovieSpec& spec) {
+                                                                   const EncodedMovieSpec& spec,
+                                                                   platform::FileSystem& fs) {
   TRY_CTX(ffmpeg::load(), "writing " + file.string());
   const AVCodec* encoder = ff().avcodec_find_encoder_by_name(spec.encoder);
   if (encoder == nullptr)
@@ -121,7 +123,8 @@ common::Result<std::unique_ptr<EncodedMovie>> EncodedMovie::create(const std::fi
   State& s = *state;
   s.spec = spec;
   s.file = file;
-  s.fd = TRY(platform::linux_file_system().create_exclusive(file.string(), 0666));
+  s.fs = &fs;
+  s.fd = TRY(fs.create_exclusive(file.string(), 0666));
   s.rawFd = s.fd.get();
   s.created = true;
 
@@ -232,7 +235,11 @@ common::Status EncodedMovie::finish() {
   if (trailer < 0) return ffmpegError(trailer, "finishing " + s.file.string());
   ff().avio_flush(s.io);
   if (s.io->error < 0) return ffmpegError(s.io->error, "writing " + s.file.string());
+  // On permanent storage before anything names the movie: a torn movie is worse than none.
+  TRY_CTX(s.fs->full_flush(s.fd.get()), "flushing " + s.file.string());
   if (::close(s.fd.release()) != 0) return common::Error::from_errno(errno, "closing " + s.file.string());
+  const std::filesystem::path folder = s.file.has_parent_path() ? s.file.parent_path() : std::filesystem::path(".");
+  TRY(platform::sync_directory_where_possible(*s.fs, folder.string()));
   s.completed = true;
   return common::ok();
 }

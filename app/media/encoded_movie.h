@@ -4,7 +4,8 @@
 // video range, tagged BT.709. Frame n is presented at n / rate, the stream's and the track's time
 // scale being the rate itself.
 //
-// The file belongs to the writer until finish() has succeeded: a writer destroyed before that
+// finish() flushes the file and its folder to permanent storage before it succeeds, so a movie a
+// record names afterwards survives a power cut. The file belongs to the writer until finish() has succeeded: a writer destroyed before that
 // (a failed frame, a failed finish, a caller that gave up) removes it, so a partial movie is never
 // left under its name. Synchronous and not thread-safe: one thread at a time.
 #pragma once
@@ -23,6 +24,7 @@ extern "C" {
 }
 
 #include "common/result.h"
+#include "platform/file_system.h"
 
 namespace app::media::detail {
 
@@ -45,14 +47,16 @@ class EncodedMovie {
   // Creates `file` exclusively (already_exists when anything is there) and writes the header.
   // The spec's values are the caller's to check; a failure here removes the file again.
   static common::Result<std::unique_ptr<EncodedMovie>> create(const std::filesystem::path& file,
-                                                              const EncodedMovieSpec& spec);
+                                                              const EncodedMovieSpec& spec,
+                                                              platform::FileSystem& fs);
   ~EncodedMovie();
   EncodedMovie(const EncodedMovie&) = delete;
   EncodedMovie& operator=(const EncodedMovie&) = delete;
 
   // One frame of width x height BGRX pixels, rows `stride` bytes apart.
   common::Status append(const uint8_t* pixels, int64_t stride);
-  // Drains the encoder, writes the index and closes the file; once.
+  // Drains the encoder, writes the index, flushes the file and closes it, then flushes its
+  // folder; once.
   common::Status finish();
   int64_t frames() const;
 

@@ -15,7 +15,7 @@ H264Writer::~H264Writer() = default;
 int64_t H264Writer::frames() const { return state_->movie->frames(); }
 
 common::Result<std::unique_ptr<H264Writer>> H264Writer::create(const std::filesystem::path& file,
-                                                               const H264Settings& settings) {
+                                                               const H264Settings& settings, platform::FileSystem& fs) {
   const auto side = [](int v) { return v >= 2 && v <= 8'192 && v % 2 == 0; };
   if (!side(settings.width) || !side(settings.height) || settings.frameRate < 1 || settings.frameRate > 240 ||
       settings.keyFrameDistance < 1 || settings.bFrames < 0 || settings.bFrames > 16 || settings.threads < 1 ||
@@ -41,7 +41,7 @@ common::Result<std::unique_ptr<H264Writer>> H264Writer::create(const std::filesy
   // movies are previews, where that finesse buys nothing a viewer sees.
   spec.options = {{"x264-params", "scenecut=0:rc-lookahead=0:mbtree=0:ref=1:subme=4:trellis=0"}};
   auto state = std::make_unique<State>();
-  state->movie = TRY(detail::EncodedMovie::create(file, spec));
+  state->movie = TRY(detail::EncodedMovie::create(file, spec, fs));
   return std::unique_ptr<H264Writer>(new H264Writer(std::move(state)));
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "common/result.h"
+#include "platform/file_system.h"
 
 namespace app::media {
 
@@ -35,7 +36,8 @@ class H264Writer {
   // Creates `file` (failing with already_exists when anything is there) and starts the movie.
   // Settings out of their ranges fail with invalid_input before the file is created.
   static common::Result<std::unique_ptr<H264Writer>> create(const std::filesystem::path& file,
-                                                            const H264Settings& settings);
+                                                            const H264Settings& settings,
+                                                            platform::FileSystem& fs = platform::linux_file_system());
   ~H264Writer();
   H264Writer(const H264Writer&) = delete;
   H264Writer& operator=(const H264Writer&) = delete;
@@ -43,7 +45,8 @@ class H264Writer {
   // Encodes one frame of width x height BGRX pixels, rows `stride` bytes apart, as the next
   // frame. Fails once finished or after an earlier failure.
   common::Status append(const uint8_t* pixels, int64_t stride);
-  // Drains the encoder, writes the movie's index and closes the file. Call once.
+  // Drains the encoder, writes the movie's index, flushes the file and its folder to permanent
+  // storage (through `fs`) and closes it. Call once.
   common::Status finish();
   int64_t frames() const;
 

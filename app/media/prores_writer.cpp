@@ -13,7 +13,7 @@ ProResWriter::~ProResWriter() = default;
 int64_t ProResWriter::frames() const { return state_->movie->frames(); }
 
 common::Result<std::unique_ptr<ProResWriter>> ProResWriter::create(const std::filesystem::path& file,
-                                                                   const ProResSettings& settings) {
+                                                                   const ProResSettings& settings, platform::FileSystem& fs) {
   const auto side = [](int v) { return v >= 1 && v <= 16'384; };
   if (!side(settings.width) || !side(settings.height) || settings.frameRate < 1 || settings.frameRate > 240 ||
       settings.threads < 0 || settings.threads > 64)
@@ -29,7 +29,7 @@ common::Result<std::unique_ptr<ProResWriter>> ProResWriter::create(const std::fi
   // ProRes 422 itself: not HQ, LT, Proxy or 4444 (the 'apcn' sample type).
   spec.options = {{"profile", "standard"}};
   auto state = std::make_unique<State>();
-  state->movie = TRY(detail::EncodedMovie::create(file, spec));
+  state->movie = TRY(detail::EncodedMovie::create(file, spec, fs));
   return std::unique_ptr<ProResWriter>(new ProResWriter(std::move(state)));
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/result.h"
+#include "platform/file_system.h"
 
 namespace app::media {
 
@@ -30,7 +31,8 @@ class ProResWriter {
   // Creates `file` (failing with already_exists when anything is there) and starts the movie.
   // Settings out of their ranges fail with invalid_input before the file is created.
   static common::Result<std::unique_ptr<ProResWriter>> create(const std::filesystem::path& file,
-                                                              const ProResSettings& settings);
+                                                              const ProResSettings& settings,
+                                                              platform::FileSystem& fs = platform::linux_file_system());
   ~ProResWriter();
   ProResWriter(const ProResWriter&) = delete;
   ProResWriter& operator=(const ProResWriter&) = delete;
@@ -38,7 +40,8 @@ class ProResWriter {
   // Encodes one frame of width x height BGRX pixels, rows `stride` bytes apart, as the next
   // frame. Fails once finished or after an earlier failure.
   common::Status append(const uint8_t* pixels, int64_t stride);
-  // Drains the encoder, writes the movie's index and closes the file. Call once.
+  // Drains the encoder, writes the movie's index, flushes the file and its folder to permanent
+  // storage (through `fs`) and closes it. Call once.
   common::Status finish();
   int64_t frames() const;
 

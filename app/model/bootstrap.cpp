@@ -13,6 +13,7 @@
 #include "app/core/localization.h"
 #include "app/model/app_model.h"
 #include "app/model/workspace_scratch.h"
+#include "platform/file_system.h"
 
 namespace app {
 
@@ -23,29 +24,6 @@ std::optional<QUrl> lastOfRole(const std::vector<RestoredGrant>& grants, const c
   for (auto grant = grants.rbegin(); grant != grants.rend(); ++grant)
     if (grant->role == QLatin1String(role)) return QUrl::fromLocalFile(QString::fromStdString(grant->location.string()));
   return std::nullopt;
-}
-
-// Creates the missing folders down to `folder`, each readable by its owner only; an existing
-// folder is left as it is.
-common::Result<void> makeOwnFolders(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> missing;
-  for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
-    struct stat info {};
-    if (::stat(at.c_str(), &info) == 0) {
-      if (!S_ISDIR(info.st_mode))
-        return common::Error(at.string() + " is not a folder", common::ErrorKind::wrong_type);
-      break;
-    }
-    if (errno != ENOENT) return common::Error::from_errno(errno, "cannot examine " + at.string());
-    missing.push_back(at);
-    if (at == at.parent_path()) break;
-  }
-  for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
-    // Another process may make the same folder meanwhile; an existing folder is fine.
-    if (::mkdir(at->c_str(), 0700) != 0 && errno != EEXIST)
-      return common::Error::from_errno(errno, "cannot create " + at->string());
-  }
-  return {};
 }
 
 }  // namespace
@@ -63,7 +41,7 @@ common::Result<std::filesystem::path> defaultWorkspace(const std::filesystem::pa
   if (dataHome.empty() || dataHome.is_relative())
     return common::Error("the data folder is not an absolute path", common::ErrorKind::invalid_input);
   const std::filesystem::path folder = dataHome.lexically_normal() / "Dovrin";
-  if (auto made = makeOwnFolders(folder); !made) return std::move(made).error();
+  if (auto made = platform::create_own_folders(folder.string()); !made) return std::move(made).error();
   return folder;
 }
 

@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QPainter>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <mutex>
@@ -17,6 +19,7 @@
 #include "platform/document_file.h"
 #include "platform/logger.h"
 #include "platform/new_file.h"
+#include "platform/unique_fd.h"
 
 namespace app {
 
@@ -270,7 +273,7 @@ PreviewWriteResult<fs::path> PreviewMovie::create(const std::vector<QImage>& ima
     {
       // One encoder thread: a second one holds frames of its own, and these nine pictures are quick.
       const media::H264Settings settings{frameWidth, frameHeight, frameRate, 15, 0, bitRate, 1};
-      auto writer = TRY(media::H264Writer::create(movie, settings));
+      auto writer = TRY(media::H264Writer::create(movie, settings, fs));
       int64_t f = 0;
       const int count = static_cast<int>(images.size());
       for (int i = 0; i < count; ++i) {
@@ -288,7 +291,16 @@ PreviewWriteResult<fs::path> PreviewMovie::create(const std::vector<QImage>& ima
     receipt.key = std::string(key);
     receipt.sampleCount = static_cast<int64_t>(images.size());
     receipt.sha256 = TRY(helper_protocol::fileSha256(movie));
-    TRY(platform::write_new_file((folder / "movie.json").string(), receipt.text()));
+    // The receipt names the movie: it, and both names in the folder, are on permanent storage
+    // before the folder is published (the movie flushed itself and the folder as it finished).
+    const std::string receiptFile = (folder / "movie.json").string();
+    TRY(platform::write_new_file(receiptFile, receipt.text(), fs));
+    {
+      const platform::UniqueFd written(::open(receiptFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      if (!written.valid()) return common::Error::from_errno(errno, "cannot open " + receiptFile + " to flush it");
+      TRY_CTX(fs.full_flush(written.get()), "flushing " + receiptFile);
+    }
+    TRY(platform::sync_directory_where_possible(fs, folder.string()));
 
     // Publish without ever replacing what another write published meanwhile: a valid movie
     // there is the answer; an invalid one is removed and the rename tried again.
@@ -297,10 +309,14 @@ PreviewWriteResult<fs::path> PreviewMovie::create(const std::vector<QImage>& ima
       if (renamed.ok() && renamed.value() == platform::ExclusiveRename::not_supported) {
         // Without the exclusive rename the ordinary one still refuses a folder that holds files.
         auto replaced = fs.rename_replace(folder.string(), destination.string());
-        if (replaced.ok()) return std::optional<fs::path>();
+        if (replaced.ok()) {
+          TRY(platform::sync_directory_where_possible(fs, root.string()));
+          return std::optional<fs::path>();
+        }
         if (replaced.error().os_error != ENOTEMPTY && replaced.error().os_error != EEXIST)
           return std::move(replaced).error();
       } else if (renamed.ok()) {
+        TRY(platform::sync_directory_where_possible(fs, root.string()));
         return std::optional<fs::path>();
       } else if (renamed.error().os_error != EEXIST && renamed.error().os_error != ENOTEMPTY) {
         return std::move(renamed).error();

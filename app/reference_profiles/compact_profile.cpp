@@ -160,7 +160,7 @@ common::Result<void, CompactProfileFailure> publish(const fs::path& output, cons
     TRY(writeAll(out.get(), piece.data(), size_t(n), partial.string()));
   }
   if (common::to_hex(digest.finish()) != sha256) return FragmentError::invalidAsset;
-  TRY(fileSystem.full_flush(out.get()));
+  // Publishing flushes the file before its name and the folder after.
   if (out.close() != 0) return systemError("closing " + partial.string());
 
   removal.armed = false;

@@ -115,7 +115,8 @@ Result<CarvedExtractionReport> extract_one(const Run& run, uint64_t id, const Ca
 
   // The exclusive rename refuses a name that appeared since it was found free, and removes the
   // partial file when it fails, so no hidden copy stays behind.
-  Status published = platform::publish_create_new(partial, final_path, cli::kCarvedFileLabel, run.fs);
+  Status published = platform::publish_create_new(partial, final_path, cli::kCarvedFileLabel, run.fs,
+                                                         platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller);
   if (!published.ok()) {
     Error cause = std::move(published).error();
     if (cause.messages.size() > 1) cause.messages.erase(cause.messages.begin());

@@ -45,7 +45,8 @@ Rebuilt rebuild_into(const r3d_rebuild::Request& request, const std::string& out
     discard();
     return Error::from_errno(err, "writing the rebuilt recording");
   }
-  if (auto published = platform::publish_create_new(temporary, output, kOutputLabel); !published.ok())
+  if (auto published = platform::publish_create_new(temporary, output, kOutputLabel, platform::linux_file_system(),
+                                                             platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller); !published.ok())
     return std::move(published).error();
   return summary;
 }

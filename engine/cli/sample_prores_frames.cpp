@@ -82,7 +82,7 @@ class NewMovie {
     if (fd_.close() != 0) return Error::from_errno(errno, "closing the frame samples");
     // The exclusive rename removes the partial file itself when it fails.
     const std::string partial = std::exchange(partial_, std::string());
-    TRY(platform::publish_create_new(partial, final_path_, label_, *fs_));
+    TRY(platform::publish_create_new(partial, final_path_, label_, *fs_, platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller));
     return written;
   }
 

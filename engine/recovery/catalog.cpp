@@ -360,7 +360,7 @@ Result<std::string> write_recovery_catalog(const RecoveryCatalogReport& catalog,
     ::unlink(temporary.c_str());
     return std::move(written).error().context("writing " + where);
   }
-  TRY(platform::publish_create_new(temporary, resolved, kCatalogLabel, fs));
+  TRY(platform::publish_create_new(temporary, resolved, kCatalogLabel, fs, platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller));
   return resolved;
 }
 

@@ -419,7 +419,7 @@ Status publish_by_link(const std::string& partial, const std::string& final_path
   if (link_of(system, partial, final_path) != 0) {
     const int errnum = errno;
     if (hard_links_unsupported(errnum))
-      return platform::publish_create_new(partial, final_path, label, *system.fs);
+      return platform::publish_create_new(partial, final_path, label, *system.fs, platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller);
     ::unlink(partial.c_str());
     return Error::from_errno(errnum, "cannot publish create-new " + std::string(label) + " at " + shown(final_path));
   }

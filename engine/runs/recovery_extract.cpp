@@ -336,7 +336,8 @@ Result<ExtractionResult> execute_extraction(const source::FileSource& source, co
       return Error("source identity changed during the extraction", ErrorKind::invalid_data);
     temporary.keep();
   }
-  TRY(platform::publish_create_new(pack.temporary_path, pack_path, kFramePackLabel));
+  TRY(platform::publish_create_new(pack.temporary_path, pack_path, kFramePackLabel, platform::linux_file_system(),
+                                      platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller));
   run_output::RemoveUnlessKept published(pack_path);
   TRY(at_stage(ExtractionStage::frame_pack_published));
 

@@ -98,6 +98,10 @@ Result<SdkHelperFrameResult> run_sdk_helper_contract(const HelperProgram& helper
   // The validator sees what the engine sees; only standard input is /dev/null, since the
   // validator reads none and one that read a terminal would hang to the time-out.
   launch.environment = platform::currentEnvironment();
+  // Whatever the validator or the SDK inside it starts is in its group and ends with its run;
+  // the validator itself ends with the engine.
+  launch.ownProcessGroup = true;
+  launch.endWithParent = true;
   auto started = platform::launchChild(launch);
   if (!started.ok()) return std::move(started).error().context(std::string(kLaunchFailed));
   platform::Child child = std::move(started).value();
@@ -109,7 +113,14 @@ Result<SdkHelperFrameResult> run_sdk_helper_contract(const HelperProgram& helper
       platform::drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(),
                            platform::CaptureCaps{kHelperOutputCapBytes + 1, kHelperErrorCapBytes + 1},
                            deadline);
-  if (captured.waitErrno != 0) return Error::from_errno(captured.waitErrno);
+  // Before the reap, while the validator's pid still names its group: nothing it started stays.
+  (void)platform::signalChildGroup(child, SIGKILL);
+  if (captured.waitErrno != 0) {
+    // The wait failed, so the validator may run on: it is stopped and reaped all the same.
+    (void)platform::signalChild(child.pidfd.get(), SIGKILL);
+    (void)platform::reapChild(child.pidfd.get());
+    return Error::from_errno(captured.waitErrno);
+  }
   const platform::ChildExit exit = TRY(platform::reapChild(child.pidfd.get()));
   if (captured.timedOut) return Error(std::string(kTimedOut), common::ErrorKind::other);
   if (captured.readErrno != 0) return Error::from_errno(captured.readErrno);

@@ -82,7 +82,7 @@ Result<std::string> write_new(const std::string& requested, std::string_view lab
   TRY(check_utf8_name(path, label));
   const std::string temporary = temporary_path_for(path.path);
   TRY(write_temporary<File>(fs, temporary, label, produce));
-  TRY(platform::publish_create_new(temporary, path.path, label, fs));
+  TRY(platform::publish_create_new(temporary, path.path, label, fs, platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller));
   return path.path;
 }
 

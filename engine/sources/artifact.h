@@ -184,7 +184,9 @@ common::Result<std::string> write_json_atomic_replace(
     Durability durability = Durability::flushed);
 
 // Publishing a finished temporary file under its final name without replacing anything is
-// platform::publish_create_new (platform/publish.h).
+// platform::publish_create_new (platform/publish.h). The engine's outputs are flushed by their
+// writers before they are published and their folders synced where their run asks for it, many
+// at once, so the engine publishes with PublishFlush::by_caller.
 
 // Creates `folder` and every missing folder above it (0777 less the umask) through `fs`.
 // Folders that exist are fine; anything else in the way fails with the system's reason.

@@ -610,7 +610,8 @@ Result<SynthesisReport> synthesize_opened(SynthesisReport report, const source::
     ::unlink(temporary.c_str());
     return Error(std::string(kPreflightMismatch), ErrorKind::other);
   }
-  TRY(platform::publish_create_new(temporary, report.output, kPublishLabel));
+  TRY(platform::publish_create_new(temporary, report.output, kPublishLabel, platform::linux_file_system(),
+                                      platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller));
   // The new name is made durable too; a failure here leaves the published output in place.
   TRY(artifact::FileSync::sync_directory(std::string(report.output.substr(0, report.output.rfind('/') + 1))));
 

@@ -3,6 +3,7 @@
 // synthesis run reports of the synthesis run's form.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -205,6 +207,43 @@ TEST_F(SdkHelperContract, TimeOutKillsTheValidator) {
   prints(HelperReport(), "sleep 500\n");
   const auto inside = run(3, std::nullopt, std::chrono::milliseconds(3000));
   EXPECT_TRUE(inside.ok()) << inside.error().text();
+}
+
+// What the validator (or the SDK inside it) starts ends with its run: nothing it forked is left
+// when the contract has its answer, whether the validator ended on its own or was killed at the
+// time-out.
+TEST_F(SdkHelperContract, NothingTheValidatorStartedOutlivesItsRun) {
+  const auto gone = [](pid_t pid) {
+    // Reparented to an ancestor that reaps it; a zombie not yet reaped counts as gone.
+    for (int tries = 0; tries < 200; ++tries) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      if (!std::getline(stat, line)) return true;
+      const size_t close = line.rfind(')');
+      if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  struct Case {
+    const char* what;
+    std::string tail;
+    std::chrono::milliseconds timeout;
+  };
+  const Case cases[] = {
+      {"ended on its own", "exit 0\n", std::chrono::seconds(20)},
+      {"killed at the time-out", "sleep 30000\n", std::chrono::milliseconds(500)},
+  };
+  for (const Case& c : cases) {
+    const std::string pid_file = dir.file(std::string("forked-") + (c.timeout < std::chrono::seconds(1) ? "1" : "0"));
+    prints(HelperReport(), "fork-sleep 30000 " + pid_file + "\n" + c.tail);
+    (void)run(3, std::nullopt, c.timeout);
+    pid_t forked = 0;
+    std::ifstream(pid_file) >> forked;
+    ASSERT_GT(forked, 1) << c.what;
+    EXPECT_TRUE(gone(forked)) << c.what << ": the forked process " << forked << " still runs";
+    ::kill(forked, SIGKILL);  // a failed case leaves nothing behind either
+  }
 }
 
 TEST_F(SdkHelperContract, LaunchFailureNamesTheHelper) {

@@ -1,8 +1,14 @@
 #include "helper-protocol/installation.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "common/sha256.h"
@@ -82,6 +88,36 @@ TEST(Installation, HelperHashIsTheFirst20BytesOfTheFilesSha256) {
   EXPECT_EQ(fileSha256(path).value(), common::sha256_hex(bytes));
   EXPECT_FALSE(helperCodeDirectoryHash(scratch.file("missing")).ok());
   EXPECT_FALSE(helperCodeDirectoryHash(scratch.path()).ok());  // a folder
+}
+
+// A FIFO where a file was expected (a reference or a copy source the user chose) is refused at
+// once. Should the open wait for a writer again, the guard plays the writer after ten seconds,
+// so that the test fails instead of hanging.
+TEST(Installation, ANamedPipeIsRefusedWithoutWaiting) {
+  test_support::ScratchDir scratch;
+  const std::string fifo = scratch.file("reference.braw");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto unblock = [&] {
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  };
+  const auto guarded = [&](auto call) {
+    std::future<std::optional<std::string>> answer = std::async(std::launch::async, call);
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the open waited on the FIFO";
+      unblock();
+    }
+    return answer.get();
+  };
+  const auto refusal = [](const auto& result) -> std::optional<std::string> {
+    if (result.ok()) return std::nullopt;
+    return result.error().text();
+  };
+  EXPECT_EQ(guarded([&] { return refusal(fileSha256(fifo)); }), fifo + " is not a regular file");
+  EXPECT_EQ(guarded([&] { return refusal(readSmallFile(fifo, 1024)); }), fifo + " is not a regular file");
+  // The mode is cleared again: a regular file is still read whole.
+  const std::string bytes(3 << 20, 'r');
+  EXPECT_EQ(fileSha256(scratch.write("reference2.braw", bytes)).value(), common::sha256_hex(bytes));
 }
 
 TEST(Installation, ApplicationBuildFromInfoJson) {

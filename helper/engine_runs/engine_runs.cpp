@@ -53,6 +53,9 @@ common::Result<std::shared_ptr<ChildProcess>> launchEngineRun(const EngineRun& r
   launch.arguments.push_back(run.enginePath);
   launch.arguments.insert(launch.arguments.end(), run.arguments.begin(), run.arguments.end());
   launch.output = run.log;
+  // A helper killed outside systemd (which would end the whole service) leaves no engine
+  // reading a disk on its own.
+  launch.endWithParent = true;
   auto child = platform::launchChild(launch);
   if (!child.ok()) return std::move(child).error().context("launching the engine");
   auto handle = services.supervisor.watch(std::move(child).value(), run.terminated);
@@ -67,6 +70,7 @@ common::Result<CapturedEngineResult> runEngineCaptured(const CapturedEngineRun& 
   launch.arguments.reserve(run.arguments.size() + 1);
   launch.arguments.push_back(run.enginePath);
   launch.arguments.insert(launch.arguments.end(), run.arguments.begin(), run.arguments.end());
+  launch.endWithParent = true;
   auto child = platform::launchChild(launch);
   if (!child.ok()) return std::move(child).error().context("launching the engine");
   platform::UniqueFd output = std::move(child.value().outputPipe);

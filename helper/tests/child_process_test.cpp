@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "common/sanitizers.h"
@@ -69,6 +73,85 @@ TEST(ChildProcess, GrandchildHoldingThePipesDoesNotHoldTheDrain) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   EXPECT_EQ(captured.output, "done");
   EXPECT_TRUE(platform::reapChild(child.pidfd.get()).ok());
+}
+
+// Whether `pid` has ended: no such process, or a zombie its new parent has not reaped yet.
+bool endedWithin(pid_t pid, std::chrono::milliseconds limit) {
+  return helper_test::eventually(
+      [pid] {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        const size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+      },
+      limit);
+}
+
+// A child of its own group takes what it started with it when its group is signalled, even
+// after it has ended itself: here the grandchild holding the pipes for twenty seconds.
+TEST(ChildProcess, TheGroupOfAChildEndsWithIt) {
+  StandInEngine engine("run\tgrandchild\t20000\nrun\tprint-out\tdone\n");
+  ChildLaunch request;
+  request.executable = engine.descriptor();
+  request.arguments = {engine.path(), "run"};
+  request.ownProcessGroup = true;
+  auto launched = platform::launchChild(request);
+  ASSERT_TRUE(launched.ok()) << launched.error().text();
+  platform::Child child = std::move(launched).value();
+  EXPECT_EQ(::getpgid(child.pid), child.pid);
+  auto captured = platform::drainChild(child, 1024);
+  EXPECT_EQ(captured.output, "done");
+  ASSERT_TRUE(platform::signalChildGroup(child, SIGKILL).ok());
+  // The pipes close once nothing in the group holds them any more.
+  struct pollfd hung {child.outputPipe.get(), POLLIN, 0};
+  char byte;
+  bool closed = false;
+  while (::poll(&hung, 1, 5000) > 0) {
+    if (::read(child.outputPipe.get(), &byte, 1) <= 0) {
+      closed = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(closed) << "the grandchild still holds the pipe";
+  EXPECT_TRUE(platform::reapChild(child.pidfd.get()).ok());
+  EXPECT_TRUE(platform::signalChildGroup(child, SIGKILL).ok()) << "an empty group is no failure";
+}
+
+// A child that ends with its parent outlives the thread that started it, and not the process:
+// a parent killed with SIGKILL (as a helper killed outside systemd) takes it along.
+TEST(ChildProcess, AChildEndsWithItsParentProcessNotWithItsThread) {
+  StandInEngine engine("run\tsleep\t30000\n");
+  int report[2];
+  ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+  const pid_t parent = ::fork();
+  ASSERT_GE(parent, 0);
+  if (parent == 0) {
+    pid_t started = 0;
+    std::thread([&] {
+      ChildLaunch request;
+      request.executable = engine.descriptor();
+      request.arguments = {engine.path(), "run"};
+      request.endWithParent = true;
+      auto child = platform::launchChild(request);
+      if (child.ok()) started = child.value().pid;
+    }).join();
+    if (::write(report[1], &started, sizeof started) != sizeof started) ::_exit(2);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  pid_t child = 0;
+  ASSERT_EQ(::read(report[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
+  ::close(report[0]);
+  ASSERT_GT(child, 1);
+  // The thread that started it has ended; the child runs on.
+  EXPECT_FALSE(endedWithin(child, std::chrono::milliseconds(300))) << "it ended with the thread";
+  ASSERT_EQ(::kill(parent, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(parent, &status, 0), parent);
+  EXPECT_TRUE(endedWithin(child, std::chrono::milliseconds(5000))) << "the child outlived its parent";
+  ::kill(child, SIGKILL);
 }
 
 TEST(ChildProcess, DeadlineKillsThroughThePidfd) {

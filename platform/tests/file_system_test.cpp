@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -141,6 +142,40 @@ TEST(LinuxFileSystem, FlushTogetherByPlaceFlushesEachPlaceOnce) {
     EXPECT_EQ(outcomes[k].ok(), k % 41 != 7) << k;
   }
   EXPECT_TRUE(platform::flush_together(0, [](size_t) { return common::ok(); }).empty());
+}
+
+// Every folder made is 0700 whatever the umask; what was there keeps its mode; something other
+// than a folder on the way is refused.
+TEST(LinuxFileSystem, OwnFoldersAreMadePrivate) {
+  const Scratch scratch;
+  const std::string root = scratch.path.string();
+  const mode_t before = ::umask(022);
+  ASSERT_EQ(::mkdir((root + "/kept").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((root + "/kept").c_str(), 0755), 0);
+  std::ofstream(root + "/file") << "x";
+  struct Case {
+    std::string folder;
+    std::string refusal;  // empty: made
+  };
+  const Case cases[] = {
+      {root + "/kept/a/b", ""},
+      {root + "/kept/c/", ""},
+      {root + "/kept/a/b", ""},  // a second time: already there
+      {root + "/file/below", "cannot examine " + root + "/file/below: Not a directory (os error 20)"},
+      {root + "/file", root + "/file is not a folder"},
+  };
+  for (const Case& c : cases) {
+    const common::Status made = platform::create_own_folders(c.folder);
+    EXPECT_EQ(made.ok() ? std::string() : made.error().text(), c.refusal) << c.folder;
+  }
+  ::umask(before);
+  const auto mode = [](const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  };
+  EXPECT_EQ(mode(root + "/kept"), 0755u);
+  for (const char* made : {"/kept/a", "/kept/a/b", "/kept/c"}) EXPECT_EQ(mode(root + made), 0700u) << made;
 }
 
 TEST(TestFileSystem, AnswersNotSupportedAndCallsItsHook) {

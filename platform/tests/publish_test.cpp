@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "support/scratch_dir.h"
 
@@ -127,6 +129,69 @@ TEST(Publish, WithExclusiveRenameAnOccupiedNameIsLeftAlone) {
   EXPECT_FALSE(fs::exists(temporary));
   ASSERT_TRUE(platform::publish_create_new(dir.write("new.partial", "new"), dir.file("new"), "report").ok());
   EXPECT_EQ(read_file(dir.file("new")), "new");
+}
+
+// The file is on permanent storage before it has its name, and the name before publishing
+// returns; a caller that flushes both itself is not made to pay twice.
+TEST(Publish, TheFileAndThenItsFolderAreFlushed) {
+  struct Case {
+    const char* what;
+    bool exclusive;
+    platform::PublishFlush flush;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"exclusive rename", true, platform::PublishFlush::file_and_folder,
+       {"full_flush", "rename_exclusive", "sync_directory"}},
+      {"placeholder", false, platform::PublishFlush::file_and_folder,
+       {"full_flush", "rename_exclusive", "create_exclusive", "rename_replace", "sync_directory"}},
+      {"by the caller", true, platform::PublishFlush::by_caller, {"rename_exclusive"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    platform::TestFileSystem system;
+    system.exclusive_rename_supported = c.exclusive;
+    std::vector<std::string> calls;
+    std::string synced;
+    system.after_call = [&](std::string_view call, const std::string& path) {
+      calls.emplace_back(call);
+      if (call == "sync_directory") synced = path;
+    };
+    const std::string destination = dir.file("movie.mp4");
+    ASSERT_TRUE(platform::publish_create_new(dir.write(".movie.partial", "bytes"), destination, "movie", system,
+                                             platform::OnPublishFailure::remove_temporary, c.flush)
+                    .ok())
+        << c.what;
+    EXPECT_EQ(calls, c.calls) << c.what;
+    if (!synced.empty()) EXPECT_EQ(synced, dir.path().string()) << c.what;
+    EXPECT_EQ(read_file(destination), "bytes") << c.what;
+  }
+
+  // A failed flush of the file: nothing is published and the temporary file goes (or stays,
+  // as asked). A failed flush of the folder: published, but said; EINVAL is a file system that
+  // cannot flush folders.
+  for (const platform::OnPublishFailure on_failure :
+       {platform::OnPublishFailure::remove_temporary, platform::OnPublishFailure::keep_temporary}) {
+    ScratchDir dir;
+    platform::TestFileSystem system;
+    system.full_flush_errno = EIO;
+    const std::string temporary = dir.write(".movie.partial", "bytes");
+    const auto refused = platform::publish_create_new(temporary, dir.file("movie.mp4"), "movie", system, on_failure);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().os_error, EIO);
+    EXPECT_FALSE(fs::exists(dir.file("movie.mp4")));
+    EXPECT_EQ(fs::exists(temporary), on_failure == platform::OnPublishFailure::keep_temporary);
+  }
+  for (const int err : {EIO, EINVAL}) {
+    ScratchDir dir;
+    platform::TestFileSystem system;
+    system.sync_directory_errno = err;
+    const auto published = platform::publish_create_new(dir.write(".movie.partial", "bytes"), dir.file("movie.mp4"),
+                                                        "movie", system);
+    EXPECT_EQ(published.ok(), err == EINVAL) << err;
+    if (!published.ok()) EXPECT_EQ(published.error().os_error, EIO);
+    EXPECT_EQ(read_file(dir.file("movie.mp4")), "bytes") << err;
+  }
 }
 
 TEST(Publish, RefusesInteriorNulBytes) {

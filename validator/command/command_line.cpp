@@ -49,15 +49,17 @@ bool starts_with_slash(const std::string& text) { return !text.empty() && text[0
 }  // namespace
 
 bool parseU64(const std::string& text, uint64_t& out) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long value = std::strtoull(begin, &end, 0);
-  if (end == begin) return false;  // no digits
-  if (errno == ERANGE) return false;
-  // An embedded null ends the conversion early: what follows it remains too.
-  if (end != begin + text.size()) return false;
-  out = static_cast<uint64_t>(value);
+  // Decimal digits only, as the user wrote them: no base prefix, no sign, no white space, so
+  // "010" is ten and "-1" is refused rather than read as the largest number.
+  if (text.empty()) return false;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  out = value;
   return true;
 }
 

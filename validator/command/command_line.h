@@ -20,10 +20,9 @@ inline constexpr size_t kMaxBatchFrames = 9;
 // A captured report longer than this (or empty) stops the batch.
 inline constexpr size_t kMaxCapturedReportBytes = 65536;
 
-// The standard unsigned conversion of the whole text (automatic base: "0x"/"0X" hexadecimal,
-// a leading "0" octal, else decimal; leading white space and a sign accepted, a minus wrapping
-// modulo 2^64). False when no digits are read, the value does not fit in 64 bits, or
-// characters remain after the number.
+// The whole text as a decimal number: ASCII digits only (leading zeros allowed, "08" is 8),
+// no base prefix, sign or white space. False when the text is empty, holds anything but a
+// digit, or does not fit in 64 bits.
 bool parseU64(const std::string& text, uint64_t& out);
 
 // "Usage: <program> --clip reference.braw [...]\n". It lists fewer options than the program

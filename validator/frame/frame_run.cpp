@@ -131,10 +131,20 @@ void ValidatorCallback::take_image(IBlackmagicRawProcessedImage* image) {
     result_.slice = measure_slice_seams(bytes, width, height, geometry);
   }
   const RgbaImage picture{bytes, width, height};
-  if (picture_.path.empty() || !picture_writable(picture)) return;
-  result_.output_written = picture_.to_stream
-                               ? write_picture_record(picture_.stream_fd, picture_.frame, picture, picture_.max_dimension)
-                               : write_picture_file(picture_.path, picture, picture_.max_dimension);
+  if (picture_.path.empty()) return;
+  if (!picture_writable(picture)) {
+    result_.output_error = "the processed image's size or bytes cannot make a picture";
+    return;
+  }
+  if (picture_.to_stream) {
+    result_.output_written =
+        write_picture_record(picture_.stream_fd, picture_.frame, picture, picture_.max_dimension);
+    if (!result_.output_written) result_.output_error = "the picture could not be sent";
+    return;
+  }
+  PictureFile file = write_picture_file(picture_.path, picture, picture_.max_dimension);
+  result_.output_written = file.written;
+  result_.output_error = std::move(file.reason);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,22 +84,33 @@ bool renderPpm(const RgbaImage& image, uint32_t max_dimension, const ByteSink& o
   return true;
 }
 
-bool write_picture_file(const std::string& path, const RgbaImage& image, uint32_t max_dimension) {
+PictureFile write_picture_file(const std::string& path, const RgbaImage& image, uint32_t max_dimension) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EEXIST) return {false, "the picture's path already exists"};
+    if (error == ELOOP) return {false, "the picture's path is a symbolic link"};
+    return {false, std::string("the picture could not be created: ") + std::strerror(error)};
+  }
   std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
+    const int error = errno;
     ::close(fd);
     ::unlink(path.c_str());
-    return false;
+    return {false, std::string("the picture could not be opened for writing: ") + std::strerror(error)};
   }
+  int write_error = 0;
   const bool rendered = renderPpm(image, max_dimension, [&](const uint8_t* bytes, size_t size) {
-    return std::fwrite(bytes, 1, size, file) == size;
+    if (std::fwrite(bytes, 1, size, file) == size) return true;
+    write_error = errno;
+    return false;
   });
   const bool closed = std::fclose(file) == 0;
-  if (rendered && closed) return true;
+  if (!closed && write_error == 0) write_error = errno;
+  if (rendered && closed) return {true, {}};
   ::unlink(path.c_str());
-  return false;
+  return {false, std::string("the picture could not be written: ") +
+                     (write_error != 0 ? std::strerror(write_error) : "rendering failed")};
 }
 
 namespace {

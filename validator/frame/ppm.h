@@ -48,8 +48,14 @@ bool picture_writable(const RgbaImage& image);
 
 // Creates `path` new (never over an existing file or through a link; mode 0600), writes the
 // picture through a buffered stream and closes it. A picture that fails after the creation is
-// removed; when the creation itself fails nothing is touched. True when written.
-bool write_picture_file(const std::string& path, const RgbaImage& image, uint32_t max_dimension);
+// removed; when the creation itself fails nothing is touched. Written, or why not: the report
+// says the reason, so a path that was already taken is told from a full disk.
+struct PictureFile {
+  bool written = false;
+  std::string reason;  // empty when written
+  explicit operator bool() const { return written; }
+};
+PictureFile write_picture_file(const std::string& path, const RgbaImage& image, uint32_t max_dimension);
 
 // Renders the picture in memory and writes "PICTURE <frame> <bytes>\n" and the PPM to `fd`
 // unbuffered, repeating interrupted and partial writes. True when the whole record was written.

@@ -165,6 +165,11 @@ void write_frame_report(std::ostream& out, const FrameReportContext& context, co
   lines.number("slice_boundary_count_over_50", result.slice.count_over_50);
   lines.raw("output_ppm", context.output_ppm.empty() ? "null" : jsonString(context.output_ppm));
   lines.flag("output_written", result.output_written);
+  // Only a picture that was asked for and not written has a reason, as only a candidate has its
+  // candidate's lines.
+  if (!context.output_ppm.empty() && !result.output_written && !result.output_error.empty()) {
+    lines.text("output_error", result.output_error);
+  }
 }
 
 }  // namespace frameverify

@@ -65,6 +65,7 @@ struct FrameResult {
   uint64_t processed_fingerprint = 0;
   SliceMetrics slice;
   bool output_written = false;
+  std::string output_error;  // why a picture that was asked for is not there; empty when unknown
 
   bool decoded = false;
   bool processed = false;

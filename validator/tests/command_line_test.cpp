@@ -38,7 +38,10 @@ std::string shown(const Args& args) {
   return text;
 }
 
-TEST(ParseU64, TheStandardUnsignedConversionOfTheWholeText) {
+// Decimal digits only: a number is read as the user wrote it. (These cases once expected the
+// C library's base detection, "010" as 8 and "-1" as the largest number; a frame number typed
+// with a leading zero named another frame.)
+TEST(ParseU64, DecimalDigitsOfTheWholeText) {
   struct Case {
     std::string text;
     std::optional<uint64_t> value;
@@ -46,26 +49,30 @@ TEST(ParseU64, TheStandardUnsignedConversionOfTheWholeText) {
   const std::vector<Case> cases = {
       {"0", 0},
       {"42", 42},
-      {"010", 8},                                    // a leading 0 is octal
-      {"0x10", 16},
-      {"0XfF", 255},
-      {" \t\n7", 7},                                 // leading white space
-      {"+7", 7},
-      {"-1", UINT64_MAX},                            // a minus wraps modulo 2^64
-      {"-18446744073709551615", 1},
+      {"010", 10},                                   // a leading 0 is not octal
+      {"08", 8},
+      {"0009", 9},
       {"18446744073709551615", UINT64_MAX},
-      {"0xffffffffffffffff", UINT64_MAX},
+      {"00018446744073709551615", UINT64_MAX},       // leading zeros do not count towards the fit
       {"18446744073709551616", std::nullopt},        // does not fit
-      {"-18446744073709551616", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"0x10", std::nullopt},                        // no base prefix
+      {"0XfF", std::nullopt},
+      {" \t\n7", std::nullopt},                      // no leading white space
+      {" 7", std::nullopt},
+      {"+7", std::nullopt},                          // no sign
+      {"+9", std::nullopt},
+      {"-1", std::nullopt},
+      {"-18446744073709551615", std::nullopt},
       {"", std::nullopt},                            // no digits
       {" ", std::nullopt},
       {"-", std::nullopt},
       {"x1", std::nullopt},
-      {"0x", std::nullopt},                          // "0" read, "x" remains
-      {"08", std::nullopt},                          // not octal: "8" remains
+      {"0x", std::nullopt},
       {"7 ", std::nullopt},                          // trailing characters
       {"7a", std::nullopt},
       {"1,2", std::nullopt},
+      {"\xd9\xa3", std::nullopt},                     // a non-ASCII digit
       {std::string("5\0" "1", 3), std::nullopt},     // an embedded null is not the end
   };
   for (const Case& c : cases) {
@@ -97,7 +104,12 @@ TEST(FrameOptions, UsageErrorsAndValues) {
       {"--clip", "a.braw", "--sample-offset", "-"},
       {"--clip", "a.braw", "--preview-max-dimension", "63"},
       {"--clip", "a.braw", "--preview-max-dimension", "1921"},
-      {"--clip", "a.braw", "--preview-max-dimension", "-64"},  // wraps far above 1920
+      {"--clip", "a.braw", "--preview-max-dimension", "-64"},  // no sign
+      {"--clip", "a.braw", "--reference-frame", "+9"},
+      {"--clip", "a.braw", "--reference-frame", "-1"},
+      {"--clip", "a.braw", "--reference-frame", " 3"},
+      {"--clip", "a.braw", "--reference-frame", "0x10"},       // no base prefix
+      {"--clip", "a.braw", "--candidate-source", "d.mov", "--sample-offset", "0x10"},
       {"--clip", "a.braw", "--preview-max-dimension", "4294967360"},
       {"--clip", "a.braw", "--sample-offset", "5"},            // an offset names no candidate
       {"--clip", "a.braw", "--candidate-source", "", "--sample-offset", "5"},
@@ -119,7 +131,7 @@ TEST(FrameOptions, UsageErrorsAndValues) {
 
   // Every option, a later one replacing an earlier.
   const auto full = parse_options(with_program(
-      {"--clip", "a.braw", "--reference-frame", "3", "--reference-frame", "0x10", "--sdk-libraries", "/x",
+      {"--clip", "a.braw", "--reference-frame", "3", "--reference-frame", "016", "--sdk-libraries", "/x",
        "--candidate-source", "d.mov", "--sample-offset", "010", "--output-ppm", "p.ppm", "--preview-max-dimension",
        "1920", "--preview-max-dimension", "64", "--clip", "b.braw"}));
   ASSERT_TRUE(full.has_value());
@@ -128,7 +140,7 @@ TEST(FrameOptions, UsageErrorsAndValues) {
   EXPECT_EQ(full->sdk_libraries, "/x");
   EXPECT_TRUE(full->custom_candidate);
   EXPECT_EQ(full->candidate_source, "d.mov");
-  EXPECT_EQ(full->sample_offset, 8u);
+  EXPECT_EQ(full->sample_offset, 10u);
   EXPECT_EQ(full->output_ppm, "p.ppm");
   EXPECT_EQ(full->preview_max_dimension, 64u);
 
@@ -162,7 +174,10 @@ TEST(Entry, RefusalsOfTheWalkAndOfBatchMode) {
       {"--batch-frames", "1,,2", "--output-directory", "/tmp/out"},
       {"--batch-frames", ",", "--output-directory", "/tmp/out"},
       {"--batch-frames", "1,x", "--output-directory", "/tmp/out"},
-      {"--batch-frames", "8,010", "--output-directory", "/tmp/out"},  // the same frame twice
+      {"--batch-frames", "8,08", "--output-directory", "/tmp/out"},   // the same frame twice
+      {"--batch-frames", "0x10", "--output-directory", "/tmp/out"},   // no base prefix
+      {"--batch-frames", "1,+2", "--output-directory", "/tmp/out"},
+      {"--batch-frames", "1, 2", "--output-directory", "/tmp/out"},
       {"--batch-frames", "", "--output-directory", "/tmp/out"},       // an empty list
       {"--batch-frames", "1", "--batch-frames", "2", "--output-directory", "/tmp/out"},
       {"--batch-frames", "1", "--output-directory", "/a", "--output-directory", "/b"},
@@ -188,8 +203,9 @@ TEST(Entry, RefusalsOfTheWalkAndOfBatchMode) {
   };
   const std::vector<Accepted> accepted = {
       {{"--batch-frames", "1,2,", "--output-directory", "/tmp/out"}, {1, 2}},
-      {{"--batch-frames", "010", "--output-directory", "/tmp/out"}, {8}},
-      {{"--batch-frames", "0x10,7,5", "--output-stream"}, {16, 7, 5}},
+      {{"--batch-frames", "010", "--output-directory", "/tmp/out"}, {10}},
+      {{"--batch-frames", "8,010", "--output-directory", "/tmp/out"}, {8, 10}},
+      {{"--batch-frames", "016,7,5", "--output-stream"}, {16, 7, 5}},
       {{"--batch-frames", "1,2,3,4,5,6,7,8,9", "--output-stream"}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
       // An empty first folder may be named again.
       {{"--batch-frames", "4", "--output-directory", "", "--output-directory", "/o"}, {4}},

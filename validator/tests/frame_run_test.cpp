@@ -496,7 +496,9 @@ TEST(FrameRunWhole, HealthyFrameReportAndPicture) {
   // The same path again: the picture is not replaced and not written.
   std::ostringstream again;
   EXPECT_EQ(run_frame(options, installation.policy, installation.loaded, again, err), 0);
-  EXPECT_NE(again.str().find("\"output_written\": false\n"), std::string::npos);
+  EXPECT_NE(again.str().find("\"output_written\": false,\n  \"output_error\": \"the picture's path already exists\"\n}"),
+            std::string::npos)
+      << again.str();
 }
 
 TEST(FrameRunWhole, OpenClipFailureWithAnAwkwardPath) {

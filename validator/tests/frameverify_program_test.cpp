@@ -83,10 +83,11 @@ TEST_F(Program, OneFrameWithItsReportAndPicture) {
 
   // The picture's place is now taken: left untouched, reported unwritten.
   const std::string before = test_support::read_file(picture);
-  const ProgramRun again = run(kProgram51, {"--clip", clip_path, "--reference-frame", "0x3", "--output-ppm", picture,
+  const ProgramRun again = run(kProgram51, {"--clip", clip_path, "--reference-frame", "03", "--output-ppm", picture,
                                             "--sdk-libraries", libraries()});
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_TRUE(has(again.out, "  \"output_written\": false\n"));
+  EXPECT_TRUE(has(again.out, "  \"output_written\": false,\n  \"output_error\": \"the picture's path already exists\"\n"))
+      << again.out;
   EXPECT_EQ(test_support::read_file(picture), before);
 
   if (!tool_available("identify")) GTEST_SKIP() << "identify (imagemagick, scripts/setup) judges the picture";

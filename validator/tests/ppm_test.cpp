@@ -98,12 +98,21 @@ TEST(Ppm, FilesAreCreatedNewAndNothingThereIsTouched) {
   EXPECT_EQ(read_file(path), render({pixels, 40, 20}, 0));
   // An existing file stays as it was.
   const std::string taken = dir.write("taken.ppm", std::string("mine"));
-  EXPECT_FALSE(write_picture_file(taken, {pixels, 40, 20}, 0));
+  const PictureFile on_taken = write_picture_file(taken, {pixels, 40, 20}, 0);
+  EXPECT_FALSE(on_taken.written);
+  EXPECT_EQ(on_taken.reason, "the picture's path already exists");
   EXPECT_EQ(read_file(taken), "mine");
   // A link is not followed, even a dangling one.
   const std::string link = dir.file("link.ppm");
   ASSERT_EQ(::symlink(dir.file("target.ppm").c_str(), link.c_str()), 0);
-  EXPECT_FALSE(write_picture_file(link, {pixels, 40, 20}, 0));
+  const PictureFile on_link = write_picture_file(link, {pixels, 40, 20}, 0);
+  EXPECT_FALSE(on_link.written);
+  // O_EXCL refuses a link as an existing path before O_NOFOLLOW is asked.
+  EXPECT_EQ(on_link.reason, "the picture's path already exists");
+  // A folder that is not there is named by the system's words.
+  const PictureFile in_missing = write_picture_file(dir.file("no/such.ppm"), {pixels, 40, 20}, 0);
+  EXPECT_FALSE(in_missing.written);
+  EXPECT_EQ(in_missing.reason, "the picture could not be created: No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(dir.file("target.ppm")));
 }
 

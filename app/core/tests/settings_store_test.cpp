@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/core/settings_store.h"
 #include "support/bundle_builders.h"
@@ -240,6 +243,40 @@ TEST(SettingsStore, RemovingAllTakesTheFileAsItIsAndItsEmptyFolder) {
   memory.setBoolean("flag", true);
   EXPECT_TRUE(memory.removeAll());
   EXPECT_FALSE(memory.contains("flag"));
+}
+
+// A named pipe as the settings file (or a link to one) is named in the log and never opened:
+// the values live in memory, and neither the start nor a save waits for a writer. The guard
+// plays the writer after ten seconds, so that a store that opened the pipe fails the test
+// instead of hanging it.
+TEST(SettingsStore, ANamedPipeIsNeitherReadNorSaved) {
+  test_support::ScratchDir scratch;
+  const std::string fifo = scratch.file("Dovrin.ini");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(fifo, scratch.file("link.ini"));
+  for (const std::string& path : {fifo, scratch.file("link.ini")}) {
+    platform::RecordingLogger log;
+    std::future<std::optional<QString>> done = std::async(std::launch::async, [&] {
+      IniSettingsStore ini(QString::fromStdString(path), log);
+      ini.setText("language", "nl");
+      ini.flush();
+      return ini.text("language");
+    });
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the settings store waited on the pipe " << path;
+      // Each open of the pipe for reading waits for a writer; release them until it ends.
+      while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+      }
+    }
+    EXPECT_EQ(done.get(), "nl") << path;
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"the settings file " + path +
+                                                        " is not a regular file; it is neither read nor saved"});
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe is left as it was";
+  }
 }
 
 }  // namespace settings_store_cases

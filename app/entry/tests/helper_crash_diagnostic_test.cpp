@@ -182,6 +182,24 @@ TEST(CrashRecord, AChildKilledBySegvLeavesARecordTheReaderReads) {
   EXPECT_EQ(recent[0].timestamp->size(), std::string("2026-12-16 13:53:49.000 +0000").size());
 }
 
+// The record folder may be the first part of the user's data folder to exist: it and every
+// folder made above it are the owner's alone, whatever the umask lets through.
+TEST(CrashRecord, TheFoldersItMakesArePrivate) {
+  test_support::ScratchDir scratch;
+  const fs::path workspace = scratch.path() / "share" / "Dovrin";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::umask(022);
+    ::_exit(platform::install_crash_record(workspace / "DiagnosticReports", "DovrinApp", true).ok() ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (const fs::path& folder : {scratch.path() / "share", workspace, workspace / "DiagnosticReports"})
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
+}
+
 TEST(CrashRecord, RefusesANameThatIsNotPlain) {
   test_support::ScratchDir scratch;
   for (const char* name : {"", "../x", "a/b", "..", "name with space"})

@@ -461,6 +461,32 @@ TEST(OriginalFileExport, AFailingSaveFailsItsFileOrAddsTheNewestUnsavedLine) {
   }
 }
 
+// A save is the receipts on permanent storage, name included: a folder that could not be
+// flushed fails the save (first or later), except on a file system that cannot flush folders.
+TEST(OriginalFileExport, AReceiptsSaveWaitsForItsFolderFlush) {
+  std::vector<Receipt> receipts(1);
+  receipts[0].sourceRelativePath = "1.mov";
+  for (const int err : {EIO, EINVAL}) {
+    ::test_support::ScratchDir scratch;
+    platform::TestFileSystem system;
+    ReceiptsFile file(scratch.path() / "receipts.json", system);
+    for (const bool first : {true, false}) {
+      system.sync_directory_errno = err;
+      const ExportStatus saved = file.save(receipts);
+      if (err == EINVAL) {
+        EXPECT_TRUE(saved.ok()) << first;
+      } else {
+        ASSERT_FALSE(saved.ok()) << first;
+        EXPECT_EQ(saved.error().cause().os_error, EIO) << first;
+      }
+      EXPECT_GE(system.directory_syncs, first ? 1 : 2);
+      // The first save's name stands, flushed or not; the next one replaces it.
+      system.sync_directory_errno = 0;
+      if (first && err == EIO) ASSERT_TRUE(file.save(receipts).ok());
+    }
+  }
+}
+
 TEST(OriginalFileExport, CancellationAndRefusedChecksEndTheLoopWithTheirLine) {
   ::test_support::ScratchDir scratch;
   ArtifactBuilder artifact(scratch.path() / "A");

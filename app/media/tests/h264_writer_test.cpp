@@ -8,7 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/file_system.h"
 #include "support/movie_probe.h"
 #include "support/scratch_dir.h"
 
@@ -118,6 +123,51 @@ TEST(MovieWriters, AMovieThatDidNotCompleteIsRemovedByItsWriter) {
     ASSERT_FALSE(writer.ok());
     EXPECT_EQ(writer.error().kind, common::ErrorKind::invalid_input);
     EXPECT_FALSE(fs::exists(prores));
+  }
+}
+
+// A finished movie is on permanent storage, and so is its name in the folder, before finish()
+// says so; a movie whose flush failed is not finished and goes with its writer.
+TEST(MovieWriters, AFinishedMovieAndItsFolderAreFlushed) {
+  QImage frame(64, 48, QImage::Format_RGB32);
+  frame.fill(0x336699);
+  using Finish = std::function<common::Status(const fs::path&, platform::FileSystem&)>;
+  const auto once = [&](auto& writer) -> common::Status {
+    if (!writer.ok()) return writer.error();
+    TRY(writer.value()->append(frame.constBits(), frame.bytesPerLine()));
+    return writer.value()->finish();
+  };
+  const std::pair<const char*, Finish> writers[] = {
+      {"h264.mp4",
+       [&](const fs::path& file, platform::FileSystem& fsys) {
+         auto writer = app::media::H264Writer::create(file, {64, 48, 50, 50, 0, {}, 1}, fsys);
+         return once(writer);
+       }},
+      {"prores.mov", [&](const fs::path& file, platform::FileSystem& fsys) {
+         auto writer = app::media::ProResWriter::create(file, {64, 48, 25}, fsys);
+         return once(writer);
+       }}};
+  for (const auto& [name, finish] : writers) {
+    test_support::ScratchDir scratch;
+    const fs::path file = scratch.path() / name;
+    platform::TestFileSystem fsys;
+    std::vector<std::string> calls;
+    fsys.after_call = [&](std::string_view call, const std::string& path) { calls.push_back(std::string(call) + " " + path); };
+    const common::Status finished = finish(file, fsys);
+    ASSERT_TRUE(finished.ok()) << name << ": " << finished.error().text();
+    EXPECT_EQ(calls, (std::vector<std::string>{"create_exclusive " + file.string(), "full_flush ",
+                                               "sync_directory " + scratch.path().string()}))
+        << name;
+
+    for (const bool folder : {false, true}) {
+      const fs::path failing = scratch.path() / (std::string(folder ? "folder-" : "file-") + name);
+      platform::TestFileSystem broken;
+      (folder ? broken.sync_directory_errno : broken.full_flush_errno) = EIO;
+      const common::Status refused = finish(failing, broken);
+      ASSERT_FALSE(refused.ok()) << name;
+      EXPECT_EQ(refused.error().os_error, EIO) << name;
+      EXPECT_FALSE(fs::exists(failing)) << name << ": a movie not known to be durable is not left";
+    }
   }
 }
 

@@ -283,6 +283,30 @@ TEST(PreviewMovie, ReplacesAnInvalidMovieAndKeepsAValidOnePublishedMeanwhile) {
   }
 }
 
+// The movie and its receipt are on permanent storage, and so are their names, before the
+// folder gets its key; the key is flushed before the movie is handed out, so no record can name
+// a movie a power cut takes back.
+TEST(PreviewMovie, APublishedMovieIsOnPermanentStorageFirst) {
+  test_support::ScratchDir scratch;
+  const fs::path root = scratch.path() / "preview-movies-v1";
+  const std::string key = app::PreviewCache::key("durable");
+  platform::TestFileSystem fsys;
+  std::vector<std::string> calls;
+  fsys.after_call = [&](std::string_view call, const std::string& path) {
+    if (call == "create_exclusive" || call == "create_directory") return;
+    const std::string where = path == root.string() ? " root"
+                              : path.starts_with((root / ".movie-").string()) && path.find('/', root.string().size() + 1) == std::string::npos
+                                  ? " staging"
+                                  : path.empty() ? "" : " other";
+    calls.push_back(std::string(call) + where);
+  };
+  const std::vector<QImage> one{solid(64, 64, 0x406080)};
+  const auto created = PreviewMovie::create(one, root, key, kCaption, app::CancellationToken(), fsys);
+  ASSERT_TRUE(created.ok()) << created.error().description().toStdString();
+  EXPECT_EQ(calls, (std::vector<std::string>{"full_flush", "sync_directory staging", "full_flush", "sync_directory staging",
+                                             "rename_exclusive staging", "sync_directory root"}));
+}
+
 TEST(PreviewMovie, ACancelledWriteLeavesNothingBehind) {
   test_support::ScratchDir scratch;
   const fs::path root = scratch.path() / "preview-movies-v1";

@@ -128,11 +128,9 @@ EngineResult<std::string> copyVerifiedCreateNew(const fs::path& source, const fs
     if (::close(fd) != 0 && errno != EINTR) return systemError(errno, "closing " + partial.string());
   }
 
+  // The bytes are on the disk; publishing flushes the new name too before the copy counts as
+  // restored.
   TRY(publishCreateNew(partial, destination, fs));
-  // The bytes are on the disk; the new name must be too before the copy counts as restored. A
-  // file system that cannot flush a folder answers EINVAL: nothing more can be done there.
-  if (common::Status synced = fs.sync_directory(folder.string()); !synced.ok() && synced.error().os_error != EINVAL)
-    return std::move(synced).error().context("flushing the folder of " + destination.string());
   return actual;
 }
 

@@ -108,7 +108,8 @@ common::Result<rebuild_report::Report<Outcome, Summary>> rebuild_file(const Requ
     ::unlink(partial.c_str());
     return common::Error::from_errno(error, "closing the rebuilt recording");
   }
-  TRY(platform::publish_create_new(partial, prepared.output_path, kOutputLabel));
+  TRY(platform::publish_create_new(partial, prepared.output_path, kOutputLabel, platform::linux_file_system(),
+                                      platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller));
   report.envelope.outcome = rebuilt;
   report.envelope.output_path = prepared.output_path;
   report.summary = std::move(*summary);

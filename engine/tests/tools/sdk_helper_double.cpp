@@ -14,6 +14,8 @@
 //   endless-stdout      spaces without end
 //   sleep MS            append FILE (one byte to FILE)   poke FILE (its first byte changed)
 //   kill (SIGKILL to itself)
+//   fork-sleep MS FILE  a forked process, its pid written to FILE, that sleeps MS and goes
+//                       (standard output and error closed, so it holds no pipe of the caller's)
 //   exit N              exec PROGRAM<tab>ARG...  (PROGRAM with this command line and the ARGs
 //                       added; tab-separated)
 // Without an exit the program ends with status 0.
@@ -367,6 +369,18 @@ int main(int argc, char** argv) {
       const char first = static_cast<char>(f.get());
       f.seekp(0);
       f.put(first == 'X' ? 'Y' : 'X');
+    } else if (command == "fork-sleep") {
+      long ms = 0;
+      std::string file;
+      words >> ms >> file;
+      const pid_t forked = ::fork();
+      if (forked == 0) {
+        ::close(1);
+        ::close(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ::_exit(0);
+      }
+      std::ofstream(file) << forked;
     } else if (command == "kill") {
       ::raise(SIGKILL);
     } else if (command == "exit") {
