@@ -12,6 +12,7 @@
 #include "common/bounded.h"
 #include "engine/catalog/exfat_walker.h"
 #include "common/output_naming.h"
+#include "engine/filesystems/utf16_names.h"
 #include "engine/filetypes/classification.h"
 #include "platform/huge_pages.h"
 
@@ -57,21 +58,34 @@ struct FileRecord {
 struct CatalogKey {
   uint32_t parent = 0;
   std::string name;
+  bool units_replaced = false;  // the name held a NUL or an unpaired surrogate, each now U+FFFD
 };
 
-// The key's parent and name, or nothing when the key is short or its name does not fit in it
-// or is not UTF-16.
-std::optional<CatalogKey> parse_key(std::span<const uint8_t> record) {
+// The key's parent and name, or nothing when the key is short or its name does not fit in it.
+// A NUL or an unpaired surrogate of the name is replaced, so that the file is still listed,
+// except the NULs of the hard-link store's folder name, which are its name.
+std::optional<CatalogKey> parse_key(std::span<const uint8_t> record, bool folder) {
   if (record.size() < 2) return std::nullopt;
   const size_t key_length = be16(record, 0);
   if (key_length < kMinCatalogKey) return std::nullopt;
   // The record rules put the data start, which lies past the key, within the record.
   const uint16_t name_units = be16(record, 6);
   if (kMinCatalogKey + 2 * size_t{name_units} > key_length) return std::nullopt;
-  auto name = decode_utf16be(record.subspan(8, 2 * size_t{name_units}));
-  if (!name) return std::nullopt;
-  posix_name(*name);
-  return CatalogKey{be32(record, 2), std::move(*name)};
+  const uint32_t parent = be32(record, 2);
+  const auto units = record.subspan(8, 2 * size_t{name_units});
+  utf16_names::DecodedName name = utf16_names::decode_be(units, utf16_names::Nul::kept);
+  const bool store = folder && parent == kRootFolderId && name.text == kHardLinkStore.substr(1);
+  if (!store && name.text.find('\0') != std::string::npos)
+    name = utf16_names::decode_be(units, utf16_names::Nul::replaced);
+  posix_name(name.text);
+  return CatalogKey{parent, std::move(name.text), name.units_replaced != 0};
+}
+
+void append_damage(std::optional<std::string>& damage, std::string_view what) {
+  if (damage)
+    *damage += "; " + std::string(what);
+  else
+    damage = std::string(what);
 }
 
 // The allocation state of a file's ranges in the volume bitmap (most significant bit first).
@@ -265,6 +279,9 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
     text += name;
     return text;
   };
+  const auto note_replaced = [&](uint64_t offset, std::string_view kind, const std::string& name) {
+    note(offset, std::string(kind) + " name " + name, std::string(utf16_names::kNameUnitsReplaced));
+  };
   std::vector<NodeSkip> node_skips;
   catalog.walk_leaves_salvaging([&](const LeafRecord& r) {
     // Only folder and file records are kept, so the names of the others (threads, half of all
@@ -275,10 +292,10 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
     const bool folder = type == kFolderRecord && data.size() >= kFolderRecordBytes;
     const bool file = type == kFileRecord && data.size() >= kFileRecordBytes;
     if (!folder && !file) return true;
-    auto key = parse_key(r.key());
+    auto key = parse_key(r.key(), folder);
+    const std::string_view record_kind = folder ? "catalog folder record" : "catalog file record";
     if (!key) {
-      note(r.source_offset, folder ? "catalog folder record" : "catalog file record",
-           "its key is malformed or its name is not valid UTF-16");
+      note(r.source_offset, std::string(record_kind), "its key is malformed");
       return true;
     }
     if (r.found != LeafFound::chain) {
@@ -302,10 +319,12 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
         }
         ++records;
       }
-      it->second = Folder{std::move(key->name), key->parent};
+      if (key->units_replaced)
+        note_replaced(r.source_offset, record_kind, key->name);
+      it->second = Folder{std::move(key->name), key->parent, key->units_replaced};
     } else {
-      if (key->name.empty() || key->name.find('\0') != std::string::npos) {
-        note(r.source_offset, "catalog file record", "its name is empty or holds a NUL");
+      if (key->name.empty()) {
+        note(r.source_offset, "catalog file record", "its name is empty");
         return true;
       }
       if (records >= limits.records) {
@@ -314,8 +333,12 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
       }
       ++records;
       FileRecord f;
-      f.name = std::move(key->name);
       if (r.found == LeafFound::sweep) f.damage = std::string(kSweptLeafDamage);
+      if (key->units_replaced) {
+        note_replaced(r.source_offset, record_kind, key->name);
+        append_damage(f.damage, utf16_names::kNameUnitsReplaced);
+      }
+      f.name = std::move(key->name);
       f.parent = key->parent;
       f.file_id = be32(data, 8);
       f.created = be32(data, 12);
@@ -353,7 +376,9 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
     d.volume_index = volume_index;
     d.filesystem = volume.filesystem;
     d.path = resolve_path(folders, paths, id);
-    if (id != kRootFolderId) file_catalog::note_separator_issue(folders.at(id).name, d.read_issue);
+    const Folder& folder = folders.at(id);
+    if (folder.units_replaced) d.read_issue = std::string(utf16_names::kNameUnitsReplaced);
+    if (id != kRootFolderId) file_catalog::note_separator_issue(folder.name, d.read_issue);
     out.directories.push_back(std::move(d));
   }
   folder_ids = {};
@@ -396,8 +421,7 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
     } else {
       for (const ByteRange& r : ranges) f.extents.push_back({r.start, r.end});
       if (std::any_of(ranges.begin(), ranges.end(), [&](const ByteRange& r) { return r.end > source.len(); })) {
-        const std::string past(kPastSourceEndDamage);
-        f.damage = f.damage ? *f.damage + "; " + past : past;
+        append_damage(f.damage, kPastSourceEndDamage);
       }
       std::array<uint8_t, file_catalog::kSignatureSampleBytes> sample{};
       const std::span<uint8_t> bytes(

@@ -21,6 +21,7 @@ namespace hfsplus {
 struct Folder {
   std::string name;
   uint32_t parent = 0;
+  bool units_replaced = false;  // its name held a NUL or an unpaired surrogate, each now U+FFFD
 };
 using FolderTable = std::unordered_map<uint32_t, Folder>;
 using PathCache = std::unordered_map<uint32_t, std::string>;

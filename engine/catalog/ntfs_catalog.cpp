@@ -10,6 +10,7 @@
 #include "common/output_naming.h"
 #include "engine/catalog/extraction.h"
 #include "engine/catalog/summary.h"
+#include "engine/filesystems/utf16_names.h"
 
 namespace ntfs {
 
@@ -473,7 +474,7 @@ void VolumeCatalog::list() {
     if (r.record_number == 0 || (r.base_record != 0 && !entry.base_field_damaged)) continue;
     if (r.name_units_replaced && (r.is_directory || !(r.parent == kRootRecord && r.name->starts_with('$'))))
       skip(entry.offset_bytes, "MFT record " + std::to_string(r.record_number) + " name",
-           std::string(kNameUnitsReplaced));
+           std::string(utf16_names::kNameUnitsReplaced));
     if (r.is_directory) {
       if (r.record_number == kRootRecord && directory_listed) continue;
       CatalogedDirectory d;
@@ -482,7 +483,7 @@ void VolumeCatalog::list() {
       d.path = resolve_path(records_, paths_, r.record_number);
       d.entry_state = r.in_use ? EntryState::active : EntryState::deleted_candidate;
       if (entry.base_field_damaged) append_note(d.read_issue, damaged_base_note(r));
-      if (r.name_units_replaced) append_note(d.read_issue, kNameUnitsReplaced);
+      if (r.name_units_replaced) append_note(d.read_issue, utf16_names::kNameUnitsReplaced);
       if (r.record_number != kRootRecord && r.name) file_catalog::note_separator_issue(*r.name, d.read_issue);
       out_.directories.push_back(std::move(d));
       directory_listed = true;
@@ -509,7 +510,7 @@ void VolumeCatalog::list_file(const RecordEntry& entry) {
   const RecordEntry* parent = in_its_folder ? records_.find(*r.parent) : nullptr;
   f.inside_deleted_directory = !parent || !parent->record.in_use;
   if (entry.base_field_damaged) append_note(f.damage, damaged_base_note(r));
-  if (r.name_units_replaced) append_note(f.damage, kNameUnitsReplaced);
+  if (r.name_units_replaced) append_note(f.damage, utf16_names::kNameUnitsReplaced);
   f.entry_state = r.in_use ? EntryState::active : EntryState::deleted_candidate;
   f.hypothesis_only = !r.in_use || f.inside_deleted_directory;
   f.checksum_validation_method = std::string(kFixupMethod);

@@ -159,12 +159,6 @@ struct RootFileCandidate {
   uint64_t data_length_bytes = 0;
 };
 
-// UTF-8 of UTF-16 code units (file names of exFAT, FAT long names, HFS+ names), or nothing
-// when a surrogate is unpaired.
-std::optional<std::string> decode_utf16(std::span<const uint16_t> units);
-// The same with every unpaired surrogate replaced by U+FFFD; `replaced` counts them.
-std::string decode_utf16_replacing(std::span<const uint16_t> units, size_t& replaced);
-
 // The accepted sets of one directory's bytes, in directory order. Pure; never fails: a set that
 // breaks a rule is skipped one entry at a time. A set that is well formed but fails its
 // checksum, or whose name holds an unpaired surrogate, is accepted and says so. Does not stop

@@ -1,42 +1,13 @@
 // exFAT directory entry sets: present sets and deleted-set hypotheses.
 #include "common/bounded.h"
 #include "engine/filesystems/exfat.h"
+#include "engine/filesystems/utf16_names.h"
 
 namespace exfat {
 
 using bounded::le16;
 using bounded::le32;
 using bounded::le64;
-
-std::string decode_utf16_replacing(std::span<const uint16_t> units, size_t& replaced) {
-  constexpr uint32_t kReplacement = 0xFFFD;
-  std::string out;
-  replaced = 0;
-  for (size_t i = 0; i < units.size(); ++i) {
-    uint32_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
-        u = kReplacement;
-        ++replaced;
-      } else {
-        u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-        ++i;
-      }
-    } else if (u >= 0xDC00 && u <= 0xDFFF) {
-      u = kReplacement;
-      ++replaced;
-    }
-    json::append_utf8(out, u);
-  }
-  return out;
-}
-
-std::optional<std::string> decode_utf16(std::span<const uint16_t> units) {
-  size_t replaced = 0;
-  std::string out = decode_utf16_replacing(units, replaced);
-  if (replaced != 0) return std::nullopt;
-  return out;
-}
 
 namespace {
 
@@ -83,8 +54,7 @@ std::optional<DirectoryEntrySet> parse_set_at(std::span<const uint8_t> dir, size
   units.resize(name_length);
   // An unpaired surrogate is replaced by U+FFFD and counted; a name holding "/" or "\" is
   // kept as read: the catalog keeps the tree's shape around it.
-  size_t replaced = 0;
-  std::string name = decode_utf16_replacing(units, replaced);
+  utf16_names::DecodedName name = utf16_names::decode(units, utf16_names::Nul::kept);
 
   const uint64_t valid_data_length = le64(stream, 8);
   const uint32_t first_cluster = le32(stream, 20);
@@ -94,9 +64,9 @@ std::optional<DirectoryEntrySet> parse_set_at(std::span<const uint8_t> dir, size
   if (data_length != 0 && first_cluster < 2) return std::nullopt;
 
   DirectoryEntrySet s;
-  s.file_name = std::move(name);
+  s.file_name = std::move(name.text);
   s.checksum_mismatch = checksum_mismatch;
-  s.name_units_replaced = replaced;
+  s.name_units_replaced = name.units_replaced;
   s.checksum_validation_method = std::string(deleted ? kRestoredInUseBits : kRecordedChecksum);
   s.entry_index = i;
   s.deleted = deleted;

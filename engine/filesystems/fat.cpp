@@ -5,7 +5,7 @@
 
 #include "common/bounded.h"
 #include "common/json.h"
-#include "engine/filesystems/exfat.h"
+#include "engine/filesystems/utf16_names.h"
 
 namespace fat {
 
@@ -71,9 +71,10 @@ struct LongNameRun {
         units.push_back(u);
       }
     }
-    auto text = exfat::decode_utf16(units);
-    if (!text || text->empty()) return std::nullopt;
-    return text;
+    // A long name with a bad unit gives way to the short name, which is whole.
+    utf16_names::DecodedName text = utf16_names::decode(units, utf16_names::Nul::kept);
+    if (text.units_replaced != 0 || text.text.empty()) return std::nullopt;
+    return std::move(text.text);
   }
 };
 

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "common/bounded.h"
-#include "engine/filesystems/exfat.h"
 #include "engine/filesystems/ntfs.h"
 
 namespace hfsplus {
@@ -494,20 +493,6 @@ void append_overflow(Fork& fork, const OverflowTable& table, uint32_t file_id) {
   if (found == table.end()) return;
   for (const OverflowEntry& entry : found->second)
     fork.extents.insert(fork.extents.end(), entry.extents.begin(), entry.extents.end());
-}
-
-std::optional<std::string> decode_utf16be(std::span<const uint8_t> bytes) {
-  // Catalog names hold at most 255 units; longer keys are decoded through the heap.
-  std::array<uint16_t, 256> small{};
-  std::vector<uint16_t> large;
-  const size_t count = bytes.size() / 2;
-  uint16_t* units = small.data();
-  if (count > small.size()) {
-    large.resize(count);
-    units = large.data();
-  }
-  for (size_t k = 0; k < count; ++k) units[k] = be16(bytes, 2 * k);
-  return exfat::decode_utf16(std::span<const uint16_t>(units, count));
 }
 
 void posix_name(std::string& catalog_name) { std::replace(catalog_name.begin(), catalog_name.end(), '/', ':'); }

@@ -218,9 +218,6 @@ OverflowResult read_overflow_table(const source::ReadAt& source, const VolumeGeo
 // `fork` with the extents of `file_id`'s overflow entries appended in start-block order.
 void append_overflow(Fork& fork, const OverflowTable& table, uint32_t file_id);
 
-// UTF-8 of big-endian UTF-16 code units, or nothing when a surrogate is unpaired.
-std::optional<std::string> decode_utf16be(std::span<const uint8_t> units);
-
 // A catalog name as the file's POSIX path shows it: HFS+ keeps ":" as the separator of its
 // own paths, so a "/" in a catalog name is what a user typed as ":" and is shown as ":".
 void posix_name(std::string& catalog_name);

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "common/bounded.h"
-#include "common/json.h"
+#include "engine/filesystems/utf16_names.h"
 
 namespace ntfs {
 
@@ -39,34 +39,6 @@ int namespace_rank(uint8_t name_space) {
   if (name_space == 1 || name_space == 3) return 3;
   if (name_space == 0) return 2;
   return 1;
-}
-
-// UTF-8 of `units` UTF-16LE code units at `bytes`. A NUL or an unpaired surrogate becomes
-// U+FFFD and is reported, so that a file whose name took a bad unit is still listed, and
-// recognisably so. A "/" is kept: the catalog writes it so that the tree keeps its shape.
-struct DecodedName {
-  std::string text;
-  bool replaced = false;
-};
-DecodedName decode_name(std::span<const uint8_t> bytes, size_t units) {
-  DecodedName out;
-  out.text.reserve(units);
-  for (size_t i = 0; i < units; ++i) {
-    uint32_t u = le16(bytes, 2 * i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-      const uint32_t low = le16(bytes, 2 * (i + 1));
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if (u == 0 || (u >= 0xD800 && u <= 0xDFFF)) {
-      u = 0xFFFD;
-      out.replaced = true;
-    }
-    json::append_utf8(out.text, u);
-  }
-  return out;
 }
 
 struct ExtensionList {
@@ -297,11 +269,15 @@ ParsedRecord parse_record(std::span<const uint8_t> record, uint64_t record_numbe
       const int rank = namespace_rank(value[0x41]);
       if (value.size() >= kFileNameFixedBytes + 2 * units &&
           (rank > best_rank || (rank == best_rank && r.name_units_replaced))) {
-        DecodedName name = decode_name(value.subspan(0x42, 2 * units), units);
+        // A NUL or an unpaired surrogate becomes U+FFFD and is reported, so that a file whose
+        // name took a bad unit is still listed, and recognisably so. A "/" is kept: the catalog
+        // writes it so that the tree keeps its shape.
+        utf16_names::DecodedName name =
+            utf16_names::decode_le(value.subspan(0x42, 2 * units), utf16_names::Nul::replaced);
         // Of two names of one rank, a whole one is worth more than one with units replaced.
-        if (rank > best_rank || !name.replaced) {
+        if (rank > best_rank || name.units_replaced == 0) {
           r.name = std::move(name.text);
-          r.name_units_replaced = name.replaced;
+          r.name_units_replaced = name.units_replaced != 0;
           r.parent = le64(value, 0) & kReferenceMask;
           r.parent_sequence = le16(value, 6);
           best_rank = rank;

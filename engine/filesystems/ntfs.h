@@ -32,8 +32,6 @@ inline constexpr std::string_view kTruncatedRun = "truncated data run";
 inline constexpr std::string_view kRunOffsetOverflow = "data run offset overflow";
 inline constexpr std::string_view kNegativeCluster = "negative cluster number";
 inline constexpr std::string_view kRunLimit = "data run limit reached";
-inline constexpr std::string_view kNameUnitsReplaced =
-    "name holds a NUL or an unpaired UTF-16 surrogate, each replaced by U+FFFD";
 
 struct VolumeGeometry {
   uint64_t volume_offset_bytes = 0;  // absolute offset of the boot sector in the source

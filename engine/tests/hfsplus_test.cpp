@@ -17,6 +17,7 @@
 #include "engine/catalog/assembly.h"
 #include "engine/catalog/hfsplus_catalog.h"
 #include "engine/filesystems/hfsplus.h"
+#include "engine/filesystems/utf16_names.h"
 #include "common/output_naming.h"
 #include "support/catalog_listing.h"
 #include "support/engine_process.h"
@@ -509,10 +510,8 @@ TEST(HfsPlusSalvage, UnreadableRecordsAndSpecialFilesAreNamed) {
     const char* skip_why;
   };
   const Case cases[] = {
-      {"a name holding a NUL", [](HfsBuilder& b) { b.file(2, std::u16string(u"a\0b", 3), 30, content(10, 1)); },
-       "catalog file record", "holds a NUL"},
-      {"a name with an unpaired surrogate", [](HfsBuilder& b) { b.file(2, std::u16string(1, u'\xD800'), 30, content(10, 1)); },
-       "catalog file record", "not valid UTF-16"},
+      {"an empty name", [](HfsBuilder& b) { b.file(2, u"", 30, content(10, 1)); }, "catalog file record",
+       "its name is empty"},
       {"an extents overflow file that fails its header",
        [](HfsBuilder& b) {
          b.block_size = 512;
@@ -691,6 +690,81 @@ TEST(HfsPlusDamage, ANameHoldingASlashIsExtractedInsideTheOutputRoot) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
     if (entry.is_regular_file()) written.push_back(entry.path().string());
   EXPECT_EQ(written, std::vector<std::string>{expected});
+}
+
+// Names with a bad unit (a NUL, a surrogate without its other half) keep their file or folder:
+// the unit becomes U+FFFD, the entry is marked and named among what was skipped, the files of
+// such a folder keep their path, and each file comes out under the output root. The NULs of the
+// hard-link store's name are its name and change nothing.
+TEST(HfsPlusDamage, NamesWithBadUnitsAreListedMarkedAndExtractedInsideTheOutputRoot) {
+  const std::string bad(utf16_names::kNameUnitsReplaced);
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    uint32_t parent;
+    std::u16string name;
+    std::string path;
+    bool marked;
+  };
+  const Case cases[] = {
+      {2, std::u16string(u"a\0b.bin", 7), "/a" + fffd + "b.bin", true},
+      {2, std::u16string(1, u'\xD800') + u"x.txt", "/" + fffd + "x.txt", true},
+      {2, u"end" + std::u16string(1, u'\xDC00'), "/end" + fffd, true},
+      {2, u"pair" + std::u16string(u"\xD83C\xDFA5", 2), "/pair\xF0\x9F\x8E\xA5", false},
+      {16, u"inside.txt", "/Di" + fffd + "r/inside.txt", false},
+  };
+  HfsBuilder builder;
+  builder.root();
+  builder.folder(2, u"Di" + std::u16string(1, u'\xDBFF') + u"r", 16);
+  builder.folder(2, std::u16string(u"\0\0\0\0HFS+ Private Data", 21), 19);
+  builder.file(19, u"iNode40", 40, content(10, 9));  // hard-link store: hidden
+  for (size_t k = 0; k < std::size(cases); ++k)
+    builder.file(cases[k].parent, cases[k].name, static_cast<uint32_t>(30 + k),
+                 content(10 + k, static_cast<uint8_t>(k)));
+  const std::vector<uint8_t> image = builder.build();
+  const ForeignVolumeCatalog c = must_catalog(image);
+
+  ASSERT_EQ(c.directories.size(), 3u);
+  EXPECT_EQ(c.directories[1].path, "/Di" + fffd + "r");
+  EXPECT_EQ(c.directories[1].read_issue, bad);
+  EXPECT_EQ(c.directories[2].path, std::string("/\0\0\0\0HFS+ Private Data", 22));
+  EXPECT_EQ(c.directories[2].read_issue, std::nullopt);
+  ASSERT_EQ(c.files.size(), std::size(cases));
+  for (const Case& e : cases) {
+    const CatalogedFile* f = find(c, e.path);
+    ASSERT_TRUE(f) << e.path;
+    EXPECT_EQ(f->damage, e.marked ? std::optional<std::string>(bad) : std::nullopt) << e.path;
+  }
+  std::vector<std::string> named;
+  for (const auto& s : c.skipped.kept) named.push_back(s.what + ": " + s.why);
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, (std::vector<std::string>{"catalog file record name a" + fffd + "b.bin: " + bad,
+                                             "catalog file record name end" + fffd + ": " + bad,
+                                             "catalog file record name " + fffd + "x.txt: " + bad,
+                                             "catalog folder record name Di" + fffd + "r: " + bad}));
+
+  test_support::ScratchDir dir;
+  const std::string path = dir.write("card.img", image);
+  const std::string catalog_path = dir.file("c.json");
+  ASSERT_EQ(test_support::run_engine({"catalog-files", path, "--report", catalog_path}).status, 0);
+  const std::string out = dir.file("out");
+  std::vector<std::string> expected;
+  for (const CatalogedFile& f : c.files) {
+    SCOPED_TRACE(full_path(f));
+    auto run = test_support::run_engine({"extract-file", path, "--catalog", catalog_path, "--file-id",
+                                         std::to_string(f.file_id), "--output-root", out, "--report",
+                                         dir.file("x" + std::to_string(f.file_id) + ".json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expected.push_back(file_catalog::output_path_for(out, f.directory_path, f.file_name));
+    std::ifstream copy(expected.back(), std::ios::binary);
+    const auto bytes = extent_bytes(image, f);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), std::string(bytes.begin(), bytes.end()));
+  }
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
+    if (entry.is_regular_file()) written.push_back(entry.path().string());
+  std::sort(written.begin(), written.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(written, expected);
 }
 
 }  // namespace hfsplus_cases

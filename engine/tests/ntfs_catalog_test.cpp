@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/catalog/assembly.h"
+#include "engine/filesystems/utf16_names.h"
 #include "support/data_file.h"
 #include "support/exfat_image_builder.h"
 #include "support/gz_fixture.h"
@@ -575,7 +576,7 @@ TEST(NtfsCatalog, CrossLinkedBaseRecordsAndBadNameUnitsAreListedAndMarked) {
   auto out = catalog(src);
   ASSERT_TRUE(out);
   const std::string base = ", which is no base record of it; read as a base record";
-  const std::string bad = std::string(ntfs::kNameUnitsReplaced);
+  const std::string bad = std::string(utf16_names::kNameUnitsReplaced);
   struct Expect {
     const char* path;
     std::string damage;
