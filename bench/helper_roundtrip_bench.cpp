@@ -8,7 +8,13 @@
 //     at most 1.2 x the same sum;
 //   - with 63 more connections held idle (64 open, the helper's cap) the status round trip moves
 //     by at most 10 % (the best of a few rounds each way, taken alternately);
-//   - the helper's resident memory with 64 connections at most 32 MiB.
+//   - the helper's resident memory with 64 connections at most 32 MiB;
+//   - what the helper's trust costs each request at most 1.1 x what it cost before the writer of
+//     each request was checked: in this process, over a socket pair, the same exchange (a status
+//     request frame and a reply of the status's size, the helper's check that the admitted
+//     process still runs its image after each request) without the writer's credentials, as
+//     before, and with them (sent by the client, taken with every read and held to the admitted
+//     process), alternately, the best of a few rounds each way.
 // Needs root (the helper refuses to run without it).
 #include <fcntl.h>
 #include <grp.h>
@@ -35,6 +41,9 @@
 #include "common/sha256.h"
 #include "helper-protocol/connection.h"
 #include "helper-protocol/frames.h"
+#include "helper/runtime/trust.h"
+#include "platform/digest_cache.h"
+#include "platform/peer_process.h"
 #include "support/pattern_file.h"
 #include "build_paths.h"
 
@@ -208,6 +217,53 @@ void echoBaseline(size_t replyBytes, double& cold, double& warm) {
   ::close(listener);
 }
 
+// One exchange after another over a socket pair, the helper's end on a thread of its own that
+// checks the admitted process (this one) after each request as the helper does; with
+// `credentials` the client sends its own and the helper's end takes the writer's with every read
+// and requires this process. The median of kTrips exchanges, in microseconds.
+double trustedExchanges(bool credentials) {
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
+  platform::UniqueFd client(pair[0]), server(pair[1]);
+  platform::PeerProcesses& peers = platform::linux_peer_processes();
+  auto pinned = peers.pin(::getpid());
+  auto image = peers.image(::getpid());
+  if (!pinned.ok() || !image.ok()) return -1;
+  const helper::Installation installation = helper::Installation::of(kContents + std::string("/Library/LaunchServices/x"));
+  platform::DigestCache digests;
+  const helper::TrustServices services{installation, peers, digests};
+  const helper::Caller caller{static_cast<uint32_t>(::getuid()), static_cast<int32_t>(::getpid()), pinned.value().get()};
+  if (credentials && !helper_protocol::passWriterCredentials(server.get()).ok()) return -1;
+  std::thread helperEnd([&] {
+    helper_protocol::FrameChannel channel(server.get());
+    if (credentials) channel.requireWriter(caller.processId, caller.userId);
+    helper_protocol::RequestFrame frame;
+    const std::string reply(900, 'x');
+    for (;;) {
+      auto read = channel.readRequest(Clock::now() + 10s, frame);
+      if (!read.ok() || !read.value()) break;
+      if (!helper::checkStillAdmitted(services, caller, image.value()).ok()) break;
+      if (!channel.writeReply(reply, Clock::now() + 10s).ok()) break;
+    }
+  });
+  helper_protocol::FrameChannel channel(client.get());
+  // Before, a request went out as one send of its bytes, with nothing beside them.
+  const char header[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  std::string reply;
+  std::vector<double> trips;
+  for (int i = 0; i < kTrips; ++i) {
+    const auto t = Clock::now();
+    const bool sent = credentials
+                          ? channel.writeRequest(helper_protocol::Operation::status, "", Clock::now() + 10s).ok()
+                          : ::send(client.get(), header, sizeof header, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof header);
+    if (!sent || !channel.readReply(Clock::now() + 10s, reply).ok()) break;
+    trips.push_back(microseconds(Clock::now() - t));
+  }
+  ::shutdown(client.get(), SHUT_RDWR);
+  helperEnd.join();
+  return static_cast<int>(trips.size()) == kTrips ? median(trips) : -1;
+}
+
 double hashMicroseconds(const std::string& path) {
   const auto start = Clock::now();
   std::ifstream in(path, std::ios::binary);
@@ -345,6 +401,21 @@ int bench() {
     }
   }
 
+  // The trust's cost a request, alternately without and with the writer's credentials.
+  double before = 1e300, checked = 1e300;
+  for (int round = 0; round < kRounds; ++round) {
+    const double roundBefore = trustedExchanges(false);
+    const double roundChecked = trustedExchanges(true);
+    if (roundBefore <= 0 || roundChecked <= 0) {
+      std::fprintf(stderr, "the exchanges over the socket pair failed\n");
+      return 2;
+    }
+    std::printf("trust round %d: exchange %.1f us as before, %.1f us with the writer's credentials\n", round + 1,
+                roundBefore, roundChecked);
+    before = std::min(before, roundBefore);
+    checked = std::min(checked, roundChecked);
+  }
+
   const double coldRatio = cold / baseline;
   const double warmRatio = warm / warmBaseline;
   const double heldMove = (warmHeld - quiet) / quiet;
@@ -358,7 +429,12 @@ int bench() {
   std::printf("status round trip %.1f us alone, %.1f us with 63 idle connections held: moved %+.2f %% (limit 10 %%)\n",
               quiet, warmHeld, heldMove * 100);
   std::printf("helper resident with 64 connections %.1f MiB (limit 32 MiB)\n", residentMiB);
-  const bool met = coldRatio <= 1.2 && warmRatio <= 1.2 && heldMove <= 0.10 && resident > 0 && residentMiB <= 32;
+  const double trustRatio = checked / before;
+  std::printf("exchange with the admitted process's image checked %.1f us as before, %.1f us with the writer's "
+              "credentials sent, taken and checked: ratio %.3f (limit 1.1)\n",
+              before, checked, trustRatio);
+  const bool met = coldRatio <= 1.2 && warmRatio <= 1.2 && heldMove <= 0.10 && resident > 0 && residentMiB <= 32 &&
+                   trustRatio <= 1.1;
   std::printf("%s\n", met ? "met" : "MISSED");
   return met ? 0 : 1;
 }

@@ -6,7 +6,10 @@
 #include <sys/time.h>
 #include <sys/uio.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 
 namespace helper_protocol {
 
@@ -49,9 +52,20 @@ Error progress_error(int errnum, const char* what, const char* verb, size_t done
                                        (errnum == ETIMEDOUT ? " by the deadline)" : ")"));
 }
 
-// Sends the header and the body as one stream of bytes.
+// Sends the header and the body as one stream of bytes; with `credentials`, every piece carries
+// the sender's own (the kernel refuses any it could not claim).
 common::Status send_all(int fd, const uint8_t* header, size_t header_size, std::string_view body,
-                        Deadline deadline, const char* what) {
+                        Deadline deadline, const char* what, bool credentials) {
+  alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(struct ucred))];
+  if (credentials) {
+    std::memset(control, 0, sizeof control);
+    struct cmsghdr* header_part = reinterpret_cast<struct cmsghdr*>(control);
+    header_part->cmsg_level = SOL_SOCKET;
+    header_part->cmsg_type = SCM_CREDENTIALS;
+    header_part->cmsg_len = CMSG_LEN(sizeof(struct ucred));
+    const struct ucred own {::getpid(), ::getuid(), ::getgid()};
+    std::memcpy(CMSG_DATA(header_part), &own, sizeof own);
+  }
   const size_t total = header_size + body.size();
   size_t sent = 0;
   while (sent < total) {
@@ -67,6 +81,10 @@ common::Status send_all(int fd, const uint8_t* header, size_t header_size, std::
     struct msghdr message {};
     message.msg_iov = parts;
     message.msg_iovlen = static_cast<size_t>(count);
+    if (credentials) {
+      message.msg_control = control;
+      message.msg_controllen = sizeof control;
+    }
     const ssize_t n = ::sendmsg(fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n >= 0) {
       sent += static_cast<size_t>(n);
@@ -106,6 +124,41 @@ bool FrameChannel::boundReceiveWait(Deadline deadline) {
   return true;
 }
 
+void FrameChannel::requireWriter(int32_t processId, uint32_t userId) {
+  checkWriter_ = true;
+  writerProcess_ = processId;
+  writerUser_ = userId;
+}
+
+ssize_t FrameChannel::receive(uint8_t* out, size_t size, int flags) {
+  if (!checkWriter_) return ::recv(fd_, out, size, flags);
+  // Room for the credentials alone: descriptors passed along do not fit and are closed by the
+  // kernel, never installed here.
+  alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(struct ucred))];
+  struct iovec part {out, size};
+  struct msghdr message {};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  const ssize_t n = ::recvmsg(fd_, &message, flags | MSG_CMSG_CLOEXEC);
+  if (n <= 0) return n;
+  bool admitted = false;
+  for (struct cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_CREDENTIALS || c->cmsg_len < CMSG_LEN(sizeof(struct ucred)))
+      continue;
+    struct ucred writer {};
+    std::memcpy(&writer, CMSG_DATA(c), sizeof writer);
+    admitted = writer.pid == writerProcess_ && writer.uid == writerUser_;
+  }
+  if (!admitted) {
+    foreignWriter_ = true;
+    errno = EPERM;
+    return -1;
+  }
+  return n;
+}
+
 common::Status FrameChannel::readExactly(uint8_t* out, size_t size, Deadline deadline, const char* what,
                                          bool* cleanEnd) {
   size_t got = 0;
@@ -119,7 +172,10 @@ common::Status FrameChannel::readExactly(uint8_t* out, size_t size, Deadline dea
         started = Clock::now();
       }
     }
-    const ssize_t n = ::recv(fd_, out + got, size - got, flags);
+    const ssize_t n = receive(out + got, size - got, flags);
+    if (n < 0 && foreignWriter_)
+      return Error(std::string(what) + ": bytes written by another process than the admitted one",
+                   common::ErrorKind::invalid_data);
     if (n > 0) {
       got += static_cast<size_t>(n);
       continue;
@@ -166,7 +222,7 @@ Checked FrameChannel::writeRequest(Operation operation, std::string_view body, D
   uint8_t header[requestHeaderBytes];
   put_u32(header, static_cast<uint32_t>(operation));
   put_u32(header + 4, static_cast<uint32_t>(body.size()));
-  TRY(send_all(fd_, header, sizeof header, body, deadline, "sending a request frame"));
+  TRY(send_all(fd_, header, sizeof header, body, deadline, "sending a request frame", true));
   return {};
 }
 
@@ -194,7 +250,7 @@ Checked FrameChannel::writeReply(std::string_view body, Deadline deadline) {
   if (body.size() > kMaximumBodyBytes) return HelperProtocolError::messageTooLarge;
   uint8_t header[replyHeaderBytes];
   put_u32(header, static_cast<uint32_t>(body.size()));
-  TRY(send_all(fd_, header, sizeof header, body, deadline, "sending a reply frame"));
+  TRY(send_all(fd_, header, sizeof header, body, deadline, "sending a reply frame", false));
   return {};
 }
 
@@ -223,6 +279,13 @@ Outcome<std::string> readReplyFrame(int fd, Deadline deadline) {
   std::string body;
   TRY(FrameChannel(fd, FrameChannel::Wait::poll).readReply(deadline, body));
   return body;
+}
+
+common::Status passWriterCredentials(int fd) {
+  const int on = 1;
+  if (::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0)
+    return Error::from_errno(errno, "asking for the writers' credentials on the socket");
+  return {};
 }
 
 bool isDeadlineFailure(const Failure& failure) {

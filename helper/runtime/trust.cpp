@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -62,18 +63,76 @@ Result<platform::UniqueFd> openProtectedFile(const std::filesystem::path& file) 
   return fd;
 }
 
+// The module of the application that `path` names (as the process saw it; a file replaced
+// since it was mapped is the same path with " (deleted)"), if any.
+std::optional<size_t> moduleAt(const Installation& installation, std::string_view path) {
+  constexpr std::string_view deleted = " (deleted)";
+  if (path.ends_with(deleted)) path.remove_suffix(deleted.size());
+  for (size_t index = 0; index < helper_protocol::applicationModuleFileNames.size(); ++index)
+    if (path == installation.applicationModule(helper_protocol::applicationModuleFileNames[index]).string())
+      return index;
+  return std::nullopt;
+}
+
 // The digest of the file the caller runs equals the listed one, and each module it loads is the
-// installed, listed one. A module is hashed through the descriptor that was checked.
-Result<void> checkCallerDigests(const TrustServices& services, int executable) {
+// installed, listed one: a module the process has mapped is hashed through the file it mapped
+// (/proc/<pid>/map_files), whatever its path names now or names for the helper; one it has not
+// loaded yet through the installed file at its place, which is the file the process will find
+// there, since it sees the helper's own mount namespace. Every other file the process executes
+// from is one only root could have written: root's, writable by neither group nor others.
+Result<void> checkCallerDigests(const TrustServices& services, const Caller& caller, int executable) {
   const ListedApplication listed = TRY(listedApplication(services.installation));
   const std::string digest = TRY_CTX(services.digests.digestOf(executable), "hashing the caller's executable");
   if (digest != listed.executable) return refused("the caller's executable is not the listed application");
+  const auto mapped = TRY_CTX(services.peers.mappedFiles(caller.processId), "reading the caller's mappings");
+  std::vector<bool> loaded(helper_protocol::applicationModuleFileNames.size(), false);
+  for (const platform::MappedFile& file : mapped) {
+    const std::optional<size_t> module = moduleAt(services.installation, file.path);
+    if (!module && !file.executable) continue;
+    const platform::UniqueFd opened = TRY(services.peers.openMapped(caller.processId, file));
+    if (module) {
+      const std::string moduleDigest =
+          TRY_CTX(services.digests.digestOf(opened.get()), "hashing the caller's mapped " + file.path);
+      if (moduleDigest != listed.modules[*module])
+        return refused("the caller has mapped a file at " + file.path + " that is not the listed module");
+      loaded[*module] = true;
+      continue;
+    }
+    struct stat status {};
+    if (::fstat(opened.get(), &status) != 0) return Error::from_errno(errno, "looking at the caller's " + file.path);
+    if (status.st_uid != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+      return refused("the caller executes from " + file.path + ", which others than root could have written");
+  }
   for (size_t index = 0; index < helper_protocol::applicationModuleFileNames.size(); ++index) {
+    if (loaded[index]) continue;
     const std::filesystem::path module =
         services.installation.applicationModule(helper_protocol::applicationModuleFileNames[index]);
     const platform::UniqueFd opened = TRY(openProtectedFile(module));
     const std::string moduleDigest = TRY_CTX(services.digests.digestOf(opened.get()), "hashing " + module.string());
     if (moduleDigest != listed.modules[index]) return refused(module.string() + " is not the listed module");
+  }
+  return {};
+}
+
+// Nothing but what was installed runs in the caller: nothing traces it (a tracer writes into its
+// memory and registers), it is dumpable (a process that changed its credentials is not), it sees
+// the helper's own mount and user namespaces (so that every path it uses names the helper's
+// file), and its start environment asks the dynamic loader for nothing (a library loaded first,
+// other folders, an audit module).
+Result<void> checkSurroundings(const TrustServices& services, const Caller& caller) {
+  const platform::ProcessSurroundings found =
+      TRY_CTX(services.peers.surroundings(caller.processId, caller.userId), "looking at the caller's process");
+  const std::string who = "process " + std::to_string(caller.processId);
+  if (found.tracerProcessId != 0) return refused(who + " is traced by process " + std::to_string(found.tracerProcessId));
+  if (!found.dumpable) return refused(who + " is not dumpable");
+  if (!found.sameMountNamespace) return refused(who + " sees another mount namespace than the helper's");
+  if (!found.sameUserNamespace) return refused(who + " runs in another user namespace than the helper's");
+  // Read in the middle of an exec, before the loader has even run: what it will load is unknown.
+  if (!found.environmentShown) return refused(who + " shows no start environment yet");
+  if (!found.loaderVariables.empty()) {
+    std::string names;
+    for (const std::string& name : found.loaderVariables) names += (names.empty() ? "" : ", ") + name;
+    return refused(who + " was started with the dynamic loader's " + names);
   }
   return {};
 }
@@ -89,6 +148,7 @@ Result<void> checkAlive(const TrustServices& services, const Caller& caller) {
 // protected and listed. Gives the installed file's status.
 Result<struct stat> checkCallerParts(const TrustServices& services, const Caller& caller) {
   const std::filesystem::path expected = services.installation.applicationExecutable();
+  TRY(checkSurroundings(services, caller));
   const std::string path = TRY(services.peers.executablePath(caller.processId));
   if (path != expected.string()) return refused("the caller runs " + path + ", not " + expected.string());
   platform::UniqueFd executable = TRY(services.peers.openExecutable(caller.processId));
@@ -100,7 +160,7 @@ Result<struct stat> checkCallerParts(const TrustServices& services, const Caller
   if (::fstat(installedFile.get(), &installed) != 0) return Error::from_errno(errno, "looking at " + expected.string());
   if (!sameFile(running, installed)) return refused("the caller's executable is not the file at " + expected.string());
   TRY(platform::checkProtectedChain(expected));
-  TRY(checkCallerDigests(services, executable.get()));
+  TRY(checkCallerDigests(services, caller, executable.get()));
   TRY(checkAlive(services, caller));
   return installed;
 }

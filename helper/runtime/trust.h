@@ -90,12 +90,14 @@ Outcome<platform::ProcessImage> admitCaller(const TrustServices& services, const
 // process changes the start time) and is alive. Fails with clientInstallationMismatch.
 Checked checkStillAdmitted(const TrustServices& services, const Caller& caller, const platform::ProcessImage& admitted);
 
-// The caller is the application of this very bundle: /proc/<pid>/exe is exactly
-// Contents/MacOS/DovrinApp, the file it runs is that file (device and inode), the file and its
-// folders are protected, its digest is the listed one; the modules beside it, which the
-// application loads into itself, are protected and listed alike (whether or not the process has
-// loaded them yet); and the pidfd shows the process alive after all of it was read. Fails with
-// clientInstallationMismatch.
+// The caller is the application of this very bundle, and runs nothing else: no tracer, dumpable,
+// in the helper's own mount and user namespaces, no variable of the dynamic loader in its start
+// environment; /proc/<pid>/exe is exactly Contents/MacOS/DovrinApp, the file it runs is that
+// file (device and inode), the file and its folders are protected, its digest is the listed one;
+// the modules beside it, which the application loads into itself, are listed alike: hashed
+// through the files the process mapped (/proc/<pid>/map_files) where it has loaded them, else
+// protected at their place; every other file it executes from is root's alone; and the pidfd
+// shows the process alive after all of it was read. Fails with clientInstallationMismatch.
 Checked checkCaller(const TrustServices& services, const Caller& caller);
 
 // The caller check, then the engine's: Contents/Resources/dovrin opened without following a
