@@ -139,24 +139,36 @@ common::Result<std::optional<int>> passedListener() {
 }
 
 void RefusalLog::refuse(Kind kind, uint32_t userId, const std::string& why, Clock::time_point now) {
+  // A reason's shape: its text without the numbers (process ids) that differ from one
+  // connection of a flood to the next.
+  std::string shape;
+  for (char c : why.substr(0, 256))
+    if (c < '0' || c > '9') shape.push_back(c);
   uint64_t unlogged = 0;
   {
     std::lock_guard lock(mutex_);
-    // Peers are users: their number is bounded by the accounts of the machine, not by the
-    // connections; still, the oldest lines' peers go when the table grows past reason.
-    if (peers_.size() >= 4096) {
-      for (auto it = peers_.begin(); it != peers_.end();)
-        it = now - it->second.logged >= interval_ ? peers_.erase(it) : std::next(it);
+    // Users are bounded by the machine's accounts, reasons by the lines an interval allows;
+    // still, what no longer counts goes when the tables grow past reason.
+    if (reasons_.size() >= 4096) {
+      for (auto it = reasons_.begin(); it != reasons_.end();)
+        it = now - it->second >= interval_ ? reasons_.erase(it) : std::next(it);
+      for (auto it = budgets_.begin(); it != budgets_.end();)
+        it = now - it->second.start >= interval_ && it->second.unlogged == 0 ? budgets_.erase(it) : std::next(it);
     }
-    auto [it, first] = peers_.try_emplace({userId, kind});
-    Peer& peer = it->second;
-    if (!first && now - peer.logged < interval_) {
-      ++peer.unlogged;
+    Budget& budget = budgets_[{userId, kind}];
+    if (now - budget.start >= interval_) {
+      budget.start = now;
+      budget.lines = 0;
+    }
+    auto [reason, first] = reasons_.try_emplace({userId, kind, std::move(shape)}, now);
+    if ((!first && now - reason->second < interval_) || budget.lines >= linesPerInterval) {
+      ++budget.unlogged;
       return;
     }
-    unlogged = peer.unlogged;
-    peer.logged = now;
-    peer.unlogged = 0;
+    reason->second = now;
+    ++budget.lines;
+    unlogged = budget.unlogged;
+    budget.unlogged = 0;
   }
   std::string line = "Refused a connection: " + why;
   if (unlogged > 0)

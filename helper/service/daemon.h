@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "common/result.h"
 #include "helper-protocol/constants.h"
@@ -62,27 +63,31 @@ struct ServerLimits {
   uint32_t maximumExchanges = 1024;
 };
 
-// Refusals of connections, logged once per peer (its user id), kind of refusal and interval:
-// a flood of refused connections leaves one line an interval, which counts the ones it stood
-// for. Thread-safe.
+// Refusals of connections, logged once per peer (its user id), kind and reason (its text
+// without numbers) an interval, and at most linesPerInterval lines per peer and kind: a flood of
+// refused connections leaves a line or a few an interval, the next one counting the refusals it
+// stood for. Thread-safe.
 class RefusalLog {
  public:
   enum class Kind { credentials, root, caps, pin, admission, writer };
   using Clock = std::chrono::steady_clock;
+  static constexpr uint32_t linesPerInterval = 8;
 
   explicit RefusalLog(platform::Logger& logger, std::chrono::seconds interval = std::chrono::seconds(60))
       : logger_(logger), interval_(interval) {}
   void refuse(Kind kind, uint32_t userId, const std::string& why, Clock::time_point now = Clock::now());
 
  private:
-  struct Peer {
-    Clock::time_point logged{};
-    uint64_t unlogged = 0;  // refusals since that line
+  struct Budget {
+    Clock::time_point start{};
+    uint32_t lines = 0;
+    uint64_t unlogged = 0;  // refusals since the last line of this peer and kind
   };
   platform::Logger& logger_;
   std::chrono::seconds interval_;
   std::mutex mutex_;
-  std::map<std::pair<uint32_t, Kind>, Peer> peers_;
+  std::map<std::tuple<uint32_t, Kind, std::string>, Clock::time_point> reasons_;  // → when last logged
+  std::map<std::pair<uint32_t, Kind>, Budget> budgets_;
 };
 
 // Serves the listening socket: accepts, refuses root callers and callers past the caps at

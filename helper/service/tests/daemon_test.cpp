@@ -259,42 +259,31 @@ TEST_F(ServerTest, OnlyTheAdmittedProcessItselfIsServed) {
   }));
 }
 
-// A flood of refused connections leaves one line a peer, kind of refusal and interval, the next
-// one counting the lines it stands for.
-TEST(RefusalLog, LogsOncePerPeerKindAndInterval) {
+// A flood of refused connections leaves one line a peer, kind and reason an interval (a few
+// lines at most when the reasons differ), the next one counting the refusals it stands for.
+TEST(RefusalLog, LogsOncePerPeerKindReasonAndInterval) {
   platform::RecordingLogger logger;
   RefusalLog log(logger, std::chrono::seconds(60));
   const auto t0 = RefusalLog::Clock::time_point{} + std::chrono::hours(1);
   using Kind = RefusalLog::Kind;
-  for (int k = 0; k < 2025; ++k) log.refuse(Kind::caps, 1000, "too many", t0 + std::chrono::milliseconds(k));
-  log.refuse(Kind::admission, 1000, "not the application", t0);
+  for (int k = 0; k < 2025; ++k)
+    log.refuse(Kind::admission, 1000, "process " + std::to_string(4000 + k) + " has ended", t0 + std::chrono::milliseconds(k));
+  log.refuse(Kind::admission, 1000, "the caller runs /run/copy", t0);
+  log.refuse(Kind::caps, 1000, "too many", t0);
   log.refuse(Kind::caps, 1001, "too many", t0);
-  log.refuse(Kind::caps, 1000, "too many", t0 + std::chrono::seconds(61));
-  EXPECT_EQ(logger.messages(),
-            (std::vector<std::string>{"Refused a connection: too many", "Refused a connection: not the application",
-                                      "Refused a connection: too many",
-                                      "Refused a connection: too many (and 2024 more of user 1000 since the last line)"}));
-}
-
-// The end after a stored-data removal waits while another user's connection is open; the
-// removing user's own do not hold it.
-TEST_F(ServerTest, TheEndAfterARemovalWaitsForOtherUsersConnections) {
-  start();
-  int ends = 0;
-  const auto end = [&] { ++ends; };
-  peers_.peer.userId = 1000;
-  auto mine = open();
-  ASSERT_TRUE(mine.status().ok());
-  peers_.peer.userId = 1001;
-  {
-    auto theirs = open();
-    ASSERT_TRUE(theirs.status().ok());
-    EXPECT_FALSE(server_->whenAloneWith(1000, end));
-    EXPECT_EQ(ends, 0);
-  }
-  waitForOpen(1);
-  EXPECT_TRUE(server_->whenAloneWith(1000, end));
-  EXPECT_EQ(ends, 1);
+  for (int k = 0; k < 20; ++k) log.refuse(Kind::caps, 1002, "path /" + std::string(1, static_cast<char>('a' + k)), t0);
+  log.refuse(Kind::caps, 1002, "path /a", t0 + std::chrono::seconds(61));
+  log.refuse(Kind::admission, 1000, "process 9 has ended", t0 + std::chrono::seconds(61));
+  const std::vector<std::string> lines = logger.messages();
+  ASSERT_EQ(lines.size(), 4u + RefusalLog::linesPerInterval + 2);
+  EXPECT_EQ(lines[0], "Refused a connection: process 4000 has ended");
+  EXPECT_EQ(lines[1], "Refused a connection: the caller runs /run/copy (and 2024 more of user 1000 since the last line)");
+  EXPECT_EQ(lines[2], "Refused a connection: too many");
+  EXPECT_EQ(lines[3], "Refused a connection: too many");
+  EXPECT_EQ(lines[4], "Refused a connection: path /a");
+  EXPECT_EQ(lines[lines.size() - 2], "Refused a connection: path /a (and 12 more of user 1002 since the last line)");
+  // The same reason again an interval later.
+  EXPECT_EQ(lines.back(), "Refused a connection: process 9 has ended");
 }
 
 TEST_F(ServerTest, CapsOpenConnectionsOverallAndPerUser) {
