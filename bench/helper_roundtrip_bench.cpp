@@ -13,8 +13,13 @@
 //     each request was checked: in this process, over a socket pair, the same exchange (a status
 //     request frame and a reply of the status's size, the helper's check that the admitted
 //     process still runs its image after each request) without the writer's credentials, as
-//     before, and with them (sent by the client, taken with every read and held to the admitted
-//     process), alternately, the best of a few rounds each way.
+//     before, and with them (taken with every read and held to the admitted process),
+//     alternately, the best of fifteen rounds each way;
+//   - given an earlier build of the helper (--earlier-helper PATH, for one built before the
+//     writer of each request was checked and before the admission looked into the caller's
+//     tracer, namespaces, start environment and mapped files), the status round trip, whose
+//     handler runs the whole caller check, at most 1.1 x that helper's, the two helpers serving in
+//     turn, the best of a few rounds each.
 // Needs root (the helper refuses to run without it).
 #include <fcntl.h>
 #include <grp.h>
@@ -155,11 +160,13 @@ int waitFor(pid_t pid) {
 // A child that is stopped and waited for on every way out.
 struct Child {
   pid_t pid = -1;
-  ~Child() {
+  void stop() {
     if (pid <= 0) return;
     ::kill(pid, SIGTERM);
     waitFor(pid);
+    pid = -1;
   }
+  ~Child() { stop(); }
 };
 
 bool runClient(double& cold, double& warm) {
@@ -219,8 +226,8 @@ void echoBaseline(size_t replyBytes, double& cold, double& warm) {
 
 // One exchange after another over a socket pair, the helper's end on a thread of its own that
 // checks the admitted process (this one) after each request as the helper does; with
-// `credentials` the client sends its own and the helper's end takes the writer's with every read
-// and requires this process. The median of kTrips exchanges, in microseconds.
+// `credentials` the helper's end takes the writer's with every read and requires this process.
+// The median of kTrips exchanges, in microseconds.
 double trustedExchanges(bool credentials) {
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
@@ -247,16 +254,13 @@ double trustedExchanges(bool credentials) {
     }
   });
   helper_protocol::FrameChannel channel(client.get());
-  // Before, a request went out as one send of its bytes, with nothing beside them.
-  const char header[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   std::string reply;
   std::vector<double> trips;
   for (int i = 0; i < kTrips; ++i) {
     const auto t = Clock::now();
-    const bool sent = credentials
-                          ? channel.writeRequest(helper_protocol::Operation::status, "", Clock::now() + 10s).ok()
-                          : ::send(client.get(), header, sizeof header, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof header);
-    if (!sent || !channel.readReply(Clock::now() + 10s, reply).ok()) break;
+    if (!channel.writeRequest(helper_protocol::Operation::status, "", Clock::now() + 10s).ok() ||
+        !channel.readReply(Clock::now() + 10s, reply).ok())
+      break;
     trips.push_back(microseconds(Clock::now() - t));
   }
   ::shutdown(client.get(), SHUT_RDWR);
@@ -300,7 +304,7 @@ std::string digestOf(const std::string& path) {
   return common::sha256_hex(bytes.str());
 }
 
-int bench() {
+int bench(const std::string& earlierHelper) {
   if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
       ::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755,size=512m") != 0 ||
       ::mount("tmpfs", "/var/tmp", "tmpfs", 0, "mode=1777,size=16m") != 0) {
@@ -335,6 +339,9 @@ int bench() {
   Child helperProcess{spawn({helper}, 0, &helperOut)};
   const pid_t helperPid = helperProcess.pid;
   for (int i = 0; i < 500 && ::access(kSocket, F_OK) != 0; ++i) std::this_thread::sleep_for(10ms);
+  // The earlier helper's copy, installed in its place while it serves.
+  const std::string earlierCopy = "/run/earlier-helper";
+  if (!earlierHelper.empty()) install(earlierHelper, earlierCopy, 0755);
 
   // Cold trips: the engine and the client touched first, so that the helper's digests, kept
   // under their times, are taken anew. The machine is shared: the best of a few rounds on
@@ -403,9 +410,17 @@ int bench() {
 
   // The trust's cost a request, alternately without and with the writer's credentials.
   double before = 1e300, checked = 1e300;
-  for (int round = 0; round < kRounds; ++round) {
-    const double roundBefore = trustedExchanges(false);
-    const double roundChecked = trustedExchanges(true);
+  // The machine is shared: more rounds than elsewhere, each way first in turn, since the
+  // difference looked for is a few microseconds.
+  for (int round = 0; round < 3 * kRounds; ++round) {
+    double roundBefore = 0, roundChecked = 0;
+    if (round % 2 == 0) {
+      roundBefore = trustedExchanges(false);
+      roundChecked = trustedExchanges(true);
+    } else {
+      roundChecked = trustedExchanges(true);
+      roundBefore = trustedExchanges(false);
+    }
     if (roundBefore <= 0 || roundChecked <= 0) {
       std::fprintf(stderr, "the exchanges over the socket pair failed\n");
       return 2;
@@ -414,6 +429,24 @@ int bench() {
                 roundBefore, roundChecked);
     before = std::min(before, roundBefore);
     checked = std::min(checked, roundChecked);
+  }
+
+  // This helper and the earlier one in turn, each started afresh in the bundle's place.
+  double current = 1e300, previous = 1e300;
+  if (!earlierHelper.empty()) {
+    helperProcess.stop();
+    for (int round = 0; round < kRounds * 2; ++round) {
+      const bool isEarlier = round % 2 == 1;
+      install(isEarlier ? earlierCopy : DOVRIN_HELPER_PROGRAM, helper, 0755);
+      ::unlink(kSocket);
+      Child serving{spawn({helper}, 0, &helperOut)};
+      for (int i = 0; i < 500 && ::access(kSocket, F_OK) != 0; ++i) std::this_thread::sleep_for(10ms);
+      double unusedCold = 0, trip = 0;
+      if (!runClient(unusedCold, trip)) return 2;
+      std::printf("turn %d: status round trip %.1f us with the %s helper\n", round + 1, trip,
+                  isEarlier ? "earlier" : "this");
+      (isEarlier ? previous : current) = std::min(isEarlier ? previous : current, trip);
+    }
   }
 
   const double coldRatio = cold / baseline;
@@ -431,10 +464,16 @@ int bench() {
   std::printf("helper resident with 64 connections %.1f MiB (limit 32 MiB)\n", residentMiB);
   const double trustRatio = checked / before;
   std::printf("exchange with the admitted process's image checked %.1f us as before, %.1f us with the writer's "
-              "credentials sent, taken and checked: ratio %.3f (limit 1.1)\n",
+              "credentials taken and checked: ratio %.3f (limit 1.1)\n",
               before, checked, trustRatio);
-  const bool met = coldRatio <= 1.2 && warmRatio <= 1.2 && heldMove <= 0.10 && resident > 0 && residentMiB <= 32 &&
-                   trustRatio <= 1.1;
+  bool met = coldRatio <= 1.2 && warmRatio <= 1.2 && heldMove <= 0.10 && resident > 0 && residentMiB <= 32 &&
+             trustRatio <= 1.1;
+  if (!earlierHelper.empty()) {
+    const double earlierRatio = current / previous;
+    std::printf("status round trip %.1f us with this helper vs %.1f us with the earlier one: ratio %.3f (limit 1.1)\n",
+                current, previous, earlierRatio);
+    met = met && earlierRatio <= 1.1;
+  }
   std::printf("%s\n", met ? "met" : "MISSED");
   return met ? 0 : 1;
 }
@@ -444,13 +483,15 @@ int bench() {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--client") == 0) return client();
   if (argc >= 3 && std::strcmp(argv[1], "--hold") == 0) return hold(std::atoi(argv[2]));
+  std::string earlier;
+  if (argc >= 3 && std::strcmp(argv[1], "--earlier-helper") == 0) earlier = argv[2];
   if (::geteuid() != 0) {
     std::fprintf(stderr, "helper_roundtrip_bench runs the helper, which needs root\n");
     return 2;
   }
   const pid_t child = ::fork();
   if (child == 0) {
-    const int status = bench();
+    const int status = bench(earlier);
     std::fflush(stdout);
     ::_exit(status);
   }

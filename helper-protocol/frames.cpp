@@ -52,20 +52,9 @@ Error progress_error(int errnum, const char* what, const char* verb, size_t done
                                        (errnum == ETIMEDOUT ? " by the deadline)" : ")"));
 }
 
-// Sends the header and the body as one stream of bytes; with `credentials`, every piece carries
-// the sender's own (the kernel refuses any it could not claim).
+// Sends the header and the body as one stream of bytes.
 common::Status send_all(int fd, const uint8_t* header, size_t header_size, std::string_view body,
-                        Deadline deadline, const char* what, bool credentials) {
-  alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(struct ucred))];
-  if (credentials) {
-    std::memset(control, 0, sizeof control);
-    struct cmsghdr* header_part = reinterpret_cast<struct cmsghdr*>(control);
-    header_part->cmsg_level = SOL_SOCKET;
-    header_part->cmsg_type = SCM_CREDENTIALS;
-    header_part->cmsg_len = CMSG_LEN(sizeof(struct ucred));
-    const struct ucred own {::getpid(), ::getuid(), ::getgid()};
-    std::memcpy(CMSG_DATA(header_part), &own, sizeof own);
-  }
+                        Deadline deadline, const char* what) {
   const size_t total = header_size + body.size();
   size_t sent = 0;
   while (sent < total) {
@@ -81,10 +70,6 @@ common::Status send_all(int fd, const uint8_t* header, size_t header_size, std::
     struct msghdr message {};
     message.msg_iov = parts;
     message.msg_iovlen = static_cast<size_t>(count);
-    if (credentials) {
-      message.msg_control = control;
-      message.msg_controllen = sizeof control;
-    }
     const ssize_t n = ::sendmsg(fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n >= 0) {
       sent += static_cast<size_t>(n);
@@ -222,7 +207,7 @@ Checked FrameChannel::writeRequest(Operation operation, std::string_view body, D
   uint8_t header[requestHeaderBytes];
   put_u32(header, static_cast<uint32_t>(operation));
   put_u32(header + 4, static_cast<uint32_t>(body.size()));
-  TRY(send_all(fd_, header, sizeof header, body, deadline, "sending a request frame", true));
+  TRY(send_all(fd_, header, sizeof header, body, deadline, "sending a request frame"));
   return {};
 }
 
@@ -250,7 +235,7 @@ Checked FrameChannel::writeReply(std::string_view body, Deadline deadline) {
   if (body.size() > kMaximumBodyBytes) return HelperProtocolError::messageTooLarge;
   uint8_t header[replyHeaderBytes];
   put_u32(header, static_cast<uint32_t>(body.size()));
-  TRY(send_all(fd_, header, sizeof header, body, deadline, "sending a reply frame", false));
+  TRY(send_all(fd_, header, sizeof header, body, deadline, "sending a reply frame"));
   return {};
 }
 

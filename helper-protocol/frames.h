@@ -11,12 +11,13 @@
 //
 // The descriptor must be a stream socket; writes never raise SIGPIPE.
 //
-// Who wrote a request: each request is sent with the sender's credentials (SCM_CREDENTIALS:
-// its own process, user and group, which the kernel holds to the truth), and a reader that sets
-// SO_PASSCRED on its socket gets the writing process's credentials with every piece it reads.
-// The kernel never hands over in one read the bytes of two writers, so a reader that requires
-// one writer (FrameChannel::requireWriter) knows the writer of every byte of a frame: a process
-// that inherited the socket and writes on it is a process of its own, with its own id.
+// Who wrote a request: a reader that sets SO_PASSCRED on its socket (on the listening socket,
+// so that it holds from a connection's first byte) gets with every read the credentials of the
+// process that wrote those bytes, which the kernel fills in itself; the writer need not send
+// them, and cannot claim another process's. The kernel never hands over in one read the bytes of
+// two writers, so a reader that requires one writer (FrameChannel::requireWriter) knows the
+// writer of every byte of a frame: a process that inherited the socket and writes on it is a
+// process of its own, with its own id.
 #pragma once
 
 #include <chrono>

@@ -232,8 +232,14 @@ TEST(Frames, AReaderThatRequiresOneWriterRefusesEveryOtherWriter) {
     bool served;
   };
   const Case cases[] = {
-      {"the writer itself, credentials sent", [&](int fd) { ASSERT_TRUE(writeRequestFrame(fd, Operation::listPhysicalScans, "", soon()).ok()); }, true, true},
-      {"the writer itself, credentials filled in", [&](int fd) { send_bytes(fd, header); }, true, true},
+      {"the writer itself, through a channel",
+       [&](int fd) { ASSERT_TRUE(writeRequestFrame(fd, Operation::listPhysicalScans, "", soon()).ok()); }, true, true},
+      {"the writer itself, in pieces",
+       [&](int fd) {
+         send_bytes(fd, header.substr(0, 3));
+         send_bytes(fd, header.substr(3));
+       },
+       true, true},
       {"a forked child", [&](int fd) { fromChild(fd, header); }, true, false},
       {"half the writer's, half a child's",
        [&](int fd) {

@@ -79,12 +79,16 @@ std::optional<size_t> moduleAt(const Installation& installation, std::string_vie
 // (/proc/<pid>/map_files), whatever its path names now or names for the helper; one it has not
 // loaded yet through the installed file at its place, which is the file the process will find
 // there, since it sees the helper's own mount namespace. Every other file the process executes
-// from is one only root could have written: root's, writable by neither group nor others.
-Result<void> checkCallerDigests(const TrustServices& services, const Caller& caller, int executable) {
+// from is one only root could have written: root's, writable by neither group nor others. With
+// CallerProof::installedFiles the mappings are not looked at: the modules at their place are.
+Result<void> checkCallerDigests(const TrustServices& services, const Caller& caller, int executable,
+                                CallerProof proof) {
   const ListedApplication listed = TRY(listedApplication(services.installation));
   const std::string digest = TRY_CTX(services.digests.digestOf(executable), "hashing the caller's executable");
   if (digest != listed.executable) return refused("the caller's executable is not the listed application");
-  const auto mapped = TRY_CTX(services.peers.mappedFiles(caller.processId), "reading the caller's mappings");
+  std::vector<platform::MappedFile> mapped;
+  if (proof == CallerProof::full)
+    mapped = TRY_CTX(services.peers.mappedFiles(caller.processId), "reading the caller's mappings");
   std::vector<bool> loaded(helper_protocol::applicationModuleFileNames.size(), false);
   for (const platform::MappedFile& file : mapped) {
     const std::optional<size_t> module = moduleAt(services.installation, file.path);
@@ -146,9 +150,9 @@ Result<void> checkAlive(const TrustServices& services, const Caller& caller) {
 // The caller runs Contents/MacOS/DovrinApp: the path the kernel gives for its executable, and
 // the very file the helper opens there (device and inode, compared through both descriptors),
 // protected and listed. Gives the installed file's status.
-Result<struct stat> checkCallerParts(const TrustServices& services, const Caller& caller) {
+Result<struct stat> checkCallerParts(const TrustServices& services, const Caller& caller, CallerProof proof) {
   const std::filesystem::path expected = services.installation.applicationExecutable();
-  TRY(checkSurroundings(services, caller));
+  if (proof == CallerProof::full) TRY(checkSurroundings(services, caller));
   const std::string path = TRY(services.peers.executablePath(caller.processId));
   if (path != expected.string()) return refused("the caller runs " + path + ", not " + expected.string());
   platform::UniqueFd executable = TRY(services.peers.openExecutable(caller.processId));
@@ -160,7 +164,7 @@ Result<struct stat> checkCallerParts(const TrustServices& services, const Caller
   if (::fstat(installedFile.get(), &installed) != 0) return Error::from_errno(errno, "looking at " + expected.string());
   if (!sameFile(running, installed)) return refused("the caller's executable is not the file at " + expected.string());
   TRY(platform::checkProtectedChain(expected));
-  TRY(checkCallerDigests(services, caller, executable.get()));
+  TRY(checkCallerDigests(services, caller, executable.get(), proof));
   TRY(checkAlive(services, caller));
   return installed;
 }
@@ -190,7 +194,7 @@ Outcome<platform::ProcessImage> admitCaller(const TrustServices& services, const
   auto checked = [&]() -> Result<platform::ProcessImage> {
     // Read first: the checks that follow prove the file this image names is the installed one.
     const platform::ProcessImage image = TRY(services.peers.image(caller.processId));
-    const struct stat installed = TRY(checkCallerParts(services, caller));
+    const struct stat installed = TRY(checkCallerParts(services, caller, CallerProof::full));
     if (image.device != static_cast<uint64_t>(installed.st_dev) || image.inode != static_cast<uint64_t>(installed.st_ino))
       return refused("process " + std::to_string(caller.processId) + " changed its executable while it was checked");
     return image;
@@ -212,14 +216,14 @@ Checked checkStillAdmitted(const TrustServices& services, const Caller& caller, 
   return {};
 }
 
-Checked checkCaller(const TrustServices& services, const Caller& caller) {
-  auto checked = checkCallerParts(services, caller);
+Checked checkCaller(const TrustServices& services, const Caller& caller, CallerProof proof) {
+  auto checked = checkCallerParts(services, caller, proof);
   if (!checked.ok()) return failure(HelperFailure::clientInstallationMismatch, std::move(checked).error());
   return {};
 }
 
-TrustOutcome<TrustedEngine> trustedEngine(const TrustServices& services, const Caller& caller) {
-  if (auto c = checkCaller(services, caller); !c.ok()) return std::move(c).error();
+TrustOutcome<TrustedEngine> trustedEngine(const TrustServices& services, const Caller& caller, CallerProof proof) {
+  if (auto c = checkCaller(services, caller, proof); !c.ok()) return std::move(c).error();
   const std::filesystem::path engine = services.installation.engineExecutable();
   auto opened = openProtectedFile(engine);
   if (!opened.ok()) return HelperError(HelperFailure::engineCodeSignatureInvalid, std::move(opened).error());

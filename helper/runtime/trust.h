@@ -80,6 +80,11 @@ struct TrustServices {
   platform::DigestCache& digests;
 };
 
+// How much of the caller check a request needs. Before the engine runs, all of it; for the
+// engine's digest in a status, the binding to the installed files alone: what runs in the
+// process was proven when it was admitted, and each exchange proves it still runs that image.
+enum class CallerProof { full, installedFiles };
+
 // Admission at the socket: checkCaller's proof, and the image the process runs (the installed
 // application's device and inode, and the process's start time) to hold it to afterwards.
 // Fails with clientInstallationMismatch.
@@ -98,13 +103,16 @@ Checked checkStillAdmitted(const TrustServices& services, const Caller& caller, 
 // through the files the process mapped (/proc/<pid>/map_files) where it has loaded them, else
 // protected at their place; every other file it executes from is root's alone; and the pidfd
 // shows the process alive after all of it was read. Fails with clientInstallationMismatch.
-Checked checkCaller(const TrustServices& services, const Caller& caller);
+// With CallerProof::installedFiles, only the binding to the installed files (the executable, its
+// listing and the modules at their place).
+Checked checkCaller(const TrustServices& services, const Caller& caller, CallerProof proof = CallerProof::full);
 
 // The caller check, then the engine's: Contents/Resources/dovrin opened without following a
 // link, protected as above (else engineCodeSignatureInvalid); the manifest read (its reading
 // errors pass through) and its one "dovrin" line (else engineManifestInvalid); the digest of
 // the open descriptor equal to it (else engineHashMismatch).
-TrustOutcome<TrustedEngine> trustedEngine(const TrustServices& services, const Caller& caller);
+TrustOutcome<TrustedEngine> trustedEngine(const TrustServices& services, const Caller& caller,
+                                          CallerProof proof = CallerProof::full);
 
 // "CFBundleVersion" of Contents/Info.json; its errors pass through.
 common::Result<std::string> helperApplicationBuild(const Installation& installation);
