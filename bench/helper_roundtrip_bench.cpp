@@ -8,7 +8,18 @@
 //     at most 1.2 x the same sum;
 //   - with 63 more connections held idle (64 open, the helper's cap) the status round trip moves
 //     by at most 10 % (the best of a few rounds each way, taken alternately);
-//   - the helper's resident memory with 64 connections at most 32 MiB.
+//   - the helper's resident memory with 64 connections at most 32 MiB;
+//   - what the helper's trust costs each request at most 1.1 x what it cost before the writer of
+//     each request was checked: in this process, over a socket pair, the same exchange (a status
+//     request frame and a reply of the status's size, the helper's check that the admitted
+//     process still runs its image after each request) without the writer's credentials, as
+//     before, and with them (taken with every read and held to the admitted process),
+//     alternately, the best of fifteen rounds each way;
+//   - given an earlier build of the helper (--earlier-helper PATH, for one built before the
+//     writer of each request was checked and before the admission looked into the caller's
+//     tracer, namespaces, start environment and mapped files), the status round trip, whose
+//     handler runs the whole caller check, at most 1.1 x that helper's, the two helpers serving in
+//     turn, the best of a few rounds each.
 // Needs root (the helper refuses to run without it).
 #include <fcntl.h>
 #include <grp.h>
@@ -35,6 +46,9 @@
 #include "common/sha256.h"
 #include "helper-protocol/connection.h"
 #include "helper-protocol/frames.h"
+#include "helper/runtime/trust.h"
+#include "platform/digest_cache.h"
+#include "platform/peer_process.h"
 #include "support/pattern_file.h"
 #include "build_paths.h"
 
@@ -146,11 +160,13 @@ int waitFor(pid_t pid) {
 // A child that is stopped and waited for on every way out.
 struct Child {
   pid_t pid = -1;
-  ~Child() {
+  void stop() {
     if (pid <= 0) return;
     ::kill(pid, SIGTERM);
     waitFor(pid);
+    pid = -1;
   }
+  ~Child() { stop(); }
 };
 
 bool runClient(double& cold, double& warm) {
@@ -208,6 +224,50 @@ void echoBaseline(size_t replyBytes, double& cold, double& warm) {
   ::close(listener);
 }
 
+// One exchange after another over a socket pair, the helper's end on a thread of its own that
+// checks the admitted process (this one) after each request as the helper does; with
+// `credentials` the helper's end takes the writer's with every read and requires this process.
+// The median of kTrips exchanges, in microseconds.
+double trustedExchanges(bool credentials) {
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return -1;
+  platform::UniqueFd client(pair[0]), server(pair[1]);
+  platform::PeerProcesses& peers = platform::linux_peer_processes();
+  auto pinned = peers.pin(::getpid());
+  auto image = peers.image(::getpid());
+  if (!pinned.ok() || !image.ok()) return -1;
+  const helper::Installation installation = helper::Installation::of(kContents + std::string("/Library/LaunchServices/x"));
+  platform::DigestCache digests;
+  const helper::TrustServices services{installation, peers, digests};
+  const helper::Caller caller{static_cast<uint32_t>(::getuid()), static_cast<int32_t>(::getpid()), pinned.value().get()};
+  if (credentials && !helper_protocol::passWriterCredentials(server.get()).ok()) return -1;
+  std::thread helperEnd([&] {
+    helper_protocol::FrameChannel channel(server.get());
+    if (credentials) channel.requireWriter(caller.processId, caller.userId);
+    helper_protocol::RequestFrame frame;
+    const std::string reply(900, 'x');
+    for (;;) {
+      auto read = channel.readRequest(Clock::now() + 10s, frame);
+      if (!read.ok() || !read.value()) break;
+      if (!helper::checkStillAdmitted(services, caller, image.value()).ok()) break;
+      if (!channel.writeReply(reply, Clock::now() + 10s).ok()) break;
+    }
+  });
+  helper_protocol::FrameChannel channel(client.get());
+  std::string reply;
+  std::vector<double> trips;
+  for (int i = 0; i < kTrips; ++i) {
+    const auto t = Clock::now();
+    if (!channel.writeRequest(helper_protocol::Operation::status, "", Clock::now() + 10s).ok() ||
+        !channel.readReply(Clock::now() + 10s, reply).ok())
+      break;
+    trips.push_back(microseconds(Clock::now() - t));
+  }
+  ::shutdown(client.get(), SHUT_RDWR);
+  helperEnd.join();
+  return static_cast<int>(trips.size()) == kTrips ? median(trips) : -1;
+}
+
 double hashMicroseconds(const std::string& path) {
   const auto start = Clock::now();
   std::ifstream in(path, std::ios::binary);
@@ -244,7 +304,7 @@ std::string digestOf(const std::string& path) {
   return common::sha256_hex(bytes.str());
 }
 
-int bench() {
+int bench(const std::string& earlierHelper) {
   if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
       ::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755,size=512m") != 0 ||
       ::mount("tmpfs", "/var/tmp", "tmpfs", 0, "mode=1777,size=16m") != 0) {
@@ -279,6 +339,9 @@ int bench() {
   Child helperProcess{spawn({helper}, 0, &helperOut)};
   const pid_t helperPid = helperProcess.pid;
   for (int i = 0; i < 500 && ::access(kSocket, F_OK) != 0; ++i) std::this_thread::sleep_for(10ms);
+  // The earlier helper's copy, installed in its place while it serves.
+  const std::string earlierCopy = "/run/earlier-helper";
+  if (!earlierHelper.empty()) install(earlierHelper, earlierCopy, 0755);
 
   // Cold trips: the engine and the client touched first, so that the helper's digests, kept
   // under their times, are taken anew. The machine is shared: the best of a few rounds on
@@ -345,6 +408,47 @@ int bench() {
     }
   }
 
+  // The trust's cost a request, alternately without and with the writer's credentials.
+  double before = 1e300, checked = 1e300;
+  // The machine is shared: more rounds than elsewhere, each way first in turn, since the
+  // difference looked for is a few microseconds.
+  for (int round = 0; round < 3 * kRounds; ++round) {
+    double roundBefore = 0, roundChecked = 0;
+    if (round % 2 == 0) {
+      roundBefore = trustedExchanges(false);
+      roundChecked = trustedExchanges(true);
+    } else {
+      roundChecked = trustedExchanges(true);
+      roundBefore = trustedExchanges(false);
+    }
+    if (roundBefore <= 0 || roundChecked <= 0) {
+      std::fprintf(stderr, "the exchanges over the socket pair failed\n");
+      return 2;
+    }
+    std::printf("trust round %d: exchange %.1f us as before, %.1f us with the writer's credentials\n", round + 1,
+                roundBefore, roundChecked);
+    before = std::min(before, roundBefore);
+    checked = std::min(checked, roundChecked);
+  }
+
+  // This helper and the earlier one in turn, each started afresh in the bundle's place.
+  double current = 1e300, previous = 1e300;
+  if (!earlierHelper.empty()) {
+    helperProcess.stop();
+    for (int round = 0; round < kRounds * 2; ++round) {
+      const bool isEarlier = round % 2 == 1;
+      install(isEarlier ? earlierCopy : DOVRIN_HELPER_PROGRAM, helper, 0755);
+      ::unlink(kSocket);
+      Child serving{spawn({helper}, 0, &helperOut)};
+      for (int i = 0; i < 500 && ::access(kSocket, F_OK) != 0; ++i) std::this_thread::sleep_for(10ms);
+      double unusedCold = 0, trip = 0;
+      if (!runClient(unusedCold, trip)) return 2;
+      std::printf("turn %d: status round trip %.1f us with the %s helper\n", round + 1, trip,
+                  isEarlier ? "earlier" : "this");
+      (isEarlier ? previous : current) = std::min(isEarlier ? previous : current, trip);
+    }
+  }
+
   const double coldRatio = cold / baseline;
   const double warmRatio = warm / warmBaseline;
   const double heldMove = (warmHeld - quiet) / quiet;
@@ -358,7 +462,18 @@ int bench() {
   std::printf("status round trip %.1f us alone, %.1f us with 63 idle connections held: moved %+.2f %% (limit 10 %%)\n",
               quiet, warmHeld, heldMove * 100);
   std::printf("helper resident with 64 connections %.1f MiB (limit 32 MiB)\n", residentMiB);
-  const bool met = coldRatio <= 1.2 && warmRatio <= 1.2 && heldMove <= 0.10 && resident > 0 && residentMiB <= 32;
+  const double trustRatio = checked / before;
+  std::printf("exchange with the admitted process's image checked %.1f us as before, %.1f us with the writer's "
+              "credentials taken and checked: ratio %.3f (limit 1.1)\n",
+              before, checked, trustRatio);
+  bool met = coldRatio <= 1.2 && warmRatio <= 1.2 && heldMove <= 0.10 && resident > 0 && residentMiB <= 32 &&
+             trustRatio <= 1.1;
+  if (!earlierHelper.empty()) {
+    const double earlierRatio = current / previous;
+    std::printf("status round trip %.1f us with this helper vs %.1f us with the earlier one: ratio %.3f (limit 1.1)\n",
+                current, previous, earlierRatio);
+    met = met && earlierRatio <= 1.1;
+  }
   std::printf("%s\n", met ? "met" : "MISSED");
   return met ? 0 : 1;
 }
@@ -368,13 +483,15 @@ int bench() {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--client") == 0) return client();
   if (argc >= 3 && std::strcmp(argv[1], "--hold") == 0) return hold(std::atoi(argv[2]));
+  std::string earlier;
+  if (argc >= 3 && std::strcmp(argv[1], "--earlier-helper") == 0) earlier = argv[2];
   if (::geteuid() != 0) {
     std::fprintf(stderr, "helper_roundtrip_bench runs the helper, which needs root\n");
     return 2;
   }
   const pid_t child = ::fork();
   if (child == 0) {
-    const int status = bench();
+    const int status = bench(earlier);
     std::fflush(stdout);
     ::_exit(status);
   }

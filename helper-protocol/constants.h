@@ -28,10 +28,12 @@ inline constexpr std::string_view socketPath = "/run/dovrin/privileged-helper.so
 
 inline constexpr std::string_view applicationBundleIdentifier = "com.dovrin.desktop";
 
-// The one reply an admitted caller gets once its process no longer runs the application it was
-// admitted as (it replaced itself with another program): {"schemaVersion":1,"errorCode":...}, in
-// place of the operation's own reply, and then the connection is closed.
+// The one reply a caller the helper does not serve gets, in place of the operation's own reply,
+// before its connection is closed: a process that is not the installed application running
+// nothing else, one that no longer is (it replaced itself with another program), or another
+// process writing on an admitted one's connection: {"schemaVersion":1,"errorCode":...}.
 inline constexpr std::string_view callerUntrustedCode = "caller_untrusted";
+inline constexpr std::string_view callerUntrustedReply = R"({"schemaVersion":1,"errorCode":"caller_untrusted"})";
 
 // The largest encoded message, in bytes, in either direction.
 inline constexpr int64_t maximumMessageBytes = 65'536;

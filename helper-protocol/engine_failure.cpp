@@ -37,7 +37,7 @@ const std::array<Rule, 11>& rules() {
         "reconnected source SHA-256 differs from the completed scan"},
        "source_changed_since_scan"},
       {{"source SHA-256 changed"}, "extended_scan_source_changed"},
-      {{"No space left on device"}, "destination_full"},
+      {{"No space left on device"}, destinationFullCode},
       {{"Operation not permitted", "Permission denied"}, "source_access_denied"},
       {{"Device not configured", "No such device"}, "source_disconnected"},
   }};

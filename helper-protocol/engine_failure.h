@@ -13,6 +13,10 @@ namespace helper_protocol {
 
 namespace HelperEngineFailure {
 
+// The code of a run that found no room for what it writes (the table's "No space left on
+// device"); the helper also gives it when the run's folder is found full after a failure.
+inline constexpr std::string_view destinationFullCode = "destination_full";
+
 // How much of the end of "engine.log" the helper passes to `classify`.
 inline constexpr size_t logTailBytes = 16'384;
 

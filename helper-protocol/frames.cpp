@@ -6,7 +6,10 @@
 #include <sys/time.h>
 #include <sys/uio.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 
 namespace helper_protocol {
 
@@ -106,6 +109,41 @@ bool FrameChannel::boundReceiveWait(Deadline deadline) {
   return true;
 }
 
+void FrameChannel::requireWriter(int32_t processId, uint32_t userId) {
+  checkWriter_ = true;
+  writerProcess_ = processId;
+  writerUser_ = userId;
+}
+
+ssize_t FrameChannel::receive(uint8_t* out, size_t size, int flags) {
+  if (!checkWriter_) return ::recv(fd_, out, size, flags);
+  // Room for the credentials alone: descriptors passed along do not fit and are closed by the
+  // kernel, never installed here.
+  alignas(struct cmsghdr) char control[CMSG_SPACE(sizeof(struct ucred))];
+  struct iovec part {out, size};
+  struct msghdr message {};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  const ssize_t n = ::recvmsg(fd_, &message, flags | MSG_CMSG_CLOEXEC);
+  if (n <= 0) return n;
+  bool admitted = false;
+  for (struct cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_CREDENTIALS || c->cmsg_len < CMSG_LEN(sizeof(struct ucred)))
+      continue;
+    struct ucred writer {};
+    std::memcpy(&writer, CMSG_DATA(c), sizeof writer);
+    admitted = writer.pid == writerProcess_ && writer.uid == writerUser_;
+  }
+  if (!admitted) {
+    foreignWriter_ = true;
+    errno = EPERM;
+    return -1;
+  }
+  return n;
+}
+
 common::Status FrameChannel::readExactly(uint8_t* out, size_t size, Deadline deadline, const char* what,
                                          bool* cleanEnd) {
   size_t got = 0;
@@ -119,7 +157,10 @@ common::Status FrameChannel::readExactly(uint8_t* out, size_t size, Deadline dea
         started = Clock::now();
       }
     }
-    const ssize_t n = ::recv(fd_, out + got, size - got, flags);
+    const ssize_t n = receive(out + got, size - got, flags);
+    if (n < 0 && foreignWriter_)
+      return Error(std::string(what) + ": bytes written by another process than the admitted one",
+                   common::ErrorKind::invalid_data);
     if (n > 0) {
       got += static_cast<size_t>(n);
       continue;
@@ -223,6 +264,13 @@ Outcome<std::string> readReplyFrame(int fd, Deadline deadline) {
   std::string body;
   TRY(FrameChannel(fd, FrameChannel::Wait::poll).readReply(deadline, body));
   return body;
+}
+
+common::Status passWriterCredentials(int fd) {
+  const int on = 1;
+  if (::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0)
+    return Error::from_errno(errno, "asking for the writers' credentials on the socket");
+  return {};
 }
 
 bool isDeadlineFailure(const Failure& failure) {

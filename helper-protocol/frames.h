@@ -10,6 +10,14 @@
 // any failure the stream's position is unknown and the connection must be closed.
 //
 // The descriptor must be a stream socket; writes never raise SIGPIPE.
+//
+// Who wrote a request: a reader that sets SO_PASSCRED on its socket (on the listening socket,
+// so that it holds from a connection's first byte) gets with every read the credentials of the
+// process that wrote those bytes, which the kernel fills in itself; the writer need not send
+// them, and cannot claim another process's. The kernel never hands over in one read the bytes of
+// two writers, so a reader that requires one writer (FrameChannel::requireWriter) knows the
+// writer of every byte of a frame: a process that inherited the socket and writes on it is a
+// process of its own, with its own id.
 #pragma once
 
 #include <chrono>
@@ -63,6 +71,13 @@ class FrameChannel {
   // refusal of its length as readRequest.
   Checked readReply(Deadline deadline, std::string& body);
 
+  // From now on every byte read must come from process `processId` running as `userId`, as the
+  // credentials the kernel gives with each read say (the socket needs SO_PASSCRED, set before
+  // the peer wrote; `passWriterCredentials` sets it). Bytes of another writer, or without
+  // credentials, fail the read; foreignWriter() then tells that failure from the others.
+  void requireWriter(int32_t processId, uint32_t userId);
+  bool foreignWriter() const { return foreignWriter_; }
+
  private:
   enum class Wait { poll, inRead };
   FrameChannel(int fd, Wait wait) : fd_(fd), wait_(wait) {}
@@ -76,8 +91,15 @@ class FrameChannel {
   // Keeps the receive time-out at most the time left; false when the deadline has passed.
   bool boundReceiveWait(Deadline deadline);
 
+  // One read into out[0, size): recv, or recvmsg with the writer's credentials checked.
+  ssize_t receive(uint8_t* out, size_t size, int flags);
+
   int fd_;
   Wait wait_;
+  bool checkWriter_ = false;
+  bool foreignWriter_ = false;
+  int32_t writerProcess_ = 0;
+  uint32_t writerUser_ = 0;
   std::chrono::microseconds receiveTimeout_{0};  // what the socket holds; 0: not set by us
 };
 
@@ -87,6 +109,10 @@ Checked writeRequestFrame(int fd, Operation operation, std::string_view body, De
 Outcome<std::optional<RequestFrame>> readRequestFrame(int fd, Deadline deadline);
 Checked writeReplyFrame(int fd, std::string_view body, Deadline deadline);
 Outcome<std::string> readReplyFrame(int fd, Deadline deadline);
+
+// Sets SO_PASSCRED on a socket, so that what is read from it comes with its writer's
+// credentials; on a listening socket the connections it accepts have it from their first byte.
+common::Status passWriterCredentials(int fd);
 
 // Whether a failure was the deadline passing (its error carries ETIMEDOUT).
 bool isDeadlineFailure(const Failure& failure);

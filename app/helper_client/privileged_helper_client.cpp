@@ -93,6 +93,14 @@ template <typename Reply>
 HelperOutcome<Reply> PrivilegedHelperClient::decode(const std::string& bytes) {
   auto decoded = hp::HelperJSON::decode<Reply>(bytes);
   if (!decoded.ok()) {
+    // The helper's refusal of this process as its caller ends the connection like any other
+    // closing: the helper serves this process no further.
+    if (bytes == hp::DovrinHelperConstants::callerUntrustedReply) {
+      broken_ = PrivilegedHelperClientError::connectionFailed("the helper refused this process as its caller (" +
+                                                              std::string(hp::DovrinHelperConstants::callerUntrustedCode) +
+                                                              ")");
+      return *broken_;
+    }
     // A peer that does not answer with the message it owes is not followed any further.
     broken_ = PrivilegedHelperClientError::connectionFailed(decoded.error().text());
     return decoded.error();

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -205,6 +207,61 @@ TEST(Frames, AWriterWhosePeerNeverReadsMissesTheDeadline) {
   for (int k = 0; k < 64 && sent.ok(); ++k) sent = writeReplyFrame(p.a.get(), body, Clock::now() + 200ms);
   ASSERT_FALSE(sent.ok());
   EXPECT_TRUE(isDeadlineFailure(sent.error())) << sent.error().text();
+}
+
+// A reader that requires one writer reads that process's frames, and refuses a frame any byte of
+// which another process wrote (a child sharing the descriptor), or which came without its
+// writer's credentials (written before the reader asked for them).
+TEST(Frames, AReaderThatRequiresOneWriterRefusesEveryOtherWriter) {
+  const std::string header = be32(static_cast<uint32_t>(Operation::listPhysicalScans)) + be32(0);
+  // In a child: the header, or its first half with the parent writing the second.
+  auto fromChild = [&](int fd, const std::string& bytes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const bool sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+      ::_exit(sent ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(int writer)> write;
+    bool passedFirst;  // the reader asks for credentials before the bytes are written
+    bool served;
+  };
+  const Case cases[] = {
+      {"the writer itself, through a channel",
+       [&](int fd) { ASSERT_TRUE(writeRequestFrame(fd, Operation::listPhysicalScans, "", soon()).ok()); }, true, true},
+      {"the writer itself, in pieces",
+       [&](int fd) {
+         send_bytes(fd, header.substr(0, 3));
+         send_bytes(fd, header.substr(3));
+       },
+       true, true},
+      {"a forked child", [&](int fd) { fromChild(fd, header); }, true, false},
+      {"half the writer's, half a child's",
+       [&](int fd) {
+         send_bytes(fd, header.substr(0, 4));
+         fromChild(fd, header.substr(4));
+       },
+       true, false},
+      {"written before credentials were asked for", [&](int fd) { send_bytes(fd, header); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pair pair;
+    if (c.passedFirst) ASSERT_TRUE(passWriterCredentials(pair.b.get()).ok());
+    c.write(pair.a.get());
+    if (!c.passedFirst) ASSERT_TRUE(passWriterCredentials(pair.b.get()).ok());
+    FrameChannel channel(pair.b.get());
+    channel.requireWriter(static_cast<int32_t>(::getpid()), static_cast<uint32_t>(::getuid()));
+    RequestFrame frame;
+    auto read = channel.readRequest(soon(), frame);
+    EXPECT_EQ(read.ok() && read.value(), c.served) << (read.ok() ? "" : read.error().text());
+    EXPECT_EQ(channel.foreignWriter(), !c.served);
+  }
 }
 
 }  // namespace frames_cases

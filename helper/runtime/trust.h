@@ -80,6 +80,11 @@ struct TrustServices {
   platform::DigestCache& digests;
 };
 
+// How much of the caller check a request needs. Before the engine runs, all of it; for the
+// engine's digest in a status, the binding to the installed files alone: what runs in the
+// process was proven when it was admitted, and each exchange proves it still runs that image.
+enum class CallerProof { full, installedFiles };
+
 // Admission at the socket: checkCaller's proof, and the image the process runs (the installed
 // application's device and inode, and the process's start time) to hold it to afterwards.
 // Fails with clientInstallationMismatch.
@@ -90,19 +95,24 @@ Outcome<platform::ProcessImage> admitCaller(const TrustServices& services, const
 // process changes the start time) and is alive. Fails with clientInstallationMismatch.
 Checked checkStillAdmitted(const TrustServices& services, const Caller& caller, const platform::ProcessImage& admitted);
 
-// The caller is the application of this very bundle: /proc/<pid>/exe is exactly
-// Contents/MacOS/DovrinApp, the file it runs is that file (device and inode), the file and its
-// folders are protected, its digest is the listed one; the modules beside it, which the
-// application loads into itself, are protected and listed alike (whether or not the process has
-// loaded them yet); and the pidfd shows the process alive after all of it was read. Fails with
-// clientInstallationMismatch.
-Checked checkCaller(const TrustServices& services, const Caller& caller);
+// The caller is the application of this very bundle, and runs nothing else: no tracer, dumpable,
+// in the helper's own mount and user namespaces, no variable of the dynamic loader in its start
+// environment; /proc/<pid>/exe is exactly Contents/MacOS/DovrinApp, the file it runs is that
+// file (device and inode), the file and its folders are protected, its digest is the listed one;
+// the modules beside it, which the application loads into itself, are listed alike: hashed
+// through the files the process mapped (/proc/<pid>/map_files) where it has loaded them, else
+// protected at their place; every other file it executes from is root's alone; and the pidfd
+// shows the process alive after all of it was read. Fails with clientInstallationMismatch.
+// With CallerProof::installedFiles, only the binding to the installed files (the executable, its
+// listing and the modules at their place).
+Checked checkCaller(const TrustServices& services, const Caller& caller, CallerProof proof = CallerProof::full);
 
 // The caller check, then the engine's: Contents/Resources/dovrin opened without following a
 // link, protected as above (else engineCodeSignatureInvalid); the manifest read (its reading
 // errors pass through) and its one "dovrin" line (else engineManifestInvalid); the digest of
 // the open descriptor equal to it (else engineHashMismatch).
-TrustOutcome<TrustedEngine> trustedEngine(const TrustServices& services, const Caller& caller);
+TrustOutcome<TrustedEngine> trustedEngine(const TrustServices& services, const Caller& caller,
+                                          CallerProof proof = CallerProof::full);
 
 // "CFBundleVersion" of Contents/Info.json; its errors pass through.
 common::Result<std::string> helperApplicationBuild(const Installation& installation);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -359,6 +360,21 @@ void PhysicalScanCoordinator::finish(const std::string& jobId, int terminationSt
   ended->journal->flush();
 }
 
+namespace {
+
+// The free bytes of the file system holding `folder` (root's, reserved blocks included) when
+// they are too few for an engine's next checkpoint or record, or its files are all used.
+std::optional<uint64_t> fullStorage(const std::string& folder) {
+  struct statvfs room {};
+  if (::statvfs(folder.c_str(), &room) != 0) return std::nullopt;
+  const uint64_t free = saturatingMul(static_cast<uint64_t>(room.f_bfree), static_cast<uint64_t>(room.f_frsize));
+  constexpr uint64_t tooFew = 1u << 20;
+  if (free < tooFew || (room.f_files > 0 && room.f_ffree == 0)) return free;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void PhysicalScanCoordinator::finishLocked(PhysicalScanJob& job, int terminationStatus) {
   const bool leaseValid = job.leaseValid();
   job.journal->record("engine_exited", {{"exit_status", std::to_string(terminationStatus)},
@@ -381,9 +397,21 @@ void PhysicalScanCoordinator::finishLocked(PhysicalScanJob& job, int termination
     }
     job.state = JobState::failed;
     job.phase = "failed";
-    if (!job.errorCode)
+    if (!job.errorCode) {
       job.errorCode = classifyEngineFailure(job.console(), *job.journal,
                                             leaseValid ? "engine_failed" : "source_session_lost");
+      // An engine that could not write for want of room could not write that into its log
+      // either, which lies on the same full file system: the folder's free room tells.
+      if (*job.errorCode == "engine_failed") {
+        if (const auto free = fullStorage(job.directory)) {
+          job.errorCode = std::string(helper_protocol::HelperEngineFailure::destinationFullCode);
+          job.journal->record("scan_storage_full", {{"free_bytes", std::to_string(*free)}});
+          logger().log(platform::LogLevel::error, helperLogCategory,
+                       "Physical scan " + job.id + " failed: the file system of " + job.directory + " is full (" +
+                           std::to_string(*free) + " bytes free)");
+        }
+      }
+    }
   }
   writeOutcomeLocked(job);
 }

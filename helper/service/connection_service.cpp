@@ -112,7 +112,8 @@ TrustOutcome<TrustedEngine> HelperConnectionService::trustedEngineURL() {
 }
 
 TrustOutcome<std::string> HelperConnectionService::trustedEngineDigest() {
-  auto engine = trustedEngineURL();
+  // Nothing runs the engine here: the connection's admission proved what runs in the caller.
+  auto engine = trustedEngine(context_.trust(), caller(), CallerProof::installedFiles);
   if (!engine.ok()) return std::move(engine).error();
   return std::move(engine).value().digest;
 }

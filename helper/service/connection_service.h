@@ -36,9 +36,14 @@ inline constexpr std::string_view logCategory = "privileged-helper";
 // How long an ending helper waits for its journals' queued lines to reach storage.
 inline constexpr std::chrono::milliseconds journalFlushLimit{5'000};
 
-// Ends the process with status 0 one second from now, whatever other connections are doing,
-// once the journals' queued lines are written (waiting at most journalFlushLimit).
-void exitSoonAfterRemoval();
+struct HelperContext;
+
+// The end of the process after a stored-data removal: from one second on, checked each second,
+// the process ends with status 0 once nothing else is served (no job of any user under way, no
+// connection of another user open; context.whenAloneWith decides the latter), after the
+// journals' queued lines are written (waiting at most journalFlushLimit). Another user's start
+// in the meantime takes the helper back: nothing ends then.
+void endWhenAloneAfterRemoval(HelperContext& context);
 
 // What every connection shares, fixed at start and never replaced.
 struct HelperContext {
@@ -69,10 +74,14 @@ struct HelperContext {
   std::vector<std::string> storedDataBases{helper_protocol::HelperStoredData::bases.begin(),
                                            helper_protocol::HelperStoredData::bases.end()};
   uint32_t storageOwner = 0;
-  std::function<void()> endAfterRemoval = exitSoonAfterRemoval;
-  // Set when a stored-data removal has been answered: the process is about to end, and a start
-  // or resume taken now would have its engine killed with it, or leave no job to tell of it.
-  std::atomic<bool> removalAnswered{false};
+  std::function<void()> endAfterRemoval = [this] { endWhenAloneAfterRemoval(*this); };
+  // The user whose stored-data removal has been answered while the end it brings is pending, or
+  // -1: that user's starts are refused until then (its application is being removed); another
+  // user's start cancels the end. Changed under sourceActionLock.
+  std::atomic<int64_t> endingForUser{-1};
+  // Set by the server: runs `end` under the lock that accepting takes when no connection of a
+  // user other than `userId` is open, and says whether it did. Unset, nothing else is served.
+  std::function<bool(uint32_t userId, const std::function<void()>& end)> whenAloneWith;
 
   HelperContext(Installation installation, std::optional<std::string> codeDirectoryHash, uint32_t effectiveUserId,
                 platform::PeerProcesses& peers, platform::Logger& logger)

@@ -35,6 +35,8 @@ using common::Error;
 using common::ErrorKind;
 using helper_protocol::Clock;
 
+constexpr std::string_view kUntrustedReply = helper_protocol::DovrinHelperConstants::callerUntrustedReply;
+
 ListenerError unusable(Error error) { return ListenerError{ListenerFailure::unusable, std::move(error)}; }
 
 // The socket folder: created when missing, then checked through a descriptor opened without
@@ -136,8 +138,50 @@ common::Result<std::optional<int>> passedListener() {
   return std::optional<int>(SD_LISTEN_FDS_START);
 }
 
+void RefusalLog::refuse(Kind kind, uint32_t userId, const std::string& why, Clock::time_point now) {
+  // A reason's shape: its text without the numbers (process ids) that differ from one
+  // connection of a flood to the next.
+  std::string shape;
+  for (char c : why.substr(0, 256))
+    if (c < '0' || c > '9') shape.push_back(c);
+  uint64_t unlogged = 0;
+  {
+    std::lock_guard lock(mutex_);
+    // Users are bounded by the machine's accounts, reasons by the lines an interval allows;
+    // still, what no longer counts goes when the tables grow past reason.
+    if (reasons_.size() >= 4096) {
+      for (auto it = reasons_.begin(); it != reasons_.end();)
+        it = now - it->second >= interval_ ? reasons_.erase(it) : std::next(it);
+      for (auto it = budgets_.begin(); it != budgets_.end();)
+        it = now - it->second.start >= interval_ && it->second.unlogged == 0 ? budgets_.erase(it) : std::next(it);
+    }
+    Budget& budget = budgets_[{userId, kind}];
+    if (now - budget.start >= interval_) {
+      budget.start = now;
+      budget.lines = 0;
+    }
+    auto [reason, first] = reasons_.try_emplace({userId, kind, std::move(shape)}, now);
+    if ((!first && now - reason->second < interval_) || budget.lines >= linesPerInterval) {
+      ++budget.unlogged;
+      return;
+    }
+    reason->second = now;
+    ++budget.lines;
+    unlogged = budget.unlogged;
+    budget.unlogged = 0;
+  }
+  std::string line = "Refused a connection: " + why;
+  if (unlogged > 0)
+    line += " (and " + std::to_string(unlogged) + " more of user " + std::to_string(userId) + " since the last line)";
+  logger_.log(platform::LogLevel::info, logCategory, line);
+}
+
 Server::Server(HelperContext& context, int listener, ServerLimits limits)
-    : context_(context), listener_(listener), limits_(limits) {
+    : context_(context), listener_(listener), limits_(limits), refusals_(context.logger) {
+  // Set on the listener, the connections it accepts have it before their first byte: what a
+  // caller writes before it is accepted comes with its writer too.
+  if (auto passed = helper_protocol::passWriterCredentials(listener); !passed.ok())
+    context_.logger.log(platform::LogLevel::error, logCategory, passed.error().text());
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
     wake_[0] = platform::UniqueFd(fds[0]);
@@ -163,8 +207,28 @@ size_t Server::openConnections() const {
   return open_.size();
 }
 
-void Server::refuse(const std::string& why) {
-  context_.logger.log(platform::LogLevel::info, logCategory, "Refused a connection: " + why);
+bool Server::whenAloneWith(uint32_t userId, const std::function<void()>& end) {
+  std::lock_guard lock(mutex_);
+  for (const auto& [user, count] : perUser_)
+    if (user != userId && count > 0) return false;
+  end();
+  return true;
+}
+
+void Server::refuse(RefusalLog::Kind kind, uint32_t userId, const std::string& why) {
+  refusals_.refuse(kind, userId, why);
+}
+
+void Server::refuseCaller(int fd) {
+  // Read first, so that the answer is the reply to the request the caller sent; a caller that
+  // sends nothing in a while is closed without one.
+  helper_protocol::FrameChannel channel(fd);
+  helper_protocol::RequestFrame frame;
+  const auto limit = std::min<std::chrono::milliseconds>(limits_.frameTime, std::chrono::milliseconds(2'000));
+  if (!waitReadable(fd, limit)) return;
+  auto read = channel.readRequest(Clock::now() + limit, frame);
+  if (!read.ok() || !read.value()) return;
+  (void)channel.writeReply(kUntrustedReply, Clock::now() + limits_.replyTime);
 }
 
 void Server::run() {
@@ -186,12 +250,12 @@ void Server::run() {
     }
     auto peer = context_.peers.credentials(connection.get());
     if (!peer.ok()) {
-      refuse(peer.error().text());
+      refuse(RefusalLog::Kind::credentials, UINT32_MAX, peer.error().text());
       continue;
     }
     // A root process may not use the helper, even the application run as root.
     if (peer.value().userId == 0) {
-      refuse("the caller runs as root");
+      refuse(RefusalLog::Kind::root, 0, "the caller runs as root");
       continue;
     }
     uint64_t id = 0;
@@ -200,7 +264,8 @@ void Server::run() {
       size_t& mine = perUser_[peer.value().userId];
       if (open_.size() >= limits_.maximumConnections || mine >= limits_.maximumConnectionsPerUser) {
         if (mine == 0) perUser_.erase(peer.value().userId);
-        refuse("too many open connections (user " + std::to_string(peer.value().userId) + ")");
+        refuse(RefusalLog::Kind::caps, peer.value().userId,
+               "too many open connections (user " + std::to_string(peer.value().userId) + ")");
         continue;
       }
       ++mine;
@@ -233,12 +298,15 @@ void Server::release(uint64_t id, uint32_t userId, platform::UniqueFd connection
 void Server::serve(platform::UniqueFd connection, uint64_t id, platform::PeerCredentials peer) {
   {
     auto pidfd = context_.peers.pin(peer.processId);
-    if (!pidfd.ok()) {
-      refuse(pidfd.error().text());
+    if (auto passed = helper_protocol::passWriterCredentials(connection.get()); !passed.ok()) {
+      refuse(RefusalLog::Kind::credentials, peer.userId, passed.error().text());
+    } else if (!pidfd.ok()) {
+      refuse(RefusalLog::Kind::pin, peer.userId, pidfd.error().text());
     } else {
       const Caller caller{peer.userId, peer.processId, pidfd.value().get()};
       if (auto admitted = admitCaller(context_.trust(), caller); !admitted.ok()) {
-        refuse(admitted.error().text());
+        refuse(RefusalLog::Kind::admission, peer.userId, admitted.error().text());
+        refuseCaller(connection.get());
       } else {
         HelperConnectionService service(context_, peer.userId, peer.processId, std::move(pidfd).value());
         exchanges(connection.get(), service, admitted.value());
@@ -252,9 +320,20 @@ void Server::exchanges(int fd, HelperConnectionService& service, const platform:
   helper_protocol::FrameChannel channel(fd);
   helper_protocol::RequestFrame frame;
   const Caller caller{service.callerUserId(), service.callerProcessId(), service.callerPidfd()};
+  // Every byte of a request must come from the admitted process itself: a process that shares
+  // its descriptor (a child it forked before or after its exec) is another writer.
+  const platform::PeerCredentials writer = context_.peers.writer({caller.userId, caller.processId});
+  channel.requireWriter(writer.processId, writer.userId);
   for (uint32_t exchange = 0; exchange < limits_.maximumExchanges; ++exchange) {
     if (!waitReadable(fd, limits_.idleTime)) return;
     auto read = channel.readRequest(Clock::now() + limits_.frameTime, frame);
+    if (!read.ok() && channel.foreignWriter()) {
+      refuse(RefusalLog::Kind::writer, caller.userId,
+             "another process wrote on the connection of process " + std::to_string(caller.processId) + ": " +
+                 read.error().text());
+      (void)channel.writeReply(kUntrustedReply, Clock::now() + limits_.replyTime);
+      return;
+    }
     if (!read.ok() || !read.value()) return;
     // Checked once the request is whole: a program the process became by execve can only
     // have written it after the kernel switched the executable.
@@ -262,9 +341,7 @@ void Server::exchanges(int fd, HelperConnectionService& service, const platform:
       context_.logger.log(platform::LogLevel::error, logCategory,
                           "Closed the connection of a caller that is no longer the application: " +
                               still.error().text());
-      const std::string reply = "{\"schemaVersion\":1,\"errorCode\":\"" +
-                                std::string(helper_protocol::DovrinHelperConstants::callerUntrustedCode) + "\"}";
-      (void)channel.writeReply(reply, Clock::now() + limits_.replyTime);
+      (void)channel.writeReply(kUntrustedReply, Clock::now() + limits_.replyTime);
       return;
     }
     std::unique_lock<std::mutex> lock(HelperConnectionService::sourceActionLock(), std::defer_lock);
@@ -337,6 +414,9 @@ int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
                  std::string(helper_protocol::HelperStoredData::temporaryBases[3]));
   });
   Server server(context, listener.value().socket.get());
+  context.whenAloneWith = [&server](uint32_t userId, const std::function<void()>& end) {
+    return server.whenAloneWith(userId, end);
+  };
   server.run();
   (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit);
   return 1;

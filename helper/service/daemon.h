@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "common/result.h"
 #include "helper-protocol/constants.h"
@@ -62,10 +63,39 @@ struct ServerLimits {
   uint32_t maximumExchanges = 1024;
 };
 
+// Refusals of connections, logged once per peer (its user id), kind and reason (its text
+// without numbers) an interval, and at most linesPerInterval lines per peer and kind: a flood of
+// refused connections leaves a line or a few an interval, the next one counting the refusals it
+// stood for. Thread-safe.
+class RefusalLog {
+ public:
+  enum class Kind { credentials, root, caps, pin, admission, writer };
+  using Clock = std::chrono::steady_clock;
+  static constexpr uint32_t linesPerInterval = 8;
+
+  explicit RefusalLog(platform::Logger& logger, std::chrono::seconds interval = std::chrono::seconds(60))
+      : logger_(logger), interval_(interval) {}
+  void refuse(Kind kind, uint32_t userId, const std::string& why, Clock::time_point now = Clock::now());
+
+ private:
+  struct Budget {
+    Clock::time_point start{};
+    uint32_t lines = 0;
+    uint64_t unlogged = 0;  // refusals since the last line of this peer and kind
+  };
+  platform::Logger& logger_;
+  std::chrono::seconds interval_;
+  std::mutex mutex_;
+  std::map<std::tuple<uint32_t, Kind, std::string>, Clock::time_point> reasons_;  // → when last logged
+  std::map<std::pair<uint32_t, Kind>, Budget> budgets_;
+};
+
 // Serves the listening socket: accepts, refuses root callers and callers past the caps at
 // once, and hands each other connection to a thread of its own that admits the caller (a
-// pidfd, the installed application's path, file and listed digest) and then answers its
-// exchanges, each only while the process still runs the image it was admitted with.
+// pidfd, the installed application's path, file and listed digest, nothing else loaded into
+// it) and then answers its exchanges, each only while the process still runs the image it was
+// admitted with and only when that process wrote every byte of the request. A refused caller's
+// first request is answered with "caller_untrusted", and its connection closed.
 class Server {
  public:
   Server(HelperContext& context, int listener, ServerLimits limits = {});
@@ -79,17 +109,23 @@ class Server {
   void stop();
   // Connections counted against the caps now (accepted and not yet closed).
   size_t openConnections() const;
+  // Runs `end` under the lock that accepting takes, when no connection of a user other than
+  // `userId` is open, and says whether it ran it.
+  bool whenAloneWith(uint32_t userId, const std::function<void()>& end);
 
  private:
   void serve(platform::UniqueFd connection, uint64_t id, platform::PeerCredentials peer);
   void exchanges(int fd, HelperConnectionService& service, const platform::ProcessImage& admitted);
   void release(uint64_t id, uint32_t userId, platform::UniqueFd connection);
-  void refuse(const std::string& why);
+  void refuse(RefusalLog::Kind kind, uint32_t userId, const std::string& why);
+  // Answers the first request of a caller that was not admitted, then the connection closes.
+  void refuseCaller(int fd);
 
   HelperContext& context_;
   int listener_;
   ServerLimits limits_;
   platform::UniqueFd wake_[2];
+  RefusalLog refusals_;
 
   mutable std::mutex mutex_;
   std::condition_variable ended_;

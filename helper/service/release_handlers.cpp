@@ -25,14 +25,35 @@ using helper_protocol::HelperSourceReleaseResponse;
 using helper_protocol::HelperStoredDataRemovalResponse;
 namespace json = helper_protocol::HelperJSON;
 
-void exitSoonAfterRemoval() {
-  Supervisor::shared().after(std::chrono::seconds(1), [] {
-    std::fflush(nullptr);
-    // The journals' queued lines go to storage first, as far as storage lets them in a while.
-    (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit);
-    // Nothing is torn down: other connections' threads may be in the middle of an exchange.
-    ::_exit(0);
-  });
+namespace {
+
+void endNowAfterRemoval() {
+  std::fflush(nullptr);
+  // The journals' queued lines go to storage first, as far as storage lets them in a while.
+  (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit);
+  // Nothing is torn down: other connections' threads may be in the middle of an exchange.
+  ::_exit(0);
+}
+
+void checkEndAfterRemoval(HelperContext& context) {
+  {
+    // Under the lock every start holds: no start gets in between the check and the end.
+    std::lock_guard lock(HelperConnectionService::sourceActionLock());
+    const int64_t user = context.endingForUser.load();
+    if (user < 0) return;  // another user's start took the helper back
+    if (!context.hasActiveWork()) {
+      if (!context.whenAloneWith) endNowAfterRemoval();
+      // Ends the process there when no other user's connection is open.
+      (void)context.whenAloneWith(static_cast<uint32_t>(user), endNowAfterRemoval);
+    }
+  }
+  Supervisor::shared().after(std::chrono::seconds(1), [&context] { checkEndAfterRemoval(context); });
+}
+
+}  // namespace
+
+void endWhenAloneAfterRemoval(HelperContext& context) {
+  Supervisor::shared().after(std::chrono::seconds(1), [&context] { checkEndAfterRemoval(context); });
 }
 
 bool HelperContext::hasActiveWork() {
@@ -41,8 +62,15 @@ bool HelperContext::hasActiveWork() {
 }
 
 HelperOutcome<void> HelperConnectionService::acceptsNewWork() const {
-  if (context_.removalAnswered.load())
+  const int64_t ending = context_.endingForUser.load();
+  if (ending < 0) return {};
+  if (ending == static_cast<int64_t>(callerUserId_))
     return common::Error("the helper is ending after a stored-data removal", common::ErrorKind::invalid_input);
+  // Another user's work keeps the helper: the removal is done, and its end waits for nobody.
+  context_.endingForUser.store(-1);
+  context_.logger.log(platform::LogLevel::notice, logCategory,
+                      "The end after a stored-data removal is called off: user " + std::to_string(callerUserId_) +
+                          " starts work");
   return {};
 }
 
@@ -82,8 +110,9 @@ std::string HelperConnectionService::removeStoredData() {
   context_.logger.log(platform::LogLevel::notice, logCategory,
                       "Removed stored data: " + std::to_string(removal.removed.size()) + " locations, " +
                           std::to_string(removal.refused.size()) + " refused");
-  // Before the lock is let go: no start or resume gets in between this reply and the end.
-  context_.removalAnswered.store(true);
+  // Before the lock is let go: no start or resume of this user gets in between this reply and
+  // the end.
+  context_.endingForUser.store(static_cast<int64_t>(callerUserId_));
   context_.endAfterRemoval();
   return json::encodeReply(
       HelperStoredDataRemovalResponse::done(removal.freedBytes, released, std::move(removal.refused)));

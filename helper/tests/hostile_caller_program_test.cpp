@@ -221,7 +221,8 @@ TEST(HelperProgramHostile, AdmitsOnlyTheInstalledApplicationKeepsSharedRootsAndR
     EXPECT_TRUE(decoded<HelperStatusResponse>(swapped[1]).has_value()) << swapped[1];
     EXPECT_EQ(swapped[2], "{\"schemaVersion\":1,\"errorCode\":\"caller_untrusted\"}");
   }
-  EXPECT_EQ(all("copy"), std::vector<std::string>{"1"});
+  // The copy is not admitted: its request is answered with the refusal, and nothing else.
+  EXPECT_EQ(all("copy"), (std::vector<std::string>{"0", "{\"schemaVersion\":1,\"errorCode\":\"caller_untrusted\"}"}));
   EXPECT_EQ(value("ro_after_hostile"), "1");
   const auto kept = decoded<HelperSourceProtectionResponse>(value("list_after_hostile"));
   ASSERT_TRUE(kept.has_value());

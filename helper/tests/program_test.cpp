@@ -92,14 +92,18 @@ int scenario(const std::string& scratch) {
   note("probe_pid", std::to_string(installed.pid));
   note("status", installed.output);
 
-  // The listed application run from a copy elsewhere: closed, as is any other program.
+  // The listed application run from a copy elsewhere: refused, as is any other program.
   helper_test::makeFolder("/run/copy", 0755);
   TestBundle::copyProgram(bundle.application(), "/run/copy/DovrinApp");
-  note("copy_exit", std::to_string(runProbe("/run/copy/DovrinApp", kProbeUid, scratch, "copy").exitStatus));
-  // An unlisted program, and the application run as root: closed.
+  const Run copy = runProbe("/run/copy/DovrinApp", kProbeUid, scratch, "copy");
+  note("copy_exit", std::to_string(copy.exitStatus));
+  note("copy_reply", copy.output);
+  // An unlisted program, and the application run as root: refused, and root's closed unanswered.
   TestBundle::copyProgram(bundle.application(), "/run/copy/other");
   { std::ofstream("/run/copy/other", std::ios::app) << "x"; }
-  note("unlisted_exit", std::to_string(runProbe("/run/copy/other", kProbeUid, scratch, "unlisted").exitStatus));
+  const Run unlisted = runProbe("/run/copy/other", kProbeUid, scratch, "unlisted");
+  note("unlisted_exit", std::to_string(unlisted.exitStatus));
+  note("unlisted_reply", unlisted.output);
   note("root_exit", std::to_string(runProbe(bundle.application(), 0, scratch, "root").exitStatus));
 
   // A second helper leaves the live socket alone.
@@ -188,8 +192,11 @@ TEST(HelperProgram, ServesItsBundleToTheInstalledApplication) {
   EXPECT_EQ(status.engineSha256, engineDigest);
   EXPECT_EQ(status.applicationBuild, "412");
 
-  EXPECT_EQ(value("copy_exit"), "1");
-  EXPECT_EQ(value("unlisted_exit"), "1");
+  // Refused with the one refusal, as their only reply.
+  for (const std::string refused : {"copy", "unlisted"}) {
+    EXPECT_EQ(value(refused + "_exit"), "0") << refused;
+    EXPECT_EQ(value(refused + "_reply"), "{\"schemaVersion\":1,\"errorCode\":\"caller_untrusted\"}") << refused;
+  }
   EXPECT_EQ(value("root_exit"), "1");
   EXPECT_EQ(value("second_exit"), "1");
   EXPECT_EQ(value("socket_kept"), "yes");

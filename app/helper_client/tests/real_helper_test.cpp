@@ -59,13 +59,25 @@ std::vector<std::string> runDriver(const std::string& program, uid_t uid, const 
 }
 
 // In a child with a mount namespace of its own: the bundle's Info.json replaced by one of build
-// "413" for the driver alone, while the helper still reads "412".
-int otherBuildRun(const helper_test::TestBundle& bundle, const std::string& scratch, Findings& findings) {
+// "413" for the driver alone, while the helper still reads "412". A caller that sees other files
+// at the bundle's paths than the helper does is not served.
+int otherNamespaceRun(const helper_test::TestBundle& bundle, const std::string& scratch, Findings& findings) {
   if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 1;
   const std::string other = "/run/other-build.json";
   helper_test::TestBundle::writeText(other, "{\"CFBundleVersion\": \"413\"}\n");
   if (::mount(other.c_str(), bundle.information().c_str(), nullptr, MS_BIND, nullptr) != 0) return 2;
+  noteLines(findings, "other_namespace", runDriver(bundle.application(), probeUid, scratch, "other-namespace", {"status"}));
+  return 0;
+}
+
+// Another build's helper installed in the bundle while this one runs (its own digest no longer
+// the installed file's): the application asks for the helper's update.
+int otherBuildRun(const helper_test::TestBundle& bundle, const std::string& scratch, Findings& findings) {
+  const std::string other = "/run/other-helper";
+  helper_test::TestBundle::copyProgram("/bin/true", other);
+  if (::mount(other.c_str(), bundle.helper().c_str(), nullptr, MS_BIND, nullptr) != 0) return 2;
   noteLines(findings, "other", runDriver(bundle.application(), probeUid, scratch, "other-build", {"status"}));
+  ::umount2(bundle.helper().c_str(), MNT_DETACH);
   return 0;
 }
 
@@ -92,8 +104,9 @@ int scenario(const std::string& scratch) {
   noteLines(findings, "connections", session.probe({"connections", "17"}));
 
   const pid_t child = ::fork();
-  if (child == 0) ::_exit(otherBuildRun(session.bundle, scratch, findings));
+  if (child == 0) ::_exit(otherNamespaceRun(session.bundle, scratch, findings));
   if (helper_test::waitFor(child) != 0) return 94;
+  if (otherBuildRun(session.bundle, scratch, findings) != 0) return 96;
   return 0;
 }
 
@@ -133,7 +146,7 @@ TEST(RealPrivilegedHelper, ServesTheInstalledApplicationAndNoOtherCaller) {
   EXPECT_EQ(lineOf(installed, "list_file_catalogs"), "ok\t[]");
 
   // Refused callers see the connection closed: nothing is retried, nothing else is claimed.
-  for (const char* caller : {"copy", "root"}) {
+  for (const char* caller : {"copy", "root", "other_namespace"}) {
     SCOPED_TRACE(caller);
     EXPECT_EQ(lineOf(Findings::all(results, caller), "status").substr(0, 23), "error\tconnectionFailed\t");
   }
@@ -152,6 +165,7 @@ TEST(RealPrivilegedHelper, ServesTheInstalledApplicationAndNoOtherCaller) {
 
   const std::string log = test_support::read_file(folder + "/helper.log");
   EXPECT_NE(log.find("the caller runs /run/copy/DovrinApp"), std::string::npos) << log;
+  EXPECT_NE(log.find("sees another mount namespace than the helper's"), std::string::npos) << log;
   EXPECT_NE(log.find("the caller runs as root"), std::string::npos) << log;
   EXPECT_NE(log.find("too many open connections (user 65534)"), std::string::npos) << log;
 }

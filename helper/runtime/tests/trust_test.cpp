@@ -161,6 +161,60 @@ TEST_F(TrustTest, TheApplicationIsAdmittedOnlyWithItsListedModules) {
   }
 }
 
+// A caller whose process runs, or may run, anything besides what was installed: refused at the
+// socket and before the engine, and admitted again once it is what it was.
+TEST_F(TrustTest, ACallerThatRunsMoreThanTheInstalledFilesIsRefused) {
+  const std::string window = bundle_->windowModule();
+  const std::string userLibrary = scratch_.write("preloaded.so", "the user's code");
+  helper_test::setOwner(userLibrary, helper_test::otherUid);
+  const std::string boundModule = scratch_.write("bound.so", "another window module");
+  const std::string systemLibrary = scratch_.write("libsystem.so", "root's library");
+  helper_test::setMode(systemLibrary, 0755);
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    bool admitted;
+  };
+  const Case cases[] = {
+      {"traced", [&] { peers_.surroundingsShown.tracerProcessId = 777; }, false},
+      {"not dumpable", [&] { peers_.surroundingsShown.dumpable = false; }, false},
+      {"in a mount namespace of its own", [&] { peers_.surroundingsShown.sameMountNamespace = false; }, false},
+      {"in a user namespace of its own", [&] { peers_.surroundingsShown.sameUserNamespace = false; }, false},
+      {"started with LD_PRELOAD", [&] { peers_.surroundingsShown.loaderVariables = {"LD_PRELOAD"}; }, false},
+      {"in the middle of its exec", [&] { peers_.surroundingsShown.environmentShown = false; }, false},
+      // What the process mapped at the module's path is another file than the installed one.
+      {"another file bound over its window module",
+       [&] {
+         peers_.mapped = {{"1000-2000", window, true}};
+         peers_.mappedContents["1000-2000"] = boundModule;
+       },
+       false},
+      {"a window module replaced since it was mapped",
+       [&] {
+         peers_.mapped = {{"1000-2000", window + " (deleted)", true}};
+         peers_.mappedContents["1000-2000"] = boundModule;
+       },
+       false},
+      {"the installed window module mapped", [&] { peers_.mapped = {{"1000-2000", window, true}}; }, true},
+      {"code of the user's own mapped", [&] { peers_.mapped = {{"3000-4000", userLibrary, true}}; }, false},
+      {"a library of root's mapped", [&] { peers_.mapped = {{"3000-4000", systemLibrary, true}}; }, true},
+      {"the user's file mapped without execution", [&] { peers_.mapped = {{"3000-4000", userLibrary, false}}; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    peers_.surroundingsShown = {};
+    peers_.mapped = {};
+    peers_.mappedContents = {};
+    c.set();
+    const auto admitted = admitCaller(services(), caller());
+    EXPECT_EQ(admitted.ok(), c.admitted) << (admitted.ok() ? "" : admitted.error().text());
+    if (!admitted.ok()) EXPECT_EQ(admitted.error().kind, HelperFailure::clientInstallationMismatch);
+    EXPECT_EQ(engineFailure(), c.admitted ? std::nullopt : std::optional(HelperFailure::clientInstallationMismatch));
+    // The status's proof, the binding to the installed files, does not look into the process.
+    EXPECT_TRUE(checkCaller(services(), caller(), CallerProof::installedFiles).ok());
+  }
+}
+
 TEST_F(TrustTest, AnAdmittedProcessIsHeldToTheImageItWasAdmittedWith) {
   const auto admitted = admitCaller(services(), caller());
   ASSERT_TRUE(admitted.ok()) << admitted.error().error.text();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -298,6 +299,36 @@ TEST_F(PhysicalScans, RunEndsTakeTheirStateFromProgressAndLog) {
         tail = true;
   }
   EXPECT_TRUE(tail);
+}
+
+// An engine that fails on a full scan storage cannot say so in its log, which lies on the same
+// file system: the job's failure and the helper's log say it.
+TEST_F(PhysicalScans, AScanFailingOnAFullStorageSaysSo) {
+  if (::mount("tmpfs", top_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0755") != 0)
+    GTEST_SKIP() << "this machine gives no file system of the test's own to fill";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{top_.path().string()};
+  const std::string gate = dev_.file("gate");
+  StandInEngine engine("scan-device\twait-for\t" + gate +
+                       "\nscan-device\tprint-err\tcould not write the checkpoint\\n\nscan-device\texit\t1\n");
+  auto started = start(engine);
+  ASSERT_TRUE(started.ok()) << started.error().text();
+  {
+    std::ofstream filler(top_.file("filler"), std::ios::binary);
+    const std::string block(65536, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+  }
+  std::ofstream(gate) << "go";
+  ASSERT_TRUE(ended(started.value().jobId));
+  EXPECT_EQ(scans_->status(started.value().jobId, kUser).errorCode, "destination_full");
+  bool said = false;
+  for (const auto& line : scanLog_.lines())
+    said = said || line.message.find("failed: the file system of " + jobFolder(started.value().jobId) + " is full") !=
+                       std::string::npos;
+  EXPECT_TRUE(said);
 }
 
 TEST_F(PhysicalScans, SecondStartOfTheSameDiskWaitsForTheFirstCancelThenResume) {

@@ -169,7 +169,12 @@ TEST_F(ServerTest, RefusedCallersAreClosed) {
     peers_.isAlive = saved.isAlive;
   }
   EXPECT_TRUE(open().status().ok());
-  EXPECT_GE(logger_.messages().size(), 4u);
+  // Each peer's first refusal is logged (root's; the three of user 1000 stand in one line).
+  const auto messages = logger_.messages();
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("runs as root") != std::string::npos; }));
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("is not the file at") != std::string::npos; }));
 }
 
 TEST_F(ServerTest, AnAdmittedCallerThatBecameAnotherProgramIsRefusedAndClosed) {
@@ -186,6 +191,99 @@ TEST_F(ServerTest, AnAdmittedCallerThatBecameAnotherProgramIsRefusedAndClosed) {
   const auto messages = logger_.messages();
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
                           [](const std::string& m) { return m.find("no longer the application") != std::string::npos; }));
+}
+
+// Only the admitted process is served on its connection: a process it forked, sharing the
+// descriptor, is refused with "caller_untrusted" whatever it asks, and the connection ends; a
+// caller that is not admitted gets the same answer to its first request.
+TEST_F(ServerTest, OnlyTheAdmittedProcessItselfIsServed) {
+  start();
+  const std::string header = std::string("\0\0\0\x06\0\0\0\0", 8);  // list_physical_scans
+  // The reply a process reads for `header` written on `fd`, or "" when the connection closed.
+  auto exchangeOf = [&](int fd) {
+    if (::send(fd, header.data(), header.size(), MSG_NOSIGNAL) != 8) return std::string("(not sent)");
+    std::string reply;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
+      reply.append(buffer, static_cast<size_t>(n));
+      if (reply.size() < 4) continue;
+      const size_t length = (size_t{static_cast<uint8_t>(reply[0])} << 24) | (size_t{static_cast<uint8_t>(reply[1])} << 16) |
+                            (size_t{static_cast<uint8_t>(reply[2])} << 8) | static_cast<uint8_t>(reply[3]);
+      if (reply.size() >= 4 + length) break;
+    }
+    return reply.size() > 4 ? reply.substr(4) : std::string();
+  };
+  const std::string untrusted = "{\"schemaVersion\":1,\"errorCode\":\"caller_untrusted\"}";
+
+  platform::UniqueFd admitted = connectTo(socketPath_);
+  const std::string served = exchangeOf(admitted.get());
+  EXPECT_NE(served.find("\"jobs\""), std::string::npos) << served;
+  int result[2];
+  ASSERT_EQ(::pipe(result), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // No allocation here: the parent's other threads may hold the allocator's locks. The reply
+    // is read by its length: this child holds the server's end of the connection too, so no end
+    // of the stream comes.
+    char buffer[256];
+    if (::send(admitted.get(), header.data(), 8, MSG_NOSIGNAL) != 8) ::_exit(1);
+    ssize_t got = 0, n;
+    size_t length = sizeof buffer;
+    while (static_cast<size_t>(got) < length && (n = ::recv(admitted.get(), buffer + got, length - static_cast<size_t>(got), 0)) > 0) {
+      got += n;
+      if (got >= 4) length = std::min(sizeof buffer, 4 + static_cast<size_t>(static_cast<uint8_t>(buffer[3])));
+    }
+    (void)!::write(result[1], buffer, static_cast<size_t>(got));
+    ::_exit(0);
+  }
+  ::close(result[1]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::string childReply;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;) childReply.append(buffer, static_cast<size_t>(n));
+  ::close(result[0]);
+  ASSERT_GT(childReply.size(), 4u);
+  EXPECT_EQ(childReply.substr(4), untrusted);
+  EXPECT_EQ(exchangeOf(admitted.get()).find("jobs"), std::string::npos) << "the connection ended";
+  waitForOpen(0);
+
+  peers_.executableFile = scratch_.write("other", "another program");
+  platform::UniqueFd refused = connectTo(socketPath_);
+  EXPECT_EQ(exchangeOf(refused.get()), untrusted);
+  waitForOpen(0);
+  const auto messages = logger_.messages();
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+    return m.find("another process wrote on the connection") != std::string::npos;
+  }));
+}
+
+// A flood of refused connections leaves one line a peer, kind and reason an interval (a few
+// lines at most when the reasons differ), the next one counting the refusals it stands for.
+TEST(RefusalLog, LogsOncePerPeerKindReasonAndInterval) {
+  platform::RecordingLogger logger;
+  RefusalLog log(logger, std::chrono::seconds(60));
+  const auto t0 = RefusalLog::Clock::time_point{} + std::chrono::hours(1);
+  using Kind = RefusalLog::Kind;
+  for (int k = 0; k < 2025; ++k)
+    log.refuse(Kind::admission, 1000, "process " + std::to_string(4000 + k) + " has ended", t0 + std::chrono::milliseconds(k));
+  log.refuse(Kind::admission, 1000, "the caller runs /run/copy", t0);
+  log.refuse(Kind::caps, 1000, "too many", t0);
+  log.refuse(Kind::caps, 1001, "too many", t0);
+  for (int k = 0; k < 20; ++k) log.refuse(Kind::caps, 1002, "path /" + std::string(1, static_cast<char>('a' + k)), t0);
+  log.refuse(Kind::caps, 1002, "path /a", t0 + std::chrono::seconds(61));
+  log.refuse(Kind::admission, 1000, "process 9 has ended", t0 + std::chrono::seconds(61));
+  const std::vector<std::string> lines = logger.messages();
+  ASSERT_EQ(lines.size(), 4u + RefusalLog::linesPerInterval + 2);
+  EXPECT_EQ(lines[0], "Refused a connection: process 4000 has ended");
+  EXPECT_EQ(lines[1], "Refused a connection: the caller runs /run/copy (and 2024 more of user 1000 since the last line)");
+  EXPECT_EQ(lines[2], "Refused a connection: too many");
+  EXPECT_EQ(lines[3], "Refused a connection: too many");
+  EXPECT_EQ(lines[4], "Refused a connection: path /a");
+  EXPECT_EQ(lines[lines.size() - 2], "Refused a connection: path /a (and 12 more of user 1002 since the last line)");
+  // The same reason again an interval later.
+  EXPECT_EQ(lines.back(), "Refused a connection: process 9 has ended");
 }
 
 TEST_F(ServerTest, CapsOpenConnectionsOverallAndPerUser) {

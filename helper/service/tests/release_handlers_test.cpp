@@ -4,6 +4,8 @@
 // folders only, and no start taken once a removal has been answered. The release of a real
 // disk runs in release_loop_test.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -232,6 +234,29 @@ TEST_F(ReleaseHandlers, NoStartIsTakenOnceARemovalHasBeenAnswered) {
   // What does not start work is still answered.
   EXPECT_EQ(exchange<helper_protocol::HelperFileCatalogListResponse>(Operation::listFileCatalogs),
             helper_protocol::HelperFileCatalogListResponse::make({}));
+}
+
+// Another user's start after a removal is taken, and calls the pending end off: the helper
+// keeps serving that user's work instead of ending under it.
+TEST_F(ReleaseHandlers, AnotherUsersStartCallsTheEndAfterARemovalOff) {
+  const std::string catalog =
+      json::encode(helper_protocol::HelperFileCatalogStartRequest::make(kIdentity, kSize, 512, true, false)).value();
+  EXPECT_TRUE(exchange<HelperStoredDataRemovalResponse>(Operation::removeStoredData).removed);
+  EXPECT_EQ(context_.endingForUser.load(), static_cast<int64_t>(kCaller));
+  HelperConnectionService other(context_, kOther, 4343, platform::UniqueFd());
+  {
+    std::lock_guard lock(HelperConnectionService::sourceActionLock());
+    auto reply = json::decode<helper_protocol::HelperFileCatalogStatusResponse>(
+        other.handle(Operation::startFileCatalog, catalog));
+    ASSERT_TRUE(reply.ok());
+    // Past the removal's refusal: this helper, not root, refuses at the disk.
+    EXPECT_EQ(reply.value().errorCode, "helper_not_root");
+  }
+  EXPECT_EQ(context_.endingForUser.load(), -1);
+  const auto lines = messages();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("The end after a stored-data removal is called off: user 1001") != std::string::npos;
+  }));
 }
 
 }  // namespace release_handlers_cases
