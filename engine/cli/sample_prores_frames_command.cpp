@@ -53,6 +53,8 @@ Status run_sample_prores_frames(const SampleProresFramesArgs& args, const Printe
   TRY(artifact::check_new_output(args.report, spf::kReportLabel));
   if (Status made = artifact::create_folders(args.output_root, fs); !made.ok())
     return std::move(made).error().context("cannot create " + json::lossy_utf8(args.output_root));
+  // A run killed while writing a movie left its temporary, whatever movies this run writes.
+  TRY(artifact::remove_abandoned_temporaries_in(args.output_root));
 
   std::string folder = args.output_root;
   if (!folder.empty() && folder.back() != '/') folder += '/';
