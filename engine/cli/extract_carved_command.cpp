@@ -95,6 +95,7 @@ CarvedExtractionReport entry_of(const Run& run, const CarvedFile& file, const st
                                 const output::Written& written, file_catalog::FileExtractionValidation validation) {
   CarvedExtractionReport entry;
   entry.source = {json::lossy_utf8(run.source.path()), run.source.len()};
+  entry.source.identity = run.report.source.identity;  // checked against this source
   entry.carve_report_path = run.args.carve_report;
   entry.file = file;
   entry.output_path = final_path;
@@ -188,6 +189,10 @@ Status run_extract_carved(const ExtractCarvedArgs& args, const Printer& print, p
   const source::FileSource source =
       TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
   const RequestedCarves report_in = TRY(load_requested(args.carve_report, args.carve_id));
+  // A report of another source of the same size would copy that source's places: refused
+  // before anything is written.
+  TRY(check_document_source(source, report_in.source.size_bytes, report_in.source.identity,
+                            "carve report " + json::lossy_utf8(args.carve_report)));
   // A run killed while writing its report left the partial report; then the new check also
   // proves that the report's folder takes a new file, so that a batch is never copied only to
   // find that its report cannot be written.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -109,6 +110,31 @@ Result<std::optional<output::Written>> finished_copy_at(const Run& run, const st
                                     [&](output::Writer& writer) { return write_planned(writer, run, plan); });
 }
 
+// A catalog written before catalogs recorded their source's identity is bound to its source
+// by its size alone; what can still be checked is each copy's first bytes: a file whose
+// signature the catalog found matching must match it still, or the catalog is of another card.
+Status check_signature_still_holds(const Run& run, const CatalogedFile& file, const Planned& plan) {
+  if (file.signature_status != file_catalog::SignatureStatus::matches) return common::ok();
+  std::vector<uint8_t> first(static_cast<size_t>(std::min<uint64_t>(plan.bytes, file_catalog::kSignatureSampleBytes)));
+  if (plan.resident) {
+    std::copy_n(plan.resident->begin(), first.size(), first.begin());
+  } else {
+    size_t got = 0;
+    for (const auto& s : plan.stretches) {
+      if (got == first.size()) break;
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(s.length, first.size() - got));
+      TRY(run.source.read_exact_at(s.offset, std::span(first).subspan(got, n)));
+      got += n;
+    }
+  }
+  const file_catalog::FileClassification now = file_catalog::classify_named_file(
+      file.file_name, file.extension, file_catalog::ContentSample::of_file(first, plan.bytes));
+  if (now.signature_status == file_catalog::SignatureStatus::matches) return common::ok();
+  return Error("its first bytes no longer match its type as the catalog found them: the catalog may be of another "
+               "source of the same size",
+               ErrorKind::invalid_input);
+}
+
 bool something_at(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
@@ -154,6 +180,7 @@ FileExtractionReport entry_of(const Run& run, const CatalogedFile& file, const s
                               const output::Written& written, file_catalog::FileExtractionValidation validation) {
   FileExtractionReport entry;
   entry.source = {json::lossy_utf8(run.source.path()), run.source.len()};
+  entry.source.identity = run.catalog.source.identity;  // checked against this source
   entry.catalog_path = run.args.catalog;
   entry.file = file;
   entry.output_path = final_path;
@@ -196,6 +223,7 @@ Result<Extracted> extract_one(const Run& run, uint64_t n) {
                  ErrorKind::invalid_input);
 
   const Planned plan = TRY(plan_of(run, file));
+  if (!run.catalog.source.identity) TRY(check_signature_still_holds(run, file, plan));
   Destination destination = TRY(destination_in(run, folder, file, n, plan));
   const std::string& final_path = destination.path;
   if (destination.finished) {
@@ -254,6 +282,9 @@ Status run_extract_file(const ExtractFileArgs& args, const Printer& print, platf
   const source::FileSource source =
       TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
   const file_catalog::FileCatalogReport catalog = TRY(file_catalog::load_catalog(args.catalog));
+  // A catalog of another card of the same size would copy that card's places under this
+  // card's names: refused before anything is written.
+  TRY(check_document_source(source, catalog.source.size_bytes, catalog.source.identity, "catalog " + json::lossy_utf8(args.catalog)));
   // A run killed while writing its report left the partial report; then the new check also
   // proves that the report's folder takes a new file, so that a batch is never copied only to
   // find that its report cannot be written.

@@ -16,14 +16,17 @@ using common::Result;
 using common::Status;
 namespace spf = sample_prores_frames;
 
-Result<std::vector<spf::Wanted>> wanted_of(const SampleProresFramesArgs& args, uint64_t source_bytes) {
+Result<std::vector<spf::Wanted>> wanted_of(const SampleProresFramesArgs& args, const source::FileSource& source) {
   if (args.catalog) {
     const file_catalog::FileCatalogReport catalog = TRY(file_catalog::load_catalog(*args.catalog));
-    return spf::wanted_from_catalog(catalog, args.file_id, source_bytes);
+    TRY(check_document_source(source, catalog.source.size_bytes, catalog.source.identity, "catalog " + json::lossy_utf8(*args.catalog)));
+    return spf::wanted_from_catalog(catalog, args.file_id, source.len());
   }
   if (args.carve_report) {
     const spf::RequestedCarves carves = TRY(spf::load_requested_carves(*args.carve_report, args.carve_id));
-    return spf::wanted_from_carves(carves, args.carve_id, source_bytes);
+    TRY(check_document_source(source, carves.source.size_bytes, carves.source.identity,
+                              "carve report " + json::lossy_utf8(*args.carve_report)));
+    return spf::wanted_from_carves(carves, args.carve_id, source.len());
   }
   return Error("name a catalog with file ids, or a carve report with carve ids", ErrorKind::invalid_input);
 }
@@ -46,7 +49,7 @@ Status run_sample_prores_frames(const SampleProresFramesArgs& args, const Printe
                  ErrorKind::invalid_input);
   const source::FileSource source =
       TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
-  const std::vector<spf::Wanted> wanted = TRY(wanted_of(args, source.len()));
+  const std::vector<spf::Wanted> wanted = TRY(wanted_of(args, source));
   // Also proves that the report's folder takes a new file, so that no movie is written only
   // to find that its report cannot be.
   TRY(artifact::remove_abandoned_temporaries(args.report));
