@@ -17,11 +17,14 @@ namespace {
 // The digest of the stretches, read one after another into one buffer.
 Result<std::string> digest_of(const ReadAt& source, std::span<const IdentityStretch> stretches) {
   common::Sha256 digest;
-  std::vector<uint8_t> buffer;
+  std::vector<uint8_t> buffer(kIdentityStretchBytes);
   for (const IdentityStretch& s : stretches) {
-    buffer.resize(static_cast<size_t>(s.length));
-    TRY(source.read_exact_at(s.offset, buffer));
-    digest.update(buffer.data(), buffer.size());
+    for (uint64_t done = 0; done < s.length;) {
+      const std::span<uint8_t> piece(buffer.data(), static_cast<size_t>(std::min(kIdentityStretchBytes, s.length - done)));
+      TRY(source.read_exact_at(s.offset + done, piece));
+      digest.update(piece.data(), piece.size());
+      done += piece.size();
+    }
   }
   return common::to_hex(digest.finish());
 }

@@ -88,6 +88,12 @@ TEST(InterruptedOutputs, KilledThenRerunLeavesNoTemporaryAndTheFilesAndReportOfA
   const std::string carve_report = dir.file("carve.json");
   ASSERT_EQ(run_engine({"carve-files", carved, "--report", carve_report}).status, 0);
   const std::string prores = std::string(DOVRIN_TEST_DATA) + "/quicktime/prores_pcm_tc.mov";
+  // A ProRes movie laid in noise, to sample frames of.
+  test_support::CarveLayout movie_layout(300'000);
+  movie_layout.place(262'144, test_support::carve_fixture("prores_hq.mov"));
+  const std::string movie_card = dir.write("movie.img", movie_layout.bytes());
+  const std::string movie_carves = dir.file("movie-carves.json");
+  ASSERT_EQ(run_engine({"carve-files", movie_card, "--report", movie_carves}).status, 0);
   const std::string lost = dir.write("lost.mov", load_gz_fixture("lost_index/avc_pcm-lost.mov.gz"));
   const std::string whole = dir.write("whole.mov", load_gz_fixture("lost_index/avc_pcm.mov.gz"));
 
@@ -118,6 +124,13 @@ TEST(InterruptedOutputs, KilledThenRerunLeavesNoTemporaryAndTheFilesAndReportOfA
          return std::vector<std::string>{"carve-files", carved, "--report", f + "/report.json"};
        },
        {".report.json.partial-"}},
+      {"sample-prores-frames",
+       [&](const std::string& f) {
+         return std::vector<std::string>{"sample-prores-frames", movie_card, "--carve-report", movie_carves,
+                                         "--carve-id", "0", "--frames", "3", "--output-root", f + "/samples",
+                                         "--report", f + "/report.json"};
+       },
+       {".carve-0.samples.mov.partial-", "carve-0.samples.mov", ".report.json.partial-"}},
       {"rebuild-prores",
        [&](const std::string& f) {
          return std::vector<std::string>{"rebuild-prores", prores, "--output", f + "/out.mov", "--report",
