@@ -1,5 +1,7 @@
 #include "engine/cli/sample_prores_frames_command.h"
 
+#include <set>
+
 #include "common/json.h"
 #include "engine/catalog/document.h"
 #include "engine/cli/batch_report.h"
@@ -63,18 +65,26 @@ Status run_sample_prores_frames(const SampleProresFramesArgs& args, const Printe
   if (!folder.empty() && folder.back() != '/') folder += '/';
   spf::BatchReport report;
   report.frames_requested = args.frames;
+  std::set<std::string> made;
   for (const spf::Wanted& w : wanted) {
     if (const auto* error = std::get_if<std::string>(&w.stretch)) {
       report.failures.push_back(w.name + ": " + *error);
       continue;
     }
     const std::string path = folder + w.name + ".samples.mov";
+    // A movie this run made is not made again for a repeated id: the create-new rule refuses it.
+    if (made.contains(path)) {
+      report.failures.push_back(w.name + ": refusing to overwrite existing samples made by this run: " +
+                                json::lossy_utf8(path));
+      continue;
+    }
     Result<spf::Sample> sample =
         spf::sample_recording(source, std::get<spf::Stretch>(w.stretch), args.frames, path, fs);
     if (!sample.ok()) {
       report.failures.push_back(w.name + ": " + sample.error().text());
       continue;
     }
+    made.insert(path);
     report.samples.push_back({w.file_id, w.carve_id, path, false, std::move(sample->stills), std::move(sample->output)});
   }
   report.extracted = report.samples.size();
