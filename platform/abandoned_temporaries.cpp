@@ -160,4 +160,17 @@ Result<uint64_t> remove_abandoned_temporaries(
   });
 }
 
+Result<uint64_t> remove_abandoned_temporaries_in(const std::string& folder) {
+  return remove_where(folder, [](const std::string& entry, uint32_t pid) {
+    const size_t at = entry.rfind(kPartial);
+    const std::string name = entry.substr(1, at - 1);
+    if (entry == temporary_name_for(name, pid)) return true;
+    // A shortened name: its longest prefix that fits, "~" and 16 hexadecimal digits.
+    const size_t tag = 1 + kLongNameTagDigits;
+    if (entry.size() + 3 < temporary_name_maximum_bytes || name.size() < tag + 1 || name[name.size() - tag] != '~')
+      return false;
+    return name.find_first_not_of("0123456789abcdef", name.size() - kLongNameTagDigits) == std::string::npos;
+  });
+}
+
 }  // namespace platform

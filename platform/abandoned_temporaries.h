@@ -36,4 +36,9 @@ common::Result<uint64_t> remove_abandoned_temporaries(const std::string& final_p
 common::Result<uint64_t> remove_abandoned_temporaries(
     const std::string& folder, const std::function<bool(std::string_view name)>& is_final_name);
 
+// The same for every temporary in `folder`, whatever its final name, shortened names included:
+// an output folder where a killed writer left the temporary of an output that the next run
+// does not write again.
+common::Result<uint64_t> remove_abandoned_temporaries_in(const std::string& folder);
+
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "engine/carve/file_carve.h"
 #include "engine/filesystems/exfat.h"
 #include "engine/filetypes/classification.h"
+#include "engine/sources/source_identity.h"
 
 namespace file_carve {
 
@@ -84,13 +85,17 @@ struct CarveSource {
   std::string path;
   uint64_t size_bytes = 0;
   std::string source_open_mode = "read-only";
+  // What the carve read of its source, to tell it from another of the same size; reports
+  // written before it was recorded have none.
+  std::optional<source::SourceIdentity> identity;
 };
 template <int N = 0>
 constexpr auto json_record(json::tag<CarveSource>) {
   using R = json::declared<CarveSource, N>;
   return json::record<R>("CarveSource", json::required("path", &R::path, json::as_path),
                          json::required("size_bytes", &R::size_bytes),
-                         json::required("source_open_mode", &R::source_open_mode));
+                         json::required("source_open_mode", &R::source_open_mode),
+                         json::omittable("identity", &R::identity));
 }
 
 struct CarveSummary {

@@ -18,6 +18,7 @@
 #include "common/json_record.h"
 #include "engine/filesystems/exfat.h"
 #include "engine/filetypes/classification.h"
+#include "engine/sources/source_identity.h"
 
 namespace file_catalog {
 
@@ -47,6 +48,9 @@ struct FileCatalogSource {
   std::string path;  // as the caller gave it
   uint64_t size_bytes = 0;
   std::string source_open_mode{kReadOnlyOpenMode};
+  // What the catalog read of its source, to tell it from another of the same size; catalogs
+  // written before it was recorded have none.
+  std::optional<source::SourceIdentity> identity;
   friend bool operator==(const FileCatalogSource&, const FileCatalogSource&) = default;
 };
 
@@ -218,7 +222,8 @@ constexpr auto json_record(json::tag<FileCatalogSource>) {
   using R = json::declared<FileCatalogSource, N>;
   return json::record<R>("FileCatalogSource", json::required("path", &R::path),
                          json::required("size_bytes", &R::size_bytes),
-                         json::required("source_open_mode", &R::source_open_mode));
+                         json::required("source_open_mode", &R::source_open_mode),
+                         json::omittable("identity", &R::identity));
 }
 
 template <int N = 0>

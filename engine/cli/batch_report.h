@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/json.h"
 #include "common/result.h"
@@ -13,6 +14,13 @@
 #include "platform/file_system.h"
 
 namespace cli {
+
+// "0, 2, 7": ids for a text line.
+inline std::string id_list(const std::vector<uint64_t>& ids) {
+  std::string out;
+  for (const uint64_t id : ids) out += (out.empty() ? "" : ", ") + std::to_string(id);
+  return out;
+}
 
 // Publishes `report` at `path` (labelled `label` in refusals), then prints it as JSON or as
 // `text_of(report, published path)`, and fails with "{n} {failed}" (e.g. "2 file(s) could not be

@@ -95,7 +95,11 @@ Status run_carve_files(const CarveFilesArgs& args, const Printer& print, const P
 
   fc::PassInputs in;
   in.source = &source;
-  if (args.catalog) in.catalogued_starts = catalogued_starts(TRY(file_catalog::load_catalog(*args.catalog)));
+  if (args.catalog) {
+    const file_catalog::FileCatalogReport catalog = TRY(file_catalog::load_catalog(*args.catalog));
+    TRY(check_document_source(source, catalog.source.size_bytes, catalog.source.identity, "catalog " + json::lossy_utf8(*args.catalog)));
+    in.catalogued_starts = catalogued_starts(catalog);
+  }
 
   std::optional<fc::CandidateList> candidates;
   if (args.signature_candidates) {
@@ -139,6 +143,13 @@ Status run_carve_files(const CarveFilesArgs& args, const Printer& print, const P
   fc::CarveSource carve_source;
   carve_source.path = args.source;
   carve_source.size_bytes = length;
+  // The report belongs to this source, not to any of its size: extract-carved and the frame
+  // sampler compare these bytes with the source they are given.
+  std::vector<uint64_t> starts;
+  if (auto discovered = exfat::discover_volume_offsets(source, std::max<uint64_t>(args.sector_size, 512));
+      discovered.ok())
+    for (const exfat::VolumeProbe& probe : discovered->probes) starts.push_back(probe.byte_offset);
+  carve_source.identity = TRY(source::identify_source(source, starts));
   const fc::CarveSummary summary = fc::summarize(state.files, state.offsets_tested, state.hit_limit_reached);
   const fc::CarveReport report = fc::report_of(carve_source, state.files, summary);
   const std::string published = TRY(artifact::write_new_json_stream(

@@ -66,8 +66,10 @@ Status run_catalog_files(const CatalogFilesArgs& args, const Printer& print) {
     }
   }
 
-  const file_catalog::FileCatalogReport report =
-      TRY(file_catalog::catalog_files(source, source.path(), args.sector_size));
+  file_catalog::FileCatalogReport report = TRY(file_catalog::catalog_files(source, source.path(), args.sector_size));
+  // The catalog belongs to this source, not to any of its size: the commands that read it
+  // again compare these bytes with the source they are given.
+  report.source.identity = TRY(source::identify_source(source, report.partition_discovery.volume_probe_offsets));
   const std::string published = TRY(artifact::write_new_json_stream(
       args.report, kFileCatalogLabel, [&](json::DocumentWriter& out) { return json::write(out, report); }));
 

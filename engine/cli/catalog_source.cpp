@@ -14,4 +14,11 @@ common::Result<source::FileSource> open_catalog_source(const std::string& source
   return source::FileSource::open_device(source_path, *device_size, sector_size);
 }
 
+common::Status check_document_source(const source::FileSource& source, uint64_t recorded_size,
+                                     const std::optional<source::SourceIdentity>& identity,
+                                     const std::string& document) {
+  if (!identity || recorded_size != source.len()) return common::ok();
+  return source::check_source_identity(source, *identity, document, source.path());
+}
+
 }  // namespace cli

@@ -10,6 +10,7 @@
 
 #include "common/result.h"
 #include "engine/sources/source.h"
+#include "engine/sources/source_identity.h"
 
 namespace cli {
 
@@ -21,5 +22,13 @@ namespace cli {
 common::Result<source::FileSource> open_catalog_source(const std::string& source_path,
                                                        std::optional<uint64_t> device_size, uint64_t sector_size,
                                                        bool acknowledge_source_unmounted);
+
+// Refuses a document (a catalog, a carve report: `document`, e.g. "catalog /x/catalog.json")
+// made from another source than `source`, by the identity it recorded. A document of a source
+// of another size, and one written before identities were recorded, pass here: the size check
+// and the other checks of its reader say what is wrong with them.
+common::Status check_document_source(const source::FileSource& source, uint64_t recorded_size,
+                                     const std::optional<source::SourceIdentity>& identity,
+                                     const std::string& document);
 
 }  // namespace cli

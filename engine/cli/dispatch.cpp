@@ -61,7 +61,7 @@ const std::vector<Arm>& dispatch_table() {
       {"execute-sdk-validation", execute_sdk_validation_arm},
       {"render-watermarked-preview", render_watermarked_preview_arm},
       {"local-job-create", local_job_create_arm},
-      {"local-job-run", local_job_run_arm},
+      {"local-job-run", nullptr, local_job_run_arm},
       {"local-job-status", local_job_status_arm},
       {"local-job-pause", local_job_pause_arm},
       {"local-job-resume", local_job_resume_arm},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -57,6 +58,8 @@ struct Run {
   const source::FileSource& source;
   const RequestedCarves& report;
   platform::FileSystem& fs;
+  // The final paths this run published or kept.
+  std::set<std::string>& published;
 };
 
 // Refusals of one id, each later written as "carve {id}: {error}".
@@ -77,8 +80,38 @@ Result<output::Written> copy_into(const Run& run, platform::UniqueFd& fd, const 
   return written;
 }
 
+// Where the file at `path` is a regular file holding exactly the carved range (an earlier run
+// of the same batch, killed before its report, had finished this copy), its digest; the
+// source is read only when the size agrees.
+Result<std::optional<output::Written>> finished_copy_at(const Run& run, const std::string& path,
+                                                        const CarvedFile& file) {
+  const output::Writer::Stretch range[] = {{file.start_offset, file.length_bytes}};
+  return output::finished_output_at(path, file.length_bytes, [&](output::Writer& writer) {
+    return writer.copy_stretches(run.source, range);
+  });
+}
+
+CarvedExtractionReport entry_of(const Run& run, const CarvedFile& file, const std::string& final_path,
+                                const output::Written& written, file_catalog::FileExtractionValidation validation) {
+  CarvedExtractionReport entry;
+  entry.source = {json::lossy_utf8(run.source.path()), run.source.len()};
+  entry.source.identity = run.report.source.identity;  // checked against this source
+  entry.carve_report_path = run.args.carve_report;
+  entry.file = file;
+  entry.output_path = final_path;
+  entry.output_bytes = written.bytes;
+  entry.output_sha256 = written.sha256;
+  entry.validation = std::move(validation);
+  return entry;
+}
+
+struct Extracted {
+  CarvedExtractionReport entry;
+  bool kept = false;  // finished by an earlier run and kept
+};
+
 // Steps of one id after its folder exists; any error becomes the id's failure text.
-Result<CarvedExtractionReport> extract_one(const Run& run, uint64_t id, const CarvedFile& file,
+Result<Extracted> extract_one(const Run& run, uint64_t id, const CarvedFile& file,
                                            const std::string& requested) {
   if (run.source.len() != run.report.source.size_bytes)
     return refused("carve report was built for a " + std::to_string(run.report.source.size_bytes) +
@@ -90,6 +123,19 @@ Result<CarvedExtractionReport> extract_one(const Run& run, uint64_t id, const Ca
       file.length_bytes != file.end_offset_exclusive - file.start_offset)
     return refused("carve " + std::to_string(id) + " has no extractable range");
 
+  // A carved name is fixed by the carve, so the copy an interrupted earlier run finished is
+  // found at it; this run's own copies are refused again by the create-new rule.
+  if (!run.published.contains(requested)) {
+    if (const auto finished = TRY(finished_copy_at(run, requested, file))) {
+      const std::string kept = TRY(artifact::resolve_final_path(requested, cli::kCarvedFileLabel)).path;
+      auto validation =
+          file_catalog::validate_named_output(file.suggested_extension, file.length_bytes, kept,
+                                              kept.substr(kept.find_last_of('/') + 1));
+      if (!validation.ok()) return std::move(validation).error().context("cannot validate carved file");
+      run.published.insert(requested);
+      return Extracted{entry_of(run, file, kept, *finished, std::move(validation).value()), true};
+    }
+  }
   const std::string final_path = TRY(artifact::ensure_new_path(requested, cli::kCarvedFileLabel));
   const std::string final_name = final_path.substr(final_path.find_last_of('/') + 1);
   if (!file_catalog::is_utf8_text(std::span(reinterpret_cast<const uint8_t*>(final_name.data()), final_name.size()),
@@ -123,15 +169,8 @@ Result<CarvedExtractionReport> extract_one(const Run& run, uint64_t id, const Ca
     return std::move(cause).context("cannot publish carved file");
   }
 
-  CarvedExtractionReport entry;
-  entry.source = {json::lossy_utf8(run.source.path()), run.source.len()};
-  entry.carve_report_path = run.args.carve_report;
-  entry.file = file;
-  entry.output_path = final_path;
-  entry.output_bytes = written->bytes;
-  entry.output_sha256 = written->sha256;
-  entry.validation = std::move(checked).value();
-  return entry;
+  run.published.insert(requested);
+  return Extracted{entry_of(run, file, final_path, *written, std::move(checked).value()), false};
 }
 
 }  // namespace
@@ -142,6 +181,7 @@ std::string extract_carved_text(const CarvedBatchReport& report, const std::stri
     t += "carve " + std::to_string(e.file.carve_id) + " -> " + file_catalog::printable_name(json::lossy_utf8(e.output_path)) + " (" +
          std::to_string(e.output_bytes) + " bytes, validation " + (e.validation.passed ? "passed" : "FAILED") + ")\n";
   for (const std::string& failure : report.failures) t += "failed: " + file_catalog::printable_name(failure) + "\n";
+  if (!report.kept_carve_ids.empty()) t += "kept from an earlier run: " + id_list(report.kept_carve_ids) + "\n";
   t += "Report: " + json::lossy_utf8(report_path) + "\n";
   return t;
 }
@@ -150,13 +190,18 @@ Status run_extract_carved(const ExtractCarvedArgs& args, const Printer& print, p
   const source::FileSource source =
       TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
   const RequestedCarves report_in = TRY(load_requested(args.carve_report, args.carve_id));
+  // A report of another source of the same size would copy that source's places: refused
+  // before anything is written.
+  TRY(check_document_source(source, report_in.source.size_bytes, report_in.source.identity,
+                            "carve report " + json::lossy_utf8(args.carve_report)));
   // A run killed while writing its report left the partial report; then the new check also
   // proves that the report's folder takes a new file, so that a batch is never copied only to
   // find that its report cannot be written.
   TRY(artifact::remove_abandoned_temporaries(args.report));
   TRY(artifact::check_new_output(args.report, kCarvedExtractionReportLabel));
 
-  const Run run{args, source, report_in, fs};
+  std::set<std::string> published;
+  const Run run{args, source, report_in, fs, published};
   CarvedBatchReport report;
   report.requested_carve_ids = args.carve_id;
   std::set<std::string> swept;
@@ -185,19 +230,19 @@ Status run_extract_carved(const ExtractCarvedArgs& args, const Printer& print, p
       continue;
     }
 
-    // A run killed while copying left its partial copies: each folder is swept once per run
-    // (carved names are short, so their temporaries hold them whole).
-    if (swept.insert(*folder).second)
-      TRY(artifact::remove_abandoned_temporaries(*folder, [](std::string_view) { return true; }));
+    // A run killed while copying left its partial copies: each folder is swept once per run,
+    // whatever the names of the copies this run writes there.
+    if (swept.insert(*folder).second) TRY(artifact::remove_abandoned_temporaries_in(*folder));
     const std::string requested =
         *folder + "/" + file_carve::carved_file_name(id, file.start_offset, file.suggested_extension);
-    Result<CarvedExtractionReport> entry = extract_one(run, id, file, requested);
-    if (!entry.ok()) {
-      report.failures.push_back(prefix + ": " + entry.error().text());
+    Result<Extracted> extracted = extract_one(run, id, file, requested);
+    if (!extracted.ok()) {
+      report.failures.push_back(prefix + ": " + extracted.error().text());
       continue;
     }
-    if (entry->validation.passed) ++report.passed_validation;
-    report.extractions.push_back(std::move(entry).value());
+    if (extracted->entry.validation.passed) ++report.passed_validation;
+    if (extracted->kept) report.kept_carve_ids.push_back(id);
+    report.extractions.push_back(std::move(extracted->entry));
   }
   report.extracted = report.extractions.size();
 

@@ -72,6 +72,9 @@ struct CarvedBatchReport {
   uint64_t passed_validation = 0;             // of them, those whose check passed
   std::vector<std::string> failures;          // one per id that produced no copy
   std::vector<CarvedExtractionReport> extractions;
+  // Ids whose copy an interrupted earlier run into the same output root had finished: found
+  // whole, checked against the source and kept (they are in `extractions` too).
+  std::vector<uint64_t> kept_carve_ids;
 };
 
 template <int N = 0>
@@ -82,7 +85,8 @@ constexpr auto json_record(json::tag<CarvedBatchReport>) {
                          json::required("requested_carve_ids", &R::requested_carve_ids),
                          json::required("extracted", &R::extracted),
                          json::required("passed_validation", &R::passed_validation),
-                         json::required("failures", &R::failures), json::required("extractions", &R::extractions));
+                         json::required("failures", &R::failures), json::required("extractions", &R::extractions),
+                         json::required("kept_carve_ids", &R::kept_carve_ids));
 }
 
 }  // namespace file_carve

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -143,32 +144,82 @@ Result<CopyPlan> plan_copy(const CatalogedFile& file, uint64_t source_bytes) {
   return plan;
 }
 
+// The bytes a copy holds: the repaired resident value when the file has one, else the
+// stretches of its extents, with the bytes that lie past the end of the source.
+struct Planned {
+  std::optional<std::vector<uint8_t>> resident;
+  std::vector<output::Writer::Stretch> stretches;
+  uint64_t bytes = 0;  // bounded by the valid data length
+  uint64_t missing_past_source_end = 0;
+};
+
+Result<Planned> plan_of(const Run& run, const CatalogedFile& file) {
+  Planned plan;
+  plan.resident = TRY(run.resident.value_of(run.source, run.catalog.volumes, file));
+  if (plan.resident) {
+    plan.bytes = plan.resident->size();
+  } else {
+    CopyPlan copy = TRY(plan_copy(file, run.source.len()));
+    plan.stretches = std::move(copy.stretches);
+    plan.bytes = copy.bytes;
+    plan.missing_past_source_end = copy.missing_past_source_end;
+  }
+  return plan;
+}
+
+Status write_planned(output::Writer& writer, const Run& run, const Planned& plan) {
+  if (plan.resident) return writer.write(std::span<const uint8_t>(*plan.resident));
+  return writer.copy_stretches(run.source, plan.stretches);
+}
+
 struct Copied {
   output::Written written;
   uint64_t missing_past_source_end = 0;
 };
 
-// Writes the file's bytes into the open partial file with the running digest, then flushes
-// the file fully and closes it: the repaired resident value when the file has one, else the
-// stretches of its extents.
-Result<Copied> copy_into(const Run& run, platform::UniqueFd& fd, const CatalogedFile& file) {
-  const std::optional<std::vector<uint8_t>> resident =
-      TRY(run.resident.value_of(run.source, run.catalog.volumes, file));
-  CopyPlan plan;
-  if (resident)
-    plan.bytes = resident->size();
-  else
-    plan = TRY(plan_copy(file, run.source.len()));
+// Writes the planned bytes into the open partial file with the running digest, then flushes
+// the file fully and closes it.
+Result<Copied> copy_into(const Run& run, platform::UniqueFd& fd, const Planned& plan) {
   // Unbuffered: each chunk of up to 8 MiB goes straight to the file.
   output::FileSink sink(fd.get(), 0, run.fs);
   output::Writer writer(sink, output::Options{.planned_bytes = plan.bytes});
-  if (resident)
-    TRY(writer.write(std::span<const uint8_t>(*resident)));
-  else
-    TRY(writer.copy_stretches(run.source, plan.stretches));
+  TRY(write_planned(writer, run, plan));
   output::Written written = TRY(writer.finish());
   if (fd.close() != 0) return Error::from_errno(errno);
   return Copied{std::move(written), plan.missing_past_source_end};
+}
+
+// Where the file at `path` is a regular file holding exactly the planned bytes (an earlier run
+// of the same batch, killed before its report, had finished this copy), its digest; the source
+// is read only when the size agrees.
+Result<std::optional<output::Written>> finished_copy_at(const Run& run, const std::string& path, const Planned& plan) {
+  return output::finished_output_at(path, plan.bytes,
+                                    [&](output::Writer& writer) { return write_planned(writer, run, plan); });
+}
+
+// A catalog written before catalogs recorded their source's identity is bound to its source
+// by its size alone; what can still be checked is each copy's first bytes: a file whose
+// signature the catalog found matching must match it still, or the catalog is of another card.
+Status check_signature_still_holds(const Run& run, const CatalogedFile& file, const Planned& plan) {
+  if (file.signature_status != file_catalog::SignatureStatus::matches) return common::ok();
+  std::vector<uint8_t> first(static_cast<size_t>(std::min<uint64_t>(plan.bytes, file_catalog::kSignatureSampleBytes)));
+  if (plan.resident) {
+    std::copy_n(plan.resident->begin(), first.size(), first.begin());
+  } else {
+    size_t got = 0;
+    for (const auto& s : plan.stretches) {
+      if (got == first.size()) break;
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(s.length, first.size() - got));
+      TRY(run.source.read_exact_at(s.offset, std::span(first).subspan(got, n)));
+      got += n;
+    }
+  }
+  const file_catalog::FileClassification now = file_catalog::classify_named_file(
+      file.file_name, file.extension, file_catalog::ContentSample::of_file(first, plan.bytes));
+  if (now.signature_status == file_catalog::SignatureStatus::matches) return common::ok();
+  return Error("its first bytes no longer match its type as the catalog found them: the catalog may be of another "
+               "source of the same size",
+               ErrorKind::invalid_input);
 }
 
 bool something_at(const std::string& path) {
@@ -176,19 +227,39 @@ bool something_at(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Where copy `n` goes: a final path that is free, or the copy that an interrupted earlier run
+// finished there.
+struct Destination {
+  std::string path;
+  std::optional<output::Written> finished;
+};
+
 // The final path of file `n` in `folder`: its safe name, cut to fit the destination; where that
 // name is already taken (before the run, or by another file of this run) the name with
-// " (file {n})" before its extension, so that no file is ever merged into another's name.
-// The same file requested again is refused by the create-new rule, as is a taken second name.
-Result<std::string> final_path_in(const Run& run, const std::string& folder, const CatalogedFile& file, uint64_t n) {
+// " (file {n})" before its extension, so that no file is ever merged into another's name. A
+// name that holds exactly this copy's bytes, and that this run did not publish, is the copy
+// of an earlier, interrupted run: it is kept. The same file requested again within one run is
+// refused by the create-new rule, as is a taken second name.
+Result<Destination> destination_in(const Run& run, const std::string& folder, const CatalogedFile& file, uint64_t n,
+                                   const Planned& plan) {
   const std::string name = file_catalog::sanitize_component(file.file_name);
-  std::string path = folder + "/" + file_catalog::fitted_file_name(name, n, false, artifact::kMaxFileNameBytes);
-  if (something_at(path)) {
-    const auto earlier = run.published.find(path);
-    if (earlier == run.published.end() || earlier->second != n)
-      path = folder + "/" + file_catalog::fitted_file_name(name, n, true, artifact::kMaxFileNameBytes);
+  const std::string first = folder + "/" + file_catalog::fitted_file_name(name, n, false, artifact::kMaxFileNameBytes);
+  const std::string second = folder + "/" + file_catalog::fitted_file_name(name, n, true, artifact::kMaxFileNameBytes);
+  std::string path = first;
+  const auto earlier = run.published.find(first);
+  const bool again = earlier != run.published.end() && earlier->second == n;
+  if (!again && something_at(first)) {
+    if (earlier == run.published.end()) {
+      if (auto finished = TRY(finished_copy_at(run, first, plan)))
+        return Destination{TRY(artifact::resolve_final_path(first, kExtractedFileLabel)).path, std::move(finished)};
+    }
+    path = second;
+    if (something_at(second) && !run.published.contains(second)) {
+      if (auto finished = TRY(finished_copy_at(run, second, plan)))
+        return Destination{TRY(artifact::resolve_final_path(second, kExtractedFileLabel)).path, std::move(finished)};
+    }
   }
-  return artifact::ensure_new_path(path, kExtractedFileLabel);
+  return Destination{TRY(artifact::ensure_new_path(path, kExtractedFileLabel)), std::nullopt};
 }
 
 // Something other than a folder at `path`; a link counts as a folder here, since creating the
@@ -231,12 +302,53 @@ std::vector<std::string> output_folders_of(const Run& run, const CatalogedFile& 
   return components;
 }
 
-Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
+// The entry of a published (or kept) copy.
+FileExtractionReport entry_of(const Run& run, const CatalogedFile& file, const std::string& final_path,
+                              const output::Written& written, file_catalog::FileExtractionValidation validation,
+                              uint64_t missing_past_source_end) {
+  FileExtractionReport entry;
+  entry.source = {json::lossy_utf8(run.source.path()), run.source.len()};
+  entry.source.identity = run.catalog.source.identity;  // checked against this source
+  entry.catalog_path = run.args.catalog;
+  entry.file = file;
+  entry.output_path = final_path;
+  entry.output_bytes = written.bytes;
+  entry.bytes_missing_past_source_end = missing_past_source_end;
+  entry.output_sha256 = written.sha256;
+  entry.validation = std::move(validation);
+  return entry;
+}
+
+// The check of a copy; a check that could not run is recorded, never a reason to drop the copy.
+file_catalog::FileExtractionValidation checked(const CatalogedFile& file, const std::string& path) {
+  Result<file_catalog::FileExtractionValidation> validation =
+      file_catalog::validate_named_output(file.extension, file.valid_data_length_bytes, path, file.file_name);
+  return validation.ok() ? std::move(validation).value() : file_catalog::substitute_validation();
+}
+
+// A copy that holds only the file's beginning, because the source ends first, fails its check
+// for that reason, whatever else the check found.
+void mark_source_ended(file_catalog::FileExtractionValidation& validation, uint64_t missing_past_source_end) {
+  if (missing_past_source_end == 0) return;
+  validation.passed = false;
+  if (!validation.failure_reason) validation.failure_reason = std::string(file_catalog::kSourceEndedEarly);
+  validation.conditions.insert(validation.conditions.begin(), std::string(file_catalog::kSourceEndedEarly));
+}
+
+struct Extracted {
+  FileExtractionReport entry;
+  bool kept = false;  // finished by an earlier run and kept
+};
+
+Result<Extracted> extract_one(const Run& run, uint64_t n) {
   const CatalogedFile& file = run.catalog.files[n];
   const std::vector<std::string> components = output_folders_of(run, file);
   // No link below the output root is followed, so every copy stays inside it.
   const std::string folder =
       TRY(artifact::create_folders_beneath(run.args.output_root, components, run.fs));
+  // A run killed while copying left its partial copies: each folder is swept once per run,
+  // whatever the names of the copies this run writes there.
+  if (run.swept.insert(folder).second) TRY(artifact::remove_abandoned_temporaries_in(folder));
   if (run.source.len() != run.catalog.source.size_bytes)
     return Error("catalog was built for a " + std::to_string(run.catalog.source.size_bytes) +
                      "-byte source; this source has " + std::to_string(run.source.len()) + " bytes",
@@ -248,17 +360,22 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
                      std::string(file_catalog::display_name(file.extent_method)) + ")",
                  ErrorKind::invalid_input);
 
-  const std::string final_path = TRY(final_path_in(run, folder, file, n));
+  const Planned plan = TRY(plan_of(run, file));
+  if (!run.catalog.source.identity) TRY(check_signature_still_holds(run, file, plan));
+  Destination destination = TRY(destination_in(run, folder, file, n, plan));
+  const std::string& final_path = destination.path;
+  if (destination.finished) {
+    run.published[final_path] = n;
+    file_catalog::FileExtractionValidation validation = checked(file, final_path);
+    mark_source_ended(validation, plan.missing_past_source_end);
+    return Extracted{entry_of(run, file, final_path, *destination.finished, std::move(validation),
+                              plan.missing_past_source_end),
+                     true};
+  }
   const std::string final_name = final_path.substr(final_path.find_last_of('/') + 1);
   if (!file_catalog::is_utf8_text(std::span(reinterpret_cast<const uint8_t*>(final_name.data()), final_name.size()),
                                   false))
     return Error("output filename is not valid UTF-8", ErrorKind::invalid_input);
-  // A run killed while copying left its partial copies: each folder is swept once per run, and
-  // a name too long for its temporary to hold it whole is looked up on its own.
-  if (run.swept.insert(folder).second)
-    TRY(artifact::remove_abandoned_temporaries(folder, [](std::string_view) { return true; }));
-  if (artifact::temporary_name_for(final_name, UINT32_MAX).find(final_name) == std::string::npos)
-    TRY(artifact::remove_abandoned_temporaries(final_path));
 
   // A name near the 255-byte limit gets a shortened temporary name, so that every name the
   // destination takes can be extracted.
@@ -267,24 +384,16 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   if (!created.ok()) return std::move(created).error().context("cannot create " + partial);
   platform::UniqueFd fd = std::move(created).value();
 
-  Result<Copied> written = copy_into(run, fd, file);
+  Result<Copied> written = copy_into(run, fd, plan);
   if (!written.ok()) {
     fd.reset();
     ::unlink(partial.c_str());
     return std::move(written).error();
   }
 
-  Result<file_catalog::FileExtractionValidation> checked =
-      file_catalog::validate_named_output(file.extension, file.valid_data_length_bytes, partial, file.file_name);
-  // The copy is whole whatever its check says: a check that could not run is recorded, never
-  // a reason to drop the copy.
-  file_catalog::FileExtractionValidation validation =
-      checked.ok() ? std::move(checked).value() : file_catalog::substitute_validation();
-  if (written->missing_past_source_end > 0) {
-    validation.passed = false;
-    if (!validation.failure_reason) validation.failure_reason = std::string(file_catalog::kSourceEndedEarly);
-    validation.conditions.insert(validation.conditions.begin(), std::string(file_catalog::kSourceEndedEarly));
-  }
+  // The copy is whole whatever its check says.
+  file_catalog::FileExtractionValidation validation = checked(file, partial);
+  mark_source_ended(validation, written->missing_past_source_end);
 
   // The exclusive rename also refuses a name that appeared since it was found free, and
   // removes the partial file when it fails, so no hidden copy stays behind.
@@ -295,18 +404,10 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
     if (cause.messages.size() > 1) cause.messages.erase(cause.messages.begin());
     return std::move(cause).context("cannot publish extracted file");
   }
-
-  FileExtractionReport entry;
-  entry.source = {json::lossy_utf8(run.source.path()), run.source.len()};
-  entry.catalog_path = run.args.catalog;
-  entry.file = file;
   run.published[final_path] = n;
-  entry.output_path = final_path;
-  entry.output_bytes = written->written.bytes;
-  entry.bytes_missing_past_source_end = written->missing_past_source_end;
-  entry.output_sha256 = written->written.sha256;
-  entry.validation = std::move(validation);
-  return entry;
+  return Extracted{
+      entry_of(run, file, final_path, written->written, std::move(validation), written->missing_past_source_end),
+      false};
 }
 
 }  // namespace
@@ -322,6 +423,7 @@ std::string extract_file_text(const BatchReport& report, const std::string& repo
               : std::string()) +
          "validation " + (e.validation.passed ? "passed" : "FAILED") + ")\n";
   for (const std::string& failure : report.failures) t += "failed: " + file_catalog::printable_name(failure) + "\n";
+  if (!report.kept_file_ids.empty()) t += "kept from an earlier run: " + id_list(report.kept_file_ids) + "\n";
   t += "Report: " + json::lossy_utf8(report_path) + "\n";
   return t;
 }
@@ -330,6 +432,9 @@ Status run_extract_file(const ExtractFileArgs& args, const Printer& print, platf
   const source::FileSource source =
       TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
   const file_catalog::FileCatalogReport catalog = TRY(file_catalog::load_catalog(args.catalog));
+  // A catalog of another card of the same size would copy that card's places under this
+  // card's names: refused before anything is written.
+  TRY(check_document_source(source, catalog.source.size_bytes, catalog.source.identity, "catalog " + json::lossy_utf8(args.catalog)));
   // A run killed while writing its report left the partial report; then the new check also
   // proves that the report's folder takes a new file, so that a batch is never copied only to
   // find that its report cannot be written.
@@ -349,13 +454,14 @@ Status run_extract_file(const ExtractFileArgs& args, const Printer& print, platf
       report.failures.push_back("file " + std::to_string(n) + " is not in the catalog");
       continue;
     }
-    Result<FileExtractionReport> entry = extract_one(run, n);
-    if (!entry.ok()) {
-      report.failures.push_back("file " + std::to_string(n) + ": " + entry.error().text());
+    Result<Extracted> extracted = extract_one(run, n);
+    if (!extracted.ok()) {
+      report.failures.push_back("file " + std::to_string(n) + ": " + extracted.error().text());
       continue;
     }
-    if (entry->validation.passed) ++report.passed_validation;
-    report.extractions.push_back(std::move(entry).value());
+    if (extracted->entry.validation.passed) ++report.passed_validation;
+    if (extracted->kept) report.kept_file_ids.push_back(n);
+    report.extractions.push_back(std::move(extracted->entry));
   }
   report.extracted = report.extractions.size();
 

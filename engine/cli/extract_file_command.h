@@ -38,6 +38,9 @@ struct BatchReport {
   uint64_t passed_validation = 0;            // of them, those whose check passed
   std::vector<std::string> failures;         // one per id that produced no copy
   std::vector<file_catalog::FileExtractionReport> extractions;
+  // Ids whose copy an interrupted earlier run into the same output root had finished: found
+  // whole, checked against the source and kept (they are in `extractions` too).
+  std::vector<uint64_t> kept_file_ids;
 };
 
 template <int N = 0>
@@ -48,7 +51,8 @@ constexpr auto json_record(json::tag<BatchReport>) {
                          json::required("requested_file_ids", &R::requested_file_ids),
                          json::required("extracted", &R::extracted),
                          json::required("passed_validation", &R::passed_validation),
-                         json::required("failures", &R::failures), json::required("extractions", &R::extractions));
+                         json::required("failures", &R::failures), json::required("extractions", &R::extractions),
+                         json::required("kept_file_ids", &R::kept_file_ids));
 }
 
 }  // namespace extract_file_command

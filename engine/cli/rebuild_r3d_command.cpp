@@ -25,9 +25,9 @@ using Rebuilt = r3d_rebuild::Result<r3d_rebuild::RebuildSummary>;
 
 // Runs the rebuild into a partial file beside `output` and publishes it on success. The
 // partial file is removed on any failure.
-Rebuilt rebuild_into(const r3d_rebuild::Request& request, const std::string& output) {
-  const std::string temporary = artifact::temporary_path_for(output);
-  auto created = artifact::create_temporary(output);
+Rebuilt rebuild_into(const r3d_rebuild::Request& request, const artifact::OutputPath& output) {
+  const std::string temporary = artifact::temporary_path_for(output.path);
+  auto created = artifact::create_temporary(output.path);
   if (!created.ok()) return std::move(created).error();
   platform::UniqueFd fd = std::move(created).value();
   auto discard = [&] {
@@ -45,8 +45,7 @@ Rebuilt rebuild_into(const r3d_rebuild::Request& request, const std::string& out
     discard();
     return Error::from_errno(err, "writing the rebuilt recording");
   }
-  if (auto published = platform::publish_create_new(temporary, output, kOutputLabel, platform::linux_file_system(),
-                                                             platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller); !published.ok())
+  if (auto published = artifact::publish_or_keep(temporary, output, kOutputLabel); !published.ok())
     return std::move(published).error();
   return summary;
 }
@@ -76,7 +75,10 @@ Status rebuild_r3d(const RebuildR3dArgs& args, std::string& out) {
     return Error("the stretch to rebuild from lies outside the source", ErrorKind::invalid_input);
   std::optional<source::FileSource> reference;
   if (args.reference) reference.emplace(TRY(source::FileSource::open(*args.reference)));
-  const std::string output = TRY(artifact::ensure_new_path(args.output, kOutputLabel));
+  // A recording already there may be the one an earlier run published before it was killed,
+  // short of its report: it is kept when the rebuild comes out the same.
+  const artifact::OutputPath taken = TRY(artifact::ensure_new_or_taken_path(args.output, kOutputLabel));
+  const std::string& output = taken.path;
   const size_t slash = output.rfind('/');
   const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
   if (json::lossy_utf8(name) != name)
@@ -94,12 +96,13 @@ Status rebuild_r3d(const RebuildR3dArgs& args, std::string& out) {
   r3d_rebuild::RebuildReport report;
   report.envelope.source = {args.source, source.len(), args.start, end};
   report.envelope.reference = args.reference;
-  auto rebuilt = rebuild_into(request, output);
+  auto rebuilt = rebuild_into(request, taken);
   if (rebuilt.ok()) {
     report.envelope.outcome = crm_rebuild::RebuildOutcome::rebuilt;
     report.envelope.output_path = output;
     report.summary = std::move(rebuilt).value();
   } else if (rebuilt.error().reason) {
+    TRY(artifact::refuse_if_taken(taken, kOutputLabel));
     report.envelope.outcome = r3d_rebuild::outcome_of(*rebuilt.error().reason);
   } else {
     return std::move(rebuilt).error().error;

@@ -49,9 +49,12 @@ class NewMovie {
  public:
   static Result<NewMovie> open(const std::string& requested, std::string_view label, platform::FileSystem& fs) {
     NewMovie movie(label, fs);
-    // A run killed while writing this movie left its temporary beside it.
+    // A run killed while writing this movie left its temporary beside it; one killed after
+    // publishing it, short of its report, left the movie, which is kept when it comes out the
+    // same again.
     TRY(artifact::remove_abandoned_temporaries(requested));
-    movie.final_path_ = TRY(artifact::ensure_new_path(requested, label));
+    movie.output_ = TRY(artifact::ensure_new_or_taken_path(requested, label));
+    movie.final_path_ = movie.output_.path;
     const std::string_view name = file_name_of(movie.final_path_);
     if (!file_catalog::is_utf8_text(std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size()), false))
       return failure("the output's name is not valid UTF-8");
@@ -65,6 +68,7 @@ class NewMovie {
   NewMovie(NewMovie&& other) noexcept
       : label_(other.label_),
         fs_(other.fs_),
+        output_(std::move(other.output_)),
         final_path_(std::move(other.final_path_)),
         partial_(std::exchange(other.partial_, std::string())),
         fd_(std::move(other.fd_)) {}
@@ -82,7 +86,7 @@ class NewMovie {
     if (fd_.close() != 0) return Error::from_errno(errno, "closing the frame samples");
     // The exclusive rename removes the partial file itself when it fails.
     const std::string partial = std::exchange(partial_, std::string());
-    TRY(platform::publish_create_new(partial, final_path_, label_, *fs_, platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller));
+    TRY(artifact::publish_or_keep(partial, output_, label_, *fs_));
     return written;
   }
 
@@ -98,6 +102,7 @@ class NewMovie {
 
   std::string_view label_;
   platform::FileSystem* fs_;
+  artifact::OutputPath output_;
   std::string final_path_;
   std::string partial_;  // empty once published or removed
   platform::UniqueFd fd_;
@@ -210,7 +215,9 @@ Result<std::vector<Wanted>> wanted_from_catalog(const file_catalog::FileCatalogR
   wanted.reserve(file_ids.size());
   for (const uint64_t id : file_ids) {
     Wanted w{"file-" + std::to_string(id), id, std::nullopt, std::string()};
-    if (id >= catalog.files.size()) {
+    // The entry is the one that carries the id: an entry at that position with another id is
+    // another file (a catalog edited or cut), never sampled under this one's name.
+    if (id >= catalog.files.size() || catalog.files[id].file_id != id) {
       w.stretch = std::string("not in the catalog");
     } else {
       const file_catalog::CatalogedFile& file = catalog.files[id];
@@ -252,7 +259,7 @@ Result<std::vector<Wanted>> wanted_from_carves(const RequestedCarves& report, co
     Wanted w{"carve-" + std::to_string(id), std::nullopt, id, std::string("not in the carve report")};
     const auto found = std::lower_bound(report.at.begin(), report.at.end(), id,
                                         [](const auto& entry, uint64_t key) { return entry.first < key; });
-    if (id < report.listed && found != report.at.end() && found->first == id)
+    if (id < report.listed && found != report.at.end() && found->first == id && found->second.carve_id == id)
       w.stretch = Stretch{found->second.start_offset, found->second.end_offset_exclusive};
     wanted.push_back(std::move(w));
   }

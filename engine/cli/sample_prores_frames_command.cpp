@@ -1,5 +1,7 @@
 #include "engine/cli/sample_prores_frames_command.h"
 
+#include <set>
+
 #include "common/json.h"
 #include "engine/catalog/document.h"
 #include "engine/cli/batch_report.h"
@@ -16,14 +18,17 @@ using common::Result;
 using common::Status;
 namespace spf = sample_prores_frames;
 
-Result<std::vector<spf::Wanted>> wanted_of(const SampleProresFramesArgs& args, uint64_t source_bytes) {
+Result<std::vector<spf::Wanted>> wanted_of(const SampleProresFramesArgs& args, const source::FileSource& source) {
   if (args.catalog) {
     const file_catalog::FileCatalogReport catalog = TRY(file_catalog::load_catalog(*args.catalog));
-    return spf::wanted_from_catalog(catalog, args.file_id, source_bytes);
+    TRY(check_document_source(source, catalog.source.size_bytes, catalog.source.identity, "catalog " + json::lossy_utf8(*args.catalog)));
+    return spf::wanted_from_catalog(catalog, args.file_id, source.len());
   }
   if (args.carve_report) {
     const spf::RequestedCarves carves = TRY(spf::load_requested_carves(*args.carve_report, args.carve_id));
-    return spf::wanted_from_carves(carves, args.carve_id, source_bytes);
+    TRY(check_document_source(source, carves.source.size_bytes, carves.source.identity,
+                              "carve report " + json::lossy_utf8(*args.carve_report)));
+    return spf::wanted_from_carves(carves, args.carve_id, source.len());
   }
   return Error("name a catalog with file ids, or a carve report with carve ids", ErrorKind::invalid_input);
 }
@@ -46,30 +51,40 @@ Status run_sample_prores_frames(const SampleProresFramesArgs& args, const Printe
                  ErrorKind::invalid_input);
   const source::FileSource source =
       TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
-  const std::vector<spf::Wanted> wanted = TRY(wanted_of(args, source.len()));
+  const std::vector<spf::Wanted> wanted = TRY(wanted_of(args, source));
   // Also proves that the report's folder takes a new file, so that no movie is written only
   // to find that its report cannot be.
   TRY(artifact::remove_abandoned_temporaries(args.report));
   TRY(artifact::check_new_output(args.report, spf::kReportLabel));
   if (Status made = artifact::create_folders(args.output_root, fs); !made.ok())
     return std::move(made).error().context("cannot create " + json::lossy_utf8(args.output_root));
+  // A run killed while writing a movie left its temporary, whatever movies this run writes.
+  TRY(artifact::remove_abandoned_temporaries_in(args.output_root));
 
   std::string folder = args.output_root;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   spf::BatchReport report;
   report.frames_requested = args.frames;
+  std::set<std::string> made;
   for (const spf::Wanted& w : wanted) {
     if (const auto* error = std::get_if<std::string>(&w.stretch)) {
       report.failures.push_back(w.name + ": " + *error);
       continue;
     }
     const std::string path = folder + w.name + ".samples.mov";
+    // A movie this run made is not made again for a repeated id: the create-new rule refuses it.
+    if (made.contains(path)) {
+      report.failures.push_back(w.name + ": refusing to overwrite existing samples made by this run: " +
+                                json::lossy_utf8(path));
+      continue;
+    }
     Result<spf::Sample> sample =
         spf::sample_recording(source, std::get<spf::Stretch>(w.stretch), args.frames, path, fs);
     if (!sample.ok()) {
       report.failures.push_back(w.name + ": " + sample.error().text());
       continue;
     }
+    made.insert(path);
     report.samples.push_back({w.file_id, w.carve_id, path, false, std::move(sample->stills), std::move(sample->output)});
   }
   report.extracted = report.samples.size();

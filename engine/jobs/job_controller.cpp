@@ -328,9 +328,31 @@ Status JobStore::commit(LocalJobEventKind kind, std::string_view message, LocalJ
   return common::ok();
 }
 
+namespace {
+
+// The result a completed snapshot names, held to what the job itself would have recorded: its
+// expected report, directly in its outputs folder, with the recorded size and digest.
+Status check_recorded_result(const LocalJobSnapshot& snapshot, const std::string& outputs_directory,
+                             const LocalJobRequest& request) {
+  if (snapshot.state != LocalJobState::completed && !snapshot.result) return common::ok();
+  const std::string expected = joined(outputs_directory, request.expected_result_filename);
+  const std::string named = snapshot.result ? snapshot.result->canonical_path : std::string("(none)");
+  if (!snapshot.result || named != shown(expected))
+    return Error("local job result " + named + " is not its report in " + shown(outputs_directory),
+                 ErrorKind::invalid_data);
+  const std::optional<artifact::FileDigest> found = TRY(artifact::regular_file_digest(expected));
+  if (!found || found->bytes != snapshot.result->size_bytes || found->sha256 != snapshot.result->sha256)
+    return Error("local job result " + named + " does not have the size and SHA-256 its completed event records",
+                 ErrorKind::invalid_data);
+  return common::ok();
+}
+
+}  // namespace
+
 Result<LocalJobSnapshot> JobStore::latest_snapshot() const {
   EventLogSummary log = TRY(scan_events(events_directory, request.job_id, nullptr));
   if (!log.last_snapshot) return Error(kNoCreationEvent, ErrorKind::not_found);
+  TRY(check_recorded_result(*log.last_snapshot, outputs_directory, request));
   return std::move(*log.last_snapshot);
 }
 

@@ -137,7 +137,11 @@ struct JobStore {
   common::Status commit(LocalJobEventKind kind, std::string_view message, LocalJobSnapshot snapshot);
 
   // The snapshot of the last event, read from the log ("local job has no durable creation
-  // event" for an empty one). snapshot.json is never consulted.
+  // event" for an empty one). snapshot.json is never consulted. A log is not taken on its word:
+  // a completed snapshot is refused unless its result is this job's expected report in its
+  // outputs folder, a regular file with the size and SHA-256 the event records ("local job
+  // result {path} is not its report in {outputs folder}", "local job result {path} does not
+  // have the size and SHA-256 its completed event records").
   common::Result<LocalJobSnapshot> latest_snapshot() const;
 
   // The status report, rebuilt from the log and the control files. Writes nothing.

@@ -19,8 +19,11 @@ std::string_view file_name_of(std::string_view path) {
 }  // namespace
 
 Result<std::string> check_paths(const std::string& report_path, const std::string& output_path) {
-  // A run killed while writing left its temporaries beside the output and the report.
-  TRY(artifact::remove_abandoned_temporaries(output_path));
+  // A run killed while writing left its temporaries beside the output and the report; in the
+  // output's folder every abandoned one goes, also when this run's output has another name.
+  const size_t slash = output_path.rfind('/');
+  TRY(artifact::remove_abandoned_temporaries_in(
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : output_path.substr(0, slash))));
   TRY(artifact::remove_abandoned_temporaries(report_path));
   const std::string report = TRY(artifact::ensure_new_path(report_path, kLabel));
   const std::string_view name = file_name_of(report);

@@ -185,4 +185,16 @@ Status check_planned_size(uint64_t planned, std::optional<uint64_t> ceiling,
   return common::ok();
 }
 
+common::Result<std::optional<Written>> finished_output_at(const std::string& path, uint64_t planned,
+                                                          const std::function<common::Status(Writer&)>& write) {
+  const std::optional<artifact::FileDigest> found = TRY(artifact::regular_file_digest(path));
+  if (!found || found->bytes != planned) return std::optional<Written>();
+  DiscardingSink nowhere;
+  Writer writer(nowhere, Options{.planned_bytes = planned});
+  TRY(write(writer));
+  Written expected = TRY(writer.finish());
+  if (expected.sha256 != found->sha256) return std::optional<Written>();
+  return std::optional<Written>(std::move(expected));
+}
+
 }  // namespace output

@@ -81,6 +81,14 @@ class FileSink final : public Sink {
   platform::FileSystem* fs_;
 };
 
+// Takes every byte and keeps none: the digest of bytes a writer would write, to compare them
+// with a file already there.
+class DiscardingSink final : public Sink {
+ public:
+  common::Status write(std::string_view) override { return common::ok(); }
+  common::Status finish() override { return common::ok(); }
+};
+
 struct Options {
   // The exact total the output is to have; none: no plan.
   std::optional<uint64_t> planned_bytes;
@@ -170,5 +178,11 @@ class Writer {
 // ceiling passes, and so does any total without a ceiling.
 common::Status check_planned_size(uint64_t planned, std::optional<uint64_t> ceiling,
                                   std::string_view what);
+
+// Whether the file at `path` is a regular file (no link followed) holding exactly the
+// `planned` bytes that `write` gives a writer: the output an interrupted earlier run had
+// finished there. Their digest when it is; `write` runs only when the size agrees.
+common::Result<std::optional<Written>> finished_output_at(const std::string& path, uint64_t planned,
+                                                          const std::function<common::Status(Writer&)>& write);
 
 }  // namespace output

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/sha256.h"
 #include "engine/sources/write_behind.h"
 
 namespace artifact {
@@ -344,6 +345,59 @@ Result<std::string> write_json_atomic_replace(const std::string& requested,
     return std::move(replaced).error().context("cannot atomically replace " + std::string(label));
   }
   return path.path;
+}
+
+Result<std::optional<FileDigest>> regular_file_digest(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) return std::optional<FileDigest>();
+    return Error::from_errno(errno, "cannot read existing file " + shown(path));
+  }
+  platform::UniqueFd file(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Error::from_errno(errno, "cannot read existing file " + shown(path));
+  if (!S_ISREG(st.st_mode)) return std::optional<FileDigest>();
+  common::Sha256 digest;
+  std::vector<char> buffer(1'048'576);
+  uint64_t total = 0;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Error::from_errno(errno, "cannot read existing file " + shown(path));
+    }
+    if (n == 0) break;
+    digest.update(buffer.data(), static_cast<size_t>(n));
+    total += static_cast<uint64_t>(n);
+  }
+  return std::optional<FileDigest>(FileDigest{total, common::to_hex(digest.finish())});
+}
+
+Result<OutputPath> ensure_new_or_taken_path(const std::string& requested, std::string_view label) {
+  FinalPath path = TRY(resolve_final_path(requested, label));
+  struct stat st {};
+  if (::lstat(path.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return OutputPath{path.path, true};
+  TRY(check_unoccupied(path.path, label));
+  return OutputPath{path.path, false};
+}
+
+Status refuse_if_taken(const OutputPath& output, std::string_view label) {
+  return output.taken ? check_unoccupied(output.path, label) : common::ok();
+}
+
+Status publish_or_keep(const std::string& temporary, const OutputPath& output, std::string_view label,
+                       platform::FileSystem& fs) {
+  if (!output.taken)
+    return platform::publish_create_new(temporary, output.path, label, fs, platform::OnPublishFailure::remove_temporary,
+                                        platform::PublishFlush::by_caller);
+  Status kept = [&]() -> Status {
+    const std::optional<FileDigest> made = TRY(regular_file_digest(temporary));
+    const std::optional<FileDigest> there = TRY(regular_file_digest(output.path));
+    if (!made || !there || *made != *there) return check_unoccupied(output.path, label);
+    return common::ok();
+  }();
+  ::unlink(temporary.c_str());
+  return kept;
 }
 
 Status FileSync::sync_directory(const std::string& directory) {

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -92,6 +93,11 @@ common::Result<uint64_t> remove_abandoned_temporaries(const std::string& final_p
 // family test accepts are short: shortened temporary names are not recognised here.
 common::Result<uint64_t> remove_abandoned_temporaries(
     const std::string& folder, const std::function<bool(std::string_view name)>& is_final_name);
+
+// The same for every temporary in `folder` whatever its final name, shortened names included:
+// an output folder, where a killed run's temporary of an output that the next run does not
+// write again would otherwise stay.
+common::Result<uint64_t> remove_abandoned_temporaries_in(const std::string& folder);
 
 // Proves, before any work, that the folder of `final_path` takes the output: its temporary
 // file is created there (locked, as the writer will), a block written to it and the file
@@ -182,6 +188,38 @@ common::Result<std::string> write_json_atomic_replace(
     const std::string& requested, const json::Value& document, std::string_view label,
     platform::FileSystem& fs = platform::linux_file_system(),
     Durability durability = Durability::flushed);
+
+// The size and SHA-256 (64 lower-case hexadecimal digits) of the regular file at `path`, read
+// without following a link; none when nothing, or something other than a regular file, is
+// there. A run that finds a file where its output goes tells by these whether an interrupted
+// earlier run had already finished that output.
+struct FileDigest {
+  uint64_t bytes = 0;
+  std::string sha256;
+  friend bool operator==(const FileDigest&, const FileDigest&) = default;
+};
+common::Result<std::optional<FileDigest>> regular_file_digest(const std::string& path);
+
+// The final path of a single output that a run publishes before its report (a rebuilt
+// recording): free, or already holding a regular file that an earlier run of the same
+// command, killed between the output and its report, may have published. Anything else at
+// the path (a folder, a link, a device) is refused as ensure_new_path refuses it.
+struct OutputPath {
+  std::string path;
+  bool taken = false;  // a regular file is there; publish_or_keep decides whether it is ours
+};
+common::Result<OutputPath> ensure_new_or_taken_path(const std::string& requested, std::string_view label);
+
+// Publishes the finished `temporary` at `output` create-new. Where the path was taken, the
+// file there is kept when it holds exactly the temporary's bytes (it is the earlier run's
+// output, finished and identical) and the temporary is removed; a file with other bytes is
+// never replaced: the temporary is removed and the path refused ("refusing to overwrite
+// existing {label}: {path}").
+common::Status publish_or_keep(const std::string& temporary, const OutputPath& output, std::string_view label,
+                               platform::FileSystem& fs = platform::linux_file_system());
+// For a run that ends without an output: a taken path was not this run's, and is refused as
+// ensure_new_path refuses it; a free one passes.
+common::Status refuse_if_taken(const OutputPath& output, std::string_view label);
 
 // Publishing a finished temporary file under its final name without replacing anything is
 // platform::publish_create_new (platform/publish.h). The engine's outputs are flushed by their

@@ -106,6 +106,10 @@ Result<uint64_t> remove_abandoned_temporaries(
   return platform::remove_abandoned_temporaries(folder, is_final_name);
 }
 
+Result<uint64_t> remove_abandoned_temporaries_in(const std::string& folder) {
+  return platform::remove_abandoned_temporaries_in(folder);
+}
+
 Status prove_writable_folder(const std::string& final_path, std::string_view label,
                              platform::FileSystem& fs) {
   const std::string temporary = temporary_path_for(final_path);

@@ -2,6 +2,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "common/json.h"
 
@@ -44,6 +47,12 @@ Result<size_t> SourceSystem::pread(int fd, uint64_t offset, std::span<uint8_t> b
   ssize_t got = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
   if (got < 0) return Error::from_errno(errno);
   return static_cast<size_t>(got);
+}
+
+std::optional<uint64_t> SourceSystem::device_size(int fd, const struct stat& status) const {
+  uint64_t bytes = 0;
+  if (S_ISBLK(status.st_mode) && ::ioctl(fd, BLKGETSIZE64, &bytes) == 0) return bytes;
+  return std::nullopt;
 }
 
 bool SourceSystem::accepts_as_device(const struct stat& status) const {
@@ -115,6 +124,13 @@ Result<FileSource> FileSource::open_device(const std::string& path, uint64_t siz
   if (!system->accepts_as_device(s.status_))
     return Error("direct-device mode requires a block or character device, not " + shown(path),
                  ErrorKind::unsupported);
+  // The stated size is the operator's word; where the device says how large it is, the two
+  // must agree, or every offset and the catalog's or report's size would speak of another disk.
+  const std::optional<uint64_t> real = system->device_size(fd, s.status_);
+  if (real && *real != size_bytes)
+    return Error("the stated device size of " + std::to_string(size_bytes) + " bytes is not the size of " +
+                     shown(path) + ", which holds " + std::to_string(*real) + " bytes",
+                 ErrorKind::invalid_input);
   s.path_ = path;
   s.kind_ = SourceKind{SourceType::device, sector_size_bytes};
   s.length_bytes_ = size_bytes;

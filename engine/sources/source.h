@@ -51,6 +51,9 @@ class SourceSystem {
   virtual common::Result<size_t> pread(int fd, uint64_t offset, std::span<uint8_t> buffer) const;
   // Whether the file status taken at open names a device that `open_device` accepts.
   virtual bool accepts_as_device(const struct stat& status) const;
+  // The size the device itself gives (a block device's), none where it gives none: a stated
+  // device size must equal it.
+  virtual std::optional<uint64_t> device_size(int fd, const struct stat& status) const;
 };
 
 // Largest number of bytes asked of the system in one read: int-sized counts.

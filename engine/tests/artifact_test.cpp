@@ -493,6 +493,19 @@ TEST(ArtifactTemporary, AbandonedTemporariesAreRemovedAndLiveOnesKept) {
   EXPECT_EQ(*pages, 1u);
   EXPECT_TRUE(fs::exists(dir.path() / artifact::temporary_name_for("notes.json", static_cast<uint32_t>(dead))));
   EXPECT_EQ(*artifact::remove_abandoned_temporaries(dir.file("missing/report.json")), 0u);
+
+  // An output folder: every temporary whose writer is gone, whatever its final name and
+  // shortened or not; a live writer's, a name without a process id and a FIFO stay.
+  const std::string other_long = artifact::temporary_name_for(std::string(251, 'o'), static_cast<uint32_t>(dead));
+  dir.write(other_long, "stale");
+  auto swept = artifact::remove_abandoned_temporaries_in(dir.path().string());
+  ASSERT_TRUE(swept.ok()) << swept.error().text();
+  EXPECT_EQ(*swept, 3u);  // other.json's, notes.json's and the long one
+  EXPECT_FALSE(fs::exists(dir.path() / other_long));
+  EXPECT_TRUE(fs::exists(dir.path() / running));
+  EXPECT_TRUE(fs::exists(dir.path() / ".report.json.partial-x"));
+  EXPECT_TRUE(fs::exists(dir.path() / artifact::temporary_name_for("report.json", 1)));
+  EXPECT_EQ(*artifact::remove_abandoned_temporaries_in(dir.file("missing")), 0u);
   ::kill(alive, SIGKILL);
   ::waitpid(alive, nullptr, 0);
 }

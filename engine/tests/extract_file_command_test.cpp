@@ -110,26 +110,40 @@ TEST(ExtractFileCommand, CardCopiesSummaryFailureLineAndJsonReport) {
   EXPECT_EQ(member(member(first, "validation"), "size_matches_valid_data_length").as_bool(), true);
   EXPECT_EQ(member(member(first, "source"), "size_bytes").as_u64(), std::optional<uint64_t>(16777216));
 
-  // The JSON form prints exactly the report's bytes. A copy already in the output root from an
-  // earlier run is not overwritten: the new copy carries its file id in its name.
+  // The JSON form prints exactly the report's bytes. The copy an earlier run into the same
+  // output root finished is found whole, checked and kept, not copied again beside itself.
   auto json_run = run_engine({"extract-file", image, "--catalog", catalog, "--file-id", "3", "10", "--output-root",
                               out, "--report", dir.file("y.json"), "--format", "json"});
   EXPECT_EQ(json_run.status, 1);
   EXPECT_EQ(json_run.out, read_file(dir.file("y.json")));
   EXPECT_EQ(json_run.err, "error: 1 file(s) could not be extracted\n");
-  EXPECT_NE(json_run.out.find("\"output_path\": \"" + dir.file("out/DCIM/100CAMRA/A001C001 (file 3).MOV") + "\""),
-            std::string::npos)
-      << json_run.out;
-  EXPECT_EQ(read_file(dir.file("out/DCIM/100CAMRA/A001C001 (file 3).MOV")), read_file(mov));
+  EXPECT_NE(json_run.out.find("\"output_path\": \"" + mov + "\""), std::string::npos) << json_run.out;
+  EXPECT_NE(json_run.out.find("\"kept_file_ids\": [\n    3\n  ]"), std::string::npos) << json_run.out;
   EXPECT_NE(json_run.out.find("\"file 10 is not in the catalog\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out/DCIM/100CAMRA/A001C001 (file 3).MOV")));
+
+  // A file of other bytes at the name is not overwritten: the copy carries its file id in its
+  // name, and a later run keeps that copy.
+  const std::string other = dir.file("other");
+  std::filesystem::create_directories(other + "/DCIM/100CAMRA");
+  dir.write("other/DCIM/100CAMRA/A001C001.MOV", "not the copy");
+  for (const char* name : {"o1.json", "o2.json"}) {
+    SCOPED_TRACE(name);
+    auto beside = run_engine({"extract-file", image, "--catalog", catalog, "--file-id", "3", "--output-root", other,
+                              "--report", dir.file(name)});
+    EXPECT_EQ(beside.status, 0) << beside.err;
+    EXPECT_EQ(read_file(other + "/DCIM/100CAMRA/A001C001 (file 3).MOV"), read_file(mov));
+    EXPECT_EQ(read_file(other + "/DCIM/100CAMRA/A001C001.MOV"), "not the copy");
+    EXPECT_EQ(beside.out.find("kept from an earlier run: 3\n") != std::string::npos, std::string(name) == "o2.json")
+        << beside.out;
+  }
 
   // A run without failures ends with status 0; the deleted BRAW is copied like any other.
   auto clean = run_engine({"extract-file", image, "--catalog", catalog, "--file-id", "0", "2", "6", "9",
                            "--output-root", out, "--report", dir.file("z.json")});
   EXPECT_EQ(clean.status, 0) << clean.err;
   EXPECT_EQ(clean.err, "");
-  EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/100CAMRA/", "DCIM/100CAMRA/A001C001 (file 3).MOV",
-                                                 "DCIM/100CAMRA/A001C001.MOV", "DCIM/100CAMRA/PROXY/", "DCIM/100CAMRA/PROXY/A001C001_Proxy.mp4",
+  EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/100CAMRA/", "DCIM/100CAMRA/A001C001.MOV", "DCIM/100CAMRA/PROXY/", "DCIM/100CAMRA/PROXY/A001C001_Proxy.mp4",
                                                  "PRIVATE/", "PRIVATE/M4ROOT/", "PRIVATE/M4ROOT/CLIP/",
                                                  "PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0002.MP4",
                                                  "TRASHED/", "TRASHED/B002C003.braw", "index.d.ts"}));
@@ -526,6 +540,7 @@ TEST(ExtractFileCommand, FilesPastTheEndOfACutShortCardAreCopiedAsFarAsTheyAreTh
   const std::string whole = read_file(image);
   const std::string cut_image = dir.write("cut.img", whole.substr(0, cut));
   catalog->source.size_bytes = cut;
+  catalog->source.identity.reset();  // made of the whole card's bytes, which the cut card no longer holds
   const std::string cut_catalog = dir.write("cut.json", file_catalog::catalog_document_text(*catalog));
 
   const std::string out = dir.file("out");

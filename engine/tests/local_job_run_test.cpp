@@ -524,7 +524,17 @@ TEST_F(LocalJobRun, SteeringCommandsRefuseTerminalJobsAndRepeatQuietly) {
                              {LocalJobEventKind::cancelled, LocalJobState::cancelled},
                              {LocalJobEventKind::failed, LocalJobState::failed}}) {
     job = create(std::string("terminal-") + std::string(kStates.name(state)));
-    commit(kind, state, state == LocalJobState::failed ? std::optional(retryable) : std::nullopt);
+    if (state == LocalJobState::completed) {
+      // A completed job has its report, which the log's completed event names.
+      dir.write(result_path().substr(dir.path().string().size() + 1), fake_report(store().request));
+      JobStore s = store();
+      LocalJobSnapshot snap = *s.latest_snapshot();
+      snap.state = state;
+      snap.result = *result_artifact(result_path());
+      ASSERT_TRUE(s.commit(kind, "test", snap).ok());
+    } else {
+      commit(kind, state, state == LocalJobState::failed ? std::optional(retryable) : std::nullopt);
+    }
     const auto before = test_support::list_dir(job + "/controls");
     using Command = Result<LocalJobStatusReport> (*)(const std::string&, const JobServices&);
     for (auto [command, verb] : {std::pair<Command, const char*>{pause_local_job, "pause"},
@@ -856,6 +866,61 @@ TEST_F(Commands, RunCompletesAndASecondRunPrintsTheSame) {
   EXPECT_EQ(pause.status, 1);
   EXPECT_EQ(pause.err, "error: cannot pause a terminal job\n");
   EXPECT_EQ(pause.out, "");
+}
+
+// A completed event added to the log by hand is believed only when it names the job's own
+// report in its outputs folder with that file's size and digest: otherwise the status and a run
+// refuse the log instead of printing the job as completed.
+TEST_F(Commands, ACompletedEventIsTakenOnlyWithTheJobsOwnResult) {
+  const std::string zero(64, '0');
+  const auto report_of = [&](const JobStore& store) {
+    return fs::canonical(job).string() + "/outputs/" + store.request.expected_result_filename;
+  };
+  struct Case {
+    std::string name;
+    std::function<std::optional<LocalJobResultArtifact>(const JobStore&)> result;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"a file outside the job", [&](const JobStore&) { return LocalJobResultArtifact{"/etc/shadow", 0, zero}; },
+       "local job result /etc/shadow is not its report in "},
+      {"no result", [&](const JobStore&) { return std::nullopt; }, "local job result (none) is not its report in "},
+      {"the report's name, nothing there",
+       [&](const JobStore& s) { return LocalJobResultArtifact{report_of(s), 0, zero}; },
+       "does not have the size and SHA-256 its completed event records"},
+      {"the report's name, other bytes",
+       [&](const JobStore& s) {
+         dir.write("ws/jobs/job-c/outputs/" + s.request.expected_result_filename, "{}");
+         return LocalJobResultArtifact{report_of(s), 2, zero};
+       },
+       "does not have the size and SHA-256 its completed event records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root);
+    SetUp();
+    JobStore store = *JobStore::open(job);
+    LocalJobSnapshot forged = *store.latest_snapshot();
+    forged.state = LocalJobState::completed;
+    forged.result = c.result(store);
+    ASSERT_TRUE(store.commit(LocalJobEventKind::completed, "video_diagnosis_job_completed", forged).ok());
+    for (const char* command : {"local-job-status", "local-job-run"}) {
+      SCOPED_TRACE(command);
+      const auto r = run_engine({command, job});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+  }
+}
+
+// A job that ends failed ends its run with an error once the report is printed.
+TEST_F(Commands, ARunWhoseJobFailsEndsWithAnError) {
+  dir.write("movie.mov", std::string("changed since the job was made"));
+  const auto ran = run_engine({"local-job-run", job, "--format", "json"});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(state_of(parsed(ran)), "failed");
+  EXPECT_NE(ran.err.find("error: the local job failed: "), std::string::npos) << ran.err;
 }
 
 TEST_F(Commands, CancelledBeforeItsRunTheJobEndsCancelled) {

@@ -666,6 +666,39 @@ TEST(SampleFramesCommand, CatalogFilesSampledFailuresListedAndCounted) {
   EXPECT_EQ(test_support::list_dir(args.output_root), (std::vector<std::string>{"file-0.samples.mov"}));
 }
 
+// A repeated id within one run is refused as before; a movie an earlier run made (killed before
+// its report) is kept when the rerun makes the same bytes, and never replaced when it holds others.
+TEST(SampleFramesCommand, RepeatedIdsAreRefusedAndAnEarlierRunsMovieIsKeptOnlyWhenTheSame) {
+  Image image;
+  auto args = image.args();
+  args.catalog = image.catalog(image.bytes.size());
+  args.file_id = {0, 0};
+  const Ran twice = run(args);
+  ASSERT_FALSE(twice.status.ok());
+  const std::string movie = args.output_root + "/file-0.samples.mov";
+  EXPECT_NE(twice.out.find("failed: file-0: refusing to overwrite existing samples made by this run: " + movie),
+            std::string::npos)
+      << twice.out;
+  const std::string made = test_support::read_file(movie);
+
+  args.file_id = {0};
+  args.report = image.dir.file("again.json");
+  const Ran again = run(args);
+  ASSERT_TRUE(again.status.ok()) << again.status.error().text();
+  EXPECT_EQ(test_support::read_file(movie), made);
+
+  fs::create_directories(image.dir.file("out-other"));
+  image.dir.write("out-other/file-0.samples.mov", std::string("not these samples"));
+  args.output_root = image.dir.file("out-other");
+  args.report = image.dir.file("other.json");
+  const Ran other = run(args);
+  ASSERT_FALSE(other.status.ok());
+  EXPECT_NE(other.out.find("failed: file-0: refusing to overwrite existing picture samples: "), std::string::npos)
+      << other.out;
+  EXPECT_EQ(test_support::read_file(args.output_root + "/file-0.samples.mov"), "not these samples");
+  EXPECT_EQ(test_support::list_dir(args.output_root), std::vector<std::string>{"file-0.samples.mov"});
+}
+
 TEST(SampleFramesCommand, EmptyListWritesAnEmptyReportAndSucceeds) {
   Image image;
   auto args = image.args();

@@ -470,14 +470,11 @@ TEST(HelperProgramScans, ScanOfALoopDeviceSurvivesAKilledHelperACancelAndTwoResu
   EXPECT_EQ(groupsOfReply(pages[0]).size(), 128u);
   EXPECT_EQ(pages[2], "") << "the scan has no page 3";
 
-  // Killed helper: the engine stops by itself; a new helper reports the run failed by the
-  // restart, resumable from the checkpoint.
+  // Killed helper: the engine ends with it (the parent-death signal it was started with, or its
+  // own check that the helper is gone, whichever comes first); a new helper reports the run
+  // failed by the restart, resumable from the checkpoint.
   EXPECT_EQ(Findings::first(results, "orphans_stopped"), "1 of 1");
-  EXPECT_NE(Findings::first(results, "orphan_exit"), "0");
-  EXPECT_NE(test_support::read_file(scratch.file("orphan-log"))
-                .find("the supervising physical-scan helper is no longer the engine parent"),
-            std::string::npos)
-      << test_support::read_file(scratch.file("orphan-log"));
+  EXPECT_NE(Findings::first(results, "orphan_exit"), "0") << test_support::read_file(scratch.file("orphan-log"));
   const auto restarted = statusOf(results, "restarted");
   EXPECT_EQ(restarted.state, "failed");
   EXPECT_EQ(restarted.phase, "single_pass_hash_markers_and_signatures") << "the engine's last phase is shown";

@@ -10,12 +10,14 @@
 //  2. the stretch: start, and the end given or the source's length; a start after the end, or an
 //     end past the source, fails with "the stretch to rebuild from lies outside the source";
 //  3. open the reference read-only the same way, when one is given;
-//  4. the output path must be free (artifact::ensure_new_path, "rebuilt recording") and its file
-//     name valid UTF-8 ("the output's name is not valid UTF-8");
+//  4. the output path must be free, or hold a regular file that step 7 compares (the recording
+//     of an earlier run killed before its report; artifact::ensure_new_or_taken_path, "rebuilt
+//     recording"), and its file name valid UTF-8 ("the output's name is not valid UTF-8");
 //  5. create ".{name}.partial-{pid}" beside it, new, 0666 before the umask, behind a ring of
 //     1 MiB write buffers written out by a thread of their own (output::WriteBehindSink);
 //  6. run the rebuild into it;
-//  7. on a summary: flush, force to storage, close, publish create-new ("rebuilt recording");
+//  7. on a summary: flush, force to storage, close, publish create-new ("rebuilt recording"),
+//     or keep the recording already there when it holds the same bytes;
 //     on any failure: close and remove the partial file (a failed removal is ignored); a reason
 //     why nothing was written becomes the outcome of the same name, anything else fails.
 #pragma once
@@ -62,7 +64,7 @@ struct Prepared {
   source::FileSource source;
   uint64_t end = 0;
   std::optional<source::FileSource> reference;
-  std::string output_path;
+  artifact::OutputPath output;
 };
 common::Result<Prepared> prepare(const Request& request);
 
@@ -78,8 +80,9 @@ common::Result<rebuild_report::Report<Outcome, Summary>> rebuild_file(const Requ
   report.envelope.source = {request.source, prepared.source.len(), request.start, prepared.end};
   report.envelope.reference = request.reference;
 
-  platform::UniqueFd fd = TRY(artifact::create_temporary(prepared.output_path));
-  const std::string partial = artifact::temporary_path_for(prepared.output_path);
+  const std::string& output_path = prepared.output.path;
+  platform::UniqueFd fd = TRY(artifact::create_temporary(output_path));
+  const std::string partial = artifact::temporary_path_for(output_path);
   // The sink's thread writes to the descriptor: it is stopped before the descriptor is closed.
   std::optional<output::WriteBehindSink> sink;
   sink.emplace(fd.get());
@@ -95,6 +98,7 @@ common::Result<rebuild_report::Report<Outcome, Summary>> rebuild_file(const Requ
     discard();
     auto failure = std::move(summary).error();
     if (!failure.reason) return std::move(failure.error);
+    TRY(artifact::refuse_if_taken(prepared.output, kOutputLabel));
     report.envelope.outcome = outcome_of(*failure.reason);
     return report;
   }
@@ -108,10 +112,9 @@ common::Result<rebuild_report::Report<Outcome, Summary>> rebuild_file(const Requ
     ::unlink(partial.c_str());
     return common::Error::from_errno(error, "closing the rebuilt recording");
   }
-  TRY(platform::publish_create_new(partial, prepared.output_path, kOutputLabel, platform::linux_file_system(),
-                                      platform::OnPublishFailure::remove_temporary, platform::PublishFlush::by_caller));
+  TRY(artifact::publish_or_keep(partial, prepared.output, kOutputLabel));
   report.envelope.outcome = rebuilt;
-  report.envelope.output_path = prepared.output_path;
+  report.envelope.output_path = output_path;
   report.summary = std::move(*summary);
   return report;
 }
