@@ -501,7 +501,7 @@ TEST(ApfsOutsideReaders, BuilderContainerPathsMatch) {
     const auto c = catalog(b.image());
     for (const auto& d : c.directories)
       if (d.path != "/") ours.push_back(d.path);
-    for (const auto& f : c.files) ours.push_back((f.directory_path == "/" ? "" : f.directory_path) + "/" + f.file_name);
+    for (const auto& f : c.files) ours.push_back(catalog_file_path(f));
     std::sort(ours.begin(), ours.end());
     ASSERT_EQ(ours.size(), 5u);
 

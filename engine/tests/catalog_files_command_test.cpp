@@ -10,6 +10,7 @@
 #include "common/json.h"
 #include "engine/catalog/document.h"
 #include "engine/cli/catalog_files_command.h"
+#include "support/catalog_listing.h"
 #include "support/engine_process.h"
 #include "support/external_tool.h"
 #include "support/gz_fixture.h"
@@ -116,7 +117,7 @@ TEST(CatalogFilesCommand, CatalogCardAgreesWithTheSleuthKit) {
     if (d.entry_state == file_catalog::EntryState::deleted_candidate) deleted.insert("d " + d.path);
   }
   for (const auto& f : catalog->files) {
-    const std::string path = "f " + (f.directory_path == "/" ? "" : f.directory_path) + "/" + f.file_name;
+    const std::string path = "f " + catalog_file_path(f);
     all.insert(path);
     if (f.hypothesis_only) deleted.insert(path);
   }

@@ -471,7 +471,7 @@ TEST_P(FatFixtures, CatalogAgreesWithTheSleuthKit) {
   for (const auto& d : catalog->directories)
     if (d.path != "/") ours[comparable(d.path)] = d.entry_state == EntryState::deleted_candidate;
   for (const auto& f : catalog->files) {
-    const std::string path = (f.directory_path == "/" ? "" : f.directory_path) + "/" + f.file_name;
+    const std::string path = catalog_file_path(f);
     ours[comparable(path)] = f.entry_state == EntryState::deleted_candidate;
     by_path[path] = &f;
   }

@@ -63,9 +63,7 @@ ForeignVolumeCatalog must_catalog(const std::vector<uint8_t>& image, const hfspl
   return std::move(**result);
 }
 
-std::string full_path(const CatalogedFile& f) {
-  return (f.directory_path == "/" ? "" : f.directory_path) + "/" + f.file_name;
-}
+std::string full_path(const CatalogedFile& f) { return catalog_file_path(f); }
 
 const CatalogedFile* find(const ForeignVolumeCatalog& c, const std::string& path) {
   for (const auto& f : c.files)
