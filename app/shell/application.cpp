@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/core/localization.h"
+#include "app/core/toolkit_translations.h"
 #include "app/core/start_localization.h"
 #include "app/core/settings_store.h"
 #include "app/core/user_data_folder.h"
@@ -203,6 +204,7 @@ int runApplication(int argc, char** argv, const ApplicationStart& start) {
   // Numbers and dates everywhere follow the interface language; Arabic lays out right to left.
   QLocale::setDefault(texts.locale());
   QApplication::setLayoutDirection(texts.direction());
+  installToolkitTranslations(application, texts);
 
   DovrinDesktopApp desktop({.settings = settings,
                             .scheduler = systemScheduler(),

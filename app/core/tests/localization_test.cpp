@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <atomic>
 #include <fstream>
 #include <thread>
 
 #include "app/core/localization.h"
+#include "app/core/toolkit_translations.h"
 #include "app/core/resources.h"
 #include "app/core/settings_store.h"
 #include "support/bundle_builders.h"
@@ -91,6 +95,35 @@ TEST_F(LocalizationTest, LooksTextsUpInTheChosenLanguageAndFallsBackToDutch) {
   const Localization bare(std::nullopt, {"de"});
   EXPECT_EQ(bare.text(kKey), kKey);
   EXPECT_EQ(bare.fill("%.1f GB", 2.5), "2.5 GB");
+}
+
+// The file dialog and the other dialogs Qt draws itself speak the interface language.
+TEST_F(LocalizationTest, QtsOwnDialogsSpeakTheInterfaceLanguage) {
+  const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFile::exists(qtFolder + "/qtbase_nl.qm"))
+    GTEST_SKIP() << "Qt's own translations (qt6-translations-l10n) are not installed in " << qtFolder.toStdString();
+  ResourceBundleBuilder bundle(scratch_.path());
+  bundle.everyLanguage(kKey);
+  const char* const english = "Look in:";
+  struct Case {
+    const char* language;
+    bool hasTable;
+  };
+  for (const Case& c : {Case{"nl", true}, Case{"ar", true}, Case{"pt", true}, Case{"id", false}}) {
+    SCOPED_TRACE(c.language);
+    const Localization texts(bundle.folder(), {c.language});
+    QTranslator* installed = installToolkitTranslations(*QCoreApplication::instance(), texts);
+    EXPECT_EQ(installed != nullptr, c.hasTable);
+    const QString shown = QCoreApplication::translate("QFileDialog", english);
+    EXPECT_EQ(shown != english, c.hasTable) << shown.toStdString();
+    if (installed) {
+      QCoreApplication::removeTranslator(installed);
+      delete installed;
+    }
+  }
+  // A folder without Qt's tables leaves the toolkit in English.
+  const Localization dutch(bundle.folder(), {"nl"});
+  EXPECT_EQ(installToolkitTranslations(*QCoreApplication::instance(), dutch, scratch_.path()), nullptr);
 }
 
 TEST_F(LocalizationTest, ForeignOrDamagedTablesLeaveTheTextsInDutch) {
