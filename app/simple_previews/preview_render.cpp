@@ -301,8 +301,8 @@ Task<std::optional<PreviewExit>> renderStages(AppModel& model, Admitted admitted
   // The sample frames, read by the helper.
   if (auto stop = checkpoint(model, admitted, token)) co_return *stop;
   if (templates.empty()) co_return PreviewExit::failure(simpleNoTemplateMessage(admitted.group));
-  auto extracting = simpleEnsureExtraction(model, admitted.scan, admitted.group, admitted.device, kPreviewSamples,
-                                           admitted.automatic, std::nullopt, ExtractionMeasure());
+  auto extracting = simpleEnsurePreviewExtraction(model, admitted.scan, admitted.group, admitted.device,
+                                                  kPreviewSamples, admitted.automatic, ExtractionMeasure());
   GroupExtractionResult extracted = co_await std::move(extracting);
   if (!extracted.ok()) co_return exitOf(extracted.error());
   const helper_protocol::HelperPhysicalExtractionStatusResponse extraction = std::move(extracted).value();

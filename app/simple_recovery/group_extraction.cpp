@@ -80,6 +80,8 @@ struct Following {
   PhysicalDeviceDescriptor device;
   std::optional<int64_t> previewSamples;
   int generation = 0;
+  // Whether the helper's phases show in the group's preview status (the gallery's preview only).
+  bool showsPreviewStatus = false;
 
   QString scanId() const { return QString::fromStdString(job.jobId); }
 
@@ -98,7 +100,7 @@ struct Following {
       scene(model, scanId(), localized("Opname %@: %@", QString::number(group.groupId), phaseText),
             status ? status->phaseCompletedUnits : std::nullopt, status ? status->phaseTotalUnits : std::nullopt, unit);
     }
-    if (!previewSamples) return;
+    if (!previewSamples || !showsPreviewStatus) return;
     const int groupId = static_cast<int>(group.groupId);
     const SimplePreviewStatus::Phase wanted = previewPhaseOf(phase);
     const auto known = model.simplePreviewStatuses().find(groupId);
@@ -360,6 +362,20 @@ common::Result<std::string> framesFileSha256(const std::filesystem::path& file) 
   return common::to_hex(hash.finish());
 }
 
+namespace {
+
+Task<GroupExtractionResult> ensure(Following following, bool sameSessionOnly,
+                                   std::optional<std::vector<int64_t>> frameRange, ExtractionMeasure measured) {
+  GroupExtractionResult result =
+      co_await extract(following, std::move(frameRange), sameSessionOnly, std::move(measured));
+  // On every way out scene preparation's units of this scan are cleared; its line stays.
+  if (const auto& scene = simpleExtractionParts(following.model).sceneProgress)
+    scene(following.model, following.scanId(), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  co_return result;
+}
+
+}  // namespace
+
 Task<GroupExtractionResult> simpleEnsureExtraction(AppModel& model, hp::HelperPhysicalScanStatusResponse job,
                                                    hp::HelperPhysicalScanGroupSummary group,
                                                    PhysicalDeviceDescriptor device,
@@ -368,12 +384,17 @@ Task<GroupExtractionResult> simpleEnsureExtraction(AppModel& model, hp::HelperPh
                                                    ExtractionMeasure measured) {
   Following following{model, std::move(job), std::move(group), std::move(device), previewSamples,
                       model.simplePreviewGeneration()};
-  GroupExtractionResult result =
-      co_await extract(following, std::move(frameRange), sameSessionOnly, std::move(measured));
-  // On every way out scene preparation's units of this scan are cleared; its line stays.
-  if (const auto& scene = simpleExtractionParts(model).sceneProgress)
-    scene(model, following.scanId(), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-  co_return result;
+  co_return co_await ensure(std::move(following), sameSessionOnly, std::move(frameRange), std::move(measured));
+}
+
+Task<GroupExtractionResult> simpleEnsurePreviewExtraction(AppModel& model, hp::HelperPhysicalScanStatusResponse job,
+                                                          hp::HelperPhysicalScanGroupSummary group,
+                                                          PhysicalDeviceDescriptor device, int64_t previewSamples,
+                                                          bool sameSessionOnly, ExtractionMeasure measured) {
+  Following following{model, std::move(job), std::move(group), std::move(device), previewSamples,
+                      model.simplePreviewGeneration()};
+  following.showsPreviewStatus = true;
+  co_return co_await ensure(std::move(following), sameSessionOnly, std::nullopt, std::move(measured));
 }
 
 }  // namespace app

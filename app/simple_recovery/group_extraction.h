@@ -116,4 +116,13 @@ Task<GroupExtractionResult> simpleEnsureExtraction(AppModel& model, helper_proto
                                                    std::optional<std::vector<int64_t>> frameRange,
                                                    ExtractionMeasure measured);
 
+// The same for the preview gallery's own preview: the helper's phases also show in the group's
+// preview status. Only the preview that ends that status may set it; another reader of the same
+// samples (the overview of scene preparation) would leave it at an active phase for good.
+Task<GroupExtractionResult> simpleEnsurePreviewExtraction(AppModel& model,
+                                                          helper_protocol::HelperPhysicalScanStatusResponse job,
+                                                          helper_protocol::HelperPhysicalScanGroupSummary group,
+                                                          PhysicalDeviceDescriptor device, int64_t previewSamples,
+                                                          bool sameSessionOnly, ExtractionMeasure measured);
+
 }  // namespace app

@@ -73,18 +73,26 @@ struct ExtractionFixture {
   }
 
   // Starts the extraction; `result` holds its end.
+  // `preview`: the gallery's own preview extraction, whose phases show in the preview status.
   app::TaskHandle start(std::optional<int64_t> samples = std::nullopt,
-                        std::optional<std::vector<int64_t>> range = std::nullopt) {
-    auto run = [](ExtractionFixture* self, std::optional<int64_t> samples,
-                  std::optional<std::vector<int64_t>> range) -> app::Task<void> {
+                        std::optional<std::vector<int64_t>> range = std::nullopt, bool preview = false) {
+    auto run = [](ExtractionFixture* self, std::optional<int64_t> samples, std::optional<std::vector<int64_t>> range,
+                  bool preview) -> app::Task<void> {
       app::ExtractionMeasure measure = [self](app::HelperReadingStep step, double seconds) {
         self->measured.push_back(std::string(app::rawValue(step)) + " " + std::to_string(static_cast<int>(seconds * 1000)));
       };
+      if (preview) {
+        auto extraction = app::simpleEnsurePreviewExtraction(*self->t.f.model, scanStatus(kScan, "completed", 3),
+                                                             self->group, HelperJobsFixture::disk(), *samples, false,
+                                                             measure);
+        self->result.emplace(co_await std::move(extraction));
+        co_return;
+      }
       auto extraction = app::simpleEnsureExtraction(*self->t.f.model, scanStatus(kScan, "completed", 3), self->group,
                                                     HelperJobsFixture::disk(), samples, false, range, measure);
       self->result.emplace(co_await std::move(extraction));
     };
-    return app::start(t.f.model.get(), t.f.scheduler, run(this, samples, range));
+    return app::start(t.f.model.get(), t.f.scheduler, run(this, samples, range, preview));
   }
   const app::GroupExtractionResult& finish() {
     EXPECT_TRUE(HelperJobsFixture::waitFor([&] { return result.has_value(); })) << "the extraction did not end";
@@ -166,7 +174,26 @@ TEST(SimpleEnsureExtraction, AGroupOfAHundredThousandFramesIsAskedForWhole) {
   EXPECT_EQ(sent[0], hp::HelperPhysicalExtractionStartRequest::make(kScan, kGroup, std::nullopt, std::nullopt, false, true, true));
 }
 
-TEST(SimpleEnsureExtraction, SampleExtractionsCarryTheHelperPhasesIntoThePreviewStatus) {
+// Scene preparation's overview reads the same nine samples: its extraction never touches the
+// gallery's preview status, which nothing would end and which would keep the gallery loading.
+TEST(SimpleEnsureExtraction, AnotherSampleExtractionLeavesThePreviewStatusAlone) {
+  ExtractionFixture x;
+  const Artifact artifact{processHelperId(9103), "nine samples"};
+  artifact.write();
+  auto samples = artifact.status();
+  samples.previewSamples = 9;
+  auto reading = running(artifact.id, "extracting_frames");
+  reading.previewSamples = 9;
+  x.t.helper.say(Op::startPhysicalExtraction, helperJson(reading));
+  x.t.helper.say(Op::physicalExtractionStatus, helperJson(samples));
+  x.start(9);
+  ASSERT_TRUE(x.queriedTo(1));
+  const auto& result = x.finish();
+  ASSERT_TRUE(result.ok()) << result.error().description().toStdString();
+  EXPECT_TRUE(x.t.f.model->simplePreviewStatuses().empty());
+}
+
+TEST(SimpleEnsureExtraction, ThePreviewsSampleExtractionCarriesTheHelperPhasesIntoThePreviewStatus) {
   ExtractionFixture x;
   const Artifact artifact{processHelperId(9102), "nine samples"};
   artifact.write();
@@ -182,7 +209,7 @@ TEST(SimpleEnsureExtraction, SampleExtractionsCarryTheHelperPhasesIntoThePreview
   x.t.helper.say(Op::startPhysicalExtraction, helperJson(samples(running(artifact.id, "revalidating_source"))));
   x.t.helper.say(Op::physicalExtractionStatus,
                  {ScriptedReply{helperJson(reading)}, ScriptedReply{helperJson(samples(artifact.status()))}});
-  x.start(9);
+  x.start(9, std::nullopt, true);
   ASSERT_TRUE(HelperJobsFixture::waitFor([&] { return x.t.asked(Op::startPhysicalExtraction) == 1; }));
   ASSERT_TRUE(HelperJobsFixture::waitFor([&] {
     const auto& statuses = x.t.f.model->simplePreviewStatuses();
