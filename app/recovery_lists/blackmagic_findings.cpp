@@ -40,7 +40,10 @@ BlackmagicInputs BlackmagicInputs::of(AppModel& model) {
   in.stillOnDisk.assign(kept.begin(), kept.end());
   const auto& prepared = model.sceneAnalysis().prepared();
   in.prepared.reserve(prepared.size());
-  for (const auto& [groupId, record] : prepared) in.prepared.push_back(groupId);
+  for (const auto& [groupId, record] : prepared) {
+    in.prepared.push_back(groupId);
+    if (record.fragments.empty()) in.preparedEmpty.push_back(groupId);
+  }
   return in;
 }
 
@@ -76,7 +79,14 @@ BlackmagicFindings buildBlackmagicFindings(BlackmagicInputs in) {
     // Both walks move on with every group, so neither is asked out of order.
     const bool kept = stillOnDisk(group.groupId);
     const bool done = prepared(group.groupId);
-    if (kept || done) continue;
+    if (kept) continue;
+    if (done) {
+      if (!std::binary_search(in.preparedEmpty.begin(), in.preparedEmpty.end(), group.groupId)) continue;
+      BlackmagicWaitingGroup empty = group;
+      empty.nothingPlayable = true;
+      out.waiting.push_back(empty);
+      continue;
+    }
     out.waiting.push_back(group);
   }
   std::stable_sort(out.waiting.begin(), out.waiting.end(),

@@ -29,6 +29,9 @@ struct BlackmagicWaitingGroup {
   int64_t groupId = 0;
   int64_t frameCount = 0;
   std::optional<double> framesPerSecond;  // the sensor's rate, when the scan read one
+  // Made ready without a single piece that plays: it stays in the list to say so, where it
+  // would otherwise leave it without a word.
+  bool nothingPlayable = false;
   friend bool operator==(const BlackmagicWaitingGroup&, const BlackmagicWaitingGroup&) = default;
 };
 
@@ -64,6 +67,8 @@ struct BlackmagicInputs {
   // Both ascending (plain sorted lists: copied off the model quicker than sets).
   std::vector<int> stillOnDisk;
   std::vector<int64_t> prepared;
+  // Of those prepared, the ones whose record holds no piece (ascending).
+  std::vector<int64_t> preparedEmpty;
 
   // Reads the model's current state (GUI thread).
   static BlackmagicInputs of(AppModel& model);
@@ -71,7 +76,7 @@ struct BlackmagicInputs {
 
 // Empty until the scan is exactly "completed"; the pieces and folders only from a catalog of
 // this very scan; waiting = groups of at least 2 frames, not still on the disk, without a
-// prepared record, sorted stably by frame count descending, then by group id.
+// prepared record or with one that holds no piece (marked `nothingPlayable`), sorted stably by frame count descending, then by group id.
 BlackmagicFindings buildBlackmagicFindings(BlackmagicInputs inputs);
 
 // The page's one copy of the findings, rebuilt on a worker after every change of an input (the

@@ -110,7 +110,7 @@ QString waitingDetails(int64_t frameCount, std::optional<double> framesPerSecond
   return details;
 }
 
-QString waitingState(int64_t groupId, const SceneAnalysisProgress& analysis) {
+QString waitingState(int64_t groupId, const SceneAnalysisProgress& analysis, bool nothingPlayable) {
   if (analysis.running() && analysis.currentGroupID() == groupId) {
     if (analysis.phase() != SceneAnalysisProgress::Phase::preparing) return localized("Wordt klaargemaakt");
     const int64_t done = std::max<int64_t>(analysis.currentFramesDone(), 0);
@@ -120,7 +120,24 @@ QString waitingState(int64_t groupId, const SceneAnalysisProgress& analysis) {
     const int64_t shown = static_cast<int64_t>(std::min<__int128>(percent, 100));
     return localized("Wordt klaargemaakt · %@%%", QString::number(shown));
   }
+  if (analysis.groupFailures().count(groupId)) return localized("Kon niet worden klaargemaakt");
+  if (nothingPlayable) return localized("Niets afspeelbaars gevonden");
   return localized("Wacht op zijn beurt");
+}
+
+QString waitingProblem(int64_t groupId, const SceneAnalysisProgress& analysis, bool nothingPlayable) {
+  if (const auto failed = analysis.groupFailures().find(groupId); failed != analysis.groupFailures().end())
+    return failed->second;
+  if (nothingPlayable) {
+    const auto record = analysis.prepared().find(groupId);
+    if (record != analysis.prepared().end() && record->second.decodedFrames == 0)
+      return localized("Geen enkel beeld van deze opname kon worden gedecodeerd.");
+    return localized("De beelden van deze opname vormen geen deel dat afspeelt.");
+  }
+  const auto& samples = analysis.samples();
+  const auto found = samples.find(groupId);
+  if (found == samples.end() || !found->second.failure || !found->second.images.empty()) return {};
+  return QString::fromStdString(*found->second.failure);
 }
 
 BlackmagicRowsModel::BlackmagicRowsModel(AppModel& model, BlackmagicFindingsSource& source, QObject* parent)
@@ -133,7 +150,7 @@ BlackmagicRowsModel::BlackmagicRowsModel(AppModel& model, BlackmagicFindingsSour
   for (auto signal : {&SceneAnalysisProgress::runningChanged, &SceneAnalysisProgress::phaseChanged,
                       &SceneAnalysisProgress::currentGroupIDChanged, &SceneAnalysisProgress::currentFramesDoneChanged,
                       &SceneAnalysisProgress::currentFramesTotalChanged, &SceneAnalysisProgress::samplesChanged,
-                      &SceneAnalysisProgress::rootChanged}) {
+                      &SceneAnalysisProgress::rootChanged, &SceneAnalysisProgress::groupFailuresChanged}) {
     connect(&analysis, signal, this, &BlackmagicRowsModel::waitingChanged);
   }
   model_.subscribe({AppModel::Property::simpleCatalogMatchKey}, this, [this] { waitingChanged(); });
@@ -229,16 +246,22 @@ QVariant BlackmagicRowsModel::data(const QModelIndex& index, int role) const {
       case DetailsRole:
         return waitingDetails(group->frameCount, group->framesPerSecond);
       case PillRole:
-        return waitingState(group->groupId, model_.sceneAnalysis());
+        return waitingState(group->groupId, model_.sceneAnalysis(), group->nothingPlayable);
       case GroupIdRole:
         return QVariant::fromValue<qlonglong>(group->groupId);
       case FrameCountRole:
         return QVariant::fromValue<qlonglong>(group->frameCount);
       case FailureRole: {
-        const auto& samples = model_.sceneAnalysis().samples();
-        const auto found = samples.find(group->groupId);
-        if (found == samples.end() || !found->second.failure || !found->second.images.empty()) return {};
-        return QString::fromStdString(*found->second.failure);
+        const QString problem = waitingProblem(group->groupId, model_.sceneAnalysis(), group->nothingPlayable);
+        if (problem.isEmpty()) return {};
+        return problem;
+      }
+      case Qt::AccessibleDescriptionRole: {
+        // A screen reader hears the row's state and its problem, which the row only draws.
+        const SceneAnalysisProgress& analysis = model_.sceneAnalysis();
+        const QString state = waitingState(group->groupId, analysis, group->nothingPlayable);
+        const QString problem = waitingProblem(group->groupId, analysis, group->nothingPlayable);
+        return problem.isEmpty() ? state : state + QStringLiteral(" · ") + problem;
       }
       default:
         return {};

@@ -28,10 +28,13 @@ QString piecePill(const RecoveryFragment& fragment);
 
 // The texts of a waiting row: the matched file's name or "Opname <id>"; "Blackmagic RAW ·
 // zonder naam gevonden", with "· ongeveer <duration>" when frames and rate give one; and how far
-// preparation is with it.
+// preparation is with it: at work, failed this run, made ready into nothing that plays, or waiting.
 QString waitingTitle(int64_t groupId, const CatalogMatches& matches);
 QString waitingDetails(int64_t frameCount, std::optional<double> framesPerSecond);
-QString waitingState(int64_t groupId, const SceneAnalysisProgress& analysis);
+QString waitingState(int64_t groupId, const SceneAnalysisProgress& analysis, bool nothingPlayable = false);
+// The line under a waiting row: why its preparation failed, why nothing of it plays, or why its
+// overview failed; nothing otherwise.
+QString waitingProblem(int64_t groupId, const SceneAnalysisProgress& analysis, bool nothingPlayable);
 
 class BlackmagicRowsModel final : public QAbstractListModel {
   Q_OBJECT
@@ -47,7 +50,7 @@ class BlackmagicRowsModel final : public QAbstractListModel {
     PillRole,       // the pill's text
     ThumbnailRole,  // the thumbnail's path, or nothing
     DetailsRole,
-    FailureRole,  // a waiting row's overview failure line, or nothing
+    FailureRole,  // a waiting row's problem line (waitingProblem), or nothing
     GroupIdRole,
     FrameCountRole,
   };

@@ -155,7 +155,7 @@ void RecoveryListView::setRebuiltCard(QWidget* card) {
   if (rebuilt_) rebuilt_->deleteLater();
   rebuilt_ = card;
   if (card) rebuiltSlot_->layout()->addWidget(card);
-  rebuiltSlot_->setVisible(card != nullptr);
+  rebuiltSlot_->setVisible(card != nullptr && empty_->isHidden());
 }
 
 bool RecoveryListView::blackmagicFindingsEmpty() const {
@@ -181,6 +181,8 @@ void RecoveryListView::refresh() {
   const RecoveryFindings& findings = source_.findings();
   const bool empty = findings.copiedCount() == 0 && findings.rebuilt().empty() && blackmagicFindingsEmpty();
   empty_->setVisible(empty);
+  // With nothing found yet the rebuilt card would only stand empty beside the line that says so.
+  rebuiltSlot_->setVisible(rebuilt_ != nullptr && !empty);
   if (empty) {
     empty_->setText(simpleSearchRunning(model_) ? localized("Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.")
                                                 : localized("Op deze schijf is niets gevonden dat terug kan."));

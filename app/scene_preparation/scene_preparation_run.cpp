@@ -179,6 +179,15 @@ Task<Step> waitForResults(AppModel& model, PreparationRun& run, const Preparatio
   co_return checked(run, token);
 }
 
+// The recordings a run makes ready: those of two frames or more that are not still on the disk
+// as whole files (those are copied back as they are, never prepared). `leftOut` ascending.
+int64_t groupsToPrepare(const std::vector<Group>& groups, const std::vector<int64_t>& leftOut) {
+  int64_t total = 0;
+  for (const Group& group : groups)
+    if (group.frameCount > 1 && !std::binary_search(leftOut.begin(), leftOut.end(), group.groupId)) ++total;
+  return total;
+}
+
 // Phase 4: the group set, sorted, complete and distinct, and its totals.
 Step takeGroups(AppModel& model, PreparationRun& run, RunState& state) {
   const auto& listed = simpleGroups(model);
@@ -193,11 +202,11 @@ Step takeGroups(AppModel& model, PreparationRun& run, RunState& state) {
     return GroupExtractionFailure(SimplePreviewError(incompleteGroupsMessage()));
   state.placeByID.clear();
   int64_t frames = 0;
-  state.totalGroups = 0;
+  const auto& stillOnDisk = model.simpleCachedRecordingsStillOnDisk();
+  state.totalGroups = groupsToPrepare(state.groups, std::vector<int64_t>(stillOnDisk.begin(), stillOnDisk.end()));
   for (size_t i = 0; i < state.groups.size(); ++i) {
     const Group& group = state.groups[i];
     state.placeByID.emplace(group.groupId, i);
-    if (group.frameCount > 1) ++state.totalGroups;
     // A count no scan can hold stays at the largest total rather than wrapping.
     const int64_t count = std::max<int64_t>(group.frameCount, 0);
     constexpr int64_t most = std::numeric_limits<int64_t>::max();
@@ -444,6 +453,7 @@ Task<Step> recordGroupFailure(AppModel& model, PreparationRun& run, RunState& st
   QStringList issues = progress.issues();
   issues << localized("Opname %@: %@", QString::number(groupID), failure.description());
   progress.setIssues(std::move(issues));
+  progress.setGroupFailure(groupID, failure.description());
   // A blocked preparation ends the run; its issue reaches analysis.json at the run's end.
   if (failure.as<ScenePreparationBlocked>()) co_return failure;
   auto writing = saveIssues(progress.issues(), state);
@@ -524,6 +534,13 @@ Task<Step> groupLoop(AppModel& model, PreparationRun& run, RunState& state, cons
     if (!plan.active) co_return Step();
     const auto& stillOnDisk = model.simpleCachedRecordingsStillOnDisk();
     leavingOut.assign(stillOnDisk.begin(), stillOnDisk.end());
+    // The names read meanwhile may have found more recordings whole on the disk: the count of
+    // what is made ready leaves them out as the order does.
+    if (const int64_t total = groupsToPrepare(state.groups, leavingOut); total != state.totalGroups) {
+      state.totalGroups = total;
+      progress.setTotalGroups(total);
+      run.setRecordings(total);
+    }
     const std::vector<int64_t> order = preparationOrder(plan, state.groups, prepared, leavingOut);
     const std::optional<int64_t> next = preparation_rules::nextGroup(order, attempted);
     if (!next) co_return Step();
@@ -611,6 +628,7 @@ Task<void> prepareSceneFragments(AppModel& model, std::string scanID) {
   progress.setRunning(true);
   progress.setScanID(scanID);
   progress.setIssues({});
+  progress.clearGroupFailures();
   progress.setAttemptedFrames(0);
   progress.setRoot(state.root);
   PreparationRun run(model, start, parts.reloadSelection);

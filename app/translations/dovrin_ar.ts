@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>لم يشغّل systemd مساعد النظام المحدَّث بعد. اختر «شغّل مساعد النظام». تبقى عمليات الفحص الحالية محفوظة.</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>تعذّر تجهيزها</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>لم يُعثر على شيء قابل للتشغيل</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>تعذّر فك ترميز أي إطار من هذا التسجيل.</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>لا تشكّل إطارات هذا التسجيل أي جزء قابل للتشغيل.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

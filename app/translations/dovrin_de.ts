@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd hat den aktualisierten Systemhelfer noch nicht eingeschaltet. Wähle „Systemhelfer einschalten“. Deine bisherigen Scans bleiben erhalten.</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>Konnte nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>Nichts Abspielbares gefunden</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>Kein einziges Bild dieser Aufnahme konnte dekodiert werden.</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>Die Bilder dieser Aufnahme ergeben keinen abspielbaren Teil.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

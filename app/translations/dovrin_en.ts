@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd has not switched on the updated system helper yet. Choose ‘Turn on system helper’. Your existing scans are kept.</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>Could not be made ready</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>Nothing playable found</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>Not a single frame of this recording could be decoded.</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>The frames of this recording form no part that plays.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

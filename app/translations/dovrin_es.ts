@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd aún no ha activado el asistente del sistema actualizado. Elige «Activar el asistente del sistema». Tus análisis existentes se conservan.</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>No se pudo preparar</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>No se encontró nada reproducible</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>No se pudo decodificar ni un solo fotograma de esta grabación.</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>Los fotogramas de esta grabación no forman ninguna parte reproducible.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

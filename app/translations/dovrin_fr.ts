@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd n’a pas encore activé l’assistant système mis à jour. Choisissez « Activer l’assistant système ». Vos analyses existantes sont conservées.</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>N’a pas pu être préparée</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>Rien de lisible trouvé</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>Aucune image de cet enregistrement n’a pu être décodée.</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>Les images de cet enregistrement ne forment aucune partie lisible.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd belum mengaktifkan pembantu sistem yang diperbarui. Pilih ‘Aktifkan pembantu sistem’. Pemindaian Anda yang ada tetap tersimpan.</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>Tidak dapat disiapkan</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>Tidak ada yang dapat diputar</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>Tidak satu pun bingkai rekaman ini dapat didekode.</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>Bingkai rekaman ini tidak membentuk bagian yang dapat diputar.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

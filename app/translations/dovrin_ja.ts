@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd はまだ更新されたシステムヘルパーをオンにしていません。「システムヘルパーをオンにする」を選んでください。既存のスキャンは保持されます。</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>準備できませんでした</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>再生できる部分が見つかりません</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>この録画のフレームを1つもデコードできませんでした。</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>この録画のフレームは再生できる部分になりません。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

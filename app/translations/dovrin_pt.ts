@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>O systemd ainda não ativou o assistente do sistema atualizado. Escolha «Ativar o assistente do sistema». As suas análises existentes são mantidas.</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>Não foi possível preparar</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>Nada reproduzível encontrado</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>Nenhum quadro desta gravação pôde ser decodificado.</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>Os quadros desta gravação não formam nenhuma parte reproduzível.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd ещё не включил обновлённого системного помощника. Выберите «Включить системного помощника». Ваши существующие сканирования сохранятся.</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>Не удалось подготовить</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>Ничего воспроизводимого не найдено</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>Ни один кадр этой записи не удалось декодировать.</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>Кадры этой записи не образуют воспроизводимой части.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1687,6 +1687,22 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd 尚未启用已更新的系统助手。请选择“启用系统助手”。你现有的扫描会保留。</translation>
     </message>
+    <message>
+        <source>Kon niet worden klaargemaakt</source>
+        <translation>无法准备</translation>
+    </message>
+    <message>
+        <source>Niets afspeelbaars gevonden</source>
+        <translation>未找到可播放的内容</translation>
+    </message>
+    <message>
+        <source>Geen enkel beeld van deze opname kon worden gedecodeerd.</source>
+        <translation>此录制中没有任何一帧可以解码。</translation>
+    </message>
+    <message>
+        <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
+        <translation>此录制的帧无法组成可播放的片段。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

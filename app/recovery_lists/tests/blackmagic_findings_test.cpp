@@ -88,6 +88,12 @@ TEST(BlackmagicFindings, WaitingHoldsUnpreparedRecordingsLargestFirst) {
   in.prepared = {12};
   // One frame, no frames, still whole on the disk, prepared: never waiting.
   EXPECT_EQ(waitingIds(app::buildBlackmagicFindings(in)), (std::vector<int64_t>{6, 11}));
+  // Prepared into no piece at all: it stays, marked, instead of leaving the list without a word.
+  in.preparedEmpty = {12};
+  const app::BlackmagicFindings empty = app::buildBlackmagicFindings(in);
+  EXPECT_EQ(waitingIds(empty), (std::vector<int64_t>{6, 12, 11}));
+  for (const BlackmagicWaitingGroup& waiting : empty.waiting)
+    EXPECT_EQ(waiting.nothingPlayable, waiting.groupId == 12) << waiting.groupId;
 
   // An id beyond the model's int range is never taken for another group kept on the disk.
   BlackmagicInputs wide = completedScan();

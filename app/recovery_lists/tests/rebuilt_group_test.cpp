@@ -97,6 +97,26 @@ TEST(BlackmagicRows, WaitingTitlesDetailsAndStates) {
     analysis.setCurrentFramesTotal(c.total);
     EXPECT_EQ(app::waitingState(7, analysis), app::localized("Wordt klaargemaakt · %@%%", QString::fromLatin1(c.shown)));
   }
+
+  // A recording whose turn came and failed says so, and why; one made ready into nothing that
+  // plays says that; neither waits for a turn.
+  analysis.setCurrentGroupID(8);
+  const QString reason = QStringLiteral("Je schijf heeft geen hele clip die is opgenomen in 64 × 40.");
+  analysis.setGroupFailure(7, reason);
+  EXPECT_EQ(app::waitingState(7, analysis), app::localized("Kon niet worden klaargemaakt"));
+  EXPECT_EQ(app::waitingProblem(7, analysis, false), reason);
+  EXPECT_EQ(app::waitingState(9, analysis, true), app::localized("Niets afspeelbaars gevonden"));
+  EXPECT_EQ(app::waitingProblem(9, analysis, true),
+            app::localized("De beelden van deze opname vormen geen deel dat afspeelt."));
+  app::PreparedGroupRecord undecoded;
+  undecoded.groupID = 9;
+  undecoded.frameCount = 40;
+  analysis.setPreparedGroup(9, undecoded);
+  EXPECT_EQ(app::waitingProblem(9, analysis, true),
+            app::localized("Geen enkel beeld van deze opname kon worden gedecodeerd."));
+  EXPECT_EQ(app::waitingProblem(9, analysis, false), QString());
+  analysis.clearGroupFailures();
+  EXPECT_EQ(app::waitingState(7, analysis), waits);
 }
 
 TEST(RebuiltGroup, CountsListsNoticesAndTheFormatBlock) {

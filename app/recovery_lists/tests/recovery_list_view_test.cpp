@@ -72,8 +72,15 @@ TEST(RecoveryListView, EmptyTextsNoticesAndCards) {
   EXPECT_TRUE(list.readOnlyNotice().isHidden());
   EXPECT_TRUE(list.advice().isHidden());
 
+  // With nothing found the rebuilt card does not stand empty beside the line that says so.
+  auto* rebuilt = new QWidget;
+  list.setRebuiltCard(rebuilt);
+  EXPECT_EQ(list.rebuiltCard(), rebuilt);
+  EXPECT_TRUE(rebuilt->parentWidget()->isHidden());
+
   f.scan("completed");
   EXPECT_EQ(list.emptyText().text(), app::localized("Op deze schijf is niets gevonden dat terug kan."));
+  EXPECT_TRUE(rebuilt->parentWidget()->isHidden());
 
   f.model.setSimpleCatalogIssue(QStringLiteral("catalog broke"));
   f.model.setSimpleCarveIssue(QStringLiteral("carve broke"));
@@ -92,11 +99,7 @@ TEST(RecoveryListView, EmptyTextsNoticesAndCards) {
   f.settle();
   EXPECT_TRUE(list.emptyText().isHidden()) << "copied files found";
   EXPECT_FALSE(list.copied().isHidden());
-
-  auto* rebuilt = new QWidget;
-  list.setRebuiltCard(rebuilt);
-  EXPECT_EQ(list.rebuiltCard(), rebuilt);
-  EXPECT_FALSE(rebuilt->parentWidget()->isHidden());
+  EXPECT_FALSE(rebuilt->parentWidget()->isHidden()) << "something found: the card shows";
 }
 
 TEST(RecoveryListView, KeepsTheConnectWindowOpenWhileOnScreenAndSearching) {

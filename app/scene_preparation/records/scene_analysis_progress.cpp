@@ -138,6 +138,19 @@ DOVRIN_PROGRESS_SETTER(int64_t, currentFramesDone, CurrentFramesDone)
 DOVRIN_PROGRESS_SETTER(int64_t, currentFramesTotal, CurrentFramesTotal)
 #undef DOVRIN_PROGRESS_SETTER
 
+void SceneAnalysisProgress::setGroupFailure(int64_t groupID, QString reason) {
+  const auto found = groupFailures_.find(groupID);
+  if (found != groupFailures_.end() && found->second == reason) return;
+  groupFailures_.insert_or_assign(groupID, std::move(reason));
+  emit groupFailuresChanged();
+}
+
+void SceneAnalysisProgress::clearGroupFailures() {
+  if (groupFailures_.empty()) return;
+  groupFailures_.clear();
+  emit groupFailuresChanged();
+}
+
 void SceneAnalysisProgress::setSamples(SamplesMap value) {
   if (*samples_ == value) return;
   samples_ = std::make_shared<SamplesMap>(std::move(value));
@@ -188,6 +201,7 @@ TaskHandle SceneAnalysisProgress::load(const std::string& scan) {
   const bool sameScan = scanID_ == scan;
   setScanID(scan);
   setIssues({});
+  clearGroupFailures();
   setCompletedGroups(0);
   setTotalGroups(0);
   setAttemptedFrames(0);

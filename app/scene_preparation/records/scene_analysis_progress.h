@@ -91,6 +91,11 @@ class SceneAnalysisProgress final : public QObject {
   // Issue lines in the interface language, in the order they arose.
   const QStringList& issues() const { return issues_; }
   void setIssues(QStringList value);
+  // Why each recording this run could not make ready failed, in the interface language: its
+  // row says so instead of waiting for a turn that came and went. Cleared with the issues.
+  const std::map<int64_t, QString>& groupFailures() const { return groupFailures_; }
+  void setGroupFailure(int64_t groupID, QString reason);
+  void clearGroupFailures();
   // The scan's Fragments folder.
   const std::optional<std::filesystem::path>& root() const { return root_; }
   void setRoot(std::optional<std::filesystem::path> value);
@@ -156,6 +161,7 @@ class SceneAnalysisProgress final : public QObject {
   void attemptedFramesChanged();
   void totalFramesChanged();
   void issuesChanged();
+  void groupFailuresChanged();
   void rootChanged();
   void samplesChanged();
   void preparedChanged();
@@ -184,6 +190,7 @@ class SceneAnalysisProgress final : public QObject {
   int64_t attemptedFrames_ = 0;
   int64_t totalFrames_ = 0;
   QStringList issues_;
+  std::map<int64_t, QString> groupFailures_;
   std::optional<std::filesystem::path> root_;
   std::shared_ptr<SamplesMap> samples_;  // snapshots share it read-only
   std::shared_ptr<PreparedMap> prepared_;  // snapshots share it read-only

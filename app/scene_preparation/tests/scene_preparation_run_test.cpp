@@ -370,6 +370,17 @@ TEST_F(PreparationRunTest, ARunPreparesTheScanFromOverviewToFinishInPlanOrder) {
     EXPECT_NE(line.find(R"("fragments":0,"groups":2,"groupsDone":0)"), std::string::npos) << line;
 }
 
+// A recording whose whole file is still on the disk is copied back as it is: the run neither
+// prepares it nor counts it among what it makes ready ("1 van 1 klaar", not "1 van 2").
+TEST_F(PreparationRunTest, ARecordingStillOnTheDiskIsNeitherPreparedNorCounted) {
+  model.setSimpleCachedRecordingsStillOnDisk({2});
+  prepare();
+  EXPECT_EQ(started, (std::vector<int64_t>{3}));
+  EXPECT_EQ(progress.totalGroups(), 1);
+  EXPECT_EQ(progress.completedGroups(), 1);
+  EXPECT_EQ(progress.message(), kReady);
+}
+
 TEST_F(PreparationRunTest, AFailedStartGuardChangesNothing) {
   struct Case {
     const char* name;
