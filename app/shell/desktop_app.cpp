@@ -122,7 +122,11 @@ void DovrinDesktopApp::refreshJobs() {
 
 void DovrinDesktopApp::setAdvancedMode(bool on) {
   // Only a real change is written, so an unchanged value sends no notice.
-  if (model_->advancedMode() != on) model_->setAdvancedMode(on);
+  if (model_->advancedMode() == on) return;
+  // A notice speaks of the page it arose on ("kies hieronder de juiste schijf", the wizard's
+  // reference folder): the other page starts without it.
+  model_->setNotice(std::nullopt);
+  model_->setAdvancedMode(on);
 }
 
 void DovrinDesktopApp::startBootstrap() {

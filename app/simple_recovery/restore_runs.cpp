@@ -287,7 +287,9 @@ Task<void> simpleBringBack(AppModel& model) {
         const TaskHandle exporting = model.fragmentExport().task;
         co_await exporting;
       }
-      if (!summary.destination) summary.destination = QString::fromStdString(diskFolder.string());
+      // The disk's folder holds both the copied files' folder and the rebuilt recordings' own:
+      // the one place the user finds everything.
+      summary.destination = QString::fromStdString(diskFolder.string());
     }
   }
 

@@ -227,8 +227,10 @@ TEST(DesktopApp, FileItemsActOnTheOneModel) {
   int notices = 0;
   model.subscribe({app::AppModel::Property::advancedMode}, &model, [&notices] { ++notices; });
   QAction* advanced = desktop.item(*window, "advanced-mode");
+  model.setNotice(QStringLiteral("Reelkeep gebruikt de opnamen in Clips bij het herbouwen."));
   advanced->trigger();
   EXPECT_TRUE(model.advancedMode());
+  EXPECT_EQ(model.notice(), std::nullopt) << "the wizard's notice stays with the wizard";
   desktop.app->setAdvancedMode(true);
   advanced->trigger();
   EXPECT_FALSE(model.advancedMode());

@@ -269,16 +269,18 @@ SimpleRecoveryView::SimpleRecoveryView(AppModel& model, bool automaticallyLoadsD
   sessionWarning_->setVisible(false);
   items->addWidget(sessionWarning_);
 
+  // The notice stands above the step: what it says of the disks ("kies hieronder de juiste
+  // schijf") points at the list below it, as it does on the advanced page.
+  notice_ = symbolLine(QStringLiteral("info.circle"), noticeText_, true, column);
+  notice_->setObjectName(QStringLiteral("notice"));
+  notice_->setVisible(false);
+  items->addWidget(notice_);
+
   steps_ = new QWidget(column);
   steps_->setObjectName(QStringLiteral("wizard-step"));
   stepsLayout_ = new QVBoxLayout(steps_);
   stepsLayout_->setContentsMargins(0, 0, 0, 0);
   items->addWidget(steps_);
-
-  notice_ = symbolLine(QStringLiteral("info.circle"), noticeText_, true, column);
-  notice_->setObjectName(QStringLiteral("notice"));
-  notice_->setVisible(false);
-  items->addWidget(notice_);
 
   items->addWidget(new EngineeringBuildWarning(parts_.engineeringBuild, column));
   items->addStretch(1);

@@ -191,6 +191,8 @@ SimpleDiskStep::SimpleDiskStep(AppModel& model, Actions actions, QWidget* parent
   // The disk image: the advanced interface with the image source, before the file panel opens.
   connect(chooseImage_, &QPushButton::clicked, this, [this] {
     model_.setSourceSelection(NewJobSourceSelection::forensicImage);
+    // The wizard's notice speaks of the wizard's page; the advanced page starts without it.
+    model_.setNotice(std::nullopt);
     model_.setAdvancedMode(true);
     model_.setSelection(std::nullopt);
     model_.setGlobalError(std::nullopt);

@@ -320,7 +320,9 @@ TEST(SimpleDiskStep, HoldsTheConnectWindowWhileShownAndOpensTheAdvancedViewForAn
   p.step->imageToggle().click();
   EXPECT_TRUE(p.shown(&p.step->imageGroup()));
   p.model.setGlobalError(QString("Vorige fout"));
+  p.model.setNotice(QString("2 externe fysieke schijven veilig ontdekt"));
   p.step->chooseImageButton().click();
+  EXPECT_EQ(p.model.notice(), std::nullopt) << "the wizard's notice stays with the wizard";
   EXPECT_EQ(p.model.sourceSelection(), app::NewJobSourceSelection::forensicImage);
   EXPECT_TRUE(p.model.advancedMode());
   EXPECT_EQ(p.model.selection(), std::nullopt);
