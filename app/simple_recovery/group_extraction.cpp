@@ -19,6 +19,7 @@
 #include "app/simple_previews/preview_statuses.h"
 #include "app/simple_recovery/wizard.h"
 #include "common/sha256.h"
+#include "helper-protocol/extraction_messages.h"
 #include "platform/unique_fd.h"
 
 namespace app {
@@ -40,6 +41,15 @@ constexpr std::chrono::seconds kEarlySpan{15};
 // A stop is confirmed by the cancel's reply or by one of this many later queries, a second apart.
 constexpr int kStopQueries = 15;
 constexpr std::chrono::milliseconds kStopInterval{1'000};
+
+// How often a start refused because the same extraction is running waits a second for it.
+constexpr int kWaitsForTheSameExtraction = 1'800;
+
+bool refusedAsRunning(const HelperClientFailure& failure) {
+  const PrivilegedHelperClientError* error = failure.clientError();
+  return error && error->kind() == PrivilegedHelperClientError::Case::physicalScanRefused &&
+         error->payload() == hp::extractionRunningCode;
+}
 
 bool terminal(const std::string& state) { return state == "completed" || state == "failed" || state == "cancelled"; }
 
@@ -163,52 +173,66 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
   model.setSimpleDetail(localized("Video %@: exacte beelden veilig uitlezen…", groupText));
   f.updatePreviewPhase("building_catalog", nullptr);
 
-  // Reuse.
-  co_await refreshPhysicalExtractions(model, f.scanId());
-  const hp::HelperPhysicalExtractionStartRequest request = hp::HelperPhysicalExtractionStartRequest::make(
-      f.job.jobId, f.group.groupId, f.previewSamples, frameRange, sameSessionOnly, true, true);
-  std::optional<Status> retained;
-  for (const Status& candidate : model.physicalExtractions()) {
-    if (candidate.scanJobId != f.job.jobId || candidate.groupId != f.group.groupId || candidate.state != "completed" ||
-        !candidate.artifactReady || candidate.previewSamples != f.previewSamples || candidate.frameRange != frameRange)
+  // The same samples of the same group may be read for another purpose just now (scene
+  // preparation's overview reads the nine a preview reads): the helper refuses a second such
+  // extraction while the first runs, and this one waits for it, then takes its frames over.
+  const PrivilegedHelperClient::Options options = jobWorkflowParts(model).helperClient;
+  std::optional<Reply> startedOnce;
+  for (int attempt = 0;; ++attempt) {
+    // Reuse.
+    co_await refreshPhysicalExtractions(model, f.scanId());
+    const hp::HelperPhysicalExtractionStartRequest request = hp::HelperPhysicalExtractionStartRequest::make(
+        f.job.jobId, f.group.groupId, f.previewSamples, frameRange, sameSessionOnly, true, true);
+    std::optional<Status> retained;
+    for (const Status& candidate : model.physicalExtractions()) {
+      if (candidate.scanJobId != f.job.jobId || candidate.groupId != f.group.groupId || candidate.state != "completed" ||
+          !candidate.artifactReady || candidate.previewSamples != f.previewSamples || candidate.frameRange != frameRange)
+        continue;
+      if (hp::HelperRetainedExtraction::canReuse(candidate, request, f.device.identitySha256, f.group))
+        retained = candidate;
+      break;
+    }
+    if (retained && retained->artifactDirectory) {
+      const std::filesystem::path file = extractionFramesFile(*retained->artifactDirectory, f.group.groupId);
+      const common::Result<std::string> digest = co_await hashFramesFile(file);
+      // Both digests must be there and agree: a frames file that cannot be read proves nothing.
+      if (digest.ok() && retained->outputSha256 && digest.value() == *retained->outputSha256) co_return *retained;
+    }
+
+    // Preparations.
+    if (token.cancelled()) co_return ExtractionCancelled{};
+    const std::filesystem::path stagingPath(stagingFolder);
+    const StorageResult<void> staging = co_await simpleValidateDestination(model, stagingPath, true, MemoryVolume::accepted);
+    if (!staging.ok()) {
+      if (staging.error().cancelled()) co_return ExtractionCancelled{};
+      co_return staging.error();
+    }
+    auto handshake = [](PrivilegedHelperClient& client) { return client.status(); };
+    auto handshakeCall = helperTask(options, handshake);
+    const HelperOutcome<hp::HelperStatusResponse> greeted = co_await std::move(handshakeCall);
+    if (!greeted.ok()) co_return greeted.error();
+    if (token.cancelled()) co_return ExtractionCancelled{};
+    if (const std::shared_ptr<const DiskControl> disks = simpleExtractionParts(model).diskControl) {
+      const QString disk = QString::fromStdString(f.device.deviceIdentifier);
+      auto unmount = [disks, disk] { return disks->run(QStringLiteral("unmountDisk"), disk); };
+      (void)co_await on_worker(unmount, token);
+    }
+    if (measured) measured(HelperReadingStep::before, seconds(clock.now() - stepStart));
+    stepStart = clock.now();
+
+    // The request, then the helper's replies until the extraction ends.
+    auto begin = [request](PrivilegedHelperClient& client) { return client.startPhysicalExtraction(request); };
+    auto beginCall = helperTask(options, begin);
+    const Reply started = co_await std::move(beginCall);
+    if (!started.ok() && refusedAsRunning(started.error()) && attempt < kWaitsForTheSameExtraction) {
+      const bool slept = co_await sleep_for(kLaterInterval);
+      if (!slept || token.cancelled()) co_return ExtractionCancelled{};
       continue;
-    if (hp::HelperRetainedExtraction::canReuse(candidate, request, f.device.identitySha256, f.group))
-      retained = candidate;
+    }
+    startedOnce.emplace(started);
     break;
   }
-  if (retained && retained->artifactDirectory) {
-    const std::filesystem::path file = extractionFramesFile(*retained->artifactDirectory, f.group.groupId);
-    const common::Result<std::string> digest = co_await hashFramesFile(file);
-    // Both digests must be there and agree: a frames file that cannot be read proves nothing.
-    if (digest.ok() && retained->outputSha256 && digest.value() == *retained->outputSha256) co_return *retained;
-  }
-
-  // Preparations.
-  if (token.cancelled()) co_return ExtractionCancelled{};
-  const std::filesystem::path stagingPath(stagingFolder);
-  const StorageResult<void> staging = co_await simpleValidateDestination(model, stagingPath, true, MemoryVolume::accepted);
-  if (!staging.ok()) {
-    if (staging.error().cancelled()) co_return ExtractionCancelled{};
-    co_return staging.error();
-  }
-  const PrivilegedHelperClient::Options options = jobWorkflowParts(model).helperClient;
-  auto handshake = [](PrivilegedHelperClient& client) { return client.status(); };
-  auto handshakeCall = helperTask(options, handshake);
-  const HelperOutcome<hp::HelperStatusResponse> greeted = co_await std::move(handshakeCall);
-  if (!greeted.ok()) co_return greeted.error();
-  if (token.cancelled()) co_return ExtractionCancelled{};
-  if (const std::shared_ptr<const DiskControl> disks = simpleExtractionParts(model).diskControl) {
-    const QString disk = QString::fromStdString(f.device.deviceIdentifier);
-    auto unmount = [disks, disk] { return disks->run(QStringLiteral("unmountDisk"), disk); };
-    (void)co_await on_worker(unmount, token);
-  }
-  if (measured) measured(HelperReadingStep::before, seconds(clock.now() - stepStart));
-  stepStart = clock.now();
-
-  // The request, then the helper's replies until the extraction ends.
-  auto begin = [request](PrivilegedHelperClient& client) { return client.startPhysicalExtraction(request); };
-  auto beginCall = helperTask(options, begin);
-  const Reply started = co_await std::move(beginCall);
+  const Reply started = std::move(*startedOnce);
   if (!started.ok()) co_return started.error();
   Status current = started.value();
   if (measured) measured(HelperReadingStep::asking, seconds(clock.now() - stepStart));

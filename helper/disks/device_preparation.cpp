@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "helper-protocol/extraction_messages.h"
 #include "helper-protocol/helper_json.h"
 #include "platform/disk_name.h"
 #include "platform/unique_fd.h"
@@ -213,12 +214,13 @@ std::string_view scanStartFailureCode(const HelperError& error) {
     case HelperFailure::scanStorageInvalid: return "scan_storage_invalid";
     case HelperFailure::scanAlreadyRunning: return "scan_already_running";
     case HelperFailure::insufficientSpace: return "destination_full";
+    // The same extraction is running: the caller may wait for it and take its frames over.
+    case HelperFailure::extractionAlreadyRunning: return helper_protocol::extractionRunningCode;
     case HelperFailure::notADevice:
     case HelperFailure::scanJobNotFound:
     case HelperFailure::scanNotRunning:
     case HelperFailure::scanNotResumable:
     case HelperFailure::extractionSourceInvalid:
-    case HelperFailure::extractionAlreadyRunning:
     case HelperFailure::extractionStorageInvalid:
     case HelperFailure::extractionReportInvalid:
     case HelperFailure::catalogNotFound:

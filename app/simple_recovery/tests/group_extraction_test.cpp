@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "helper-protocol/extraction_messages.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -297,6 +299,31 @@ TEST(SimpleEnsureExtraction, ReusesARetainedExtractionOnlyWhileItsFramesFileHasT
     EXPECT_EQ(x.t.asked(Op::startPhysicalExtraction), c.reused ? 0 : 1);
     EXPECT_EQ(x.measured.empty(), c.reused) << "a reused extraction reports no time";
   }
+}
+
+// Scene preparation's overview may be reading the very samples a preview asks for: the helper
+// refuses the second while the first runs, and the preview waits and takes the first's frames.
+TEST(SimpleEnsureExtraction, AStartRefusedBecauseTheSameExtractionRunsWaitsForItAndReusesIt) {
+  ExtractionFixture x;
+  const Artifact kept{processHelperId(9107), "nine samples"};
+  kept.write();
+  auto done = kept.status();
+  done.previewSamples = 9;
+  x.t.helper.say(Op::listPhysicalExtractions,
+                 {ScriptedReply{extractionListJson({})}, ScriptedReply{extractionListJson({done})}});
+  x.t.helper.say(Op::startPhysicalExtraction,
+                 helperJson(hp::HelperPhysicalExtractionStatusResponse::refusedStart(
+                     kScan, std::string(hp::extractionRunningCode))));
+  x.start(9);
+  auto& clock = x.t.f.scheduler;
+  ASSERT_TRUE(HelperJobsFixture::waitFor([&] { return x.t.asked(Op::startPhysicalExtraction) == 1; }));
+  ASSERT_TRUE(HelperJobsFixture::waitFor([&] { return clock.nextWake().has_value() || x.result.has_value(); }));
+  ASSERT_FALSE(x.result) << "a refusal for the same running extraction is not the end";
+  clock.advanceTo(*clock.nextWake());
+  const auto& result = x.finish();
+  ASSERT_TRUE(result.ok()) << result.error().description().toStdString();
+  EXPECT_EQ(result.value().extractionId, kept.id);
+  EXPECT_EQ(x.t.asked(Op::startPhysicalExtraction), 1) << "the running one's frames are taken over";
 }
 
 TEST(SimpleEnsureExtraction, MapsEachEndOfTheHelperToItsError) {

@@ -297,6 +297,7 @@ TEST(ScanStartFailureCode, Table) {
       {HelperFailure::scanStorageInvalid, "scan_storage_invalid"},
       {HelperFailure::scanAlreadyRunning, "scan_already_running"},
       {HelperFailure::insufficientSpace, "destination_full"},
+      {HelperFailure::extractionAlreadyRunning, "extraction_running"},
       {HelperFailure::catalogAlreadyRunning, "scan_start_refused"},
       {HelperFailure::extractionNotFound, "scan_start_refused"},
   };
