@@ -225,6 +225,7 @@ const std::vector<std::string> kAcceptNames = {"Openen", "Kiezen", "Opslaan", "O
 void chooseInFileDialog(UserRoad& road, const std::string& path, const std::string& page) {
   WALK(road.wait("dialog", "~", 30s), "no file dialog opened");
   reached(road, page + "-dialog");
+  EXPECT_TRUE(road.wait("push button", "Annuleren", 5s).ok()) << "the file dialog does not speak Dutch as the window does";
   WALK(road.type("*", "@focused", path, 10s), "the file dialog has no focused name field to type into");
   for (const std::string& name : kAcceptNames)
     if (road.press("push button", name, 1s).ok()) {
@@ -387,7 +388,16 @@ void walkGuided() {
   const DriverReply gallery = road.wait("label", "Deze beelden zijn steekproeven, geen volledige afspeelcontrole.", 30s);
   reached(road, "gallery");
   EXPECT_TRUE(gallery.ok()) << "the gallery of A001_C002.braw did not open from its row: " << gallery.text;
-  if (gallery.ok()) WALK(road.press("push button", "Sluiten", 10s), "the gallery cannot be closed");
+  if (gallery.ok()) {
+    // No preview yet: the user asks for one, and its sample pictures come in while the gallery
+    // is open (scene preparation may be reading the same samples just then).
+    if (road.wait("push button", "Maak voorbeeld", 10s).ok())
+      EXPECT_TRUE(road.press("push button", "Maak voorbeeld", 10s).ok());
+    const DriverReply pictures = road.wait("push button", "Volgend beeld", 600s);
+    reached(road, "gallery-pictures");
+    EXPECT_TRUE(pictures.ok()) << "the gallery of A001_C002.braw shows no sample pictures:\n" << shownTexts(road.dump());
+    WALK(road.press("push button", "Sluiten", 10s), "the gallery cannot be closed");
+  }
 
   // The recordings made ready to be chosen: the preparation begins with the search (or, when it
   // waits, by "Ga door"), and the card's progress goes once every recording is ready.
@@ -419,6 +429,10 @@ void walkGuided() {
   reached(road, "results");
   ASSERT_TRUE(results.ok()) << "the results page did not show: " << results.text;
   std::cout << shownTexts(road.dump());
+  // The page names the one folder that holds both the copied files and the rebuilt recordings.
+  const DriverReply where =
+      road.wait("label", std::string("~Opgeslagen in ") + guidedRoadSecondCard + "/Reelkeep - Reelkeep Camera Card.", 5s);
+  EXPECT_TRUE(where.ok()) << "the results page does not name the disk's folder in the destination";
 
   expectEveryDeletedRecordingBack(road, guidedRoadSecondCard, card);
 }
