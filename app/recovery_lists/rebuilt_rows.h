@@ -27,7 +27,8 @@ QString pieceSceneLine(const RecoveryFragment& fragment, bool earlier);
 QString piecePill(const RecoveryFragment& fragment);
 
 // The texts of a waiting row: the matched file's name or "Opname <id>"; "Blackmagic RAW ·
-// zonder naam gevonden", with "· ongeveer <duration>" when frames and rate give one; and how far
+// zonder naam gevonden", with "· ongeveer <duration>" when frames and a known rate give one (the length its pieces will
+// show, at the rate they will play at); and how far
 // preparation is with it.
 QString waitingTitle(int64_t groupId, const CatalogMatches& matches);
 QString waitingDetails(int64_t frameCount, std::optional<double> framesPerSecond);
