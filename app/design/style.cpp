@@ -295,6 +295,24 @@ void ReelkeepStyle::drawControl(ControlElement element, const QStyleOption* opti
     painter->restore();
     return;
   }
+  if (element == CE_MenuItem) {
+    // Fusion draws a menu's divider in a shade of the menu's own colour, which a dark palette
+    // leaves next to invisible: ours is a line of the text's colour, faint but always seen.
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (item != nullptr && item->menuItemType == QStyleOptionMenuItem::Separator) {
+      const QColor back = option->palette.color(QPalette::Base);
+      const QColor ink = option->palette.color(QPalette::Text);
+      const auto mix = [](int from, int to) { return from + (to - from) * 35 / 100; };
+      const QColor line(mix(back.red(), ink.red()), mix(back.green(), ink.green()), mix(back.blue(), ink.blue()));
+      const int margin = pixelMetric(PM_MenuHMargin, option, widget) + 4;
+      const int y = option->rect.center().y();
+      painter->save();
+      painter->setPen(QPen(line, 0));
+      painter->drawLine(option->rect.left() + margin, y, option->rect.right() - margin, y);
+      painter->restore();
+      return;
+    }
+  }
   QProxyStyle::drawControl(element, option, painter, widget);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/documents.h"
+#include "app/fragments/records/recording_rate.h"
 #include "common/sha256.h"
 #include "platform/unique_fd.h"
 
@@ -91,8 +92,9 @@ FragmentPlanRead readChecked(const std::filesystem::path& folder, const std::str
     return refuse;
   if (!std::all_of(plan.imageHashes.begin(), plan.imageHashes.end(), [](const std::string& h) { return isDigest(h); }))
     return refuse;
-  if (plan.playbackRate != fragment.rateNumerator || fragment.rateDenominator != 1 || plan.playbackRate < 1 ||
-      plan.playbackRate > 240)
+  // The plan's rate is the fragment's, as a fraction; a plan without a denominator plays a whole rate.
+  const RecordingRate planned{plan.playbackRate, plan.playbackRateDenominator.value_or(1)};
+  if (!planned.valid() || !planned.sameAs(RecordingRate{fragment.rateNumerator, fragment.rateDenominator}))
     return refuse;
   for (size_t i = 0; i < plan.frameIndices.size(); ++i) {
     if (plan.frameIndices[i] < 0) return refuse;

@@ -174,7 +174,9 @@ Task<void> refreshPhysicalDevices(AppModel& model) {
 }
 
 void selectPhysicalDevice(AppModel& model, const PhysicalDeviceDescriptor& device) {
-  if (model.fragmentExport().running() || model.simpleRestoring() || model.simplePreviewingGroupId()) return;
+  if (model.fragmentExport().running() || model.sceneAnalysis().running() || model.simpleRestoring() ||
+      model.simplePreviewingGroupId())
+    return;
   const QString identity = text(device.identitySha256);
   if (model.selectedPhysicalDeviceIdentity() != identity)
     (void)start(&model, model.scheduler(), model.perform(&AppModel::Operations::simpleResetDiskSession));

@@ -236,6 +236,14 @@ std::optional<int64_t> extractableGroup(AppModel& model, const LocalJobStatusRep
   return *chosen;
 }
 
+// The job's group choice as it stands. A step's report belongs to the choice it started under:
+// choosing another group while the step runs drops the reports of the old one, and the step's
+// own report, arriving after that, must not take their place under the new one.
+std::optional<int> choiceOf(const AppModel& model, const QString& id) {
+  const int* chosen = entry(model.selectedRecoveryGroups(), id);
+  return chosen ? std::optional<int>(*chosen) : std::nullopt;
+}
+
 // The digest of an accepted report's file as kept when it was accepted; hashed now when the
 // report came another way.
 Task<common::Result<std::string>> keptDigest(AppModel& model, std::string reportPath) {
@@ -274,11 +282,13 @@ Task<void> extractSelectedGroup(AppModel& model, LocalJobStatusReport job) {
     co_return;
   }
   model.setExtractingJobId(id);
+  const std::optional<int> choice = choiceOf(model, id);
   const engine_commands::ExecuteExtraction command =
       extractionCommand(job, model.diagnosisSummaries().at(id), *group, recoveryStepParts(model).operationIds());
   const std::shared_ptr<EngineClient> engine = model.sharedEngine();
   RunOutcome<ExtractionRunReport> outcome = co_await runExtraction(engine, command);
   model.setExtractingJobId(std::nullopt);
+  if (choiceOf(model, id) != choice) co_return;
   KeptRun<ExtractionRunReport>* run = keptOrAlert(model, outcome);
   if (run == nullptr) co_return;
   KeptRun<ExtractionRunReport>& kept = *run;
@@ -307,6 +317,7 @@ Task<void> synthesizeSelectedGroup(AppModel& model, LocalJobStatusReport job) {
     co_return;
   }
   model.setSynthesizingJobId(id);
+  const std::optional<int> choice = choiceOf(model, id);
   const ExtractionRunReport extraction = *stored;
   const fs::path reference = model.referenceURL()->toLocalFile().toStdString();
   common::Result<std::string> manifest = co_await keptDigest(model, extraction.output.reportPath);
@@ -321,6 +332,7 @@ Task<void> synthesizeSelectedGroup(AppModel& model, LocalJobStatusReport job) {
   const std::shared_ptr<EngineClient> engine = model.sharedEngine();
   RunOutcome<SynthesisRunReport> outcome = co_await runSynthesis(engine, command);
   model.setSynthesizingJobId(std::nullopt);
+  if (choiceOf(model, id) != choice) co_return;
   KeptRun<SynthesisRunReport>* run = keptOrAlert(model, outcome);
   if (run == nullptr) co_return;
   KeptRun<SynthesisRunReport>& kept = *run;
@@ -348,6 +360,7 @@ Task<void> validateSynthesizedBrawWithSdk(AppModel& model, LocalJobStatusReport 
     co_return;
   }
   model.setSdkValidatingJobId(id);
+  const std::optional<int> choice = choiceOf(model, id);
   const SynthesisRunReport synthesis = *stored;
   common::Result<std::string> reportDigest = co_await keptDigest(model, synthesis.reportPath);
   if (!reportDigest.ok()) {
@@ -361,6 +374,7 @@ Task<void> validateSynthesizedBrawWithSdk(AppModel& model, LocalJobStatusReport 
   const std::shared_ptr<EngineClient> engine = model.sharedEngine();
   RunOutcome<SdkValidationRunReport> outcome = co_await runSdkValidation(engine, command);
   model.setSdkValidatingJobId(std::nullopt);
+  if (choiceOf(model, id) != choice) co_return;
   KeptRun<SdkValidationRunReport>* run = keptOrAlert(model, outcome);
   if (run == nullptr) co_return;
   KeptRun<SdkValidationRunReport>& kept = *run;
@@ -390,6 +404,7 @@ Task<void> renderWatermarkedPreview(AppModel& model, LocalJobStatusReport job) {
     co_return;
   }
   model.setPreviewRenderingJobId(id);
+  const std::optional<int> choice = choiceOf(model, id);
   const engine_commands::RenderWatermarkedPreview command =
       previewCommand(*synthesis, *validation, job.outputsDirectory, recoveryStepParts(model).operationIds());
   const PreviewExpectation expected{PreviewRoute::job, synthesis->execution.groupId,
@@ -398,6 +413,7 @@ Task<void> renderWatermarkedPreview(AppModel& model, LocalJobStatusReport job) {
   const std::shared_ptr<EngineClient> engine = model.sharedEngine();
   RunOutcome<WatermarkedPreviewReport> outcome = co_await runPreview(engine, command, expected, pictures);
   model.setPreviewRenderingJobId(std::nullopt);
+  if (choiceOf(model, id) != choice) co_return;
   KeptRun<WatermarkedPreviewReport>* run = keptOrAlert(model, outcome);
   if (run == nullptr) co_return;
   KeptRun<WatermarkedPreviewReport>& kept = *run;

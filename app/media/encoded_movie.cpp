@@ -136,8 +136,8 @@ common::Result<std::unique_ptr<EncodedMovie>> EncodedMovie::create(const std::fi
   s.codec->width = spec.width;
   s.codec->height = spec.height;
   s.codec->pix_fmt = spec.pixelFormat;
-  s.codec->time_base = AVRational{1, spec.rate};
-  s.codec->framerate = AVRational{spec.rate, 1};
+  s.codec->time_base = AVRational{spec.rateDenominator, spec.rate};
+  s.codec->framerate = AVRational{spec.rate, spec.rateDenominator};
   s.codec->color_range = AVCOL_RANGE_MPEG;
   s.codec->colorspace = AVCOL_SPC_BT709;
   s.codec->color_primaries = AVCOL_PRI_BT709;
@@ -174,7 +174,7 @@ common::Result<std::unique_ptr<EncodedMovie>> EncodedMovie::create(const std::fi
   s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
 
   AVDictionary* muxerOptions = nullptr;
-  // The track's time scale is the frame rate itself (the muxer would otherwise raise it, to
+  // The track's time scale is the frame rate's numerator (the muxer would otherwise raise it, to
   // 1/12800 for a QuickTime movie).
   ff().av_dict_set_int(&muxerOptions, "video_track_timescale", spec.rate, 0);
   code = ff().avformat_write_header(s.format, &muxerOptions);

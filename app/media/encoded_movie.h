@@ -1,8 +1,8 @@
 // What the media module's writers share (internal to app/media): a movie file created new and
 // written through its own descriptor, one video stream from one encoder of libavcodec, frames
 // handed over as 8-bit BGRX pictures and converted by libswscale to the encoder's pixel format,
-// video range, tagged BT.709. Frame n is presented at n / rate, the stream's and the track's time
-// scale being the rate itself.
+// video range, tagged BT.709. Frame n is presented at n × rateDenominator / rate, the stream's
+// and the track's time scale being the rate's numerator.
 //
 // finish() flushes the file and its folder to permanent storage before it succeeds, so a movie a
 // record names afterwards survives a power cut. The file belongs to the writer until finish() has succeeded: a writer destroyed before that
@@ -34,7 +34,10 @@ struct EncodedMovieSpec {
   AVPixelFormat pixelFormat = AV_PIX_FMT_YUV420P;
   int width = 0;
   int height = 0;
-  int rate = 0;  // frames a second and the time scale
+  // rate / rateDenominator frames a second; the time scale is rate itself, each frame lasting
+  // rateDenominator ticks (1001 of 24000 for a recording at 24000/1001).
+  int rate = 0;
+  int rateDenominator = 1;
   int threads = 1;
   // Sets the encoder's own fields (group size, profile, bit rate ...) before it is opened.
   std::function<void(AVCodecContext&)> configure;

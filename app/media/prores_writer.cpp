@@ -15,8 +15,9 @@ int64_t ProResWriter::frames() const { return state_->movie->frames(); }
 common::Result<std::unique_ptr<ProResWriter>> ProResWriter::create(const std::filesystem::path& file,
                                                                    const ProResSettings& settings, platform::FileSystem& fs) {
   const auto side = [](int v) { return v >= 1 && v <= 16'384; };
-  if (!side(settings.width) || !side(settings.height) || settings.frameRate < 1 || settings.frameRate > 240 ||
-      settings.threads < 0 || settings.threads > 64)
+  const int64_t numerator = settings.frameRate, denominator = settings.frameRateDenominator;
+  const bool rate = denominator >= 1 && denominator <= 100'000 && numerator >= denominator && numerator <= 240 * denominator;
+  if (!side(settings.width) || !side(settings.height) || !rate || settings.threads < 0 || settings.threads > 64)
     return common::Error("movie settings out of range for " + file.string(), common::ErrorKind::invalid_input);
   detail::EncodedMovieSpec spec;
   spec.muxer = "mov";
@@ -25,6 +26,7 @@ common::Result<std::unique_ptr<ProResWriter>> ProResWriter::create(const std::fi
   spec.width = settings.width;
   spec.height = settings.height;
   spec.rate = settings.frameRate;
+  spec.rateDenominator = settings.frameRateDenominator;
   spec.threads = settings.threads;
   // ProRes 422 itself: not HQ, LT, Proxy or 4444 (the 'apcn' sample type).
   spec.options = {{"profile", "standard"}};

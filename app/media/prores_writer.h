@@ -1,6 +1,6 @@
 // Writing ProRes 422 QuickTime movies through FFmpeg's libraries (the prores_ks encoder of
 // libavcodec, profile standard, yuv422p10le): one video track, no sound, the track's time scale
-// equal to the frame rate (frame n presented at n / rate), frames handed over as 8-bit BGRX
+// equal to the frame rate's numerator (frame n presented at n / rate), frames handed over as 8-bit BGRX
 // pictures (a QImage of Format_RGB32 on this platform) converted to video range, BT.709.
 //
 // The movie file is created new (never over anything) and written through its descriptor; it is
@@ -21,7 +21,10 @@ namespace app::media {
 struct ProResSettings {
   int width = 0;   // 1 ... 16,384
   int height = 0;  // 1 ... 16,384
-  int frameRate = 25;  // frames a second, 1 ... 240; the track's time scale
+  // frameRate / frameRateDenominator frames a second, 1 ... 240; frameRate is the track's time
+  // scale (24000 with 1001 for a recording at 23.976 frames a second).
+  int frameRate = 25;
+  int frameRateDenominator = 1;  // 1 ... 100,000
   // Encoder threads (slices are encoded in parallel), 0 for one per processor, at most 64.
   int threads = 0;
 };

@@ -11,6 +11,7 @@
 
 #include "app/core/task.h"
 #include "app/design/fonts.h"
+#include "app/fragments/records/recording_rate.h"
 #include "app/design/picture_loader.h"
 #include "app/design/style.h"
 #include "app/design/symbols.h"
@@ -102,9 +103,10 @@ QString waitingTitle(int64_t groupId, const CatalogMatches& matches) {
 
 QString waitingDetails(int64_t frameCount, std::optional<double> framesPerSecond) {
   QString details = QStringLiteral("Blackmagic RAW · ") + localized("zonder naam gevonden");
-  if (const auto seconds = SimpleDurationHint::seconds(frameCount, framesPerSecond)) {
-    const int64_t ms = *seconds > std::numeric_limits<int64_t>::max() / 1000 ? std::numeric_limits<int64_t>::max()
-                                                                              : *seconds * 1000;
+  // At the rate its pieces will play at, and measured as they will be: the row and its pieces agree.
+  const std::optional<RecordingRate> rate = RecordingRate::ofSensor(framesPerSecond);
+  if (rate && frameCount > 0) {
+    const int64_t ms = recording_length::milliseconds(frameCount, *rate);
     details += QStringLiteral(" · ") + localized("ongeveer %@", RecoveryClock::label(ms));
   }
   return details;

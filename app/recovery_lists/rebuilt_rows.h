@@ -27,8 +27,9 @@ QString pieceSceneLine(const RecoveryFragment& fragment, bool earlier);
 QString piecePill(const RecoveryFragment& fragment);
 
 // The texts of a waiting row: the matched file's name or "Opname <id>"; "Blackmagic RAW ·
-// zonder naam gevonden", with "· ongeveer <duration>" when frames and rate give one; and how far
-// preparation is with it: at work, failed this run, made ready into nothing that plays, or waiting.
+// zonder naam gevonden", with "· ongeveer <duration>" when frames and a known rate give one (the
+// length its pieces will show, at the rate they will play at); and how far preparation is with
+// it: at work, failed this run, made ready into nothing that plays, or waiting.
 QString waitingTitle(int64_t groupId, const CatalogMatches& matches);
 QString waitingDetails(int64_t frameCount, std::optional<double> framesPerSecond);
 QString waitingState(int64_t groupId, const SceneAnalysisProgress& analysis, bool nothingPlayable = false);

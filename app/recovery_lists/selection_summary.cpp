@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/fragments/records/recording_rate.h"
 #include "app/model/app_model.h"
 #include "app/recovery_lists/recovery_findings.h"
 #include "app/simple_recovery/wizard.h"
@@ -55,14 +56,7 @@ void walkChosen(const std::vector<Entry>& list, const std::set<int>& chosen, IdO
 }  // namespace
 
 int64_t fragmentDurationMs(const RecoveryFragment& fragment) {
-  // Two 63-bit factors fit 128 bits; the third may not, and then the duration is beyond any bound.
-  const __int128 frames = static_cast<__int128>(fragment.frameCount) * fragment.rateDenominator;
-  if (frames <= 0) return 0;
-  __int128 numerator = 0;
-  if (__builtin_mul_overflow(frames, static_cast<__int128>(1000), &numerator)) return kMaxMs;
-  const __int128 divisor = std::max<int64_t>(fragment.rateNumerator, 1);
-  const __int128 ms = (numerator + divisor - 1) / divisor;
-  return ms > kMaxMs ? kMaxMs : static_cast<int64_t>(ms);
+  return recording_length::milliseconds(fragment.frameCount, {fragment.rateNumerator, fragment.rateDenominator});
 }
 
 namespace {

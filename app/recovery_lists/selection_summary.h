@@ -41,8 +41,9 @@ struct SelectionSummary {
 // A rebuilt recording counts at most 30 days, never below 0.
 inline constexpr int64_t summaryDurationCeilingMs = 2'592'000'000;
 
-// frameCount × rateDenominator × 1000 ÷ max(rateNumerator, 1), rounded up, in 128 bits; a
-// negative product counts as 0 and one beyond 2^63 − 1 as 2^63 − 1.
+// The fragment's length as every list shows it (recording_length::milliseconds): frameCount ×
+// rateDenominator × 1000 ÷ max(rateNumerator, 1), rounded up, in 128 bits; a negative product
+// counts as 0 and one beyond 2^63 − 1 as 2^63 − 1.
 int64_t fragmentDurationMs(const RecoveryFragment& fragment);
 
 // The summary from the lists and sets themselves. `fragments`: the saved selection's fragments

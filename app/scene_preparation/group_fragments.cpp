@@ -32,8 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using Step = common::Result<void, FragmentStepFailure>;
 
-constexpr int64_t kPlaybackRate = 50;
-
 FragmentStepFailure failed(FragmentFailure failure) { return FragmentStepFailure{false, std::move(failure)}; }
 FragmentStepFailure stopped() { return FragmentStepFailure{true, FragmentError::invalidAsset}; }
 
@@ -96,7 +94,7 @@ common::Result<MadeFragment, FragmentStepFailure> makeFragment(const GroupFragme
                                                                const FragmentScene& scene, SceneLabels& labels,
                                                                const FragmentWriting& writing,
                                                                const CancellationToken& token) {
-  if (scene.frames.empty() || !source.checkpoint) return failed(FragmentError::invalidAsset);
+  if (scene.frames.empty() || !source.checkpoint || !source.rate.valid()) return failed(FragmentError::invalidAsset);
   platform::FileSystem& fileSystem = writing.fileSystem ? *writing.fileSystem : platform::linux_file_system();
   const SceneGroupCheckpoint& checkpoint = *source.checkpoint;
   const SceneRepairResult& result = source.analysis.result;
@@ -138,7 +136,8 @@ common::Result<MadeFragment, FragmentStepFailure> makeFragment(const GroupFragme
   auto hashes = preparation_rules::imageHashes(frames, checkpoint);
   if (!hashes.ok()) return failed(hashes.error());
   plan.imageHashes = std::move(*hashes);
-  plan.playbackRate = kPlaybackRate;
+  plan.playbackRate = source.rate.numerator;
+  if (source.rate.denominator != 1) plan.playbackRateDenominator = source.rate.denominator;
   plan.originalTimingVerified = false;
   if (!repairs.empty()) {
     plan.repairs = repairs;
@@ -212,8 +211,8 @@ common::Result<MadeFragment, FragmentStepFailure> makeFragment(const GroupFragme
   fragment.title = scene.title.toStdString();
   fragment.scene = std::move(*label);
   fragment.frameCount = static_cast<int64_t>(frames.size());
-  fragment.rateNumerator = kPlaybackRate;
-  fragment.rateDenominator = 1;
+  fragment.rateNumerator = source.rate.numerator;
+  fragment.rateDenominator = source.rate.denominator;
   fragment.timingVerified = false;
   fragment.planSHA256 = TRY(digestOf(planFile));
   fragment.previewFile = movieFile.filename().string();
@@ -250,7 +249,7 @@ common::Result<PreparedGroupRecord, FragmentStepFailure> finishGroupFragments(
   record.analysisRules = PreparedGroupRecord::currentAnalysisRules;
   int64_t shown = 0;
   for (const std::vector<int64_t>& range : source.analysis.result.ranges)
-    if (preparation_rules::keptScene(range)) shown += static_cast<int64_t>(range.size());
+    if (preparation_rules::keptScene(range, source.rate)) shown += static_cast<int64_t>(range.size());
   record.framesNotShown = record.decodedFrames - shown;
   const common::Result<void, PreparedRecordFailure> saved = record.save(source.root, fileSystem);
   if (!saved.ok()) return failed(saved.error());
@@ -295,7 +294,7 @@ Task<GroupFragmentsResult> makeGroupFragments(GroupFragmentSource source, int64_
   const auto shared = std::make_shared<const GroupFragmentSource>(std::move(source));
   std::vector<const std::vector<int64_t>*> kept;
   for (const std::vector<int64_t>& range : shared->analysis.result.ranges)
-    if (preparation_rules::keptScene(range)) kept.push_back(&range);
+    if (preparation_rules::keptScene(range, shared->rate)) kept.push_back(&range);
   parts.writing.stillWanted = parts.stillWanted;
   const auto writing = std::make_shared<const FragmentWriting>(parts.writing);
   const QString group = QString::number(shared->groupID);

@@ -39,6 +39,7 @@
 
 #include "app/core/task.h"
 #include "app/fragments/records/fragment_catalog.h"
+#include "app/fragments/records/recording_rate.h"
 #include "app/fragments/records/stage_timings.h"
 #include "app/scene_preparation/records/prepared_records.h"
 #include "app/scene_preparation/records/scene_labels.h"
@@ -61,6 +62,9 @@ struct GroupFragmentSource {
   std::shared_ptr<const SceneGroupCheckpoint> checkpoint;
   SceneRanges analysis;
   std::string settings;  // the group's settings text, under which its scenes are labelled
+  // The rate its pieces play at: the recording's own (RecordingRate::playing of the scan's sensor
+  // rate), 50 frames a second where that is not known.
+  RecordingRate rate{RecordingRate::unknownRate, 1};
 };
 
 // One scene to make a fragment of.

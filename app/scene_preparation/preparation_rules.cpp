@@ -44,7 +44,10 @@ std::string settingsText(const helper_protocol::HelperPhysicalScanGroupSummary& 
          "x" + std::to_string(group.sliceRows);
 }
 
-bool keptScene(std::span<const int64_t> scene) { return static_cast<int64_t>(scene.size()) >= keptSceneFrames; }
+bool keptScene(std::span<const int64_t> scene, RecordingRate rate) {
+  const auto frames = static_cast<int64_t>(scene.size());
+  return frames >= keptSceneFrames && static_cast<__int128>(frames) * rate.denominator >= rate.numerator;
+}
 
 namespace {
 

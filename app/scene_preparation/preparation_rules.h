@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/fragments/records/fragment_catalog.h"
+#include "app/fragments/records/recording_rate.h"
 #include "app/scene_preparation/records/scene_records.h"
 #include "app/scene_repair/frame_repair.h"
 #include "common/result.h"
@@ -70,8 +71,9 @@ std::optional<QString> unreadFramesIssue(int64_t groupID, int64_t withoutPicture
 // slice rows, in decimal). Templates, scene labels and learned geometries are kept by it.
 std::string settingsText(const helper_protocol::HelperPhysicalScanGroupSummary& group);
 
-// Whether a scene range (its frame numbers) becomes a fragment.
-bool keptScene(std::span<const int64_t> scene);
+// Whether a scene range (its frame numbers) becomes a fragment: at least keptSceneFrames frames,
+// and at least one second at the rate its fragment plays at (the catalog holds no shorter piece).
+bool keptScene(std::span<const int64_t> scene, RecordingRate rate = {RecordingRate::unknownRate, 1});
 
 // The repairs whose frame lies in the scene, in their order.
 std::vector<FrameRepair> sceneRepairs(std::span<const FrameRepair> repairs, std::span<const int64_t> scene);

@@ -706,6 +706,7 @@ Task<PreparedGroupResult> makeFragmentFiles(AppModel& model, PreparationRun& run
   source.checkpoint = std::move(decoded.checkpoint);
   source.analysis = std::move(decoded.analysis);
   source.settings = std::move(decoded.settings);
+  source.rate = RecordingRate::playing(work.group.sensorFramesPerSecond);
   PreparationRun* const runPointer = &run;
   AppModel* const modelPointer = &model;
   GroupFragmentsParts parts;

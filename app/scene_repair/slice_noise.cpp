@@ -61,27 +61,47 @@ common::Result<std::vector<SliceNoise::Quarters>, FragmentError> SliceNoise::rea
     rowOf[static_cast<size_t>(y)] = bandOf(geometry.rowEdges, (y + 0.5) * static_cast<double>(geometry.height) / h);
 
   std::vector<Counters> counters(static_cast<size_t>(rows * 4 * columns));
+  const auto lineAt = [&bitmap](int y) { return reinterpret_cast<const QRgb*>(bitmap.constScanLine(y)); };
+  const auto sameRow = [&rowOf, h](int y, int other) {
+    return other >= 0 && other < h && rowOf[static_cast<size_t>(other)] == rowOf[static_cast<size_t>(y)];
+  };
   for (int y = 0; y < h; ++y) {
     const int64_t r = rowOf[static_cast<size_t>(y)];
-    const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
-    const QRgb* below = y + 1 < h && rowOf[static_cast<size_t>(y) + 1] == r
-                            ? reinterpret_cast<const QRgb*>(bitmap.constScanLine(y + 1))
-                            : nullptr;
+    const QRgb* line = lineAt(y);
+    const QRgb* below = sameRow(y, y + 1) ? lineAt(y + 1) : nullptr;
+    const QRgb* further = below && sameRow(y, y + 2) ? lineAt(y + 2) : nullptr;
+    const QRgb* above = sameRow(y, y - 1) ? lineAt(y - 1) : nullptr;
     Counters* band = &counters[static_cast<size_t>(r * 4 * columns)];
     for (int x = 0; x < w; ++x) {
       const int64_t bin = binOf[static_cast<size_t>(x)];
       Counters& counter = band[bin];
-      if (x + 1 < w && binOf[static_cast<size_t>(x) + 1] == bin) {
-        counter.sum += chroma(line[x], line[x + 1]);
+      // The pixel's noise: its difference from the nearest in colour of its eight neighbours
+      // inside the quarter. A pixel beside a sharp edge (straight or slanting), in a line or on a
+      // checker square has a neighbour of its own colour and adds nothing; noise differs from all.
+      int nearest = -1;
+      const auto take = [&nearest](int d) { nearest = nearest < 0 ? d : std::min(nearest, d); };
+      for (const int dx : {-1, 0, 1}) {
+        const int nx = x + dx;
+        if (nx < 0 || nx >= w || binOf[static_cast<size_t>(nx)] != bin) continue;
+        if (dx != 0) take(chroma(line[x], line[nx]));
+        if (above) take(chroma(line[x], above[nx]));
+        if (below) take(chroma(line[x], below[nx]));
+      }
+      if (nearest >= 0) {
+        counter.sum += nearest;
         ++counter.pairs;
       }
-      if (below) {
-        const int d = chroma(line[x], below[x]);
-        counter.sum += d;
-        ++counter.pairs;
-        ++counter.verticalPairs;
-        if (d >= kJump) ++counter.jumps;
-      }
+      if (!below) continue;
+      const int down = chroma(line[x], below[x]);
+      ++counter.verticalPairs;
+      if (down < kJump) continue;
+      // A jump counts when the colour goes back at once (streaks, noise), not when it stays
+      // across an edge: the row before or after differs as much and lies nearer the other side.
+      const bool backAfter = further && chroma(below[x], further[x]) >= kJump &&
+                             chroma(line[x], further[x]) < std::min(down, chroma(below[x], further[x]));
+      const bool backBefore = above && chroma(above[x], line[x]) >= kJump &&
+                              chroma(above[x], below[x]) < std::min(down, chroma(above[x], line[x]));
+      if (backAfter || backBefore) ++counter.jumps;
     }
   }
 

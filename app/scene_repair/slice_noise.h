@@ -2,10 +2,16 @@
 // engine's report does not show. The picture is measured on a copy at most 480 pixels wide
 // (picture_scaling.h), each slice column split into four quarters from left to right.
 //
-// Per quarter of a slice: `mean`, the average chroma difference |(R − G) − (R′ − G′)| +
-// |(B − G) − (B′ − G′)| of neighbouring pixels inside the quarter (sideways and downwards), and
-// `jumps`, the share of its downward pairs whose difference is 96 or more. A slice is damaged
-// when a quarter's jumps reach 0.01, or else when its four means add up to 32 or more.
+// Per quarter of a slice, from the chroma difference |(R − G) − (R′ − G′)| + |(B − G) − (B′ − G′)|
+// of neighbouring pixels inside the quarter: `mean`, the average over its pixels of the
+// difference from the nearest in colour of the pixel's four neighbours, and `jumps`, the share of
+// its downward pairs whose difference is 96 or more and whose colour goes back at once (the row
+// after, or the one before, differs by 96 or more too and lies nearer the other side). Sharp
+// edges, lines and checker patterns of a clean picture keep a neighbour of each pixel's own
+// colour and change colour without going back, so they add to neither; noise adds to the mean
+// and streaks to the jumps. A slice is damaged when a quarter's jumps reach a quarter of its
+// downward pairs (a streak runs across the slice, a line of text does not), or else when its
+// four means add up to 64 or more.
 // Pure functions of their arguments; any thread.
 #pragma once
 
@@ -25,8 +31,8 @@ namespace app {
 struct SliceNoise {
   static constexpr int kMostWorkingWidth = 480;  // pixels
   static constexpr int kJump = 96;               // a chroma difference that counts as a jump
-  static constexpr float kDamagedJumps = 0.01f;
-  static constexpr float kDamagedMeans = 32.0f;
+  static constexpr float kDamagedJumps = 0.25f;
+  static constexpr float kDamagedMeans = 64.0f;
 
   struct Reading {
     float mean = 0;   // 0 without pairs

@@ -15,6 +15,7 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_error.h"
 #include "app/model/model_parts.h"
+#include "app/model/workspace_scratch.h"
 #include "app/previews/verification/verify_all_frames.h"
 #include "app/recovery_sessions/storage/storage_preflight.h"
 #include "app/recovery_sessions/storage/verified_copy.h"
@@ -250,7 +251,7 @@ Task<SimpleRebuildResult> simpleRebuild(AppModel& model, Group group, Extraction
   if (!plainName(extraction.extractionId))
     co_return SimplePreviewStepFailure::failure(
         AppModelError{AppModelError::Case::physicalExtractionEvidenceUnsafe, {}}.errorDescription());
-  const fs::path asNamed = localPath(*workspaceUrl) / "simple-recoveries" / extraction.extractionId;
+  const fs::path asNamed = localPath(*workspaceUrl) / WorkspaceScratch::rebuildsFolder / extraction.extractionId;
   auto resolve = [asNamed] { return simpleLinksResolved(asNamed); };
   const fs::path workFolder = co_await on_worker(resolve, token);
   auto checkingWork = simpleValidateDestination(model, workFolder, true);

@@ -46,15 +46,15 @@ bool FragmentMovieExport::cancelled(const FragmentFailure& failure) {
 }
 
 common::Result<void, FragmentFailure> FragmentMovieExport::write(const std::filesystem::path& output, int64_t width,
-                                                                 int64_t height, int64_t rate, int64_t count,
+                                                                 int64_t height, RecordingRate rate, int64_t count,
                                                                  const Picture& image, const CancellationToken& token) {
-  if (width < 1 || height < 1 || rate < 1 || count < 1 || width > largestSide || height > largestSide ||
-      rate > fastestRate)
+  if (width < 1 || height < 1 || !rate.valid() || count < 1 || width > largestSide || height > largestSide)
     return FragmentError::invalidAsset;
   media::ProResSettings settings;
   settings.width = static_cast<int>(width);
   settings.height = static_cast<int>(height);
-  settings.frameRate = static_cast<int>(rate);
+  settings.frameRate = static_cast<int>(rate.numerator);
+  settings.frameRateDenominator = static_cast<int>(rate.denominator);
   // The writer removes its file when it goes before the movie completed.
   auto writer = TRY(media::ProResWriter::create(output, settings));
   for (int64_t i = 0; i < count; ++i) {
@@ -74,20 +74,21 @@ common::Result<void, FragmentFailure> FragmentMovieExport::write(const std::file
 }
 
 common::Result<void, FragmentFailure> FragmentMovieExport::verify(const std::filesystem::path& movie, int64_t count,
-                                                                  int64_t rate, int64_t width, int64_t height,
+                                                                  RecordingRate rate, int64_t width, int64_t height,
                                                                   const CancellationToken& token) {
   if (token.cancelled()) return FragmentFailure(media::cancelled());
-  if (count < 0 || rate < 1 || width < 1 || height < 1 || width > largestSide || height > largestSide)
+  if (count < 0 || !rate.valid() || width < 1 || height < 1 || width > largestSide || height > largestSide)
     return FragmentError::invalidAsset;
   auto reader = TRY(media::MovieReader::open(movie));
   if (reader->videoStreams() != 1 || reader->audioStreams() != 0 || !reader->video())
     return FragmentError::invalidAsset;
-  // |ticks × num / den − count / rate| < 1 / 1000, in whole numbers.
+  // |ticks × num / den − count × rd / rn| < 1 / 1000, in whole numbers (rn / rd the rate).
   const auto duration = reader->duration();
   if (!duration) return FragmentError::invalidAsset;
   using Wide = __int128;
-  const Wide difference = Wide(duration->ticks) * duration->numerator * rate - Wide(count) * duration->denominator;
-  const Wide bound = Wide(duration->denominator) * rate;
+  const Wide difference = Wide(duration->ticks) * duration->numerator * rate.numerator -
+                          Wide(count) * rate.denominator * duration->denominator;
+  const Wide bound = Wide(duration->denominator) * rate.numerator;
   if ((difference < 0 ? -difference : difference) * 1000 >= bound) return FragmentError::invalidAsset;
   if (reader->video()->width != width || reader->video()->height != height) return FragmentError::invalidAsset;
   const auto counted = reader->countPictures(std::nullopt, token, largestSide * largestSide);

@@ -20,6 +20,7 @@
 
 #include "app/core/task_token.h"
 #include "app/fragments/records/fragment_catalog.h"
+#include "app/fragments/records/recording_rate.h"
 #include "common/result.h"
 
 namespace app {
@@ -49,22 +50,34 @@ struct FragmentMovieExport {
   using Picture = std::function<common::Result<QImage, FragmentFailure>(int64_t position)>;
 
   // Writes `output`, which must not exist, as a ProRes 422 movie of `count` pictures of width x
-  // height at `rate` frames a second, then verifies it. Arguments out of range (sides 1 ...
-  // 16,384, rate 1 ... 240, count at least 1) fail with invalidAsset before anything is created;
+  // height at `rate` frames a second (a fraction: 24000/1001 plays as the camera recorded it),
+  // then verifies it. Arguments out of range (sides 1 ... 16,384, a rate that is not
+  // RecordingRate::valid, count at least 1) fail with invalidAsset before anything is created;
   // a picture of another size fails with invalidAsset. Every failure and cancellation before the
   // movie completed removes it; once it completed it stays, also when verify then refuses it or
   // the work was cancelled.
   static common::Result<void, FragmentFailure> write(const std::filesystem::path& output, int64_t width,
-                                                     int64_t height, int64_t rate, int64_t count,
+                                                     int64_t height, RecordingRate rate, int64_t count,
                                                      const Picture& image, const CancellationToken& token);
+  // The same at a whole rate (1 ... 240 frames a second).
+  static common::Result<void, FragmentFailure> write(const std::filesystem::path& output, int64_t width,
+                                                     int64_t height, int64_t rate, int64_t count,
+                                                     const Picture& image, const CancellationToken& token) {
+    return write(output, width, height, RecordingRate{rate, 1}, count, image, token);
+  }
 
   // Passes when the movie has exactly one video stream and no sound, lasts count / rate seconds
   // to less than 0.001 s (compared exactly, not in floating point), has width x height pictures
   // and decodes to its end with exactly `count` pictures; otherwise invalidAsset, or the error of
   // opening it (a file that is no movie, or not there). Never changes the file.
   static common::Result<void, FragmentFailure> verify(const std::filesystem::path& movie, int64_t count,
-                                                      int64_t rate, int64_t width, int64_t height,
+                                                      RecordingRate rate, int64_t width, int64_t height,
                                                       const CancellationToken& token);
+  static common::Result<void, FragmentFailure> verify(const std::filesystem::path& movie, int64_t count,
+                                                      int64_t rate, int64_t width, int64_t height,
+                                                      const CancellationToken& token) {
+    return verify(movie, count, RecordingRate{rate, 1}, width, height, token);
+  }
 
   // Whether a failure of write or verify is the cancellation.
   static bool cancelled(const FragmentFailure& failure);

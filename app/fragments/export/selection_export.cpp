@@ -227,7 +227,7 @@ Task<Step> movieFragment(AppModel& model, const ExportRun& run, const FragmentWo
   const fs::path partial = run.output / ("." + id + ".partial.mov");
   const fs::path movie = run.output / (id + ".mov");
   const int64_t count = static_cast<int64_t>(plan.frameIndices.size());
-  const int64_t rate = plan.playbackRate;
+  const RecordingRate rate{plan.playbackRate, plan.playbackRateDenominator.value_or(1)};
   const Clock::time_point writing = Clock::now();
   auto write = [pictures, partial, width, height, rate, count](const CancellationToken& t) {
     const FragmentMovieExport::Picture picture = [pictures, &t](int64_t position) {
@@ -490,7 +490,9 @@ std::string receipt(const std::string& scanID, const RecoveryFragment& fragment,
       {"plan_sha256", fragment.planSHA256},
       {"output_sha256", movieSha256},
       {"frames", std::to_string(plan.frameIndices.size())},
-      {"playback_fps", std::to_string(plan.playbackRate)},
+      {"playback_fps", plan.playbackRateDenominator.value_or(1) == 1
+                           ? std::to_string(plan.playbackRate)
+                           : FragmentBrawExport::rateText(RecordingRate{plan.playbackRate, *plan.playbackRateDenominator}.framesPerSecond())},
       {"format", "ProRes 422 MOV"},
       {"watermark", "none"},
       {"audio", "none"},

@@ -230,6 +230,43 @@ TEST(FragmentPlanReader, ReadsAPreparedPlanAndRefusesWhatDoesNotFit) {
   }
 }
 
+// A plan plays at its recording's own rate, a fraction where the camera's is one; a plan with no
+// denominator (every plan written before there was one) plays a whole rate and still reads.
+TEST(FragmentPlanReader, ReadsAPlanAtItsRecordingsOwnRate) {
+  const struct {
+    const char* name;
+    int64_t planRate;
+    std::optional<int64_t> planDenominator;
+    int64_t numerator, denominator;  // the fragment's
+    bool reads;
+  } cases[] = {
+      {"50 as plans were written before", 50, std::nullopt, 50, 1, true},
+      {"24000/1001", 24000, 1001, 24000, 1001, true},
+      {"30000/1001", 30000, 1001, 30000, 1001, true},
+      {"a whole 24", 24, std::nullopt, 24, 1, true},
+      {"48/2 is the fragment's 24", 48, 2, 24, 1, true},
+      {"24000/1001 for a fragment at 24", 24000, 1001, 24, 1, false},
+      {"24 for a fragment at 24000/1001", 24, std::nullopt, 24000, 1001, false},
+      {"a denominator of 0", 24, 0, 24, 1, false},
+      {"a negative rate", -24000, -1001, 24000, 1001, false},
+      {"241000/1000", 241000, 1000, 241000, 1000, false},
+      {"1/2 a frame a second", 1, 2, 1, 2, false},
+  };
+  for (const auto& c : cases) {
+    SceneFragmentPlan plan = repairedPlan();
+    plan.playbackRate = c.planRate;
+    plan.playbackRateDenominator = c.planDenominator;
+    Prepared prepared(plan);
+    prepared.fragment.rateNumerator = c.numerator;
+    prepared.fragment.rateDenominator = c.denominator;
+    const FragmentPlanRead read = prepared.read();
+    EXPECT_EQ(read.ok(), c.reads) << c.name;
+    if (!c.reads) EXPECT_EQ(kindOf(read), FragmentError::invalidCatalog) << c.name;
+    // A whole rate is written as it always was: no denominator key at all.
+    EXPECT_EQ(prepared.text.find("playbackRateDenominator") == std::string::npos, !c.planDenominator) << c.name;
+  }
+}
+
 TEST(FragmentPlanReader, RefusesFilesThatAreNotARegularPlan) {
   Prepared prepared;
   const auto path = prepared.scratch.path() / (prepared.fragment.id + ".plan.json");

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/fragments/records/recording_rate.h"
+
 #include "app/core/localization.h"
 #include "app/design/fonts.h"
 #include "app/design/theme.h"
@@ -119,9 +121,8 @@ FragmentMovieSheet::PlayerFactory FragmentMovieSheet::playersOf(MoviePlaybackSou
 
 QString FragmentMovieSheet::lengthText(const RecoveryFragment& fragment) {
   if (fragment.rateNumerator <= 0 || fragment.frameCount < 0 || fragment.rateDenominator < 0) return QStringLiteral("-");
-  // Validated counts keep this inside 64 bits: 100,000,000 × 100,000 × 200.
-  const int64_t twice = fragment.frameCount * fragment.rateDenominator * 200;
-  const int64_t hundredths = (twice + fragment.rateNumerator) / (2 * fragment.rateNumerator);
+  const int64_t hundredths = recording_length::units(
+      fragment.frameCount, {fragment.rateNumerator, fragment.rateDenominator}, 100, recording_length::Rounding::nearest);
   return QStringLiteral("%1.%2 s").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 

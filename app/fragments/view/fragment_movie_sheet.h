@@ -50,8 +50,9 @@ class FragmentMovieSheet final : public QDialog {
 
   // The players of `playback` (the model's), each in a view of its own.
   static PlayerFactory playersOf(MoviePlaybackSource playback);
-  // The preview's length, frameCount × rateDenominator ÷ rateNumerator seconds, to two decimals
-  // (halves up), worked out in integers: "2.00 s".
+  // The recording's length at its own rate (recording_length::units), frameCount ×
+  // rateDenominator ÷ rateNumerator seconds, to two decimals (halves up), worked out in
+  // integers: "2.00 s". The same length the lists show, whatever rate the preview plays at.
   static QString lengthText(const RecoveryFragment& fragment);
 
   FragmentMoviePlayer* player() const { return player_.get(); }

@@ -267,9 +267,11 @@ TEST(SelectPhysicalDevice, SelectsByIdentityResettingTheSessionOnlyForAnotherDis
   for (const auto& busy : std::vector<std::function<void()>>{
            [&] { f.model->setSimpleRestoring(true); },
            [&] { f.model->setSimplePreviewingGroupId(4); },
+           [&] { f.model->sceneAnalysis().setRunning(true); },
        }) {
     f.model->setSimpleRestoring(false);
     f.model->setSimplePreviewingGroupId(std::nullopt);
+    f.model->sceneAnalysis().setRunning(false);
     f.model->setNotice(std::nullopt);
     busy();
     app::selectPhysicalDevice(*f.model, descriptor(kDrive, "Field Drive"));

@@ -356,6 +356,82 @@ TEST(RecoveryStepsTest, RunReportsAreKeptOnlyWhenTheirRulesPass) {
   EXPECT_EQ(s.model->sdkValidationReports().at(kId), decoded<app::SdkValidationRunReport>(app_test::kSdkValidationRun));
 }
 
+// A step's report belongs to the group chosen when it started: another group chosen while it
+// runs drops the old group's reports, and the step's report, arriving after, is not kept in
+// their place (nor announced). Choosing the same group again changes nothing.
+TEST(RecoveryStepsTest, AReportIsKeptOnlyForTheGroupItsStepRanFor) {
+  struct Row {
+    const char* name;
+    std::function<void(Steps&)> prepare;  // what the step needs, and the engine's good answer
+    Step step;
+    std::function<bool(const app::AppModel&)> kept;
+  };
+  const auto extraction = [](Steps& s) {
+    s.withDiagnosis();
+    const fs::path reportFile = s.outputs / "extraction.json";
+    writeBytes(reportFile, "the manifest");
+    std::string report = withMemberText(app_test::kExtractionRun, {"selected_group", "group_id"}, "3");
+    report = withMemberText(report, {"output", "report_path"}, "\"" + reportFile.string() + "\"");
+    s.answers("execute-extraction\tprint-out\t" + app_test::scenarioField(report) + "\n");
+  };
+  const auto synthesis = [](Steps& s) {
+    s.withDiagnosis();
+    s.withExtraction();
+    const fs::path report = fs::canonical(s.outputs) / "recovery-run-j1-op-video-only-braw.json";
+    writeBytes(report, withMemberText(app_test::kSynthesisRun, {"report_path"}, "\"" + report.string() + "\""));
+    s.answers("execute-synthesis\tprint-out\tReport: " + report.string() + "\\n\n");
+  };
+  const auto validation = [](Steps& s) {
+    s.withDiagnosis();
+    s.withSynthesis();
+    s.answers("execute-sdk-validation\tprint-out\t" + app_test::scenarioField(app_test::kSdkValidationRun) + "\n");
+  };
+  const auto preview = [](Steps& s) {
+    s.withDiagnosis();
+    s.withSynthesis();
+    s.withValidation(app_test::kSdkValidationRun);
+    const fs::path folder = fs::canonical(s.outputs) / "customer-preview-group-2-op";
+    fs::create_directory(folder);
+    writeBytes(folder / "preview-000-frame-0.png", "bytes");
+    std::string report = withMemberText(app_test::kPreview, {"frames"}, R"([{"sequence_index": 0,
+        "source_frame_index": 0, "path": "@DIR@/preview-000-frame-0.png", "size_bytes": 5, "sha256": "@SHA@",
+        "sdk_decoded": true, "sdk_processed": true, "watermark_burned_in": true}])");
+    for (size_t at; (at = report.find("@DIR@")) != std::string::npos;) report.replace(at, 5, folder.string());
+    for (size_t at; (at = report.find("@SHA@")) != std::string::npos;)
+      report.replace(at, 5, common::sha256_hex(std::string("bytes")));
+    s.answers("render-watermarked-preview\tprint-out\t" + app_test::scenarioField(report) + "\n");
+  };
+  const std::vector<Row> rows = {
+      {"extraction", extraction, &app::extractSelectedGroup,
+       [](const app::AppModel& m) { return m.extractionReports().contains(kId); }},
+      {"synthesis", synthesis, &app::synthesizeSelectedGroup,
+       [](const app::AppModel& m) { return m.synthesisReports().contains(kId); }},
+      {"sdk validation", validation, &app::validateSynthesizedBrawWithSdk,
+       [](const app::AppModel& m) { return m.sdkValidationReports().contains(kId); }},
+      {"preview", preview, &app::renderWatermarkedPreview,
+       [](const app::AppModel& m) { return m.watermarkedPreviewReports().contains(kId); }},
+  };
+  for (const Row& row : rows) {
+    for (const int chosenMeanwhile : {3, 9}) {
+      SCOPED_TRACE(std::string(row.name) + ", group " + std::to_string(chosenMeanwhile) + " chosen while it runs");
+      Steps s;
+      row.prepare(s);
+      // The step runs up to the engine and waits there; the choice is made while it waits.
+      const app::TaskHandle handle = app::start(s.model.get(), s.scheduler, row.step(*s.model, s.job));
+      ASSERT_FALSE(handle.finished());
+      app::selectRecoveryGroup(*s.model, chosenMeanwhile, s.job);
+      s.drive(handle);
+      EXPECT_TRUE(s.engineRan());
+      EXPECT_TRUE(noMarker(*s.model));
+      EXPECT_EQ(s.error(), "");
+      EXPECT_EQ(s.model->selectedRecoveryGroups().at(kId), chosenMeanwhile);
+      const bool same = chosenMeanwhile == 3;
+      EXPECT_EQ(row.kept(*s.model), same);
+      EXPECT_EQ(s.notice().empty(), !same) << s.notice();
+    }
+  }
+}
+
 // The SDK validation runs only with a runtime a validator is built for, and passes that
 // validator, its digest and its version.
 TEST(RecoveryStepsTest, TheSdkValidationFollowsTheInstalledRuntime) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/previews/verification/full_frame_verification.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 
@@ -70,6 +71,35 @@ TEST(WorkspaceScratch, RemovesOnlyAgedScratchFoldersAndNeverFollowsALink) {
   }
   EXPECT_TRUE(fs::exists(outside / "frame.bin"));
   EXPECT_EQ(app::WorkspaceScratch::sweep(workspace, kLimit, kNow), 0);
+}
+
+// The frame check's "check-" batch folders go too: in the workspace itself, and where a guided
+// rebuild makes them, in its attempt folders; nothing else of a rebuild is touched, and no link
+// on the way is followed.
+TEST(WorkspaceScratch, RemovesTheFrameChecksLeftBehindByARebuild) {
+  EXPECT_EQ(app::WorkspaceScratch::checkPrefix, std::string_view(app::checkFolderPrefix));
+  test_support::ScratchDir dir;
+  const fs::path workspace = dir.path() / "workspace";
+  const std::string uuid = "0B6C3F1E-8D2A-4C55-9A7E-3F0D1C2B4A59";
+  const fs::path attempt = workspace / "simple-recoveries" / "extraction-1" / "attempt-1-abc";
+  const fs::path outside = dir.path() / "outside";
+  const fs::path outsideCheck = folder(outside / "attempt" / ("check-" + uuid), 100'000s);
+  const fs::path atTheTop = folder(workspace / ("check-" + uuid), 21'601s);
+  const fs::path inAnAttempt = folder(attempt / ("check-" + uuid), 30'000s);
+  const fs::path inAnother = folder(workspace / "simple-recoveries" / "extraction-2" / "attempt-3-def" / ("check-" + uuid),
+                                    30'000s);
+  const fs::path young = folder(attempt / "check-young", 21'600s);
+  const fs::path pictures = folder(attempt / "pictures", 1'000'000s);
+  const fs::path notAnAttempt = folder(workspace / "simple-recoveries" / "extraction-1" / ("check-" + uuid), 100'000s);
+  const fs::path checkFile = attempt / "check-file";
+  std::ofstream(checkFile) << "not a folder";
+  age(checkFile, 100'000s);
+  fs::create_directory_symlink(outside, workspace / "simple-recoveries" / "linked");
+
+  EXPECT_EQ(app::WorkspaceScratch::sweep(workspace, kLimit, kNow), 3);
+  for (const fs::path& gone : {atTheTop, inAnAttempt, inAnother}) EXPECT_FALSE(fs::exists(gone)) << gone;
+  for (const fs::path& kept : {young, pictures, notAnAttempt, checkFile, outsideCheck, attempt})
+    EXPECT_TRUE(fs::exists(kept)) << kept;
 }
 
 TEST(WorkspaceScratch, AWorkspaceThatIsMissingOrAFileGivesNothing) {

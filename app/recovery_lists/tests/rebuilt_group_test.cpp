@@ -18,6 +18,8 @@
 #include "app/core/task_scheduler.h"
 #include "app/design/picture_loader.h"
 #include "app/fragments/records/fragment_export_progress.h"
+#include "app/fragments/records/recording_rate.h"
+#include "app/fragments/view/fragment_movie_sheet.h"
 #include "app/model/app_model.h"
 #include "app/recovery_lists/rebuilt_group.h"
 #include "app/recovery_lists/recovery_findings.h"
@@ -60,6 +62,32 @@ TEST(BlackmagicRows, PieceDurationsRoundUpAndSaturate) {
         << c.frames << " at " << c.numerator << "/" << c.denominator;
   }
   EXPECT_EQ(app::piecePill(piece(100, 25, 1)), app::localized("%@ komt terug", app::RecoveryClock::label(4'000)));
+}
+
+// One recording's lengths agree wherever they are shown: its waiting row (from the scan's
+// sensor rate), its prepared piece and its preview sheet (from the rate the piece plays at).
+TEST(BlackmagicRows, ARecordingsLengthIsTheSameInEveryRow) {
+  const struct {
+    int64_t frames;
+    double fps;
+    const char* clock;
+    const char* sheet;
+  } cases[] = {
+      {288, 24000.0 / 1001.0, "00:12", "12.01 s"},
+      {1'998, 1.999, "16:40", "999.50 s"},  // 999.4997 s: the row rounds as the piece does
+      {90, 25.0, "00:04", "3.60 s"},
+  };
+  for (const auto& c : cases) {
+    const app::RecordingRate rate = app::RecordingRate::playing(c.fps);
+    const RecoveryFragment whole = piece(c.frames, rate.numerator, rate.denominator);
+    const QString clock = QString::fromLatin1(c.clock);
+    EXPECT_EQ(app::waitingDetails(c.frames, c.fps), QStringLiteral("Blackmagic RAW · ") +
+                                                        app::localized("zonder naam gevonden") + QStringLiteral(" · ") +
+                                                        app::localized("ongeveer %@", clock))
+        << c.frames << " at " << c.fps;
+    EXPECT_EQ(app::piecePill(whole), app::localized("%@ komt terug", clock)) << c.frames << " at " << c.fps;
+    EXPECT_EQ(app::FragmentMovieSheet::lengthText(whole), QString::fromLatin1(c.sheet)) << c.frames << " at " << c.fps;
+  }
 }
 
 TEST(BlackmagicRows, WaitingTitlesDetailsAndStates) {

@@ -171,7 +171,10 @@ struct SceneFragmentPlan {
   std::vector<std::string> imageHashes;
   bool originalTimingVerified = false;
   std::string packHash;
+  // The rate the fragment plays at, playbackRate / playbackRateDenominator frames a second; the
+  // denominator is left out for a whole rate, as in every plan written before it existed.
   int64_t playbackRate = 50;
+  std::optional<int64_t> playbackRateDenominator;
   std::string profileHash;
   std::optional<std::vector<int64_t>> repairGrid;  // columns, rows
   std::optional<std::vector<FrameRepair>> repairs;
@@ -191,6 +194,7 @@ constexpr auto json_record(json::tag<SceneFragmentPlan>) {
                          json::required("groupID", &R::groupID), json::required("imageHashes", &R::imageHashes),
                          json::required("originalTimingVerified", &R::originalTimingVerified),
                          json::required("packHash", &R::packHash), json::required("playbackRate", &R::playbackRate),
+                         json::omittable("playbackRateDenominator", &R::playbackRateDenominator),
                          json::required("profileHash", &R::profileHash),
                          json::omittable("repairGrid", &R::repairGrid), json::omittable("repairs", &R::repairs),
                          json::required("scanID", &R::scanID), json::omittable("sliceGeometry", &R::sliceGeometry),

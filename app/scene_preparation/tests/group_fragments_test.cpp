@@ -111,6 +111,7 @@ struct GroupFragments : ::testing::Test {
   QObject receiver;
   app::ManualScheduler scheduler;
   app::StageTimings timings{"prepare_group", kGroup, 0, "test"};
+  app::RecordingRate rate{50, 1};
 
   void SetUp() override { fs::create_directories(folder); }
 
@@ -156,6 +157,7 @@ struct GroupFragments : ::testing::Test {
     s.checkpoint = checkpoint;
     s.analysis = analysis;
     s.settings = "3840x2160:4x2";
+    s.rate = rate;
     return s;
   }
 
@@ -335,6 +337,44 @@ TEST_F(GroupFragments, PlansAndRecordsCarryRepairsOnlyWhereTheSceneHasThem) {
   EXPECT_EQ(packed.packHash, std::string(64, 'd'));
   EXPECT_FALSE(packed.sourceFrames);
   EXPECT_EQ(text(root / "g4-f0-59.plan.json").find("sourceFrames"), std::string::npos);
+}
+
+// A piece plays at its recording's own rate, as the scan read it from the sensor: the plan and
+// the record say so alike and the reader takes the plan back; 50 only where the rate is not
+// known, written as every plan was before. A scene shorter than a second at that rate has no piece.
+TEST_F(GroupFragments, PiecesPlayAtTheirRecordingsOwnRate) {
+  const struct {
+    std::optional<double> sensor;
+    int64_t numerator, denominator;
+    size_t pieces;
+  } cases[] = {
+      {24000.0 / 1001.0, 24000, 1001, 1},
+      {25.0, 25, 1, 1},
+      {std::nullopt, 50, 1, 1},
+      {120.0, 120, 1, 0},  // 60 frames: half a second
+  };
+  lay({{60, "scene-testsrc2-0"}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.numerator);
+    rate = app::RecordingRate::playing(c.sensor);
+    const app::GroupFragmentsResult done = run();
+    ASSERT_TRUE(done.ok()) << done.error().description().toStdString();
+    ASSERT_EQ(done->fragments.size(), c.pieces);
+    EXPECT_EQ(done->framesNotShown, c.pieces ? 0 : 60);
+    if (!c.pieces) continue;
+    const RecoveryFragment& piece = done->fragments.front();
+    EXPECT_EQ(piece.rateNumerator, c.numerator);
+    EXPECT_EQ(piece.rateDenominator, c.denominator);
+    EXPECT_TRUE(piece.validate().ok());
+    const SceneFragmentPlan written = plan(piece.id);
+    EXPECT_EQ(written.playbackRate, c.numerator);
+    EXPECT_EQ(written.playbackRateDenominator,
+              c.denominator == 1 ? std::nullopt : std::optional<int64_t>(c.denominator));
+    app::FragmentCatalog catalog;
+    catalog.scanID = kScan;
+    const app::FragmentPlanRead read = app::FragmentPlans::read(piece, catalog, root);
+    EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.error().description().toStdString());
+  }
 }
 
 TEST_F(GroupFragments, AnUnchangedSceneKeepsItsMovieAndAnyMismatchMakesItAgain) {

@@ -287,6 +287,23 @@ namespace app {
 namespace {
 namespace scene_ranges_cases {
 
+// The scene ranges of frames whose pictures lie in `folder`, recorded 3840 × 2160 in 4 × 2 slices
+// of the layout below.
+const SliceDamageMap::Layout kFourByTwo{3840, 2160, 4, 2, 1080, {960, 960, 960, 960}};
+common::Result<SceneRanges, SceneRepair::Failure> rangesOf(const std::vector<SceneFrame>& frames,
+                                                            const test_support::ScratchDir& folder) {
+  const platform::UniqueFd root(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  io::SceneRangeRequest request;
+  request.frames = frames;
+  request.folderFd = root.get();
+  request.sliceColumns = 4;
+  request.sliceRows = 2;
+  request.layout = kFourByTwo;
+  request.width = 3840;
+  request.height = 2160;
+  return io::sceneRanges(request, CancellationToken());
+}
+
 // A group of 300 frames, three scenes of 100 from FFmpeg's moving gradients, cellular automaton and
 // colour bars, 4 × 2 slices over a 3840 × 2160 recording, every frame's slice damage known (empty
 // for the clean ones). Frames 120 and 121 had two slices each damaged by the engine (its numbers
@@ -311,8 +328,7 @@ TEST(SceneRangesGroup, ThreeScenesWithTwoDamagedFramesRepairedFromTheirNeighbour
   }
   std::filesystem::remove(folder.file("frame-299.jpg"));
 
-  const SliceDamageMap::Layout layout{3840, 2160, 4, 2, 1080, {960, 960, 960, 960}};
-  const SliceGeometry geometry = *SliceGeometry::fit(layout, 3840, 2160);
+  const SliceGeometry geometry = *SliceGeometry::fit(kFourByTwo, 3840, 2160);
   // Engine slices 1 and 2 are the application's 4 and 1; engine 0 and 3 are 0 and 5. Each frame's
   // damaged slices border the other's, so each is best mended from its other neighbour.
   const std::map<int64_t, std::pair<std::vector<int64_t>, std::set<int64_t>>> damaged = {
@@ -334,15 +350,7 @@ TEST(SceneRangesGroup, ThreeScenesWithTwoDamagedFramesRepairedFromTheirNeighbour
   }
 
   const platform::UniqueFd root(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  io::SceneRangeRequest request;
-  request.frames = frames;
-  request.folderFd = root.get();
-  request.sliceColumns = 4;
-  request.sliceRows = 2;
-  request.layout = layout;
-  request.width = 3840;
-  request.height = 2160;
-  auto ranges = io::sceneRanges(request, CancellationToken());
+  auto ranges = rangesOf(frames, folder);
   ASSERT_TRUE(ranges.ok());
   const SceneRanges& found = ranges.value();
   EXPECT_EQ(found.result.ranges, runs({{0, 99}, {100, 199}, {200, 298}}));
@@ -370,6 +378,25 @@ TEST(SceneRangesGroup, ThreeScenesWithTwoDamagedFramesRepairedFromTheirNeighbour
     ASSERT_TRUE(noise.ok());
     EXPECT_TRUE(noise.value().empty()) << "frame " << frame;
   }
+}
+
+// A sharp recording the engine found undamaged (FFmpeg's testsrc2: colour bars, a slanting band,
+// checkers, small text) comes through whole, with no repair and no frame left out.
+TEST(SceneRangesGroup, ASharpUndamagedRecordingComesThroughWithNoRepair) {
+  const auto ffmpeg = app_test::ffmpegProgram();
+  if (!ffmpeg) GTEST_SKIP() << "ffmpeg is not installed; the group's frames cannot be made";
+  test_support::ScratchDir folder;
+  const std::string command = "'" + *ffmpeg + "' -v error -f lavfi -i 'testsrc2=s=960x540:r=25' -frames:v 60 -q:v 2 " +
+                              "-start_number 0 -y '" + folder.file("frame-%d.jpg") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<SceneFrame> frames;
+  for (int64_t i = 0; i < 60; ++i) frames.push_back(decoded(i, std::vector<int64_t>{}));
+  auto ranges = rangesOf(frames, folder);
+  ASSERT_TRUE(ranges.ok());
+  EXPECT_EQ(ranges.value().result.ranges, runs({{0, 59}}));
+  EXPECT_TRUE(ranges.value().result.repairs.empty()) << ranges.value().result.repairs.size() << " repairs";
+  EXPECT_TRUE(ranges.value().result.unrepaired.empty());
+  EXPECT_TRUE(ranges.value().result.leftOut.empty());
 }
 
 }  // namespace scene_ranges_cases

@@ -8,6 +8,7 @@
 
 
 #include "app/scene_repair/picture_scaling.h"
+#include "support/cell_grids.h"
 #include "support/gz_file.h"
 #include "support/picture_fixtures.h"
 #include "support/program_process.h"
@@ -41,13 +42,41 @@ TEST(SliceNoiseTest, ASliceOfAlternatingRedAndGreenRowsIsDamaged) {
   const auto readings = SliceNoise::readings(picture, kQuarters);
   ASSERT_TRUE(readings.ok());
   for (const auto& reading : (*readings)[1]) {
-    EXPECT_EQ(reading.jumps, 1.0f);
-    EXPECT_GT(reading.mean, 300.0f);  // downward pairs at 765, sideways ones at 0
+    EXPECT_EQ(reading.jumps, 1.0f);  // every downward pair jumps by 765 and goes back at once
+    EXPECT_EQ(reading.mean, 0.0f);   // each pixel's neighbours in its row share its colour
   }
   EXPECT_EQ((*readings)[0][3], SliceNoise::Reading{}) << "the quarter beside the edge keeps to its own columns";
   const auto slices = SliceNoise::slices(picture, kQuarters);
   ASSERT_TRUE(slices.ok());
   EXPECT_EQ(*slices, (std::set<int64_t>{1}));
+}
+
+// A sharp, clean picture has no noisy slice, however its slices lie: FFmpeg's testsrc2 (colour
+// bars, a slanting rainbow band, checkers, squares, small text) at its own size and at half; the
+// same picture with slices turned to noise has exactly those slices damaged.
+TEST(SliceNoiseTest, SharpEdgesAreNoDamageAndNoiseIs) {
+  const struct {
+    const char* picture;
+    int64_t columns, rows;
+  } cases[] = {
+      {"testsrc2-1920x1080.ppm.gz", 2, 2},  {"testsrc2-1920x1080.ppm.gz", 4, 8},
+      {"testsrc2-1920x1080.ppm.gz", 4, 30}, {"scene-testsrc2-0.ppm.gz", 2, 2},
+      {"scene-testsrc2-0.ppm.gz", 4, 4},    {"scene-testsrc2-10.ppm.gz", 4, 30},
+      {"smptehdbars-1920x1080.ppm.gz", 8, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " in " + std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    const QImage picture = app_test::fixturePicture(c.picture).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    const SliceGeometry geometry = app_test::evenSlices(picture.width(), picture.height(), c.columns, c.rows);
+    const auto clean = SliceNoise::slices(picture, geometry);
+    ASSERT_TRUE(clean.ok());
+    EXPECT_EQ(*clean, std::set<int64_t>{});
+    const std::set<int64_t> turned = {1, c.columns * c.rows - 2};
+    const auto noisy = SliceNoise::slices(app_test::withSliceNoise(picture, geometry, turned), geometry);
+    ASSERT_TRUE(noisy.ok());
+    EXPECT_EQ(*noisy, turned);
+  }
 }
 
 TEST(SliceNoiseTest, PicturesAreMeasuredAtMost480Wide) {

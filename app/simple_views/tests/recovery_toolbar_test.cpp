@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QTimeZone>
 #include <QToolButton>
 
@@ -20,6 +21,7 @@
 #include "app/scene_preparation/records/scene_analysis_progress.h"
 #include "app/simple_recovery/wizard.h"
 #include "app/simple_views/recovery_toolbar.h"
+#include "support/screenshots.h"
 
 namespace app_test {
 namespace {
@@ -196,6 +198,62 @@ TEST(RecoveryToolbar, ShowsItsItemsForTheChosenDiskAndItsScans) {
     if (row.menu) {
       EXPECT_EQ(b.menu(), row.entries) << row.name;
     }
+  }
+}
+
+// The dividers of the open menu, the one before "Kies een hele opname van dezelfde camera…"
+// among them, are drawn where the user sees them: a line that stands out from the menu around
+// it, whatever the palette the menu has (the desktop's light one or a dark one). The pictures
+// are kept as more-menu-divider-light.png and more-menu-divider-dark.png.
+TEST(RecoveryToolbar, TheMenusDividersAreDrawnOnScreen) {
+  app::useReelkeepStyle();
+  QPalette dark = QApplication::palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    dark.setColor(group, QPalette::Window, QColor(32, 33, 36));
+    dark.setColor(group, QPalette::Base, QColor(32, 33, 36));
+    dark.setColor(group, QPalette::Button, QColor(40, 41, 44));
+    dark.setColor(group, QPalette::Dark, QColor(16, 16, 18));
+    dark.setColor(group, QPalette::Mid, QColor(28, 28, 30));
+    dark.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
+    dark.setColor(group, QPalette::WindowText, QColor(232, 232, 232));
+    dark.setColor(group, QPalette::Text, QColor(232, 232, 232));
+    dark.setColor(group, QPalette::ButtonText, QColor(232, 232, 232));
+  }
+  const struct {
+    const char* name;
+    std::optional<QPalette> palette;
+  } rows[] = {{"light", std::nullopt}, {"dark", dark}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bar b({scan(kOlder, "completed", 100)});
+    QMenu& menu = b.bar->moreMenu();
+    if (row.palette) menu.setPalette(*row.palette);
+    emit menu.aboutToShow();
+    menu.popup(QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::qWait(50);
+    const QImage picture = menu.grab().toImage();
+    EXPECT_FALSE(savePicture(picture, QStringLiteral("more-menu-divider-") + QLatin1String(row.name)).empty());
+    const qreal ratio = picture.devicePixelRatio();
+    const QList<QAction*> entries = menu.actions();
+    int dividers = 0;
+    for (qsizetype i = 1; i < entries.size(); ++i) {
+      if (!entries[i]->isSeparator()) continue;
+      ++dividers;
+      const QRect place = menu.actionGeometry(entries[i]);
+      ASSERT_GT(place.height(), 0) << "divider " << i << " takes no room";
+      // The menu's own colour, at the end of the entry above, away from its text.
+      const QRect above = menu.actionGeometry(entries[i - 1]);
+      const QColor background = picture.pixelColor(int((above.right() - 4) * ratio), int(above.center().y() * ratio));
+      int strongest = 0;
+      for (int y = int(place.top() * ratio); y <= int(place.bottom() * ratio); ++y) {
+        const QColor line = picture.pixelColor(int(place.center().x() * ratio), y);
+        strongest = std::max(strongest, std::abs(qGray(line.rgb()) - qGray(background.rgb())));
+      }
+      EXPECT_GE(strongest, 40) << "divider " << i << " is hardly seen: " << strongest << " grey levels from the menu";
+    }
+    EXPECT_EQ(dividers, 2);
+    menu.hide();
   }
 }
 

@@ -144,7 +144,9 @@ TEST_F(PreparedRoad, TheChosenFragmentsBecomeRepairedProResMoviesWithTheirReceip
     EXPECT_EQ(probed->profile, "Standard");
     EXPECT_EQ(probed->frames, 100);
     EXPECT_EQ(probed->audioStreams, 0);
-    EXPECT_EQ(probed->frameRate, member(receipt, "playback_fps") + "/1");
+    // The recording's own rate, as its frames carry it, and not a rounded or a guessed one.
+    EXPECT_EQ(probed->frameRate, "24000/1001");
+    EXPECT_EQ(member(receipt, "playback_fps"), "23.976023976023978");
     EXPECT_EQ(decodeComplaints(movie.string()).value_or(""), "");
   }
 

@@ -112,6 +112,35 @@ TEST(FragmentMovieExport, WritesAProResMovieTheCheckAndFfprobeAccept) {
   EXPECT_NEAR(got.blue(), expected.blue(), 6);
 }
 
+// A recording made at 24000/1001 comes back at 24000/1001: each frame lasts 1001 ticks of a
+// 24000 time scale, 30 frames 1.25125 s, which the check accepts at that rate and refuses at 24.
+TEST(FragmentMovieExport, WritesAMovieAtTheRecordingsOwnFractionalRate) {
+  test_support::ScratchDir scratch;
+  const fs::path movie = scratch.path() / "g1-f0-29.mov";
+  const app::RecordingRate ntsc{24000, 1001};
+  const auto written = FragmentMovieExport::write(movie, 320, 180, ntsc, 30, picture, CancellationToken());
+  ASSERT_TRUE(written.ok()) << written.error().description().toStdString();
+  EXPECT_TRUE(FragmentMovieExport::verify(movie, 30, ntsc, 320, 180, CancellationToken()).ok());
+  EXPECT_EQ(FragmentMovieExport::verify(movie, 30, 24, 320, 180, CancellationToken()).error().kind,
+            app::FragmentError::invalidAsset);
+  // Rates that are no rate of a movie are refused before a file is made.
+  for (const app::RecordingRate rate : {app::RecordingRate{1, 2}, app::RecordingRate{241000, 1000},
+                                        app::RecordingRate{24000, 0}}) {
+    const fs::path refused = scratch.path() / "refused.mov";
+    EXPECT_EQ(FragmentMovieExport::write(refused, 320, 180, rate, 30, picture, CancellationToken()).error().kind,
+              app::FragmentError::invalidAsset)
+        << rate.numerator << "/" << rate.denominator;
+    EXPECT_FALSE(fs::exists(refused));
+  }
+
+  const auto probed = app_test::probeVideo(movie.string());
+  if (!probed) GTEST_SKIP() << "ffprobe (package ffmpeg) is not installed";
+  EXPECT_EQ(probed->timeBase, "1/24000");
+  EXPECT_EQ(probed->frameRate, "24000/1001");
+  EXPECT_EQ(probed->frames, 30);
+  EXPECT_NEAR(probed->duration, 30.0 * 1001.0 / 24000.0, 0.001);  // the container states whole milliseconds
+}
+
 TEST(FragmentMovieExport, RefusesBadArgumentsAndRemovesEveryMovieThatDidNotComplete) {
   test_support::ScratchDir scratch;
   const fs::path movie = scratch.path() / "out.mov";
