@@ -292,7 +292,11 @@ QString GroupExtractionFailure::description() const {
         } else if constexpr (std::is_same_v<T, SimplePreviewStopUnconfirmed>) {
           return localized("Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.");
         } else if constexpr (std::is_same_v<T, common::Error>) {
-          return QString::fromStdString(failure.text());
+          // The frames file the helper handed over could not be read back; the system's
+          // English text names a root-owned path and means nothing to the user.
+          return localized(
+              "Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft "
+              "klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.");
         } else {
           return failure.description();
         }

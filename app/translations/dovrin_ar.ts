@@ -328,10 +328,6 @@
         <translation>لم يستوفِ ملف تعريف الصوت للمرجع السليم عقد الأمان للقراءة فقط.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>لم يستجب المساعد النظامي خلال 30 ثانية.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>تغيّر القرص أثناء فحص الأمان. أعد توصيله وحاول مرة أخرى.</translation>
     </message>
@@ -1687,6 +1683,10 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>لم يشغّل systemd مساعد النظام المحدَّث بعد. اختر «شغّل مساعد النظام». تبقى عمليات الفحص الحالية محفوظة.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>المساحة الحرة في التخزين المحمي لمساعد النظام على قرص النظام في هذا الحاسوب قليلة جدًا. أفرغ مساحة هناك وحاول مرة أخرى.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2065,6 +2065,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>أعطى مساعد النظام ردًّا لا يستطيع Reelkeep قراءته. أعد تشغيل Reelkeep.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2223,10 +2230,6 @@
 <context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>فشل الاتصال بالمساعد النظامي: %@</translation>
-    </message>
-    <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>تعذّر فتح واجهة المساعد النظامي.</translation>
     </message>
@@ -2249,6 +2252,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>لم يُرجع المساعد النظامي عقدًا آمنًا للاستخراج الفعلي.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>لم يستجب المساعد النظامي خلال 30 ثانية.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>تعذّر الوصول إلى مساعد النظام. تحقّق من أن Reelkeep مثبّت بالكامل وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>يرفض مساعد النظام مواصلة خدمة هذا التطبيق. أعد تشغيل Reelkeep.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>أعطى مساعد النظام ردًّا لا يستطيع Reelkeep قراءته. أعد تشغيل Reelkeep.</translation>
     </message>
 </context>
 <context>
@@ -2746,6 +2765,10 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>لم يتم تأكيد الإيقاف. قد تظل المهمة في الخلفية نشطة.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>تعذّر على Reelkeep فحص الإطارات المقروءة: الملف الذي جهّزه مساعد النظام مفقود أو غير قابل للقراءة. لم يتغيّر المصدر.</translation>
     </message>
 </context>
 <context>
@@ -3351,10 +3374,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>ملف التعريف المرجعي لهذه المعاينة غير متاح. اختر مجلد المراجع نفسه وحاول مرة أخرى.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>لا توجد مساحة فارغة كافية لهذا التصدير. أفرغ بعض المساحة أو اختر وجهة أخرى وحاول مرة أخرى.</translation>
     </message>
 </context>
 <context>

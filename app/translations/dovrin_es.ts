@@ -328,10 +328,6 @@
         <translation>El perfil de audio de la referencia sana no cumplió el contrato de seguridad de solo lectura.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>El asistente del sistema no respondió en 30 segundos.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>El disco cambió durante la comprobación de seguridad. Vuelve a conectarlo e inténtalo de nuevo.</translation>
     </message>
@@ -1687,6 +1683,10 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd aún no ha activado el asistente del sistema actualizado. Elige «Activar el asistente del sistema». Tus análisis existentes se conservan.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>Hay muy poco espacio libre en el almacenamiento protegido del asistente del sistema en el disco del sistema de este ordenador. Libera espacio allí e inténtalo de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2065,6 +2065,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>El asistente del sistema dio una respuesta que Reelkeep no puede leer. Reinicia Reelkeep.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2223,10 +2230,6 @@
 <context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Falló la conexión con el asistente del sistema: %@</translation>
-    </message>
-    <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>No se pudo abrir la interfaz del asistente del sistema.</translation>
     </message>
@@ -2249,6 +2252,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>El asistente del sistema no devolvió un contrato seguro de extracción física.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>El asistente del sistema no respondió en 30 segundos.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>No se puede contactar con el asistente del sistema. Comprueba que Reelkeep esté instalado por completo e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>El asistente del sistema se niega a seguir atendiendo a esta app. Reinicia Reelkeep.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>El asistente del sistema dio una respuesta que Reelkeep no puede leer. Reinicia Reelkeep.</translation>
     </message>
 </context>
 <context>
@@ -2746,6 +2765,10 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>No se confirmó la detención. La tarea en segundo plano puede seguir activa.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep no pudo comprobar los fotogramas leídos: el archivo que preparó el asistente del sistema falta o no se puede leer. La fuente no se ha modificado.</translation>
     </message>
 </context>
 <context>
@@ -3351,10 +3374,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>El perfil de referencia de esta vista previa no está disponible. Elige la misma carpeta de referencia y vuelve a intentarlo.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>No hay suficiente espacio libre para esta exportación. Libera espacio o elige otro destino y vuelve a intentarlo.</translation>
     </message>
 </context>
 <context>

@@ -328,10 +328,6 @@
         <translation>Le profil audio de la référence saine ne respectait pas le contrat de sécurité en lecture seule.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>L’assistant système n’a pas répondu dans les 30 secondes.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>Le disque a changé pendant le contrôle de sécurité. Reconnectez-le et réessayez.</translation>
     </message>
@@ -1687,6 +1683,10 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd n’a pas encore activé l’assistant système mis à jour. Choisissez « Activer l’assistant système ». Vos analyses existantes sont conservées.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>Il y a trop peu d'espace libre dans le stockage protégé de l'assistant système sur le disque système de cet ordinateur. Libérez de l'espace à cet endroit et réessayez.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2065,6 +2065,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>L'assistant système a donné une réponse que Reelkeep ne peut pas lire. Redémarrez Reelkeep.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2223,10 +2230,6 @@
 <context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>La connexion à l’assistant système a échoué : %@</translation>
-    </message>
-    <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>L’interface de l’assistant système n’a pas pu être ouverte.</translation>
     </message>
@@ -2249,6 +2252,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>L’assistant système n’a pas renvoyé de contrat sûr d’extraction physique.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>L’assistant système n’a pas répondu dans les 30 secondes.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>L'assistant système est injoignable. Vérifiez que Reelkeep est entièrement installé et réessayez.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>L'assistant système refuse de continuer à servir cette app. Redémarrez Reelkeep.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>L'assistant système a donné une réponse que Reelkeep ne peut pas lire. Redémarrez Reelkeep.</translation>
     </message>
 </context>
 <context>
@@ -2746,6 +2765,10 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>L'arrêt n'a pas été confirmé. La tâche en arrière-plan est peut-être encore active.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep n'a pas pu vérifier les images lues : le fichier préparé par l'assistant système est manquant ou illisible. La source n'a pas été modifiée.</translation>
     </message>
 </context>
 <context>
@@ -3351,10 +3374,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>Le profil de référence de cet aperçu n’est pas disponible. Choisissez le même dossier de référence et réessayez.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>Il n’y a pas assez d’espace libre pour cet export. Libérez de l’espace ou choisissez une autre destination et réessayez.</translation>
     </message>
 </context>
 <context>

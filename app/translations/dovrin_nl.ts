@@ -328,10 +328,6 @@
         <translation>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>De systeemhelper antwoordde niet binnen 30 seconden.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</translation>
     </message>
@@ -1687,6 +1683,10 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2065,6 +2065,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2223,10 +2230,6 @@
 <context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Verbinding met de systeemhelper mislukte: %@</translation>
-    </message>
-    <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>De systeemhelperinterface kon niet worden geopend.</translation>
     </message>
@@ -2249,6 +2252,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>De systeemhelper antwoordde niet binnen 30 seconden.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</translation>
     </message>
 </context>
 <context>
@@ -2746,6 +2765,10 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</translation>
     </message>
 </context>
 <context>
@@ -3351,10 +3374,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</translation>
     </message>
 </context>
 <context>
