@@ -290,8 +290,11 @@ void ReelkeepStyle::drawControl(ControlElement element, const QStyleOption* opti
     drawPrimitive(PE_IndicatorCheckBox, &indicator, painter, widget);
     painter->setFont(widget->font());
     painter->setPen(ReelkeepTheme::ink().resolve());
+    // A text longer than its line wraps (a check box that gives it the height, such as
+    // WrappingCheckBox, shows every line).
     painter->drawText(subElementRect(SE_CheckBoxContents, option, widget),
-                      static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic), box->text);
+                      static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextWordWrap),
+                      box->text);
     painter->restore();
     return;
   }
@@ -362,8 +365,10 @@ QRect ReelkeepStyle::subControlRect(ComplexControl control, const QStyleOptionCo
 QRect ReelkeepStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
   if (qobject_cast<const QCheckBox*>(widget) != nullptr) {
     const QRect r = option->rect;
+    // Beside the first line of a text of several.
+    const int line = std::min(r.height(), std::max(kBox, option->fontMetrics.height()));
     switch (element) {
-      case SE_CheckBoxIndicator: return QRect(r.left(), r.top() + (r.height() - kBox) / 2, kBox, kBox);
+      case SE_CheckBoxIndicator: return QRect(r.left(), r.top() + (line - kBox) / 2, kBox, kBox);
       case SE_CheckBoxContents: return r.adjusted(kBox + kBoxSpacing, 0, 0, 0);
       case SE_CheckBoxClickRect:
       case SE_CheckBoxFocusRect: return r;  // the whole row is the hit shape

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,8 +20,10 @@
 #include "app/core/task_scheduler.h"
 #include "app/design/components.h"
 #include "app/design/fonts.h"
+#include "app/design/style.h"
 #include "app/first_run/application_move.h"
 #include "support/screenshots.h"
+#include "support/shown_whole.h"
 
 namespace app_test {
 namespace {
@@ -194,7 +201,7 @@ TEST(SupportViews, AboutShowsTheDigestsOnceTheDescriptorIsSetWithoutReopening) {
   app::AboutView about(m.model, sources(kInformation), recorded(started));
   const auto values = [&] {
     std::vector<std::string> out;
-    for (QLabel* value : about.detailValues()) out.push_back(value->text().toStdString());
+    for (const app::WrappingText* value : about.detailValues()) out.push_back(value->text().toStdString());
     return out;
   };
   EXPECT_EQ(about.versionLine()->text().toStdString(), "Versie 1.4.2 · build 318");
@@ -314,6 +321,40 @@ TEST(SupportViews, TheWindowsCarryTheirTitlesAndContents) {
   const auto help = app::helpWindow(sources(), recorded(started));
   EXPECT_EQ(help->windowTitle().toStdString(), "Reelkeep Help");
   EXPECT_EQ(static_cast<app::HelpView*>(help.get())->sections().size(), 6);
+}
+
+// Each window as it first opens shows its texts whole: a check box's sentence wraps rather
+// than being cut at the window's edge, a digest wraps inside its digits.
+TEST(SupportViews, AtTheirFirstSizeTheWindowsShowEveryTextWhole) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>(app::AppModel&, Started&)> open;
+    // What the user does once the window is open.
+    std::function<void(QWidget&)> then;
+  };
+  const Case cases[] = {
+      {"settings-first-size",
+       [](app::AppModel& model, Started& started) { return app::settingsWindow(model, sources(), recorded(started)); },
+       [](QWidget&) {}},
+      {"about-first-size",
+       [](app::AppModel& model, Started& started) { return app::aboutWindow(model, sources(kInformation), recorded(started)); },
+       [](QWidget& window) { static_cast<app::AboutView&>(window).detailsToggle()->click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SupportModel m;
+    Started started;
+    m.model.setWorkspaceURL(folder("/home/operator/.local/share/Dovrin/Workspace"));
+    m.model.setPrivilegedHelperState(helperState(PrivilegedHelperRegistrationStatus::enabled));
+    m.model.setEngineDescriptor(descriptor(true));
+    const std::unique_ptr<QWidget> window = c.open(m.model, started);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    c.then(*window);
+    QTest::qWait(30);
+    EXPECT_FALSE(saveScreenshot(*window, QString::fromLatin1(c.name)).empty());
+    EXPECT_EQ(cutTexts(*window), std::vector<std::string>{});
+  }
 }
 
 // The windows on a display.
