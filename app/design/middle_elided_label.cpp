@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "app/core/bidi_text.h"
+
 namespace app {
 
 void MiddleElidedLabel::setFullText(const QString& text) {
@@ -13,7 +15,9 @@ void MiddleElidedLabel::setFullText(const QString& text) {
 }
 
 QString MiddleElidedLabel::shownText() const {
-  return fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width());
+  // A path reads left to right in every interface: its slashes stay where they are.
+  return leftToRight(fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width()),
+                     layoutDirection() == Qt::RightToLeft);
 }
 
 QSize MiddleElidedLabel::minimumSizeHint() const {

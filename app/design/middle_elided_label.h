@@ -1,6 +1,7 @@
 // A one-line label for a path: cut in the middle when it does not fit ("/media/op…/A001.braw"),
 // so that both its start and its file name show, with the whole path as its tooltip and
-// accessible name. Its width never pushes its window wider. GUI thread only.
+// accessible name. Its width never pushes its window wider. Right to left the path still reads
+// left to right. GUI thread only.
 #pragma once
 
 #include <QLabel>

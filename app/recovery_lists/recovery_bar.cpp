@@ -113,14 +113,14 @@ void RecoveryBar::refresh() {
   }
   copyRow_->setVisible(copies > 0);
   if (copies > 0) {
-    const QString count = QString::number(copies);
+    const auto count = copies;
     const QString bytes = byteCountText(summary.copyBytes);
     copyRow_->setText(copies == 1 ? localized("%@ bestand om terug te kopiëren · %@", count, bytes)
                                   : localized("%@ bestanden om terug te kopiëren · %@", count, bytes));
   }
   rebuildRow_->setVisible(rebuilds > 0);
   if (rebuilds > 0) {
-    const QString count = QString::number(rebuilds);
+    const auto count = rebuilds;
     const QString time = RecoveryClock::label(summary.rebuildMilliseconds);
     rebuildRow_->setText(rebuilds == 1 ? localized("%@ opname om te herbouwen · %@ aan beeld", count, time)
                                        : localized("%@ opnamen om te herbouwen · %@ aan beeld", count, time));
@@ -137,8 +137,8 @@ void RecoveryBar::refresh() {
   choose_->setEnabled(!isBusy);
   restore_->setEnabled(!isBusy && total > 0);
   restore_->setText(total == 0   ? localized("Terughalen…")
-                    : total == 1 ? localized("%@ onderdeel terughalen…", QString::number(1))
-                                 : localized("%@ onderdelen terughalen…", QString::number(total)));
+                    : total == 1 ? localized("%@ onderdeel terughalen…", 1)
+                                 : localized("%@ onderdelen terughalen…", total));
 }
 
 }  // namespace app

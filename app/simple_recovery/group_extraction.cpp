@@ -95,7 +95,7 @@ struct Following {
     if (const auto& scene = simpleExtractionParts(model).sceneProgress) {
       const std::optional<QString> unit =
           status && status->phaseUnit ? std::optional<QString>(QString::fromStdString(*status->phaseUnit)) : std::nullopt;
-      scene(model, scanId(), localized("Opname %@: %@", QString::number(group.groupId), phaseText),
+      scene(model, scanId(), localized("Opname %@: %@", group.groupId, phaseText),
             status ? status->phaseCompletedUnits : std::nullopt, status ? status->phaseTotalUnits : std::nullopt, unit);
     }
     if (!previewSamples) return;
@@ -157,7 +157,7 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
   const CancellationToken token = co_await current_token();
   Scheduler& clock = co_await current_scheduler();
   Clock::time_point stepStart = clock.now();
-  const QString groupText = QString::number(f.group.groupId);
+  const int64_t groupText = f.group.groupId;
   model.setSimpleDetail(localized("Video %@: exacte beelden veilig uitlezen…", groupText));
   f.updatePreviewPhase("building_catalog", nullptr);
 

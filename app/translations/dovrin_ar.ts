@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>المساحة الحرة في التخزين المحمي لمساعد النظام على قرص النظام في هذا الحاسوب قليلة جدًا. أفرغ مساحة هناك وحاول مرة أخرى.</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>المشهد %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>التسجيل %@ · الجزء %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>جارٍ الإلغاء…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>التسجيل %@ · الجزء %@</translation>
     </message>
 </context>
 <context>

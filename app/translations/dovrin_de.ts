@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>Im geschützten Speicher des Systemhelfers auf der Systemfestplatte dieses Computers ist zu wenig Platz frei. Schaffe dort Platz und versuche es erneut.</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Szene %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Aufnahme %@ · Teil %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>Wird abgebrochen…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Aufnahme %@ · Teil %@</translation>
     </message>
 </context>
 <context>

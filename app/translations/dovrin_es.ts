@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>Hay muy poco espacio libre en el almacenamiento protegido del asistente del sistema en el disco del sistema de este ordenador. Libera espacio allí e inténtalo de nuevo.</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Escena %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Grabación %@ · parte %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>Cancelando…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Grabación %@ · parte %@</translation>
     </message>
 </context>
 <context>

@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>Il y a trop peu d'espace libre dans le stockage protégé de l'assistant système sur le disque système de cet ordinateur. Libérez de l'espace à cet endroit et réessayez.</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Scène n° %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Enregistrement %@ · partie %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>Annulation…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Enregistrement %@ · partie %@</translation>
     </message>
 </context>
 <context>

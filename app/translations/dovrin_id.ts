@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>Ruang kosong di penyimpanan terlindungi milik pembantu sistem pada disk sistem komputer ini terlalu sedikit. Kosongkan ruang di sana dan coba lagi.</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Adegan %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Rekaman %@ · bagian %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>Membatalkan…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Rekaman %@ · bagian %@</translation>
     </message>
 </context>
 <context>

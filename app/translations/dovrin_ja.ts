@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>このコンピュータのシステムディスクにあるシステムヘルパーの保護されたストレージの空き容量が不足しています。そこの空き容量を増やしてから、もう一度お試しください。</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>シーン %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>録画 %@ · パート %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>キャンセルしています…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>録画 %@ · パート %@</translation>
     </message>
 </context>
 <context>

@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Scène %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Opname %@ · deel %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>Annuleren…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Opname %@ · deel %@</translation>
     </message>
 </context>
 <context>

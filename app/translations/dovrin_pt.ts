@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>Há muito pouco espaço livre no armazenamento protegido do auxiliar do sistema no disco do sistema deste computador. Liberte espaço aí e tente novamente.</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Cena %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Gravação %@ · parte %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>A cancelar…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Gravação %@ · parte %@</translation>
     </message>
 </context>
 <context>

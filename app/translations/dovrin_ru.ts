@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>В защищённом хранилище системного помощника на системном диске этого компьютера слишком мало свободного места. Освободите там место и повторите попытку.</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Сцена %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Запись %@ · часть %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>Отмена…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Запись %@ · часть %@</translation>
     </message>
 </context>
 <context>

@@ -1687,6 +1687,14 @@
         <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
         <translation>此电脑系统磁盘上系统助手的受保护存储空间不足。请在那里释放空间后重试。</translation>
     </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>场景 %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>录制 %@ · 第 %@ 部分</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2218,13 +2226,6 @@
     <message>
         <source>Annuleren…</source>
         <translation>正在取消…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>录制 %@ · 第 %@ 部分</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "app/core/bidi_text.h"
 #include "app/core/main_bundle.h"
 #include "app/core/resources.h"
 #include "app/core/user_data_folder.h"
@@ -112,7 +113,7 @@ QString workspaceText(const std::optional<QUrl>& workspace, const std::filesyste
   const QString path = workspace->isLocalFile() ? workspace->toLocalFile() : workspace->toString();
   if (within(std::filesystem::path(path.toStdString()), dataRoot))
     return localized("De standaardmap van Reelkeep op deze computer");
-  return path;
+  return leftToRight(path);
 }
 
 QString helperStatusText(const std::optional<PrivilegedHelperState>& state) {

@@ -357,6 +357,43 @@ TEST(SupportViews, AtTheirFirstSizeTheWindowsShowEveryTextWhole) {
   }
 }
 
+// Right to left the settings' check box stands at the right edge with its sentence beside it,
+// as it stands at the left edge left to right.
+TEST(SupportViews, TheCheckBoxStandsBesideItsSentenceInEitherDirection) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    SupportModel m;
+    Started started;
+    const std::unique_ptr<QWidget> window = app::settingsWindow(m.model, sources(), recorded(started));
+    window->setLayoutDirection(direction);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(30);
+    auto* box = window->findChild<QCheckBox*>(QStringLiteral("remove-user-data"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isChecked());
+    if (direction == Qt::RightToLeft) EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("settings-rtl")).empty());
+    // Where the ticked box's fill lies: its columns.
+    const QImage drawn = box->grab().toImage();
+    const QColor fill = app::checkboxLook(true, true).fill;
+    int first = drawn.width(), last = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+      for (int y = 0; y < drawn.height(); ++y) {
+        const QColor c(drawn.pixel(x, y));
+        if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 30) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+    ASSERT_LE(first, last) << "the box is drawn";
+    if (direction == Qt::RightToLeft) {
+      EXPECT_GE(first, drawn.width() - 20);
+    } else {
+      EXPECT_LE(last, 20);
+    }
+  }
+}
+
 // The windows on a display.
 struct OnDisplaySupportViews : ::testing::Test {
   void keep(QWidget& content, const QString& name, bool fit = true) {
