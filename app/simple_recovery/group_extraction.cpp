@@ -68,6 +68,14 @@ GroupExtractionFailure failureOf(const std::optional<std::string>& code) {
   return SimplePreviewError(extractionFailureMessage(shown));
 }
 
+// The frames file the helper handed over could not be read back. The system's English text
+// names a root-owned path and means nothing to the user.
+GroupExtractionFailure framesFileUnreadable() {
+  return SimplePreviewError(
+      localized("Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft "
+                "klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd."));
+}
+
 GroupExtractionFailure evidenceUnsafe() {
   return AppModelError{AppModelError::Case::physicalExtractionEvidenceUnsafe, {}};
 }
@@ -272,7 +280,7 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
     if (!current.artifactDirectory) co_return evidenceUnsafe();
     const std::filesystem::path file = extractionFramesFile(*current.artifactDirectory, f.group.groupId);
     const common::Result<std::string> digest = co_await hashFramesFile(file);
-    if (!digest.ok()) co_return digest.error();
+    if (!digest.ok()) co_return framesFileUnreadable();
     if (!current.outputSha256 || *current.outputSha256 != digest.value()) co_return evidenceUnsafe();
     co_return current;
   }
@@ -292,11 +300,7 @@ QString GroupExtractionFailure::description() const {
         } else if constexpr (std::is_same_v<T, SimplePreviewStopUnconfirmed>) {
           return localized("Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.");
         } else if constexpr (std::is_same_v<T, common::Error>) {
-          // The frames file the helper handed over could not be read back; the system's
-          // English text names a root-owned path and means nothing to the user.
-          return localized(
-              "Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft "
-              "klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.");
+          return QString::fromStdString(failure.text());
         } else {
           return failure.description();
         }

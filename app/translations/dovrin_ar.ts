@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>التسجيل %@ · الجزء %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>تعذّر على Reelkeep فحص الإطارات المقروءة: الملف الذي جهّزه مساعد النظام مفقود أو غير قابل للقراءة. لم يتغيّر المصدر.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>لم يتم تأكيد الإيقاف. قد تظل المهمة في الخلفية نشطة.</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>تعذّر على Reelkeep فحص الإطارات المقروءة: الملف الذي جهّزه مساعد النظام مفقود أو غير قابل للقراءة. لم يتغيّر المصدر.</translation>
     </message>
 </context>
 <context>

@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>Aufnahme %@ · Teil %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep konnte die ausgelesenen Bilder nicht prüfen: Die Datei, die der Systemhelfer bereitgestellt hat, fehlt oder ist unlesbar. Die Quelle wurde nicht verändert.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Das Stoppen wurde nicht bestätigt. Die Hintergrundaufgabe kann noch aktiv sein.</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>Reelkeep konnte die ausgelesenen Bilder nicht prüfen: Die Datei, die der Systemhelfer bereitgestellt hat, fehlt oder ist unlesbar. Die Quelle wurde nicht verändert.</translation>
     </message>
 </context>
 <context>

@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>Recording %@ · part %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep could not check the frames it read: the file the system helper prepared is missing or unreadable. The source has not been changed.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Stopping was not confirmed. The background task may still be running.</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>Reelkeep could not check the frames it read: the file the system helper prepared is missing or unreadable. The source has not been changed.</translation>
     </message>
 </context>
 <context>

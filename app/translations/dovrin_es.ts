@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>Grabación %@ · parte %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep no pudo comprobar los fotogramas leídos: el archivo que preparó el asistente del sistema falta o no se puede leer. La fuente no se ha modificado.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>No se confirmó la detención. La tarea en segundo plano puede seguir activa.</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>Reelkeep no pudo comprobar los fotogramas leídos: el archivo que preparó el asistente del sistema falta o no se puede leer. La fuente no se ha modificado.</translation>
     </message>
 </context>
 <context>

@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>Enregistrement %@ · partie %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep n'a pas pu vérifier les images lues : le fichier préparé par l'assistant système est manquant ou illisible. La source n'a pas été modifiée.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>L'arrêt n'a pas été confirmé. La tâche en arrière-plan est peut-être encore active.</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>Reelkeep n'a pas pu vérifier les images lues : le fichier préparé par l'assistant système est manquant ou illisible. La source n'a pas été modifiée.</translation>
     </message>
 </context>
 <context>

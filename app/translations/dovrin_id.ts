@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>Rekaman %@ · bagian %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep tidak dapat memeriksa bingkai yang dibaca: berkas yang disiapkan pembantu sistem hilang atau tidak terbaca. Sumber tidak diubah.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Penghentian tidak dikonfirmasi. Tugas latar belakang mungkin masih berjalan.</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>Reelkeep tidak dapat memeriksa bingkai yang dibaca: berkas yang disiapkan pembantu sistem hilang atau tidak terbaca. Sumber tidak diubah.</translation>
     </message>
 </context>
 <context>

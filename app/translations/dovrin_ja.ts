@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>録画 %@ · パート %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep は読み出したフレームを確認できませんでした。システムヘルパーが用意したファイルが見つからないか、読み取れません。ソースは変更されていません。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>停止が確認されませんでした。バックグラウンドの処理がまだ実行中の可能性があります。</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>Reelkeep は読み出したフレームを確認できませんでした。システムヘルパーが用意したファイルが見つからないか、読み取れません。ソースは変更されていません。</translation>
     </message>
 </context>
 <context>

@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>Gravação %@ · parte %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>O Reelkeep não conseguiu verificar as imagens lidas: o ficheiro que o auxiliar do sistema preparou está em falta ou ilegível. A origem não foi alterada.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>A paragem não foi confirmada. A tarefa em segundo plano pode ainda estar ativa.</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>O Reelkeep não conseguiu verificar as imagens lidas: o ficheiro que o auxiliar do sistema preparou está em falta ou ilegível. A origem não foi alterada.</translation>
     </message>
 </context>
 <context>

@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>Запись %@ · часть %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep не смог проверить считанные кадры: файл, подготовленный системным помощником, отсутствует или не читается. Источник не изменён.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Остановка не подтверждена. Фоновая задача может всё ещё выполняться.</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>Reelkeep не смог проверить считанные кадры: файл, подготовленный системным помощником, отсутствует или не читается. Источник не изменён.</translation>
     </message>
 </context>
 <context>

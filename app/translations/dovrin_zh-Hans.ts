@@ -1695,6 +1695,10 @@
         <source>Opname %@ · deel %@</source>
         <translation>录制 %@ · 第 %@ 部分</translation>
     </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep 无法检查读出的画面：系统助手准备的文件缺失或无法读取。源未被更改。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2766,10 +2770,6 @@
     <message>
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>停止未得到确认。后台任务可能仍在运行。</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
-        <translation>Reelkeep 无法检查读出的画面：系统助手准备的文件缺失或无法读取。源未被更改。</translation>
     </message>
 </context>
 <context>

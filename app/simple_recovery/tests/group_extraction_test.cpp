@@ -302,7 +302,7 @@ TEST(SimpleEnsureExtraction, MapsEachEndOfTheHelperToItsError) {
       // system's English text or the helper's path.
       {"fifo", std::nullopt,
        [](const auto& f) {
-         return f.template as<common::Error>() != nullptr &&
+         return f.template as<app::SimplePreviewError>() != nullptr &&
                 f.description() == app::localized("Reelkeep kon de uitgelezen beelden niet controleren: het bestand "
                                                   "dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. "
                                                   "De bron is niet gewijzigd.");
