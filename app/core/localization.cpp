@@ -138,4 +138,12 @@ void forgetForcedEnglish(SettingsStore& settings) {
 
 QString localized(const char* dutchUtf8) { return Localization::shared().text(dutchUtf8); }
 
+QString withoutClosingStop(const QString& sentence) {
+  QString out = sentence.trimmed();
+  // An ellipsis is no full stop: "…" and "..." stay.
+  if (out.endsWith(QStringLiteral("..."))) return out;
+  if (out.endsWith(u'.') || out.endsWith(u'\u3002') || out.endsWith(u'\u06D4')) out.chop(1);
+  return out;
+}
+
 }  // namespace app

@@ -136,6 +136,10 @@ void forgetForcedEnglish(SettingsStore& settings);
 
 QString localized(const char* dutchUtf8);
 
+// A whole sentence filled in where a format closes it ("… mislukt: %@. Wat klaar was …"): its
+// own closing full stop (".", "。", "۔") dropped, so that the reader sees one, not two.
+QString withoutClosingStop(const QString& sentence);
+
 template <typename... Arguments>
   requires(sizeof...(Arguments) > 0)
 QString localized(const char* dutchFormatUtf8, const Arguments&... arguments) {

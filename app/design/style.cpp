@@ -290,8 +290,13 @@ void ReelkeepStyle::drawControl(ControlElement element, const QStyleOption* opti
     drawPrimitive(PE_IndicatorCheckBox, &indicator, painter, widget);
     painter->setFont(widget->font());
     painter->setPen(ReelkeepTheme::ink().resolve());
+    // A text longer than its line wraps (a check box that gives it the height, such as
+    // WrappingCheckBox, shows every line); right to left it stands against the box on the right.
+    const Qt::Alignment leading = QStyle::visualAlignment(option->direction, Qt::AlignLeft);
     painter->drawText(subElementRect(SE_CheckBoxContents, option, widget),
-                      static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic), box->text);
+                      static_cast<int>(leading | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextShowMnemonic |
+                                       Qt::TextWordWrap),
+                      box->text);
     painter->restore();
     return;
   }
@@ -380,9 +385,12 @@ QRect ReelkeepStyle::subControlRect(ComplexControl control, const QStyleOptionCo
 QRect ReelkeepStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
   if (qobject_cast<const QCheckBox*>(widget) != nullptr) {
     const QRect r = option->rect;
+    // Beside the first line of a text of several; mirrored right to left.
+    const int line = std::min(r.height(), std::max(kBox, option->fontMetrics.height()));
     switch (element) {
-      case SE_CheckBoxIndicator: return QRect(r.left(), r.top() + (r.height() - kBox) / 2, kBox, kBox);
-      case SE_CheckBoxContents: return r.adjusted(kBox + kBoxSpacing, 0, 0, 0);
+      case SE_CheckBoxIndicator:
+        return visualRect(option->direction, r, QRect(r.left(), r.top() + (line - kBox) / 2, kBox, kBox));
+      case SE_CheckBoxContents: return visualRect(option->direction, r, r.adjusted(kBox + kBoxSpacing, 0, 0, 0));
       case SE_CheckBoxClickRect:
       case SE_CheckBoxFocusRect: return r;  // the whole row is the hit shape
       default: break;

@@ -32,6 +32,14 @@ WrappingText::WrappingText(const QString& text, const ThemeColour& colour, QWidg
   refreshColour();
 }
 
+void WrappingText::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  setPlainText(text);
+  setAccessibleName(text);
+  alignToLeadingEdge();
+}
+
 void WrappingText::setDisplayOnly() {
   setTextInteractionFlags(Qt::NoTextInteraction);
   setFocusPolicy(Qt::NoFocus);

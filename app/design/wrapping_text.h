@@ -17,6 +17,8 @@ class WrappingText : public QTextEdit {
  public:
   WrappingText(const QString& text, const ThemeColour& colour, QWidget* parent = nullptr);
   QString text() const { return text_; }
+  // A new text in place of the old, its height measured anew.
+  void setText(const QString& text);
   // Not selectable and not taking the focus or the mouse: the text of a control that is one
   // button as a whole.
   void setDisplayOnly();

@@ -69,7 +69,7 @@ QString EngineClientError::description() const {
       return localized("De rapport-hash wijkt af (verwacht %@, gevonden %@).", text(expected_), text(actual_));
     case Case::commandFailed:
       // The status as plain decimal text, so that no grouping of the locale applies.
-      return localized("Engine-opdracht mislukt (status %@): %@", QString::number(status_), text(message_));
+      return localized("Engine-opdracht mislukt (status %@): %@", status_, text(message_));
     case Case::invalidJSON:
       return localized(
           "Reelkeep kon een eigen tussenresultaat niet lezen. Probeer het opnieuw. Lukt het weer niet, exporteer "

@@ -208,7 +208,7 @@ Command::Failure Command::failure(const HelperClientFailure& error, std::string 
                                   std::optional<std::string> scanId) {
   const bool otherBuild = error.is(PrivilegedHelperClientError::Case::helperUpdateRequired);
   return {std::move(stage), std::move(scanId), otherBuild ? "helper_update_required" : "helper_query_failed",
-          error.description().toStdString()};
+          error.technicalDetail()};
 }
 
 Command::Report Command::collect(HelperDiagnosticsReading& client, const std::optional<std::string>& scanId,

@@ -383,8 +383,8 @@ Played played(ExportRun& run, const Playback& playback, const fs::path& rebuilt,
     case PlaybackCheck::Verdict::stops:
       result.rebuiltStopping.push_back(localized("%@ stopt na ongeveer %@ van de %@ beelden",
                                                  QString::fromStdString(rebuilt.filename().string()),
-                                                 QString::number(verdict->decoded()),
-                                                 QString::number(verdict->expected())));
+                                                 verdict->decoded(),
+                                                 verdict->expected()));
       break;
     case PlaybackCheck::Verdict::unchecked:
       result.rebuiltUnchecked = added(result.rebuiltUnchecked, int64_t{1});

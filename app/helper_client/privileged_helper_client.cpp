@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <utility>
 
-#include "app/core/localization.h"
 #include "app/core/main_bundle.h"
 #include "helper-protocol/frames.h"
 #include "helper-protocol/helper_json.h"
@@ -23,8 +22,8 @@ PrivilegedHelperClientError clientError(Case kind) { return PrivilegedHelperClie
 HelperClientFailure mapConnectionFailure(const hp::Failure& failure) {
   if (failure.protocolError()) return failure;  // a reply over the limit, refused unread
   if (hp::isDeadlineFailure(failure))
-    return PrivilegedHelperClientError::connectionFailed(
-        localized("De systeemhelper antwoordde niet binnen 30 seconden.").toStdString());
+    return PrivilegedHelperClientError::connectionFailed(failure.text(),
+                                                         PrivilegedHelperClientError::Connection::timedOut);
   if (failure.error().kind == common::ErrorKind::wrong_type) return clientError(Case::invalidRemoteObject);
   return PrivilegedHelperClientError::connectionFailed(failure.text());
 }
@@ -83,7 +82,8 @@ HelperOutcome<std::string> PrivilegedHelperClient::callUnchecked(hp::Operation o
     HelperClientFailure failure = mapConnectionFailure(reply.error());
     // A reply refused unread leaves the stream at an unknown place as well.
     broken_ = failure.clientError() ? *failure.clientError()
-                                    : PrivilegedHelperClientError::connectionFailed(reply.error().text());
+                                    : PrivilegedHelperClientError::connectionFailed(
+                                          reply.error().text(), PrivilegedHelperClientError::Connection::replyUnreadable);
     return failure;
   }
   return std::move(reply).value();
@@ -96,13 +96,15 @@ HelperOutcome<Reply> PrivilegedHelperClient::decode(const std::string& bytes) {
     // The helper's refusal of this process as its caller ends the connection like any other
     // closing: the helper serves this process no further.
     if (bytes == hp::DovrinHelperConstants::callerUntrustedReply) {
-      broken_ = PrivilegedHelperClientError::connectionFailed("the helper refused this process as its caller (" +
-                                                              std::string(hp::DovrinHelperConstants::callerUntrustedCode) +
-                                                              ")");
+      broken_ = PrivilegedHelperClientError::connectionFailed(
+          "the helper refused this process as its caller (" +
+              std::string(hp::DovrinHelperConstants::callerUntrustedCode) + ")",
+          PrivilegedHelperClientError::Connection::callerRefused);
       return *broken_;
     }
     // A peer that does not answer with the message it owes is not followed any further.
-    broken_ = PrivilegedHelperClientError::connectionFailed(decoded.error().text());
+    broken_ = PrivilegedHelperClientError::connectionFailed(decoded.error().text(),
+                                                         PrivilegedHelperClientError::Connection::replyUnreadable);
     return decoded.error();
   }
   return std::move(decoded).value();

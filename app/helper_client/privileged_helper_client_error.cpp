@@ -17,7 +17,7 @@ struct RefusalText {
 };
 
 // First match wins; a code not listed gets the general sentence.
-constexpr std::array<RefusalText, 10> refusalTexts = {{
+constexpr std::array<RefusalText, 11> refusalTexts = {{
     {"device_check_failed",
      DOVRIN_TEXT("De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.")},
     {"unmount_failed",
@@ -28,6 +28,10 @@ constexpr std::array<RefusalText, 10> refusalTexts = {{
                  "en apps die de schijf gebruiken en probeer opnieuw.")},
     {"scan_already_running", DOVRIN_TEXT("Er draait al een scan voor deze schijf.")},
     {"scan_storage_invalid", DOVRIN_TEXT("De beveiligde opslag voor het scanrapport kon niet worden voorbereid.")},
+    // The helper keeps what it reads in its own storage on the computer's system disk.
+    {"destination_full",
+     DOVRIN_TEXT("Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van "
+                 "deze computer. Maak daar ruimte vrij en probeer opnieuw.")},
     {"device_open_failed",
      DOVRIN_TEXT("Linux laat de systeemhelper de schijf nog niet rechtstreeks lezen: systemd schermt zijn dienst "
                  "af van schijven. Laat een beheerder dat opheffen en probeer de scan opnieuw.")},
@@ -55,7 +59,19 @@ QString physicalScanRefusedText(std::string_view code) {
 QString PrivilegedHelperClientError::errorDescription() const {
   switch (kind_) {
     case Case::connectionFailed:
-      return localized("Verbinding met de systeemhelper mislukte: %@", fromUtf8(payload_));
+      switch (connection_) {
+        case Connection::unreachable:
+          return localized(
+              "De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer "
+              "opnieuw.");
+        case Connection::timedOut:
+          return localized("De systeemhelper antwoordde niet binnen 30 seconden.");
+        case Connection::callerRefused:
+          return localized("De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.");
+        case Connection::replyUnreadable:
+          return localized("De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.");
+      }
+      return {};
     case Case::physicalScanRefused:
       return physicalScanRefusedText(payload_);
     case Case::registrationDisabledForBuild:
@@ -82,7 +98,16 @@ QString HelperClientFailure::description() const {
   if (const auto* client = clientError()) return client->errorDescription();
   const auto& failure = *protocolFailure();
   if (auto own = failure.protocolError()) return fromUtf8(helper_protocol::description(*own));
-  return fromUtf8(failure.text());
+  // A message from below: a reply the reader refused, or a request the writer could not form.
+  return localized("De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.");
+}
+
+std::string HelperClientFailure::technicalDetail() const {
+  if (const auto* client = clientError()) {
+    if (!client->payload().empty()) return client->payload();
+    return client->errorDescription().toStdString();
+  }
+  return protocolFailure()->text();
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 // What can go wrong when the application talks to its privileged helper, with the Dutch
-// sentence the user sees for each case.
+// sentence the user sees for each case. The system's and the protocol's own texts (English,
+// naming sockets and errno values) are kept apart as the technical detail: a diagnostics
+// report carries them, a sentence on the screen never does.
 #pragma once
 
 #include <QString>
@@ -28,8 +30,18 @@ class PrivilegedHelperClientError {
     unsafePhysicalExtractionResponse,
   };
 
-  static PrivilegedHelperClientError connectionFailed(std::string message) {
-    return {Case::connectionFailed, std::move(message)};
+  // Why a connection failed, which chooses the sentence the user sees.
+  enum class Connection {
+    unreachable,      // no helper at its socket, or the socket failed
+    timedOut,         // the helper did not answer within the call's time
+    callerRefused,    // the helper serves this process no further
+    replyUnreadable,  // the helper's reply was not the message it owed
+  };
+
+  // `detail`: the system's or the protocol's text, for diagnostics only.
+  static PrivilegedHelperClientError connectionFailed(std::string detail,
+                                                      Connection why = Connection::unreachable) {
+    return {Case::connectionFailed, std::move(detail), why};
   }
   static PrivilegedHelperClientError physicalScanRefused(std::string code) {
     return {Case::physicalScanRefused, std::move(code)};
@@ -38,8 +50,9 @@ class PrivilegedHelperClientError {
   static PrivilegedHelperClientError of(Case kind) { return {kind, {}}; }
 
   Case kind() const { return kind_; }
-  // The connection's message, or the helper's refusal code; empty for the other cases.
+  // The connection's technical detail, or the helper's refusal code; empty for the other cases.
   const std::string& payload() const { return payload_; }
+  Connection connection() const { return connection_; }
 
   // The sentence the user sees, in the interface language.
   QString errorDescription() const;
@@ -47,9 +60,11 @@ class PrivilegedHelperClientError {
   friend bool operator==(const PrivilegedHelperClientError&, const PrivilegedHelperClientError&) = default;
 
  private:
-  PrivilegedHelperClientError(Case kind, std::string payload) : kind_(kind), payload_(std::move(payload)) {}
+  PrivilegedHelperClientError(Case kind, std::string payload, Connection why = Connection::unreachable)
+      : kind_(kind), payload_(std::move(payload)), connection_(why) {}
   Case kind_;
   std::string payload_;
+  Connection connection_;
 };
 
 // The sentence shown for a helper's refusal code, chosen by the exact code.
@@ -73,8 +88,12 @@ class HelperClientFailure {
     return protocolFailure() && protocolFailure()->is(error);
   }
 
-  // The client's sentence, the protocol's own fixed sentence, or a reader's English text.
+  // The sentence the user sees, in the interface language: the client's, the protocol's own,
+  // or one for a message that could not be read or written.
   QString description() const;
+  // For diagnostics and logs: the English chain of the system and the protocol, or the
+  // helper's refusal code; the description where there is none.
+  std::string technicalDetail() const;
 
  private:
   std::variant<PrivilegedHelperClientError, helper_protocol::Failure> failure_;

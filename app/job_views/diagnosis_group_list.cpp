@@ -142,13 +142,13 @@ QVariant DiagnosisGroupListModel::data(const QModelIndex& index, int role) const
       return QVariant::fromValue<qlonglong>(group.groupId);
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-      return localized("#%@", QString::number(group.groupId)) + QLatin1Char(' ') +
+      return localized("#%@", group.groupId) + QLatin1Char(' ') +
              data(index, titleRole).toString() + QLatin1Char(' ') + statusText(status);
     case numberRole:
-      return localized("#%@", QString::number(group.groupId));
+      return localized("#%@", group.groupId);
     case titleRole:
-      return localized("%@ × %@ · %@ frames", QString::number(group.width), QString::number(group.height),
-                       QString::number(group.frameCount));
+      return localized("%@ × %@ · %@ frames", group.width, group.height,
+                       group.frameCount);
     case detailRole:
       return localized("%@ · %@ · %@", words_[group.tier], words_[group.layout],
                        byteCountText(std::min(group.bytes, kLargestSigned)));

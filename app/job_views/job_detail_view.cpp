@@ -108,7 +108,11 @@ JobDetailView::JobDetailView(AppModel& model, QString jobId, Reveal reveal,
   idFont.setWeight(QFont::Bold);
   title_ = selectable(idFont);
   title_->setObjectName(QStringLiteral("job-id"));
-  source_ = selectable(ReelkeepFont::ui(13));
+  // The source's path, cut in the middle rather than widening the page past its badge and
+  // buttons; whole in its tooltip.
+  source_ = new MiddleElidedLabel;
+  source_->setFont(ReelkeepFont::ui(13));
+  source_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   source_->setObjectName(QStringLiteral("job-source"));
   setForeground(*source_, StandardColours::secondary().resolve());
   names->addWidget(title_);
@@ -190,6 +194,14 @@ JobDetailView::JobDetailView(AppModel& model, QString jobId, Reveal reveal,
   resultValues_[0] = addDetailRow(*resultGrid, localized("Type"), QString()).second;
   resultValues_[1] = addDetailRow(*resultGrid, QStringLiteral("SHA-256"), QString(), true).second;
   resultValues_[2] = addDetailRow(*resultGrid, localized("Pad"), QString()).second;
+  // The result's path is cut in the middle, whole in its tooltip.
+  resultPath_ = new MiddleElidedLabel;
+  resultPath_->setObjectName(QStringLiteral("detail-value"));
+  resultPath_->setFont(resultValues_[2]->font());
+  resultPath_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  delete resultGrid->replaceWidget(resultValues_[2], resultPath_);
+  delete resultValues_[2];
+  resultValues_[2] = resultPath_;
   resultGrid->setColumnStretch(1, 1);
   result->addLayout(resultGrid);
   revealResult_ = new QPushButton(localized("Toon resultaat in map"));
@@ -254,7 +266,8 @@ void JobDetailView::display() {
   const LocalJobSnapshot& snapshot = shown.snapshot;
 
   setText(*title_, job_ ? text(snapshot.jobId) : jobId_);
-  setText(*source_, text(shown.request.source.canonicalPath));
+  if (source_->fullText() != text(shown.request.source.canonicalPath))
+    source_->setFullText(text(shown.request.source.canonicalPath));
   if (badge_ == nullptr || badge_->state() != snapshot.state) {
     delete badge_;
     badge_ = new StateBadge(snapshot.state);
@@ -283,7 +296,8 @@ void JobDetailView::display() {
   if (snapshot.result) {
     setText(*resultValues_[0], text(snapshot.result->kind));
     setText(*resultValues_[1], text(snapshot.result->sha256));
-    setText(*resultValues_[2], text(snapshot.result->canonicalPath));
+    if (resultPath_->fullText() != text(snapshot.result->canonicalPath))
+      resultPath_->setFullText(text(snapshot.result->canonicalPath));
   }
   setShown(*error_, snapshot.error.has_value());
   if (snapshot.error) {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/core/task.h"
+#include "app/design/middle_elided_label.h"
 #include "app/design/reveal.h"
 #include "app/engine_client/documents/local_jobs.h"
 #include "app/job_views/watermarked_preview_player.h"
@@ -107,7 +108,7 @@ class JobDetailView : public QScrollArea {
   TaskHandle load_;
   QVBoxLayout* column_;
   QLabel* title_;
-  QLabel* source_;
+  MiddleElidedLabel* source_;
   QLayout* badgeSlot_;
   StateBadge* badge_ = nullptr;
   QLabel* phase_;
@@ -121,6 +122,7 @@ class JobDetailView : public QScrollArea {
   std::array<QLabel*, 5> identity_{};
   QGroupBox* result_;
   std::array<QLabel*, 3> resultValues_{};
+  MiddleElidedLabel* resultPath_ = nullptr;
   QPushButton* revealResult_;
   DiagnosisSummaryView* summary_ = nullptr;
   QGroupBox* error_;

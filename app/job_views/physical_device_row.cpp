@@ -196,7 +196,15 @@ OneLineLabel::OneLineLabel(const QString& text, const ThemeColour& colour, QWidg
   setTextFormat(Qt::PlainText);
   setWordWrap(false);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  alignToLeadingEdge();
   cut();
+}
+
+void OneLineLabel::alignToLeadingEdge() {
+  // A label aligns by its text's own direction: Latin figures in a right-to-left row would stand
+  // on the left, away from the name above them.
+  setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+               (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
 }
 
 QSize OneLineLabel::sizeHint() const {
@@ -214,6 +222,7 @@ void OneLineLabel::resizeEvent(QResizeEvent* event) {
 void OneLineLabel::changeEvent(QEvent* event) {
   ThemedLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) cut();
+  if (event->type() == QEvent::LayoutDirectionChange) alignToLeadingEdge();
 }
 
 void OneLineLabel::cut() {

@@ -69,6 +69,7 @@ class OneLineLabel : public ThemedLabel {
 
  private:
   void cut();
+  void alignToLeadingEdge();
   QString full_;
 };
 

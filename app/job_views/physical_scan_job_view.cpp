@@ -514,14 +514,14 @@ void PhysicalScanJobView::refresh() {
                                 number(job_.rejectedCount.value_or(0)), number(job_.groupCount.value_or(0))));
     const size_t groupCount = job_.groups ? job_.groups->size() : 0;
     setShown(*groups_, groupCount != 0);
-    setText(*groupsToggle_, localized("Gevonden video’s (%@)", QString::number(groupCount)));
+    setText(*groupsToggle_, localized("Gevonden video’s (%@)", groupCount));
     setShown(*truncated_, job_.groupsTruncated.value_or(false));
     if (groupsToggle_->isChecked()) refreshGroups();
 
     const auto& chosen = model_.selectedPhysicalRecoveryGroups();
     const auto selected = chosen.find(id);
     setShown(*extractRow_, selected != chosen.end());
-    if (selected != chosen.end()) setText(*extract_, localized("Extraheer groep #%@ veilig", QString::number(selected->second)));
+    if (selected != chosen.end()) setText(*extract_, localized("Extraheer groep #%@ veilig", selected->second));
     const bool starting = model_.startingPhysicalExtractionScanJobId().has_value();
     if (extract_->isEnabled() == starting) extract_->setEnabled(!starting);
     refreshExtractions();

@@ -58,8 +58,8 @@ ReferenceAudioSummaryState referenceAudioSummaryState(bool profiling,
 
 QString confirmedAudioText(const ReferenceAudioTrackProfile& audio) {
   return localized("Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz",
-                   QString::number(audio.channelCount.value_or(0)), QString::number(audio.sampleSizeBits.value_or(0)),
-                   QString::number(audio.sampleRateHz.value_or(0)));
+                   audio.channelCount.value_or(0), audio.sampleSizeBits.value_or(0),
+                   audio.sampleRateHz.value_or(0));
 }
 
 ReferenceAudioProfileSummary::ReferenceAudioProfileSummary(AppModel& model, QWidget* parent)

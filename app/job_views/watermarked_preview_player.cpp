@@ -148,8 +148,8 @@ void PreviewPictureArea::showPicture(const QImage& picture, int index, int count
   const bool changedKind = placeholder_;
   placeholder_ = false;
   picture_ = picture;
-  counter_ = localized("%@ / %@", QString::number(index + 1), QString::number(count));
-  setAccessibleName(localized("Watermerkpreview beeld %@ van %@", QString::number(index + 1), QString::number(count)));
+  counter_ = localized("%@ / %@", index + 1, count);
+  setAccessibleName(localized("Watermerkpreview beeld %@ van %@", index + 1, count));
   if (changedKind) updateGeometry();
   update();
 }
@@ -261,7 +261,7 @@ WatermarkedPreviewPlayer::WatermarkedPreviewPlayer(const WatermarkedPreviewRepor
   title->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
   header->addWidget(title);
   header->addStretch(1);
-  countLabel_ = new ThemedLabel(localized("%@ beelden · zonder audio", QString::number(paths_.size())),
+  countLabel_ = new ThemedLabel(localized("%@ beelden · zonder audio", paths_.size()),
                                 StandardColours::secondary());
   countLabel_->setFont(ReelkeepFont::ui(10.5));
   header->addWidget(countLabel_);

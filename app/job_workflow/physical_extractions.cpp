@@ -179,7 +179,7 @@ void selectPhysicalRecoveryGroup(AppModel& model, const QString& jobId, int grou
     chosen[jobId] = groupId;
   });
   model.setNotice(localized("Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.",
-                            QString::number(groupId)));
+                            groupId));
 }
 
 Task<void> startSelectedPhysicalExtraction(AppModel& model, QString scanJobId) {
@@ -206,7 +206,7 @@ Task<void> startSelectedPhysicalExtraction(AppModel& model, QString scanJobId) {
     startPhysicalExtractionPolling(model, text(reply.value().scanJobId), text(reply.value().extractionId));
     model.setNotice(localized(
         "Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.",
-        QString::number(groupId)));
+        groupId));
   } else {
     model.setGlobalError(localized("De fysieke extractie kon niet starten: %@", reply.error().description()));
   }

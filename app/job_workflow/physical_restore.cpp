@@ -257,7 +257,7 @@ Task<std::optional<QString>> restoreMarked(AppModel& model, HelperPhysicalExtrac
       [&](model_rows::TextToPreview& reports) { reports[id] = pictures.report; });
   model.setNotice(localized(
       "Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.",
-      QString::number(extraction.groupId)));
+      extraction.groupId));
   co_return std::nullopt;
 }
 

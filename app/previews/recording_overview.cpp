@@ -364,8 +364,8 @@ Task<common::Result<void, GroupExtractionFailure>> prepareRecordingSamples(AppMo
     }
     progress.setCurrentGroupID(group.groupId);
     progress.setMessage(localized(preparation_texts::overview,
-                                  QString::number(group.groupId), QString::number(progress.samplesReady() + 1),
-                                  QString::number(recordings)));
+                                  group.groupId, progress.samplesReady() + 1,
+                                  recordings));
     work.group = group;
     Task<GroupResult> sampling = sampleGroup(work, templates);
     GroupResult outcome = co_await std::move(sampling);

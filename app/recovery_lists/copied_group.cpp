@@ -214,7 +214,7 @@ void CopiedCategory::selectionChanged() {
   const size_t chosen = source_.chosenCopied(category_);
   const size_t total = source_.findings().copied(category_).size();
   chosen_->setVisible(chosen > 0);
-  chosen_->setText(localized("%@ gekozen", QString::number(chosen)));
+  chosen_->setText(localized("%@ gekozen", chosen));
   all_->setEnabled(chosen != total);
   none_->setEnabled(chosen > 0);
 }

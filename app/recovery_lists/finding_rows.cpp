@@ -33,7 +33,7 @@ QRect mirrored(const QStyleOptionViewItem& option, const QRect& rect) {
 }
 
 QString remainderText(size_t remainder) {
-  return localized("Nog %@. Met “Alles” kies je deze ook.", QString::number(remainder));
+  return localized("Nog %@. Met “Alles” kies je deze ook.", remainder);
 }
 
 }  // namespace
@@ -375,7 +375,7 @@ void FindingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(detailsFont());
     painter->setPen(ReelkeepTheme::ink2().resolve());
     const QString remainder = index.data(FindingsListModel::RemainderRole).toString();
-    painter->drawText(rest, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    painter->drawText(rest, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
                       QFontMetrics(detailsFont()).elidedText(remainder, Qt::ElideRight, rest.width()));
     painter->restore();
     return;
@@ -396,7 +396,8 @@ void FindingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     tick.lineTo(g.box.left() + 11.8, g.box.top() + 5.2);
     painter->drawPath(tick);
   }
-  const Qt::Alignment align = Qt::AlignTop | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+  // Absolute: the painter of a right-to-left view would turn a plain "right" into the left edge.
+  const Qt::Alignment align = Qt::AlignTop | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
   const QFontMetrics titleMetrics(titleFont());
   painter->setFont(titleFont());
   painter->setPen(ReelkeepTheme::ink().resolve());

@@ -73,7 +73,7 @@ QString comesBack(const FindingEntry& entry, const FindingRecords& records, cons
   }
   if (duration && *duration > 0) return texts.fill(DOVRIN_TEXT("%@ komt terug"), RecoveryClock::label(*duration));
   if (!frames) return texts.text(DOVRIN_TEXT("Herbouwd"));
-  const QString count = QString::number(*frames);
+  const int64_t count = *frames;
   return *frames == 1 ? texts.fill(DOVRIN_TEXT("%@ beeld komt terug"), count)
                       : texts.fill(DOVRIN_TEXT("%@ beelden komen terug"), count);
 }
@@ -131,7 +131,7 @@ void GroupHeader::setCounts(int64_t selected, int64_t total) {
   if (selected == selected_ && total == total_) return;
   selected_ = selected;
   total_ = total;
-  count_->setText(localized("%@ van %@ gekozen", QString::number(selected), QString::number(total)));
+  count_->setText(localized("%@ van %@ gekozen", selected, total));
   count_->setAccessibleName(count_->text());
   all_->setEnabled(total != 0 && selected != total);
   none_->setEnabled(selected != 0);

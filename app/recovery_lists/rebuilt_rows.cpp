@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 #include <algorithm>
 #include <map>
@@ -16,6 +17,7 @@
 #include "app/design/style.h"
 #include "app/design/symbols.h"
 #include "app/design/theme.h"
+#include "app/fragments/records/shown_names.h"
 #include "app/model/app_model.h"
 #include "app/previews/sample_strip.h"
 #include "app/recovery_lists/finding_views.h"
@@ -84,7 +86,7 @@ QImage playSymbol(qreal ratio) {
 }  // namespace
 
 QString pieceSceneLine(const RecoveryFragment& fragment, bool earlier) {
-  const QString scene = QString::fromStdString(fragment.scene);
+  const QString scene = shownSceneLabel(fragment.scene);
   return earlier ? localized("Blackmagic RAW · %@ · bewaard zoals je het eerder koos", scene)
                  : localized("Blackmagic RAW · %@ · zonder naam gevonden", scene);
 }
@@ -98,7 +100,7 @@ QString waitingTitle(int64_t groupId, const CatalogMatches& matches) {
   if (found != matches.end() && !found->second.fileName.empty()) {
     return QString::fromStdString(found->second.fileName);
   }
-  return localized("Opname %@", QString::number(groupId));
+  return localized("Opname %@", groupId);
 }
 
 QString waitingDetails(int64_t frameCount, std::optional<double> framesPerSecond) {
@@ -120,7 +122,7 @@ QString waitingState(int64_t groupId, const SceneAnalysisProgress& analysis, boo
     // Worked out wide: a frame count near the top of 64 bits times 100 must not wrap.
     const __int128 percent = static_cast<__int128>(done) * 100 / total;
     const int64_t shown = static_cast<int64_t>(std::min<__int128>(percent, 100));
-    return localized("Wordt klaargemaakt · %@%%", QString::number(shown));
+    return localized("Wordt klaargemaakt · %@%%", shown);
   }
   if (analysis.groupFailures().count(groupId)) return localized("Kon niet worden klaargemaakt");
   if (nothingPlayable) return localized("Niets afspeelbaars gevonden");
@@ -220,7 +222,7 @@ QVariant BlackmagicRowsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
       case Qt::DisplayRole:
       case Qt::AccessibleTextRole:
-        return QString::fromStdString(piece->title);
+        return shownFragmentTitle(piece->title);
       case TickedRole:
         return earlier || model_.fragmentSelection().isSelected(*piece);
       case SceneRole:
@@ -343,6 +345,11 @@ void BlackmagicRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   painter->setRenderHint(QPainter::Antialiasing, true);
   const auto kind = static_cast<BlackmagicRowsModel::Kind>(index.data(BlackmagicRowsModel::KindRole).toInt());
   const QRect rect = option.rect;
+  // Laid out left to right, then mirrored for a right-to-left interface; texts stand against
+  // the leading edge whatever the painter's own direction.
+  const bool rtl = option.direction == Qt::RightToLeft;
+  const auto v = [&](const QRect& r) { return QStyle::visualRect(option.direction, rect, r); };
+  const Qt::Alignment lead = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
   const FindingPill pill{index.data(BlackmagicRowsModel::PillRole).toString(), FindingPill::Tone::quiet};
   const QFontMetrics titleMetrics(titleFont());
   const QFontMetrics smallMetrics(smallFont());
@@ -352,7 +359,7 @@ void BlackmagicRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
   if (kind != BlackmagicRowsModel::Kind::waiting) {
     const QRect row = rect.adjusted(0, kPieceMargin, 0, -kPieceMargin);
-    const QRect b = box(row);
+    const QRect b = v(box(row));
     const CheckboxLook look = checkboxLook(index.data(BlackmagicRowsModel::TickedRole).toBool(), true);
     QPainterPath boxPath;
     boxPath.addRoundedRect(QRectF(b).adjusted(0.75, 0.75, -0.75, -0.75), 4.5, 4.5);
@@ -368,7 +375,7 @@ void BlackmagicRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
       painter->drawPath(tick);
     }
     // The thumbnail, cropped to fill its frame; black while it loads or when it cannot be read.
-    const QRect t = thumbnail(row);
+    const QRect t = v(thumbnail(row));
     QPainterPath frame;
     frame.addRoundedRect(QRectF(t), 6, 6);
     painter->save();
@@ -390,63 +397,66 @@ void BlackmagicRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRect symbol(t.center().x() - 10, t.center().y() - 10, 20, 20);
     painter->drawImage(symbol.topLeft() - QPoint(4, 4), playSymbol(painter->device() ? painter->device()->devicePixelRatioF() : 1.0));
     const QSize pillSize = pill.size();
-    const QRect pillRect(rect.right() - pillSize.width(), row.center().y() - pillSize.height() / 2, pillSize.width(),
-                         pillSize.height());
-    const int textLeft = t.right() + 1 + kGap;
-    const int textWidth = std::max(0, pillRect.left() - kGap - textLeft);
+    const QRect pillPlace(rect.right() - pillSize.width(), row.center().y() - pillSize.height() / 2, pillSize.width(),
+                          pillSize.height());
+    const QRect pillRect = v(pillPlace);
+    const int textLeft = thumbnail(row).right() + 1 + kGap;
+    const int textWidth = std::max(0, pillPlace.left() - kGap - textLeft);
     const QString repair = index.data(BlackmagicRowsModel::RepairRole).toString();
     const int repairHeight = repair.isEmpty() ? 0 : 2 + std::min(smallMetrics.height() * 2,
         smallMetrics.boundingRect(QRect(0, 0, textWidth, 10'000), Qt::TextWordWrap, repair).height());
     int y = row.center().y() - (textHeight() + repairHeight) / 2;
     painter->setFont(titleFont());
     painter->setPen(ReelkeepTheme::ink().resolve());
-    painter->drawText(QRect(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
+    painter->drawText(v(QRect(textLeft, y, textWidth, titleMetrics.height())), lead | Qt::AlignTop,
                       titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
     y += titleMetrics.height() + 2;
     painter->setFont(smallFont());
     painter->setPen(ReelkeepTheme::ink2().resolve());
-    painter->drawText(QRect(textLeft, y, textWidth, smallMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
+    painter->drawText(v(QRect(textLeft, y, textWidth, smallMetrics.height())), lead | Qt::AlignTop,
                       smallMetrics.elidedText(index.data(BlackmagicRowsModel::SceneRole).toString(), Qt::ElideRight,
                                               textWidth));
     if (!repair.isEmpty()) {
       y += smallMetrics.height() + 2;
       painter->setPen(ReelkeepTheme::warning().resolve());
-      painter->drawText(QRect(textLeft, y, textWidth, smallMetrics.height() * 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                        repair);
+      painter->drawText(v(QRect(textLeft, y, textWidth, smallMetrics.height() * 2)),
+                        lead | Qt::AlignTop | Qt::TextWordWrap, repair);
     }
-    pill.paint(*painter, pillRect);
+    pill.paint(*painter, pillRect, rtl);
     painter->restore();
     return;
   }
 
   const QRect row = rect.adjusted(0, kWaitingMargin, 0, -kWaitingMargin);
   const QRect top(row.left(), row.top(), row.width(), textHeight());
-  reelkeepSymbol(QStringLiteral("clock")).paint(painter, QRect(top.left(), top.center().y() - 8, 16, 16));
+  reelkeepSymbol(QStringLiteral("clock")).paint(painter, v(QRect(top.left(), top.center().y() - 8, 16, 16)));
   const QSize pillSize = pill.size();
-  const QRect pillRect(top.right() - pillSize.width(), top.center().y() - pillSize.height() / 2, pillSize.width(),
-                       pillSize.height());
+  const QRect pillPlace(top.right() - pillSize.width(), top.center().y() - pillSize.height() / 2, pillSize.width(),
+                        pillSize.height());
+  const QRect pillRect = v(pillPlace);
   const int textLeft = top.left() + 16 + kGap;
-  const int textWidth = std::max(0, pillRect.left() - kGap - textLeft);
+  const int textWidth = std::max(0, pillPlace.left() - kGap - textLeft);
   painter->setFont(titleFont());
   painter->setPen(ReelkeepTheme::ink().resolve());
-  painter->drawText(QRect(textLeft, top.top(), textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
+  painter->drawText(v(QRect(textLeft, top.top(), textWidth, titleMetrics.height())), lead | Qt::AlignTop,
                     titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
   painter->setFont(smallFont());
   painter->setPen(ReelkeepTheme::ink2().resolve());
-  painter->drawText(QRect(textLeft, top.top() + titleMetrics.height() + 2, textWidth, smallMetrics.height()),
-                    Qt::AlignLeft | Qt::AlignTop,
+  painter->drawText(v(QRect(textLeft, top.top() + titleMetrics.height() + 2, textWidth, smallMetrics.height())),
+                    lead | Qt::AlignTop,
                     smallMetrics.elidedText(index.data(BlackmagicRowsModel::DetailsRole).toString(), Qt::ElideRight,
                                             textWidth));
-  pill.paint(*painter, pillRect);
+  pill.paint(*painter, pillRect, rtl);
   const SampleStrip strip = stripOf(index);
   const QRect stripRect(row.left() + kIndent, top.bottom() + 1 + 8, row.width() - kIndent,
                         strip.height(row.width() - kIndent));
-  strip.paint(*painter, stripRect);
+  strip.paint(*painter, v(stripRect), option.direction);
   const QString failure = index.data(BlackmagicRowsModel::FailureRole).toString();
   if (!failure.isEmpty()) {
     painter->setPen(ReelkeepTheme::warning().resolve());
-    painter->drawText(QRect(stripRect.left(), stripRect.bottom() + 1 + 8, stripRect.width(), row.bottom() - stripRect.bottom()),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, failure);
+    painter->drawText(v(QRect(stripRect.left(), stripRect.bottom() + 1 + 8, stripRect.width(),
+                              row.bottom() - stripRect.bottom())),
+                      lead | Qt::AlignTop | Qt::TextWordWrap, failure);
   }
   painter->restore();
 }
@@ -461,10 +471,11 @@ bool BlackmagicRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
   if (kind == BlackmagicRowsModel::Kind::waiting) return model->setData(index, true, BlackmagicRowsModel::PlayRole);
   const QPoint at = mouse->position().toPoint();
   const QRect row = option.rect.adjusted(0, kPieceMargin, 0, -kPieceMargin);
-  if (box(row).adjusted(-6, -6, 6, 6).contains(at)) {
+  const auto v = [&](const QRect& r) { return QStyle::visualRect(option.direction, option.rect, r); };
+  if (v(box(row)).adjusted(-6, -6, 6, 6).contains(at)) {
     return model->setData(index, !index.data(BlackmagicRowsModel::TickedRole).toBool(), BlackmagicRowsModel::TickedRole);
   }
-  if (thumbnail(row).contains(at)) return model->setData(index, true, BlackmagicRowsModel::PlayRole);
+  if (v(thumbnail(row)).contains(at)) return model->setData(index, true, BlackmagicRowsModel::PlayRole);
   return false;
 }
 

@@ -17,29 +17,6 @@
 
 namespace app {
 
-void MiddleElidedLabel::setFullText(const QString& text) {
-  full_ = text;
-  setText(text);
-  setToolTip(text);
-  setAccessibleName(text);
-  update();
-}
-
-QString MiddleElidedLabel::shownText() const {
-  return fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width());
-}
-
-QSize MiddleElidedLabel::minimumSizeHint() const {
-  return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 4, QLabel::minimumSizeHint().height()};
-}
-
-void MiddleElidedLabel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setFont(font());
-  painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, shownText());
-}
-
 RecoveryBar::Actions RecoveryBar::wizard(RecoveryFindingsSource& source, std::function<void()> bringBack) {
   Actions actions;
   actions.chooseDestination = [&source] { chooseSimpleDestination(source.model()); };
@@ -136,14 +113,14 @@ void RecoveryBar::refresh() {
   }
   copyRow_->setVisible(copies > 0);
   if (copies > 0) {
-    const QString count = QString::number(copies);
+    const auto count = copies;
     const QString bytes = byteCountText(summary.copyBytes);
     copyRow_->setText(copies == 1 ? localized("%@ bestand om terug te kopiëren · %@", count, bytes)
                                   : localized("%@ bestanden om terug te kopiëren · %@", count, bytes));
   }
   rebuildRow_->setVisible(rebuilds > 0);
   if (rebuilds > 0) {
-    const QString count = QString::number(rebuilds);
+    const auto count = rebuilds;
     const QString time = RecoveryClock::label(summary.rebuildMilliseconds);
     rebuildRow_->setText(rebuilds == 1 ? localized("%@ opname om te herbouwen · %@ aan beeld", count, time)
                                        : localized("%@ opnamen om te herbouwen · %@ aan beeld", count, time));
@@ -160,8 +137,8 @@ void RecoveryBar::refresh() {
   choose_->setEnabled(!isBusy);
   restore_->setEnabled(!isBusy && total > 0);
   restore_->setText(total == 0   ? localized("Terughalen…")
-                    : total == 1 ? localized("%@ onderdeel terughalen…", QString::number(1))
-                                 : localized("%@ onderdelen terughalen…", QString::number(total)));
+                    : total == 1 ? localized("%@ onderdeel terughalen…", 1)
+                                 : localized("%@ onderdelen terughalen…", total));
 }
 
 }  // namespace app

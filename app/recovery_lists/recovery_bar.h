@@ -13,25 +13,10 @@
 
 #include <functional>
 
+#include "app/design/middle_elided_label.h"
 #include "app/recovery_lists/findings_source.h"
 
 namespace app {
-
-// A one-line label that cuts its text in the middle when it does not fit.
-class MiddleElidedLabel final : public QLabel {
- public:
-  using QLabel::QLabel;
-  void setFullText(const QString& text);
-  const QString& fullText() const { return full_; }
-  QString shownText() const;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString full_;
-};
 
 class RecoveryBar final : public QWidget {
   Q_OBJECT

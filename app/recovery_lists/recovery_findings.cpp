@@ -8,6 +8,7 @@
 #include <numeric>
 #include <thread>
 
+#include "app/core/bidi_text.h"
 #include "app/core/byte_count.h"
 #include "app/model/app_model.h"
 #include "app/recovery_lists/selection_summary.h"
@@ -242,7 +243,8 @@ std::vector<FindingEntry> RecoveryFindings::allCopied() const {
 }
 
 QString findingTitle(const FindingEntry& entry, const FindingRecords& records, const Localization& texts) {
-  if (const CatalogFileEntry* file = records.file(entry)) return fromMedia(file->fileName);
+  if (const CatalogFileEntry* file = records.file(entry))
+    return leftToRight(fromMedia(file->fileName), texts.direction() == Qt::RightToLeft);
   const CarvedFileEntry* carve = records.carve(entry);
   if (carve == nullptr) return {};
   const QString name = QString::number(carve->carveId) + QLatin1Char('.') + fromMedia(carve->suggestedExtension);
@@ -260,7 +262,8 @@ QString findingDetails(const FindingEntry& entry, const FindingRecords& records,
   QStringList parts;
   if (const CatalogFileEntry* file = records.file(entry)) {
     if (file->displayCategory() == CatalogCategory::video) parts << CameraRecordingFormat::label(file->fileExtension);
-    parts << fromMedia(file->directoryPath.view());
+    // A folder reads left to right in every interface ("/DCIM/100CANON", never "DCIM/100CANON/").
+    parts << leftToRight(fromMedia(file->directoryPath.view()), texts.direction() == Qt::RightToLeft);
     parts << byteCountText(cappedSize(file->validDataLengthBytes), texts.locale());
     if (file->modified) parts << oneLine(CatalogTimestamp::display(*file->modified, zone));
   } else if (const CarvedFileEntry* carve = records.carve(entry)) {
@@ -272,7 +275,7 @@ QString findingDetails(const FindingEntry& entry, const FindingRecords& records,
 }
 
 QString localizedCount(int64_t count, const char* one, const char* many, const Localization& texts) {
-  return texts.fill(count == 1 ? one : many, QString::number(count));
+  return texts.fill(count == 1 ? one : many, count);
 }
 
 namespace RecoveryClock {
@@ -281,9 +284,13 @@ QString label(int64_t milliseconds) {
   const int64_t s = static_cast<int64_t>(std::llround(seconds));
   const int64_t m = (s % 3600) / 60;
   const int64_t r = s % 60;
-  const QString minutes = QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(r, 2, 10, QLatin1Char('0'));
+  // The interface's digits, as every other figure on the page has them.
+  QLocale locale = Localization::shared().locale();
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  const auto two = [&](int64_t v) { return locale.toString(qlonglong(v)).rightJustified(2, locale.zeroDigit().at(0)); };
+  const QString minutes = two(m) + QLatin1Char(':') + two(r);
   if (s < 3600) return minutes;
-  return QString::number(s / 3600) + QLatin1Char(':') + minutes;
+  return locale.toString(qlonglong(s / 3600)) + QLatin1Char(':') + minutes;
 }
 }  // namespace RecoveryClock
 

@@ -297,7 +297,7 @@ void SearchProgressCard::refresh() {
   const bool withIssues = issuesShown();
   if (withIssues) {
     const auto n = p.issues().size();
-    const QString count = QString::number(n);
+    const auto count = n;
     issues_->set(n == 1 ? localized("%@ Blackmagic RAW-opname kon niet worden klaargemaakt", count)
                         : localized("%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt", count),
                  localized("Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw."),

@@ -87,7 +87,7 @@ std::optional<uint64_t> roomNeeded(uint64_t windowBytes, uint64_t framesToRead) 
 }
 
 QString roomMessage(uint64_t needed) {
-  return localized(preparation_texts::roomNeeded, QString::number(needed / 1'000'000'000 + 1));
+  return localized(preparation_texts::roomNeeded, needed / 1'000'000'000 + 1);
 }
 
 Task<ChunkStepResult> checkRoom(std::optional<uint64_t> needed, std::vector<std::filesystem::path> folders,

@@ -451,7 +451,7 @@ Task<Step> recordGroupFailure(AppModel& model, PreparationRun& run, RunState& st
   if (stopped) co_return cancellation();
   if (lost) co_return failure;
   QStringList issues = progress.issues();
-  issues << localized("Opname %@: %@", QString::number(groupID), failure.description());
+  issues << localized("Opname %@: %@", groupID, failure.description());
   progress.setIssues(std::move(issues));
   progress.setGroupFailure(groupID, failure.description());
   // A blocked preparation ends the run; its issue reaches analysis.json at the run's end.
@@ -554,7 +554,7 @@ Task<Step> groupLoop(AppModel& model, PreparationRun& run, RunState& state, cons
     progress.setCurrentGroupID(group.groupId);
     progress.setCurrentFramesTotal(group.frameCount);
     progress.setCurrentFramesDone(0);
-    progress.setMessage(localized(preparation_texts::preparingGroup, QString::number(group.groupId)));
+    progress.setMessage(localized(preparation_texts::preparingGroup, group.groupId));
     scope.emplace(PreparationGroupScope{
         StageTimings(std::string(StageTimings::prepareGroupKind), group.groupId, group.frameCount, state.build,
                      model.scheduler().wallNow(), model.scheduler().now()),

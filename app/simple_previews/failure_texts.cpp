@@ -138,7 +138,7 @@ QString simpleNoTemplateMessage(const helper_protocol::HelperPhysicalScanGroupSu
                                 const Localization& texts) {
   return texts.fill(
       DOVRIN_TEXT("Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen."),
-      QString::number(group.width), QString::number(group.height));
+      group.width, group.height);
 }
 
 }  // namespace app

@@ -350,7 +350,7 @@ Task<std::optional<PreviewExit>> renderStages(AppModel& model, Admitted admitted
     }
       co_return *stop;
     }
-    model.setSimpleDetail(localized("Video %@: voorbeeld opbouwen met profiel %@…", QString::number(groupId),
+    model.setSimpleDetail(localized("Video %@: voorbeeld opbouwen met profiel %@…", groupId,
                                     QString::fromStdString(localPath(templates[k].url).filename().string())));
     AttemptInput input{admitted,  templates[k], framePack, attemptFolder, cacheRoot, cacheKey,
                        extraction.outputSha256.value_or("")};

@@ -95,7 +95,7 @@ Task<SimplePreviewStepResult<SimpleSdkThumbnails>> simpleSdkThumbnails(
     const int64_t frame = (*frames)[i];
     if (token.cancelled()) co_return SimplePreviewStepFailure::cancellation();
     model.setSimpleDetail(
-        localized("Video %@: officiële SDK-controle van beeld %@…", QString::number(groupId), QString::number(frame)));
+        localized("Video %@: officiële SDK-controle van beeld %@…", groupId, frame));
     const fs::path picturePath = directory / ("frame-" + std::to_string(frame) + ".ppm");
 
     // The frame's turn; its first failure ends the turn.
@@ -131,7 +131,7 @@ Task<SimplePreviewStepResult<SimpleSdkThumbnails>> simpleSdkThumbnails(
     }
     if (!failure && !simpleThumbnailFramePasses(answer, expected, frame))
       failure = SimplePreviewStepFailure::failure(
-          localized("Beeld %@ kon niet worden gedecodeerd.", QString::number(frame)));
+          localized("Beeld %@ kon niet worden gedecodeerd.", frame));
     if (!failure) {
       auto reading = [picturePath] { return readPicture(picturePath); };
       common::Result<QImage, QString> picture = co_await on_worker(reading, token);

@@ -73,7 +73,7 @@ class Wanted {
 };
 
 QString countText(int64_t count, const char* one, const char* many) {
-  return count == 1 ? localized(one, QString::number(count)) : localized(many, QString::number(count));
+  return count == 1 ? localized(one, count) : localized(many, count);
 }
 
 void append(QStringList& list, const std::vector<QString>& lines) {
@@ -86,7 +86,7 @@ QString filesProgress(const QString& first, const QString& requested) {
 QString carvesProgress(const QString& first, const QString& requested) {
   return localized("Bestanden zonder mapvermelding uitlezen (%@ van %@)…", first, requested);
 }
-QString carveName(int64_t id) { return localized("Bestand %@", QString::number(id)); }
+QString carveName(int64_t id) { return localized("Bestand %@", id); }
 QString playbackLine(const QString& file) { return localized("Controleren of %@ afspeelt…", file); }
 
 // The named files: the catalog, its selection and its helper operations.

@@ -78,6 +78,14 @@ GroupExtractionFailure failureOf(const std::optional<std::string>& code) {
   return SimplePreviewError(extractionFailureMessage(shown));
 }
 
+// The frames file the helper handed over could not be read back. The system's English text
+// names a root-owned path and means nothing to the user.
+GroupExtractionFailure framesFileUnreadable() {
+  return SimplePreviewError(
+      localized("Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft "
+                "klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd."));
+}
+
 GroupExtractionFailure evidenceUnsafe() {
   return AppModelError{AppModelError::Case::physicalExtractionEvidenceUnsafe, {}};
 }
@@ -107,7 +115,7 @@ struct Following {
     if (const auto& scene = simpleExtractionParts(model).sceneProgress) {
       const std::optional<QString> unit =
           status && status->phaseUnit ? std::optional<QString>(QString::fromStdString(*status->phaseUnit)) : std::nullopt;
-      scene(model, scanId(), localized("Opname %@: %@", QString::number(group.groupId), phaseText),
+      scene(model, scanId(), localized("Opname %@: %@", group.groupId, phaseText),
             status ? status->phaseCompletedUnits : std::nullopt, status ? status->phaseTotalUnits : std::nullopt, unit);
     }
     if (!previewSamples || !showsPreviewStatus) return;
@@ -169,7 +177,7 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
   const CancellationToken token = co_await current_token();
   Scheduler& clock = co_await current_scheduler();
   Clock::time_point stepStart = clock.now();
-  const QString groupText = QString::number(f.group.groupId);
+  const int64_t groupText = f.group.groupId;
   model.setSimpleDetail(localized("Video %@: exacte beelden veilig uitlezen…", groupText));
   f.updatePreviewPhase("building_catalog", nullptr);
 
@@ -298,7 +306,7 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
     if (!current.artifactDirectory) co_return evidenceUnsafe();
     const std::filesystem::path file = extractionFramesFile(*current.artifactDirectory, f.group.groupId);
     const common::Result<std::string> digest = co_await hashFramesFile(file);
-    if (!digest.ok()) co_return digest.error();
+    if (!digest.ok()) co_return framesFileUnreadable();
     if (!current.outputSha256 || *current.outputSha256 != digest.value()) co_return evidenceUnsafe();
     co_return current;
   }

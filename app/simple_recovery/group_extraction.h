@@ -62,7 +62,7 @@ class GroupExtractionFailure {
   const T* as() const {
     return std::get_if<T>(&failure_);
   }
-  // The sentence for the user; a hashing failure's system text as it is.
+  // The sentence for the user; a failure from below (common::Error) with its system text.
   QString description() const;
 
  private:

@@ -119,8 +119,8 @@ QString PhysicalScanActivity::duration(double seconds, const Localization& texts
   // Below 2^63 the rounded value still fits: the largest double below it is a whole number.
   const uint64_t whole = static_cast<uint64_t>(std::round(seconds));
   if (whole < 60) return texts.text(DOVRIN_TEXT("minder dan een minuut"));
-  if (whole < 3600) return texts.fill(DOVRIN_TEXT("%@ min"), QString::number(whole / 60));
-  return texts.fill(DOVRIN_TEXT("%@ u %@ min"), QString::number(whole / 3600), QString::number(whole % 3600 / 60));
+  if (whole < 3600) return texts.fill(DOVRIN_TEXT("%@ min"), whole / 60);
+  return texts.fill(DOVRIN_TEXT("%@ u %@ min"), whole / 3600, whole % 3600 / 60);
 }
 
 }  // namespace app

@@ -195,7 +195,7 @@ Task<Attempt> runAttempt(AppModel& model, AttemptInput input, SimpleRestoreResul
   if (!checks.complete || checks.checkedFrames != checks.expectedFrames || checks.failureCount != 0)
     co_return rejected(localized("%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is "
                                  "bewaard in %@.",
-                                 QString::number(checks.failureCount), QString::number(checks.expectedFrames),
+                                 checks.failureCount, checks.expectedFrames,
                                  QString::fromStdString(recordFile.string())),
                        true);
   co_return accepted;
@@ -285,7 +285,7 @@ Task<SimpleRebuildResult> simpleRebuild(AppModel& model, Group group, Extraction
     if (!attemptMade.ok()) co_return failureOf(attemptMade.error());
     const QString templateName = QString::fromStdString(localPath(templates[k].url).filename().string());
     model.setSimpleDetail(
-        localized("Video %@: nieuwe BRAW opbouwen met profiel %@…", QString::number(group.groupId), templateName));
+        localized("Video %@: nieuwe BRAW opbouwen met profiel %@…", group.groupId, templateName));
     AttemptInput input{group, extraction, framePack, templates[k], attemptFolder};
     auto attempting = runAttempt(model, std::move(input), &result);
     Attempt attempt = co_await std::move(attempting);
@@ -335,7 +335,7 @@ Task<SimpleRebuildResult> simpleRebuild(AppModel& model, Group group, Extraction
     return simpleRebuiltRecordingName(diskFolder, number, width, height);
   };
   const SimpleRebuiltRecordingName name = co_await on_worker(choose, token);
-  model.setSimpleDetail(localized("Video %@: opslaan in %@…", QString::number(group.groupId),
+  model.setSimpleDetail(localized("Video %@: opslaan in %@…", group.groupId,
                                   QString::fromStdString(diskFolder.string())));
   auto checkingFolder = simpleValidateDestination(model, name.recording.parent_path(), true);
   StorageResult<void> folderChecked = co_await std::move(checkingFolder);
@@ -377,7 +377,7 @@ Task<SimpleRebuildResult> simpleRebuild(AppModel& model, Group group, Extraction
   result.detail = localized(
       "Alle %@ beelden gedecodeerd. Zonder audio; timing en kleur komen uit referentieprofiel %@. Beeldinhoud en "
       "opnamevolgorde zijn niet bevestigd.",
-      QString::number(accepted->summary.videoFrames),
+      accepted->summary.videoFrames,
       QString::fromStdString(localPath(acceptedTemplate.url).filename().string()));
   result.technicalDetail.reset();
   result.outputPath = QString::fromStdString(name.recording.string());

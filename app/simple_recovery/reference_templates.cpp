@@ -137,7 +137,7 @@ Task<SimplePreviewStepResult<std::vector<SimplePreviewTemplate>>> simpleMatching
   std::vector<SimplePreviewTemplate> templates;
   for (const fs::path& file : simpleSdkPassOrder(std::move(fitting))) {
     if (static_cast<int64_t>(templates.size()) >= limit) break;
-    model.setSimpleDetail(localized("Video %@: intacte video %@ controleren…", QString::number(group.groupId),
+    model.setSimpleDetail(localized("Video %@: intacte video %@ controleren…", group.groupId,
                                     QString::fromStdString(file.filename().string())));
     if (token.cancelled()) co_return SimplePreviewStepFailure::cancellation();
     auto decoding = simpleProbe(model, fileUrl(file));

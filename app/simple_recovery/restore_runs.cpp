@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/core/bidi_text.h"
 #include "app/core/localization.h"
 #include "app/engine_client/engine_client.h"
 #include "app/fragments/fragment_selection_model.h"
@@ -185,8 +186,8 @@ QString simpleBroughtBackTitle(AppModel& model) {
     count = count > std::numeric_limits<int64_t>::max() - added ? std::numeric_limits<int64_t>::max() : count + added;
   }
   if (count < 1) return localized("Er is niets teruggehaald.");
-  if (count == 1) return localized("%@ onderdeel is terug.", QString::number(count));
-  return localized("%@ onderdelen zijn terug.", QString::number(count));
+  if (count == 1) return localized("%@ onderdeel is terug.", count);
+  return localized("%@ onderdelen zijn terug.", count);
 }
 
 Task<void> simpleBringBack(AppModel& model) {
@@ -393,10 +394,10 @@ Task<void> restoreSelectedVideosSimple(AppModel& model) {
     model.setSimpleFileRestoreSummary(summary);
     if (groups.empty()) {
       if (summary.copied > 0) {
-        const QString where = summary.destination.value_or(QString::fromStdString(destination.string()));
+        const QString where = leftToRight(summary.destination.value_or(QString::fromStdString(destination.string())));
         model.setNotice(summary.copied == 1
-                            ? localized("%@ bestand hersteld en opgeslagen in %@.", QString::number(summary.copied), where)
-                            : localized("%@ bestanden hersteld en opgeslagen in %@.", QString::number(summary.copied),
+                            ? localized("%@ bestand hersteld en opgeslagen in %@.", summary.copied, where)
+                            : localized("%@ bestanden hersteld en opgeslagen in %@.", summary.copied,
                                         where));
       }
       endQuietly(model);
@@ -503,9 +504,9 @@ Task<void> restoreSelectedVideosSimple(AppModel& model) {
 
   // 15: the closing notice.
   if (restored > 0) {
-    const QString where = QString::fromStdString(destination.string());
-    model.setNotice(restored == 1 ? localized("%@ video hersteld en opgeslagen in %@.", QString::number(restored), where)
-                                  : localized("%@ video's hersteld en opgeslagen in %@.", QString::number(restored), where));
+    const QString where = leftToRight(QString::fromStdString(destination.string()));
+    model.setNotice(restored == 1 ? localized("%@ video hersteld en opgeslagen in %@.", restored, where)
+                                  : localized("%@ video's hersteld en opgeslagen in %@.", restored, where));
   }
   endQuietly(model);
 }

@@ -244,7 +244,7 @@ QString simpleScanLabel(const ScanStatus& scan, const QLocale& locale, const QTi
   } else {
     state = QString::fromStdString(scan.state);
   }
-  const QString count = QString::number(groups);
+  const auto count = groups;
   if (groups == 1) return texts.fill(DOVRIN_TEXT("%@ · %@ videogroep · %@"), when, count, state);
   return texts.fill(DOVRIN_TEXT("%@ · %@ videogroepen · %@"), when, count, state);
 }

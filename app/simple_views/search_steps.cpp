@@ -37,10 +37,10 @@ bool ofChosenDisk(const AppModel& model, const std::string& identity) {
 double basisFraction(int64_t basisPoints) { return double(std::clamp<int64_t>(basisPoints, 0, 10'000)) / 10'000.0; }
 
 // "%.0f%%", never localized: the share as whole percent.
-QString percentText(double fraction) { return QString::asprintf("%.0f%%", fraction * 100.0); }
-
-// A plain count, without grouping.
-QString plainCount(int64_t value) { return QString::number(value); }
+// In the interface's digits, as every other figure of the card.
+QString percentText(double fraction, const Localization& texts) {
+  return texts.locale().toString(qlonglong(std::llround(fraction * 100.0))) + texts.locale().percent();
+}
 
 SearchStep namesStep(const AppModel& model, const Localization& texts) {
   SearchStep step{SearchStep::Kind::names, texts.text(DOVRIN_TEXT("De namen op deze schijf")), Mark::waiting(), {}};
@@ -69,7 +69,7 @@ SearchStep wholeDriveStep(const AppModel& model, PhysicalScanActivity::Date now,
     return step;
   }
   const double fraction = basisFraction(scan->overallBasisPoints);
-  const QString percent = percentText(fraction);
+  const QString percent = percentText(fraction, texts);
   if (isOneOf(scan->state, {"preparing", "running", "cancelling"})) {
     step.mark = Mark::busy(fraction);
     QStringList parts{percent};
@@ -107,15 +107,15 @@ SearchStep namelessStep(const AppModel& model, const Localization& texts) {
   } else if (carve && simpleCarveRunning(model)) {
     const double fraction = basisFraction(carve->overallBasisPoints);
     step.mark = Mark::busy(fraction);
-    QStringList parts{percentText(fraction)};
-    if (hits) parts << texts.fill(DOVRIN_TEXT("%@ gevonden"), plainCount(*carve->hits));
+    QStringList parts{percentText(fraction, texts)};
+    if (hits) parts << texts.fill(DOVRIN_TEXT("%@ gevonden"), int64_t(*carve->hits));
     step.figure = joined(parts);
   } else if (model.simpleSearchFinishing()) {
     step.mark = Mark::busy();
     step.figure = texts.text(DOVRIN_TEXT("begint"));
   } else if (carve && carve->state == "completed" && ofChosenDisk(model, carve->physicalDeviceIdentitySha256)) {
     step.mark = Mark::done();
-    step.figure = hits ? texts.fill(DOVRIN_TEXT("%@ gevonden"), plainCount(*carve->hits)) : texts.text(DOVRIN_TEXT("niets gevonden"));
+    step.figure = hits ? texts.fill(DOVRIN_TEXT("%@ gevonden"), int64_t(*carve->hits)) : texts.text(DOVRIN_TEXT("niets gevonden"));
   } else {
     const ScanStatus* scan = simpleScanJob(model);
     step.figure = scan && scan->state == "completed" ? texts.text(DOVRIN_TEXT("nog niet gezocht"))
@@ -134,9 +134,9 @@ std::optional<SearchStep> blackmagicStep(const AppModel& model, const Localizati
   const QString issueText =
       issueCount == 0 ? QString()
       : issueCount == 1
-          ? texts.fill(DOVRIN_TEXT("%@ kon niet worden klaargemaakt"), plainCount(1))
-          : texts.fill(DOVRIN_TEXT("%@ konden niet worden klaargemaakt"), plainCount(int64_t(issueCount)));
-  const QString readyText = texts.fill(DOVRIN_TEXT("%@ van %@ klaar"), plainCount(doneGroups), plainCount(total));
+          ? texts.fill(DOVRIN_TEXT("%@ kon niet worden klaargemaakt"), int64_t(1))
+          : texts.fill(DOVRIN_TEXT("%@ konden niet worden klaargemaakt"), int64_t(issueCount));
+  const QString readyText = texts.fill(DOVRIN_TEXT("%@ van %@ klaar"), int64_t(doneGroups), int64_t(total));
   if (p.waitingForSource()) {
     step.mark = Mark::halted();
     step.figure = texts.text(DOVRIN_TEXT("wacht op je schijf"));
@@ -150,8 +150,8 @@ std::optional<SearchStep> blackmagicStep(const AppModel& model, const Localizati
     }
     step.mark = Mark::busy(fraction);
     step.figure = total < 1    ? texts.text(DOVRIN_TEXT("een eerste blik op elke opname"))
-                  : total == 1 ? texts.fill(DOVRIN_TEXT("een eerste blik op %@ opname"), plainCount(total))
-                               : texts.fill(DOVRIN_TEXT("een eerste blik op %@ opnamen"), plainCount(total));
+                  : total == 1 ? texts.fill(DOVRIN_TEXT("een eerste blik op %@ opname"), int64_t(total))
+                               : texts.fill(DOVRIN_TEXT("een eerste blik op %@ opnamen"), int64_t(total));
     return step;
   }
   if (p.running()) {

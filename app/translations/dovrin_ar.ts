@@ -328,10 +328,6 @@
         <translation>لم يستوفِ ملف تعريف الصوت للمرجع السليم عقد الأمان للقراءة فقط.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>لم يستجب المساعد النظامي خلال 30 ثانية.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>تغيّر القرص أثناء فحص الأمان. أعد توصيله وحاول مرة أخرى.</translation>
     </message>
@@ -1703,6 +1699,22 @@
         <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
         <translation>لا تشكّل إطارات هذا التسجيل أي جزء قابل للتشغيل.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>المساحة الحرة في التخزين المحمي لمساعد النظام على قرص النظام في هذا الحاسوب قليلة جدًا. أفرغ مساحة هناك وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>المشهد %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>التسجيل %@ · الجزء %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>تعذّر على Reelkeep فحص الإطارات المقروءة: الملف الذي جهّزه مساعد النظام مفقود أو غير قابل للقراءة. لم يتغيّر المصدر.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2081,6 +2093,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>أعطى مساعد النظام ردًّا لا يستطيع Reelkeep قراءته. أعد تشغيل Reelkeep.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2230,18 +2249,7 @@
     </message>
 </context>
 <context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>التسجيل %@ · الجزء %@</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>فشل الاتصال بالمساعد النظامي: %@</translation>
-    </message>
     <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>تعذّر فتح واجهة المساعد النظامي.</translation>
@@ -2265,6 +2273,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>لم يُرجع المساعد النظامي عقدًا آمنًا للاستخراج الفعلي.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>لم يستجب المساعد النظامي خلال 30 ثانية.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>تعذّر الوصول إلى مساعد النظام. تحقّق من أن Reelkeep مثبّت بالكامل وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>يرفض مساعد النظام مواصلة خدمة هذا التطبيق. أعد تشغيل Reelkeep.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>أعطى مساعد النظام ردًّا لا يستطيع Reelkeep قراءته. أعد تشغيل Reelkeep.</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3391,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>ملف التعريف المرجعي لهذه المعاينة غير متاح. اختر مجلد المراجع نفسه وحاول مرة أخرى.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>لا توجد مساحة فارغة كافية لهذا التصدير. أفرغ بعض المساحة أو اختر وجهة أخرى وحاول مرة أخرى.</translation>
     </message>
 </context>
 <context>

@@ -328,10 +328,6 @@
         <translation>Das Audioprofil der gesunden Referenz erfüllte nicht den schreibgeschützten Sicherheitsvertrag.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>Der Systemhelfer hat nicht innerhalb von 30 Sekunden geantwortet.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>Die Festplatte hat sich während der Sicherheitsprüfung verändert. Schließen Sie sie erneut an und versuchen Sie es noch einmal.</translation>
     </message>
@@ -1703,6 +1699,22 @@
         <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
         <translation>Die Bilder dieser Aufnahme ergeben keinen abspielbaren Teil.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>Im geschützten Speicher des Systemhelfers auf der Systemfestplatte dieses Computers ist zu wenig Platz frei. Schaffe dort Platz und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Szene %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Aufnahme %@ · Teil %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep konnte die ausgelesenen Bilder nicht prüfen: Die Datei, die der Systemhelfer bereitgestellt hat, fehlt oder ist unlesbar. Die Quelle wurde nicht verändert.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2081,6 +2093,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>Der Systemhelfer gab eine Antwort, die Reelkeep nicht lesen kann. Starte Reelkeep neu.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2230,18 +2249,7 @@
     </message>
 </context>
 <context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Aufnahme %@ · Teil %@</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Die Verbindung zum Systemhelfer ist fehlgeschlagen: %@</translation>
-    </message>
     <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>Die Schnittstelle des Systemhelfers konnte nicht geöffnet werden.</translation>
@@ -2265,6 +2273,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Der Systemhelfer hat keinen sicheren Vertrag für die physische Extraktion zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>Der Systemhelfer hat nicht innerhalb von 30 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>Der Systemhelfer ist nicht erreichbar. Prüfe, ob Reelkeep vollständig installiert ist, und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>Der Systemhelfer bedient diese App nicht mehr. Starte Reelkeep neu.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>Der Systemhelfer gab eine Antwort, die Reelkeep nicht lesen kann. Starte Reelkeep neu.</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3391,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>Das Referenzprofil dieser Vorschau ist nicht verfügbar. Wähle denselben Referenzordner und versuche es erneut.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>Für diesen Export ist nicht genug freier Speicher vorhanden. Schaffe Platz oder wähle ein anderes Ziel und versuche es erneut.</translation>
     </message>
 </context>
 <context>

@@ -328,10 +328,6 @@
         <translation>El perfil de audio de la referencia sana no cumplió el contrato de seguridad de solo lectura.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>El asistente del sistema no respondió en 30 segundos.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>El disco cambió durante la comprobación de seguridad. Vuelve a conectarlo e inténtalo de nuevo.</translation>
     </message>
@@ -1703,6 +1699,22 @@
         <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
         <translation>Los fotogramas de esta grabación no forman ninguna parte reproducible.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>Hay muy poco espacio libre en el almacenamiento protegido del asistente del sistema en el disco del sistema de este ordenador. Libera espacio allí e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Escena %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Grabación %@ · parte %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep no pudo comprobar los fotogramas leídos: el archivo que preparó el asistente del sistema falta o no se puede leer. La fuente no se ha modificado.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2081,6 +2093,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>El asistente del sistema dio una respuesta que Reelkeep no puede leer. Reinicia Reelkeep.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2230,18 +2249,7 @@
     </message>
 </context>
 <context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Grabación %@ · parte %@</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Falló la conexión con el asistente del sistema: %@</translation>
-    </message>
     <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>No se pudo abrir la interfaz del asistente del sistema.</translation>
@@ -2265,6 +2273,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>El asistente del sistema no devolvió un contrato seguro de extracción física.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>El asistente del sistema no respondió en 30 segundos.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>No se puede contactar con el asistente del sistema. Comprueba que Reelkeep esté instalado por completo e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>El asistente del sistema se niega a seguir atendiendo a esta app. Reinicia Reelkeep.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>El asistente del sistema dio una respuesta que Reelkeep no puede leer. Reinicia Reelkeep.</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3391,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>El perfil de referencia de esta vista previa no está disponible. Elige la misma carpeta de referencia y vuelve a intentarlo.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>No hay suficiente espacio libre para esta exportación. Libera espacio o elige otro destino y vuelve a intentarlo.</translation>
     </message>
 </context>
 <context>

@@ -328,10 +328,6 @@
         <translation>Le profil audio de la référence saine ne respectait pas le contrat de sécurité en lecture seule.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>L’assistant système n’a pas répondu dans les 30 secondes.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>Le disque a changé pendant le contrôle de sécurité. Reconnectez-le et réessayez.</translation>
     </message>
@@ -1703,6 +1699,22 @@
         <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
         <translation>Les images de cet enregistrement ne forment aucune partie lisible.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>Il y a trop peu d'espace libre dans le stockage protégé de l'assistant système sur le disque système de cet ordinateur. Libérez de l'espace à cet endroit et réessayez.</translation>
+    </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Scène n° %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Enregistrement %@ · partie %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep n'a pas pu vérifier les images lues : le fichier préparé par l'assistant système est manquant ou illisible. La source n'a pas été modifiée.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2081,6 +2093,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>L'assistant système a donné une réponse que Reelkeep ne peut pas lire. Redémarrez Reelkeep.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2230,18 +2249,7 @@
     </message>
 </context>
 <context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Enregistrement %@ · partie %@</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>La connexion à l’assistant système a échoué : %@</translation>
-    </message>
     <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>L’interface de l’assistant système n’a pas pu être ouverte.</translation>
@@ -2265,6 +2273,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>L’assistant système n’a pas renvoyé de contrat sûr d’extraction physique.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>L’assistant système n’a pas répondu dans les 30 secondes.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>L'assistant système est injoignable. Vérifiez que Reelkeep est entièrement installé et réessayez.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>L'assistant système refuse de continuer à servir cette app. Redémarrez Reelkeep.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>L'assistant système a donné une réponse que Reelkeep ne peut pas lire. Redémarrez Reelkeep.</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3391,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>Le profil de référence de cet aperçu n’est pas disponible. Choisissez le même dossier de référence et réessayez.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>Il n’y a pas assez d’espace libre pour cet export. Libérez de l’espace ou choisissez une autre destination et réessayez.</translation>
     </message>
 </context>
 <context>

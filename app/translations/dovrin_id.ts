@@ -328,10 +328,6 @@
         <translation>Profil audio dari referensi sehat tidak memenuhi kontrak keamanan hanya-baca.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>Pembantu sistem tidak menjawab dalam 30 detik.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>Disk berubah selama pemeriksaan keamanan. Sambungkan kembali dan coba lagi.</translation>
     </message>
@@ -1703,6 +1699,22 @@
         <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
         <translation>Bingkai rekaman ini tidak membentuk bagian yang dapat diputar.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>Ruang kosong di penyimpanan terlindungi milik pembantu sistem pada disk sistem komputer ini terlalu sedikit. Kosongkan ruang di sana dan coba lagi.</translation>
+    </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Adegan %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Rekaman %@ · bagian %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep tidak dapat memeriksa bingkai yang dibaca: berkas yang disiapkan pembantu sistem hilang atau tidak terbaca. Sumber tidak diubah.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2081,6 +2093,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>Pembantu sistem memberi jawaban yang tidak dapat dibaca Reelkeep. Mulai ulang Reelkeep.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2230,18 +2249,7 @@
     </message>
 </context>
 <context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Rekaman %@ · bagian %@</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Koneksi ke pembantu sistem gagal: %@</translation>
-    </message>
     <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>Antarmuka pembantu sistem tidak dapat dibuka.</translation>
@@ -2265,6 +2273,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Pembantu sistem tidak mengembalikan kontrak ekstraksi fisik yang aman.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>Pembantu sistem tidak menjawab dalam 30 detik.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>Pembantu sistem tidak dapat dihubungi. Periksa apakah Reelkeep terpasang sepenuhnya lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>Pembantu sistem menolak melayani aplikasi ini lebih lanjut. Mulai ulang Reelkeep.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>Pembantu sistem memberi jawaban yang tidak dapat dibaca Reelkeep. Mulai ulang Reelkeep.</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3391,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>Profil referensi pratinjau ini tidak tersedia. Pilih folder referensi yang sama dan coba lagi.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>Ruang kosong tidak cukup untuk ekspor ini. Kosongkan ruang atau pilih tujuan lain dan coba lagi.</translation>
     </message>
 </context>
 <context>

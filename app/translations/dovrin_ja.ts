@@ -328,10 +328,6 @@
         <translation>正常な参照の音声プロファイルが読み取り専用の安全契約を満たしませんでした。</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>システムヘルパーが 30 秒以内に応答しませんでした。</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>安全確認中にディスクが変化しました。接続し直して、もう一度お試しください。</translation>
     </message>
@@ -1703,6 +1699,22 @@
         <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
         <translation>この録画のフレームは再生できる部分になりません。</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>このコンピュータのシステムディスクにあるシステムヘルパーの保護されたストレージの空き容量が不足しています。そこの空き容量を増やしてから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>シーン %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>録画 %@ · パート %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>Reelkeep は読み出したフレームを確認できませんでした。システムヘルパーが用意したファイルが見つからないか、読み取れません。ソースは変更されていません。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2081,6 +2093,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>システムヘルパーから Reelkeep が読み取れない応答が返されました。Reelkeep を再起動してください。</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2230,18 +2249,7 @@
     </message>
 </context>
 <context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>録画 %@ · パート %@</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>システムヘルパーへの接続に失敗しました: %@</translation>
-    </message>
     <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>システムヘルパーのインターフェイスを開けませんでした。</translation>
@@ -2265,6 +2273,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>システムヘルパーが安全な物理抽出契約を返しませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>システムヘルパーが 30 秒以内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>システムヘルパーに接続できません。Reelkeep が完全にインストールされていることを確認して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>システムヘルパーがこのアプリへの応答を拒否しています。Reelkeep を再起動してください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>システムヘルパーから Reelkeep が読み取れない応答が返されました。Reelkeep を再起動してください。</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3391,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>このプレビューの参照プロファイルを利用できません。同じ参照フォルダを選択して、もう一度お試しください。</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>このエクスポートに必要な空き容量が足りません。空き容量を増やすか別の保存先を選択して、もう一度お試しください。</translation>
     </message>
 </context>
 <context>

@@ -328,10 +328,6 @@
         <translation>O perfil de áudio da referência saudável não cumpriu o contrato de segurança só de leitura.</translation>
     </message>
     <message>
-        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
-        <translation>O assistente do sistema não respondeu em 30 segundos.</translation>
-    </message>
-    <message>
         <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
         <translation>O disco mudou durante a verificação de segurança. Volte a ligá-lo e tente novamente.</translation>
     </message>
@@ -1703,6 +1699,22 @@
         <source>De beelden van deze opname vormen geen deel dat afspeelt.</source>
         <translation>Os quadros desta gravação não formam nenhuma parte reproduzível.</translation>
     </message>
+    <message>
+        <source>Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze computer. Maak daar ruimte vrij en probeer opnieuw.</source>
+        <translation>Há muito pouco espaço livre no armazenamento protegido do auxiliar do sistema no disco do sistema deste computador. Liberte espaço aí e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Scène %@</source>
+        <translation>Cena %@</translation>
+    </message>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Gravação %@ · parte %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
+        <translation>O Reelkeep não conseguiu verificar as imagens lidas: o ficheiro que o auxiliar do sistema preparou está em falta ou ilegível. A origem não foi alterada.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2081,6 +2093,13 @@
     </message>
 </context>
 <context>
+    <name>app::HelperClientFailure</name>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>O auxiliar do sistema deu uma resposta que o Reelkeep não consegue ler. Reinicie o Reelkeep.</translation>
+    </message>
+</context>
+<context>
     <name>app::HelperReadinessBanner</name>
     <message>
         <source>Eerst: de systeemhelper installeren</source>
@@ -2230,18 +2249,7 @@
     </message>
 </context>
 <context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Gravação %@ · parte %@</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>A ligação ao assistente do sistema falhou: %@</translation>
-    </message>
     <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>Não foi possível abrir a interface do assistente do sistema.</translation>
@@ -2265,6 +2273,22 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>O assistente do sistema não devolveu um contrato seguro de extração física.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>O assistente do sistema não respondeu em 30 segundos.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw.</source>
+        <translation>Não é possível contactar o auxiliar do sistema. Verifique se o Reelkeep está totalmente instalado e tente novamente.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw.</source>
+        <translation>O auxiliar do sistema recusa-se a continuar a servir esta app. Reinicie o Reelkeep.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.</source>
+        <translation>O auxiliar do sistema deu uma resposta que o Reelkeep não consegue ler. Reinicie o Reelkeep.</translation>
     </message>
 </context>
 <context>
@@ -3367,10 +3391,6 @@
     <message>
         <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
         <translation>O perfil de referência desta prévia não está disponível. Escolha a mesma pasta de referência e tente novamente.</translation>
-    </message>
-    <message>
-        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
-        <translation>Não há espaço livre suficiente para esta exportação. Libere espaço ou escolha outro destino e tente novamente.</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "app/core/bidi_text.h"
 #include "app/core/main_bundle.h"
 #include "app/core/resources.h"
 #include "app/core/user_data_folder.h"
@@ -20,6 +23,8 @@
 #include "app/design/fonts.h"
 #include "app/design/style.h"
 #include "app/design/symbols.h"
+#include "app/design/theme.h"
+#include "app/design/wrapping_text.h"
 #include "app/first_run/application_move.h"
 #include "app/first_run/first_run_operations.h"
 #include "app/first_run/runtime/blackmagic_runtime.h"
@@ -108,7 +113,7 @@ QString workspaceText(const std::optional<QUrl>& workspace, const std::filesyste
   const QString path = workspace->isLocalFile() ? workspace->toLocalFile() : workspace->toString();
   if (within(std::filesystem::path(path.toStdString()), dataRoot))
     return localized("De standaardmap van Reelkeep op deze computer");
-  return path;
+  return leftToRight(path);
 }
 
 QString helperStatusText(const std::optional<PrivilegedHelperState>& state) {
@@ -190,7 +195,8 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
   statusRow->addWidget(status_);
   helperRows->addLayout(statusRow);
   if (sources_.registrationPermitted) {
-    auto* row = new QHBoxLayout;
+    auto* row = new QVBoxLayout;
+    row->setSpacing(6);
     register_ = new QPushButton(localized("Registreer systeemhelper"));
     register_->setObjectName(QStringLiteral("register-helper"));
     // Named also while its label is the busy indicator.
@@ -209,9 +215,9 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
     approve_ = new QPushButton(localized("Zet systeemhelper aan"));
     approve_->setAccessibleName(approve_->text());
     approve_->setObjectName(QStringLiteral("open-approval"));
-    row->addWidget(register_, 0, Qt::AlignVCenter);
-    row->addWidget(approve_, 0, Qt::AlignVCenter);
-    row->addStretch();
+    // One under the other: side by side they are wider than the window in most languages.
+    row->addWidget(register_, 0, Qt::AlignLeading);
+    row->addWidget(approve_, 0, Qt::AlignLeading);
     helperRows->addLayout(row);
     connect(register_, &QPushButton::clicked, this, [this] {
       if (!model_.isRegisteringPrivilegedHelper()) registration_ = startOn(model_, actions_.registerHelper);
@@ -315,12 +321,20 @@ AboutView::AboutView(AppModel& model, SupportViewSources sources, SupportViewAct
                                            {localized("SDK-helper SHA-256"), true},
                                            {localized("Engine-herkomst"), false}};
   for (size_t i = 0; i < std::size(rows); ++i) {
-    auto [name, value] = addDetailRow(*grid, rows[i].first, notLoaded, rows[i].second);
+    auto* name = new ThemedLabel(rows[i].first, StandardColours::secondary());
+    name->setObjectName(QStringLiteral("detail-label"));
+    name->setTextFormat(Qt::PlainText);
     name->setFont(ReelkeepFont::ui(10.5));
+    // Selectable, and wrapped inside a word: a digest's 64 digits are wider than the window.
+    auto* value = new WrappingText(notLoaded, ReelkeepTheme::ink());
+    value->setObjectName(QStringLiteral("detail-value"));
     value->setFont(rows[i].second ? ReelkeepFont::mono(10.5) : ReelkeepFont::ui(10.5));
-    value->setWordWrap(true);
+    const int row = static_cast<int>(i);
+    grid->addWidget(name, row, 0, Qt::AlignTop);
+    grid->addWidget(value, row, 1);
     values_[i] = value;
   }
+  grid->setColumnStretch(1, 1);
   values_[0]->setText(information.version);
   values_[1]->setText(information.build);
   details_->hide();
@@ -328,7 +342,7 @@ AboutView::AboutView(AppModel& model, SupportViewSources sources, SupportViewAct
   connect(toggle_, &QPushButton::toggled, this, [this](bool open) {
     details_->setVisible(open);
     toggle_->setText((open ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + localized("Technische versiegegevens"));
-    adjustSize();
+    fitHeight();
   });
 
   layout->addWidget(new EngineeringBuildWarning(sources_.engineeringBuild));
@@ -355,6 +369,13 @@ AboutView::AboutView(AppModel& model, SupportViewSources sources, SupportViewAct
 
   model_.subscribe({AppModel::Property::engineDescriptor}, this, [this] { refresh(); });
   refresh();
+}
+
+void AboutView::fitHeight() {
+  // The height its wrapped lines need at its own width: adjustSize would measure them at the
+  // width of its size hint, where a digest still fits on one line.
+  adjustSize();
+  resize(width(), std::max(height(), heightForWidth(width())));
 }
 
 void AboutView::refresh() {
@@ -545,7 +566,7 @@ std::unique_ptr<QWidget> aboutWindow(AppModel& model, SupportViewSources sources
   auto window = std::make_unique<AboutView>(model, std::move(sources), std::move(actions));
   window->setWindowTitle(localized("Over Reelkeep"));
   reelkeepWindow(*window);
-  window->adjustSize();
+  window->fitHeight();
   return window;
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/core/task.h"
+#include "app/design/wrapping_text.h"
 #include "app/first_run/records/support_contact.h"
 #include "app/first_run/view/first_run_views.h"
 #include "app/model/app_model.h"
@@ -117,14 +118,17 @@ class AboutView : public QWidget {
 
   // The version line, "Versie %@ · build %@".
   QLabel* versionLine() const { return version_; }
-  // The five rows' values, in order: version, build, engine digest, validator digest, origin.
-  const std::array<QLabel*, 5>& detailValues() const { return values_; }
+  // The five rows' values, in order: version, build, engine digest, validator digest, origin;
+  // each wraps (a digest inside its 64 digits) rather than being cut at the window's edge.
+  const std::array<WrappingText*, 5>& detailValues() const { return values_; }
   QWidget* details() const { return details_; }
   QPushButton* detailsToggle() const { return toggle_; }
   // Absent without a support address, without notices.
   QPushButton* supportLink() const { return support_; }
   QPushButton* noticesButton() const { return notices_; }
   QLabel* rightsNotice() const { return rights_; }
+  // As high as its texts need at its fixed width.
+  void fitHeight();
 
  private:
   void refresh();
@@ -135,7 +139,7 @@ class AboutView : public QWidget {
   QLabel* version_;
   QPushButton* toggle_;
   QWidget* details_;
-  std::array<QLabel*, 5> values_{};
+  std::array<WrappingText*, 5> values_{};
   QPushButton* support_ = nullptr;
   QPushButton* notices_ = nullptr;
   QLabel* rights_;

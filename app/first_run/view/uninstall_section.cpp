@@ -14,6 +14,7 @@
 #include "app/design/style.h"
 #include "app/design/symbols.h"
 #include "app/design/theme.h"
+#include "app/design/wrapping_check_box.h"
 #include "app/first_run/view/wrapped_text.h"
 #include "app/first_run/work_in_progress.h"
 
@@ -60,7 +61,7 @@ UninstallSection::UninstallSection(AppModel& model, QWidget* parent) : QGroupBox
                                        "werkmap blijven staan."),
                              10.5, ReelkeepTheme::ink2()));
 
-  removeUserData_ = new QCheckBox(localized("Verwijder ook mijn voorbereide fragmenten, selecties en instellingen"));
+  removeUserData_ = new WrappingCheckBox(localized("Verwijder ook mijn voorbereide fragmenten, selecties en instellingen"));
   removeUserData_->setObjectName(QStringLiteral("remove-user-data"));
   removeUserData_->setChecked(true);
   content->addWidget(removeUserData_);

@@ -94,15 +94,19 @@ common::Status makeFolder(const fs::path& folder, mode_t mode) {
   return {};
 }
 
-// Free room against a need, blocking: unknown room or a need past 64 bits is never enough.
-Step checkRoom(const FragmentExportParts& parts, const fs::path& folder, std::optional<uint64_t> need) {
+// Free room against a need, blocking: unknown room or a need past 64 bits is never enough. A
+// refusal names the need and the room, so that the user knows how much to free.
+enum class RoomOf { workspace, destination };
+Step checkRoom(const FragmentExportParts& parts, const fs::path& folder, std::optional<uint64_t> need, RoomOf of) {
   StorageResult<uint64_t> free = parts.freeSpace(folder);
   if (!free.ok()) {
     if (const common::Error* system = free.error().systemError()) return *system;
-    return message(texts::noRoom);
+    return Failure(SimplePreviewError(freeSpaceUncheckedMessage()));
   }
-  if (!need || *free <= *need) return message(texts::noRoom);
-  return {};
+  if (!need) return Failure(SimplePreviewError(selectionTooLargeMessage()));
+  if (*free > *need) return {};
+  return Failure(SimplePreviewError(of == RoomOf::workspace ? workspaceTooFullMessage(*need, *free)
+                                                            : destinationTooFullMessage(*need, *free)));
 }
 
 // A text written new under its final name: a flushed partial file first, published without
@@ -165,8 +169,8 @@ Task<Step> movieFragment(AppModel& model, const ExportRun& run, const FragmentWo
       group, plan.version, framesPerWindow, width, height, work.fragment.frameCount);
   const FragmentExportParts* partsAt = &parts;
   auto roomy = [partsAt, room, workspace = run.workspace, destination = run.destination]() -> Step {
-    TRY(checkRoom(*partsAt, workspace, room.workspace));
-    return checkRoom(*partsAt, destination, room.destination);
+    TRY(checkRoom(*partsAt, workspace, room.workspace, RoomOf::workspace));
+    return checkRoom(*partsAt, destination, room.destination, RoomOf::destination);
   };
   Step enough = co_await on_worker(roomy, token);
   if (!enough.ok()) co_return std::move(enough).error();
@@ -625,7 +629,7 @@ Task<void> exportFragments(AppModel& model, std::filesystem::path to) {
   } else if (token.cancelled() || done.error().cancelled()) {
     progress.setMessage(localized(texts::stopped));
   } else {
-    progress.setMessage(localized(texts::failed, done.error().description()));
+    progress.setMessage(localized(texts::failed, withoutClosingStop(done.error().description())));
   }
   progress.setRunning(false);
 }

@@ -60,9 +60,6 @@ inline constexpr const char* failed =
 inline constexpr const char* noReference = DOVRIN_TEXT(
     "Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het "
     "opnieuw.");
-inline constexpr const char* noRoom = DOVRIN_TEXT(
-    "Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer "
-    "het opnieuw.");
 }  // namespace fragment_export_texts
 
 namespace FragmentExport {

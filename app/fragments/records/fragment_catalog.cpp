@@ -119,7 +119,7 @@ std::optional<QString> RecoveryFragment::repairLabel(const Localization& texts) 
   const QString frames = QString::number(frameCount);
   QString first;
   if (!rebuiltPercent) first = texts.fill(repairedFormat, repaired, frames);
-  else if (*rebuiltPercent > 0) first = texts.fill(repairedShareFormat, repaired, frames, QString::number(*rebuiltPercent));
+  else if (*rebuiltPercent > 0) first = texts.fill(repairedShareFormat, repaired, frames, *rebuiltPercent);
   else first = texts.fill(repairedTinyShareFormat, repaired, frames);
   if (!damagedFrames || *damagedFrames < 1) return first;
   const QString damaged = QString::number(*damagedFrames);

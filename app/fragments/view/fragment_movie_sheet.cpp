@@ -14,6 +14,7 @@
 #include "app/design/fonts.h"
 #include "app/design/theme.h"
 #include "app/fragments/fragment_files.h"
+#include "app/fragments/records/shown_names.h"
 
 namespace app {
 
@@ -65,14 +66,14 @@ FragmentMovieSheet::FragmentMovieSheet(RecoveryFragment fragment, std::filesyste
     : QDialog(parent), fragment_(std::move(fragment)), root_(std::move(root)), players_(std::move(players)) {
   setObjectName(QStringLiteral("fragment-movie-sheet"));
   setWindowModality(Qt::WindowModal);
-  setWindowTitle(QString::fromStdString(fragment_.title));
+  setWindowTitle(shownFragmentTitle(fragment_.title));
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(16);
   layout->setContentsMargins(24, 24, 24, 24);
   layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* header = new QHBoxLayout;
-  auto* title = new QLabel(QString::fromStdString(fragment_.title));
+  auto* title = new QLabel(shownFragmentTitle(fragment_.title));
   title->setObjectName(QStringLiteral("fragment-movie-title"));
   title->setFont(ReelkeepFont::display(22));
   header->addWidget(title, 0, Qt::AlignVCenter);

@@ -169,13 +169,21 @@ ScriptedHelper::Script always(std::string body) {
 
 TEST(PrivilegedHelperClientError, EveryCaseHasItsSentence) {
   using E = PrivilegedHelperClientError;
+  using Why = E::Connection;
   struct Row {
     E error;
     std::string text;
   };
   const Row rows[] = {
-      {E::connectionFailed("Connection refused (os error 111)"),
-       "Verbinding met de systeemhelper mislukte: Connection refused (os error 111)"},
+      // The system's text names the socket and errno: it stays the detail, never the sentence.
+      {E::connectionFailed("connecting to the helper at /run/dovrin/privileged-helper.sock: Connection refused"),
+       "De systeemhelper is niet bereikbaar. Controleer of Reelkeep volledig is geïnstalleerd en probeer opnieuw."},
+      {E::connectionFailed("waiting for the helper's reply: Connection timed out", Why::timedOut),
+       "De systeemhelper antwoordde niet binnen 30 seconden."},
+      {E::connectionFailed("the helper refused this process as its caller (caller_untrusted)", Why::callerRefused),
+       "De systeemhelper weigert deze app verder te bedienen. Start Reelkeep opnieuw."},
+      {E::connectionFailed("status reply: missing member \"schema_version\"", Why::replyUnreadable),
+       "De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw."},
       {E::of(Case::invalidRemoteObject), "De systeemhelperinterface kon niet worden geopend."},
       {E::of(Case::unsafeStatus), "De systeemhelper gaf geen veilig statuscontract terug."},
       {E::of(Case::helperUpdateRequired),
@@ -198,22 +206,28 @@ TEST(PrivilegedHelperClientError, EveryCaseHasItsSentence) {
        "De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals."},
       {E::physicalScanRefused("scan_storage_invalid"),
        "De beveiligde opslag voor het scanrapport kon niet worden voorbereid."},
-      // Codes the helper also sends, and codes nobody listed, take the general sentence.
-      {E::physicalScanRefused("destination_full"), "De veilige fysieke scan kon niet worden gestart."},
+      // A start refused for room in the helper's own storage says so.
+      {E::physicalScanRefused("destination_full"),
+       "Er is te weinig vrije ruimte in de beveiligde opslag van de systeemhelper op de systeemschijf van deze "
+       "computer. Maak daar ruimte vrij en probeer opnieuw."},
+      // Codes nobody listed take the general sentence.
       {E::physicalScanRefused("SCAN_ALREADY_RUNNING"), "De veilige fysieke scan kon niet worden gestart."},
   };
   // Looked up as the interface does: a build that loads translations shows the same keys' texts.
   for (const Row& row : rows) {
-    const bool formatted = row.error.kind() == Case::connectionFailed;
-    const std::string expected =
-        formatted ? text(app::localized("Verbinding met de systeemhelper mislukte: %@",
-                                        QString::fromStdString(row.error.payload())))
-                  : text(app::localized(row.text.c_str()));
-    EXPECT_EQ(text(row.error.errorDescription()), expected) << row.text;
+    EXPECT_EQ(text(row.error.errorDescription()), text(app::localized(row.text.c_str()))) << row.text;
+    if (row.error.kind() == Case::connectionFailed) {
+      EXPECT_EQ(HelperClientFailure(row.error).technicalDetail(), row.error.payload()) << row.text;
+    }
   }
   // The protocol's own errors keep their fixed sentences.
   EXPECT_EQ(text(HelperClientFailure(hp::HelperProtocolError::invalidRequest).description()),
             "Het systeemhelperverzoek is ongeldig.");
+  // A reply the reader refused is told in the interface's words; its English chain is the detail.
+  const HelperClientFailure unread(common::Error("reading member \"state\": not a string", common::ErrorKind::invalid_data));
+  EXPECT_EQ(text(unread.description()),
+            text(app::localized("De systeemhelper gaf een antwoord dat Reelkeep niet kan lezen. Start Reelkeep opnieuw.")));
+  EXPECT_EQ(unread.technicalDetail(), "reading member \"state\": not a string");
 }
 
 TEST(PrivilegedHelperClient, LowercaseTokens) {
@@ -329,7 +343,7 @@ TEST(PrivilegedHelperClient, BadRepliesAreErrorsAndEndTheClient) {
   };
   auto isTimeout = [](const HelperClientFailure& e) {
     return e.is(Case::connectionFailed) &&
-           e.clientError()->payload() == app::localized("De systeemhelper antwoordde niet binnen 30 seconden.").toStdString();
+           e.clientError()->connection() == PrivilegedHelperClientError::Connection::timedOut;
   };
   auto isReader = [](const HelperClientFailure& e) {
     return e.protocolFailure() && !e.protocolFailure()->protocolError();

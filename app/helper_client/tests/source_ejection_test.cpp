@@ -312,7 +312,12 @@ TEST(SimpleEjectSource, AFailureProtectsAProtectedDiskAgainBeforeItIsShownAndLea
          app::installJobWorkflowParts(*f.t.f.model, parts);
          f.t.helper.sayAfter(Op::releaseSource, kReleased, 10s);
        },
-       [](EjectFixture&) { return app::HelperClientFailure(app::PrivilegedHelperClientError::connectionFailed("")).description(); }, toConfirm},
+       [](EjectFixture&) {
+         return app::HelperClientFailure(app::PrivilegedHelperClientError::connectionFailed(
+                                             "", app::PrivilegedHelperClientError::Connection::timedOut))
+             .description();
+       },
+       toConfirm},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

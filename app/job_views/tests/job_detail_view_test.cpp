@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QLayout>
 #include <QLocale>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
 
 #include <filesystem>
 #include <limits>
@@ -19,6 +22,8 @@
 #include "app/job_workflow/recovery_workflow.h"
 #include "app/job_workflow/tests/workflow_fixture.h"
 #include "common/sha256.h"
+#include "support/screenshots.h"
+#include "support/shown_whole.h"
 #include "support/stall_probe.h"
 #include "app/core/localization.h"
 #include "app/core/settings_store.h"
@@ -180,6 +185,35 @@ TEST(JobDetailView, ResultErrorAndSummaryBetweenThemWithReveals) {
   both.snapshot.error->retryable = true;
   page.model.setJobs({both});
   EXPECT_EQ(page.view->retryLine().text(), localized("Deze fout is mogelijk opnieuw uitvoerbaar."));
+}
+
+// Long paths (a result, the source, the reference clip) wrap or are cut on the page, never
+// widening it: the badge, "Toon jobmap" and the reference's "Kies…" stay in the window.
+TEST(JobDetailView, LongPathsNeverWidenThePage) {
+  const std::string deep = "/media/operator/SECOND_CARD_WITH_A_LONG_NAME/" + std::string(6, 'x') +
+                           "/PRIVATE/XDROOT/Clip/A001_C002_0101XY_001_recovered_take_of_the_second_day" +
+                           std::string(120, 'z') + ".braw";
+  app::LocalJobStatusReport finished = job(LocalJobState::completed, 10'000);
+  finished.request.source.canonicalPath = deep;
+  finished.snapshot.result = result(std::string(64, 'b'));
+  finished.snapshot.result->canonicalPath = deep + ".diagnosis.json";
+  Page page(finished);
+  page.model.setDiagnosisSummaries({{QStringLiteral("job-a"), diagnosis::threeKinds()}});
+  page.model.setSelectedRecoveryGroups({{QStringLiteral("job-a"), 1}});
+  page.model.setReferenceURL(QUrl::fromLocalFile(QString::fromStdString(deep)));
+  ASSERT_NE(page.view->summary(), nullptr);
+  page.view->summary()->technicalToggle().click();
+  // The detail pane of the main window at its first size.
+  page.view->resize(1000, 860);
+  page.view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.view.get()));
+  QTest::qWait(30);
+  EXPECT_FALSE(saveScreenshot(*page.view, QStringLiteral("job-page-long-paths")).empty());
+  EXPECT_EQ(page.view->horizontalScrollBar()->maximum(), 0);
+  const QRect folder(page.view->revealJobFolder().mapTo(page.view->viewport(), QPoint(0, 0)),
+                     page.view->revealJobFolder().size());
+  EXPECT_LE(folder.right(), page.view->viewport()->width()) << "Toon jobmap";
+  EXPECT_EQ(cutTexts(*page.view), std::vector<std::string>{});
 }
 
 TEST(JobDetailView, LoadsTheSummaryWhenShownAndAgainOnlyForANewResultHash) {

@@ -57,8 +57,8 @@ Task<EngineResult<FullFrameVerification>> simpleVerifyAllFrames(AppModel& model,
   };
   work.progress = [&model, &judged, groupID](int64_t done, int64_t total) {
     judged = done;
-    model.setSimpleDetail(localized("Video %@: alle beelden controleren (%@ van %@)…", QString::number(groupID),
-                                    QString::number(done), QString::number(total)));
+    model.setSimpleDetail(localized("Video %@: alle beelden controleren (%@ van %@)…", groupID,
+                                    done, total));
     return stopUnlessAllowed(model);
   };
   EngineResult<FullFrameVerification> result =

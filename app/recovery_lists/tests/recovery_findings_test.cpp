@@ -4,6 +4,10 @@
 // summary with its saturating sums.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "build_paths.h"
+
 #include <QTimeZone>
 
 #include <limits>
@@ -32,6 +36,13 @@ constexpr int64_t kMaxI64 = std::numeric_limits<int64_t>::max();
 
 const app::Localization& dutch() {
   static const app::Localization texts(std::nullopt, {"nl"});
+  return texts;
+}
+
+const app::Localization& arabic() {
+  static const app::Localization texts(std::filesystem::path(DOVRIN_APP_CONTENTS) / "Resources" /
+                                           "DovrinApp_DovrinApp.bundle",
+                                       {"ar"});
   return texts;
 }
 
@@ -192,6 +203,26 @@ TEST(RecoveryFindings, IdsTitlesAndDetails) {
     EXPECT_EQ(details.endsWith("zonder naam gevonden · " + app::byteCountText(2048, locale)), true) << c.key;
     EXPECT_EQ(details.count(QStringLiteral(" · ")), c.formatLabel ? 2 : 1) << c.key;
   }
+}
+
+// Right to left a folder and a file name read as they stand ("DCIM/100CANON", never its slash
+// at the far end), isolated from the sentence around them; the size has the interface's digits.
+TEST(RecoveryFindings, RightToLeftPathsAndNamesReadLeftToRight) {
+  ASSERT_EQ(arabic().language(), QStringLiteral("ar"));
+  std::vector<CatalogFileEntry> files{offeredFile(17, "A001.braw", "video", 1'500'000)};
+  const std::vector<CarvedFileEntry> carves;
+  const RecoveryFindings found = RecoveryFindings::build(files, carves, QLocale(QStringLiteral("ar")));
+  const app::FindingRecords records{&files, &carves};
+  const FindingEntry film = found.copied(CatalogCategory::video)[0];
+  const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
+  EXPECT_EQ(app::findingTitle(film, records, arabic()), lri + QStringLiteral("A001.braw") + pdi);
+  const QString details = app::findingDetails(film, records, QTimeZone::utc(), arabic());
+  EXPECT_TRUE(details.contains(lri + QStringLiteral("DCIM/100CANON") + pdi)) << details.toStdString();
+  const QString size = app::byteCountText(1'500'000, arabic().locale());
+  EXPECT_TRUE(details.endsWith(size));
+  for (const QChar c : size) EXPECT_FALSE(c >= u'0' && c <= u'9') << size.toStdString();
+  // Left to right nothing is added.
+  EXPECT_EQ(app::findingTitle(film, records, dutch()), QStringLiteral("A001.braw"));
 }
 
 TEST(RecoveryFindings, NamesFromTheMediaShowOnOneLineAndAsValidText) {

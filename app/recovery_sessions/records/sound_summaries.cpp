@@ -63,17 +63,17 @@ QString BrawSoundTally::sentence() const {
   const int64_t a = withSound, b = silentWhereLost, c = pictureOnly;
   QStringList parts;
   if (a == 1 && c == 0) parts << localized("Het geluid is mee teruggekomen.");
-  if (a == 1 && c >= 1) parts << localized("%@ ervan heeft het geluid teruggekregen.", QString::number(1));
-  if (a >= 2) parts << localized("%@ ervan hebben het geluid teruggekregen.", QString::number(a));
+  if (a == 1 && c >= 1) parts << localized("%@ ervan heeft het geluid teruggekregen.", 1);
+  if (a >= 2) parts << localized("%@ ervan hebben het geluid teruggekregen.", a);
   if (a >= 1 && b >= 1)
     parts << (a == 1 ? localized("Waar het geluid verloren ging, is het stil.")
-                     : localized("In %@ ervan is het geluid stil waar het verloren ging.", QString::number(b)));
+                     : localized("In %@ ervan is het geluid stil waar het verloren ging.", b));
   if (a == 0 && c == 1) parts << localized("Alleen beeld: het geluid kon niet worden teruggehaald.");
   if (a == 0 && c >= 2) parts << localized("Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.");
   if (a >= 1 && c == 1)
-    parts << localized("%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.", QString::number(1));
+    parts << localized("%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.", 1);
   if (a >= 1 && c >= 2)
-    parts << localized("%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.", QString::number(c));
+    parts << localized("%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.", c);
   return parts.join(QLatin1Char(' '));
 }
 

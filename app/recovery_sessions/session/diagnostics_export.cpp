@@ -81,7 +81,7 @@ DiagnosticDetails queryDiagnosticDetails(HelperDiagnosticsReading& client, const
   if (auto scan = client.physicalScanStatus(scanJobId); scan.ok())
     out.scan = std::move(scan).value();
   else
-    out.errors.push_back("scan: " + scan.error().description().toStdString());
+    out.errors.push_back("scan: " + scan.error().technicalDetail());
   std::vector<const hp::HelperPhysicalExtractionStatusResponse*> candidates;
   for (const auto& perScan : collected.extractions)
     for (const auto& job : perScan.jobs)
@@ -92,7 +92,7 @@ DiagnosticDetails queryDiagnosticDetails(HelperDiagnosticsReading& client, const
     if (auto reply = client.physicalExtractionStatus(scanJobId, id); reply.ok())
       out.extractions.push_back(std::move(reply).value());
     else
-      out.errors.push_back(id + ": " + reply.error().description().toStdString());
+      out.errors.push_back(id + ": " + reply.error().technicalDetail());
   }
   if (candidates.size() > HelperDiagnosticsCommand::detailQueryLimit)
     out.errors.emplace_back(RecoveryDiagnosticReport::limitLine);

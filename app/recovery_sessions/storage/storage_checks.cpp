@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/core/byte_count.h"
 #include "app/core/localization.h"
 
 namespace app {
@@ -43,6 +44,16 @@ QString sourceNotConfirmedMessage() { return localized("Sluit de oorspronkelijke
 QString targetNotIdentifiedMessage() { return localized("De doelschijf kon niet veilig worden vastgesteld."); }
 QString selectionTooLargeMessage() { return localized("De selectie is te groot."); }
 QString freeSpaceUncheckedMessage() { return localized("Vrije ruimte kon niet worden gecontroleerd."); }
+QString destinationTooFullMessage(uint64_t need, uint64_t free) {
+  return localized("Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.", byteCountText(need),
+                   byteCountText(free));
+}
+QString workspaceTooFullMessage(uint64_t need, uint64_t free) {
+  return localized(
+      "Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in "
+      "Instellingen een andere werkmap.",
+      byteCountText(need), byteCountText(free));
+}
 
 StorageResult<PhysicalDeviceDescriptor> simpleStorageSource(const PhysicalDevicePreflight& preflight,
                                                            const std::string& sourceIdentity) {

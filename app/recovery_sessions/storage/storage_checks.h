@@ -52,6 +52,9 @@ QString sourceNotConfirmedMessage();    // "Sluit de oorspronkelijke schijf opni
 QString targetNotIdentifiedMessage();   // "De doelschijf kon niet veilig worden vastgesteld."
 QString selectionTooLargeMessage();     // "De selectie is te groot."
 QString freeSpaceUncheckedMessage();    // "Vrije ruimte kon niet worden gecontroleerd."
+// A folder's volume holds less than a write needs: both amounts in the byte-count text.
+QString destinationTooFullMessage(uint64_t need, uint64_t free);
+QString workspaceTooFullMessage(uint64_t need, uint64_t free);
 
 // The source disk's descriptor from a preflight the engine made just now for `sourceIdentity`:
 // SourceDisconnected when it asked for that identity, found nothing and stayed safe; the

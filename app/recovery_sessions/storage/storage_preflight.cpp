@@ -254,13 +254,9 @@ Task<StorageResult<void>> simplePreflightStorage(AppModel& model, fs::path desti
     const uint64_t destinationNeed =
         destinationDisks == workspaceDisks ? saturatedSum(need.outputBytes, need.workspaceBytes) : need.outputBytes;
     if (destinationFree < destinationNeed)
-      return SimplePreviewError(localized("Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.",
-                                          byteCountText(destinationNeed), byteCountText(destinationFree)));
+      return SimplePreviewError(destinationTooFullMessage(destinationNeed, destinationFree));
     if (workspaceFree < need.workspaceBytes)
-      return SimplePreviewError(localized(
-          "Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in "
-          "Instellingen een andere werkmap.",
-          byteCountText(need.workspaceBytes), byteCountText(workspaceFree)));
+      return SimplePreviewError(workspaceTooFullMessage(need.workspaceBytes, workspaceFree));
     if (stagingFree < need.temporaryBytes)
       return SimplePreviewError(localized(
           "Onvoldoende vrije ruimte op de systeemschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig "

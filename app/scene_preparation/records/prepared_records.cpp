@@ -12,6 +12,7 @@
 
 #include "app/core/documents.h"
 #include "app/core/localization.h"
+#include "app/fragments/records/shown_names.h"
 #include "app/scene_preparation/records/bounded_document.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "common/bounded.h"
@@ -246,7 +247,7 @@ void PreparedCatalog::removeStaleFragments(const std::filesystem::path& root, in
 }
 
 QString PreparedCatalog::fragmentTitle(int64_t groupID, int64_t number) {
-  return localized("Opname %@ · deel %@", QString::number(groupID), QString::number(number));
+  return QString::fromStdString(storedFragmentTitle(groupID, number));
 }
 
 int64_t PreparedCatalog::firstFrame(std::string_view id) {

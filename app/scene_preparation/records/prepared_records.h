@@ -121,7 +121,8 @@ struct PreparedCatalog {
   static void removeStaleFragments(const std::filesystem::path& root, int64_t groupID,
                                    const std::set<std::string, std::less<>>& keeping);
 
-  // The title of a group's fragment `number` (from 1): "Opname <group> · deel <number>", localized.
+  // The stored title of a group's fragment `number` (from 1): "Opname <group> · deel <number>" in every
+  // interface language; shown translated (shown_names.h).
   static QString fragmentTitle(int64_t groupID, int64_t number);
 
   // The first frame of a fragment id "g<n>-f<first>-<last>", or INT64_MAX when it has none.

@@ -191,7 +191,7 @@ class SimplePreviewGallery::StripModel final : public QAbstractListModel {
     if (!item.isValid()) return {};
     const QString number = QString::number(item.row() + 1);
     if (role == Qt::DisplayRole) return localized("Beeld %@", number);
-    if (role == Qt::AccessibleTextRole) return localized("Steekproef %@ van %@", number, QString::number(count_));
+    if (role == Qt::AccessibleTextRole) return localized("Steekproef %@ van %@", number, count_);
     return {};
   }
 
@@ -254,7 +254,7 @@ SimplePreviewGallery::SimplePreviewGallery(AppModel& model, int groupId, std::fu
     : QDialog(parent), model_(model), groupId_(groupId), reduceMotion_(std::move(reduceMotion)) {
   setObjectName(QStringLiteral("preview-gallery"));
   setWindowModality(Qt::WindowModal);
-  setWindowTitle(localized("Video %@", QString::number(groupId_)));
+  setWindowTitle(localized("Video %@", groupId_));
   setMinimumSize(900, 680);
   resize(1020, 760);
   scaled_ = new ScaledPictures(model_.scheduler(), this);
@@ -271,7 +271,7 @@ SimplePreviewGallery::SimplePreviewGallery(AppModel& model, int groupId, std::fu
   auto* header = new QHBoxLayout;
   titleColumn_ = new QVBoxLayout;
   titleColumn_->setSpacing(5);
-  title_ = new QLabel(localized("Video %@", QString::number(groupId_)));
+  title_ = new QLabel(localized("Video %@", groupId_));
   title_->setObjectName(QStringLiteral("preview-gallery-title"));
   title_->setFont(ReelkeepFont::ui(17, ReelkeepFont::Weight::semibold));
   titleColumn_->addWidget(title_);
@@ -565,8 +565,8 @@ void SimplePreviewGallery::refresh() {
   const Content shown = content();
   area_->setCurrentIndex(static_cast<int>(shown));
   if (shownPicture()) {
-    picture_->setAccessibleName(localized("Steekproef %@ van %@", QString::number(std::min(count, selected_ + 1)),
-                                          QString::number(count)));
+    picture_->setAccessibleName(localized("Steekproef %@ van %@", std::min(count, selected_ + 1),
+                                          count));
     picture_->update();
   }
   placeholder_->setText(status && status->detail ? *status->detail : localized("Geen voorbeeld beschikbaar."));
@@ -589,7 +589,7 @@ void SimplePreviewGallery::refresh() {
   previous_->setEnabled(count > 0 && selected_ > 0);
   next_->setEnabled(count > 0 && selected_ < count - 1);
   const int expected = status ? std::max(count, status->expectedSampleCount) : count;
-  count_->setText(localized("%@ van %@ steekproeven beschikbaar", QString::number(count), QString::number(expected)));
+  count_->setText(localized("%@ van %@ steekproeven beschikbaar", count, expected));
 
   // Footer.
   const bool retryDetail = status && status->detail && status->canRetry();

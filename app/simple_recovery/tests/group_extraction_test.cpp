@@ -352,7 +352,15 @@ TEST(SimpleEnsureExtraction, MapsEachEndOfTheHelperToItsError) {
       {"failed", std::nullopt, preview("missing_error_code")},
       {"cancelled", std::nullopt, [](const auto& f) { return f.cancelled(); }},
       {"digest", std::nullopt, evidence},
-      {"fifo", std::nullopt, [](const auto& f) { return f.template as<common::Error>() != nullptr; }},
+      // A frames file that cannot be read back is told in the interface's words, without the
+      // system's English text or the helper's path.
+      {"fifo", std::nullopt,
+       [](const auto& f) {
+         return f.template as<app::SimplePreviewError>() != nullptr &&
+                f.description() == app::localized("Reelkeep kon de uitgelezen beelden niet controleren: het bestand "
+                                                  "dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. "
+                                                  "De bron is niet gewijzigd.");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state + " " + c.code.value_or("-"));

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,8 +20,10 @@
 #include "app/core/task_scheduler.h"
 #include "app/design/components.h"
 #include "app/design/fonts.h"
+#include "app/design/style.h"
 #include "app/first_run/application_move.h"
 #include "support/screenshots.h"
+#include "support/shown_whole.h"
 
 namespace app_test {
 namespace {
@@ -194,7 +201,7 @@ TEST(SupportViews, AboutShowsTheDigestsOnceTheDescriptorIsSetWithoutReopening) {
   app::AboutView about(m.model, sources(kInformation), recorded(started));
   const auto values = [&] {
     std::vector<std::string> out;
-    for (QLabel* value : about.detailValues()) out.push_back(value->text().toStdString());
+    for (const app::WrappingText* value : about.detailValues()) out.push_back(value->text().toStdString());
     return out;
   };
   EXPECT_EQ(about.versionLine()->text().toStdString(), "Versie 1.4.2 · build 318");
@@ -314,6 +321,77 @@ TEST(SupportViews, TheWindowsCarryTheirTitlesAndContents) {
   const auto help = app::helpWindow(sources(), recorded(started));
   EXPECT_EQ(help->windowTitle().toStdString(), "Reelkeep Help");
   EXPECT_EQ(static_cast<app::HelpView*>(help.get())->sections().size(), 6);
+}
+
+// Each window as it first opens shows its texts whole: a check box's sentence wraps rather
+// than being cut at the window's edge, a digest wraps inside its digits.
+TEST(SupportViews, AtTheirFirstSizeTheWindowsShowEveryTextWhole) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>(app::AppModel&, Started&)> open;
+    // What the user does once the window is open.
+    std::function<void(QWidget&)> then;
+  };
+  const Case cases[] = {
+      {"settings-first-size",
+       [](app::AppModel& model, Started& started) { return app::settingsWindow(model, sources(), recorded(started)); },
+       [](QWidget&) {}},
+      {"about-first-size",
+       [](app::AppModel& model, Started& started) { return app::aboutWindow(model, sources(kInformation), recorded(started)); },
+       [](QWidget& window) { static_cast<app::AboutView&>(window).detailsToggle()->click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SupportModel m;
+    Started started;
+    m.model.setWorkspaceURL(folder("/home/operator/.local/share/Dovrin/Workspace"));
+    m.model.setPrivilegedHelperState(helperState(PrivilegedHelperRegistrationStatus::enabled));
+    m.model.setEngineDescriptor(descriptor(true));
+    const std::unique_ptr<QWidget> window = c.open(m.model, started);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    c.then(*window);
+    QTest::qWait(30);
+    EXPECT_FALSE(saveScreenshot(*window, QString::fromLatin1(c.name)).empty());
+    EXPECT_EQ(cutTexts(*window), std::vector<std::string>{});
+  }
+}
+
+// Right to left the settings' check box stands at the right edge with its sentence beside it,
+// as it stands at the left edge left to right.
+TEST(SupportViews, TheCheckBoxStandsBesideItsSentenceInEitherDirection) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    SupportModel m;
+    Started started;
+    const std::unique_ptr<QWidget> window = app::settingsWindow(m.model, sources(), recorded(started));
+    window->setLayoutDirection(direction);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(30);
+    auto* box = window->findChild<QCheckBox*>(QStringLiteral("remove-user-data"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isChecked());
+    if (direction == Qt::RightToLeft) EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("settings-rtl")).empty());
+    // Where the ticked box's fill lies: its columns.
+    const QImage drawn = box->grab().toImage();
+    const QColor fill = app::checkboxLook(true, true).fill;
+    int first = drawn.width(), last = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+      for (int y = 0; y < drawn.height(); ++y) {
+        const QColor c(drawn.pixel(x, y));
+        if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 30) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+    ASSERT_LE(first, last) << "the box is drawn";
+    if (direction == Qt::RightToLeft) {
+      EXPECT_GE(first, drawn.width() - 20);
+    } else {
+      EXPECT_LE(last, 20);
+    }
+  }
 }
 
 // The windows on a display.

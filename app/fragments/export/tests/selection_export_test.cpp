@@ -42,7 +42,8 @@ using Group = helper_protocol::HelperPhysicalScanGroupSummary;
 namespace texts = app::fragment_export_texts;
 
 QString text(const char* key) { return app::localized(key); }
-QString failedWith(const QString& why) { return app::localized(texts::failed, why); }
+// The failure's sentence as the export shows it: one full stop where the reason ends.
+QString failedWith(const QString& why) { return app::localized(texts::failed, app::withoutClosingStop(why)); }
 QString catalogText() { return app::localizedDescription(app::FragmentError::invalidCatalog); }
 
 std::vector<std::string> entries(const fs::path& folder) {
@@ -547,11 +548,24 @@ TEST_F(SelectionExport, RoomAndDestinationAreJudgedBeforeAnythingIsWritten) {
   // min(4 × 1,001 + 64 MiB, 24,000) bytes.
   const uint64_t scratchNeed = 2 * 24'000 + 1'000'000'000ull;
   const uint64_t movieNeed = 960ull * 540 * 5 + 1'000'000'000ull;
+  // A refusal for room says how much is needed and how much is free, in one sentence with one
+  // full stop.
+  const auto workspaceShort = [](const char* need, const char* free) {
+    return failedWith(app::localized("Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak "
+                                     "ruimte vrij of kies in Instellingen een andere werkmap.",
+                                     need, free));
+  };
+  const auto destinationShort = [](const char* need, const char* free) {
+    return failedWith(
+        app::localized("Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.", need, free));
+  };
   const Case cases[] = {
       {"999,999,999 free bytes in the workspace", 999'999'999, UINT64_MAX, std::nullopt,
-       failedWith(text(texts::noRoom)), true},
-      {"exactly the workspace's need", scratchNeed, UINT64_MAX, std::nullopt, failedWith(text(texts::noRoom)), true},
-      {"exactly the destination's need", UINT64_MAX, movieNeed, std::nullopt, failedWith(text(texts::noRoom)), true},
+       workspaceShort("1 GB", "1 GB"), true},
+      {"exactly the workspace's need", scratchNeed, UINT64_MAX, std::nullopt, workspaceShort("1 GB", "1 GB"), true},
+      {"exactly the destination's need", UINT64_MAX, movieNeed, std::nullopt, destinationShort("1 GB", "1 GB"),
+       true},
+      {"no room at all in the destination", UINT64_MAX, 0, std::nullopt, destinationShort("1 GB", "0 bytes"), true},
       {"a destination on the source disk", UINT64_MAX, UINT64_MAX,
        app::StorageFailure(app::SimplePreviewError(QStringLiteral("Kies een map op een andere schijf."))),
        failedWith(QStringLiteral("Kies een map op een andere schijf.")), false},
@@ -564,7 +578,8 @@ TEST_F(SelectionExport, RoomAndDestinationAreJudgedBeforeAnythingIsWritten) {
     destinationFree = c.destinationFree;
     destinationFailure = c.destination;
     exportNow(FragmentExportFormat::proRes);
-    EXPECT_EQ(progress.message(), c.message);
+    EXPECT_EQ(progress.message().value_or(QString()).toStdString(), c.message.toStdString());
+    EXPECT_FALSE(progress.message().value_or(QString()).contains(QStringLiteral(".."))) << c.what;
     EXPECT_EQ(progress.exported(), 0);
     EXPECT_EQ(outputs().size(), c.outputMade ? 1u : 0u);
     if (c.outputMade) EXPECT_TRUE(entries(output()).empty());

@@ -207,9 +207,9 @@ TEST(PreparedCatalog, AdoptsTheGroupsWhoseCheckpointIsWholeAndGood) {
   const PreparedGroupRecord& four = adopted.at(4);
   ASSERT_EQ(four.fragments.size(), 2u);
   EXPECT_EQ(four.fragments[0].id, "g4-f0-150");
-  EXPECT_EQ(four.fragments[0].title, localized("Opname %@ · deel %@", QString("4"), QString("1")).toStdString());
+  EXPECT_EQ(four.fragments[0].title, "Opname 4 · deel 1");
   EXPECT_EQ(four.fragments[1].id, "g4-f200-300");
-  EXPECT_EQ(four.fragments[1].title, localized("Opname %@ · deel %@", QString("4"), QString("2")).toStdString());
+  EXPECT_EQ(four.fragments[1].title, "Opname 4 · deel 2");
   EXPECT_EQ(four.fragments[1].planSHA256, catalog.fragments[0].planSHA256);
   EXPECT_EQ(std::tie(four.frameCount, four.decodedFrames, four.failedFrames, four.changedFrames),
             std::make_tuple(int64_t{3}, int64_t{2}, int64_t{0}, int64_t{1}));

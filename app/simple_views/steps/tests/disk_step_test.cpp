@@ -16,6 +16,7 @@
 #include "app/job_views/physical_device_row.h"
 #include "app/model/app_model.h"
 #include "app/simple_views/steps/disk_step.h"
+#include "support/screenshots.h"
 #include "support/task_runs.h"
 
 namespace app_test {
@@ -211,6 +212,45 @@ TEST(SimpleDiskStep, ListsTheDisksWithTheEmptyStateOnlyWhenDiscoveryIsIdle) {
                       name->mapTo(p.step->window(), name->rect().center()));
     EXPECT_EQ(p.model.selectedPhysicalDeviceIdentity(), identity('d'));
     p.step->hide();
+  }
+}
+
+// Right to left a disk's row is mirrored: its symbol on the right, the mount state on the left.
+TEST(SimpleDiskStep, RightToLeftTheDiskRowsAreMirrored) {
+  Page p;
+  app::PhysicalDeviceDescriptor second = disk('b', "sdc");
+  second.mediaName = "SECOND";
+  p.model.setPhysicalDevices({disk('a', "sdb"), second});
+  p.step->setLayoutDirection(Qt::RightToLeft);
+  p.step->resize(900, 860);
+  p.step->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.step.get()));
+  QTest::qWait(30);
+  EXPECT_FALSE(saveScreenshot(*p.step, QStringLiteral("disk-list-rtl")).empty());
+  const auto rows = p.step->deviceRows();
+  ASSERT_EQ(rows.size(), 2);
+  for (QWidget* row : rows) {
+    EXPECT_EQ(row->layoutDirection(), Qt::RightToLeft);
+    const QWidget* name = row->findChild<QWidget*>(QStringLiteral("device-name"));
+    const QWidget* mount = row->findChild<QWidget*>(QStringLiteral("device-mount"));
+    ASSERT_TRUE(name && mount);
+    const int nameAt = name->mapTo(row, name->rect().center()).x();
+    const int mountAt = mount->mapTo(row, mount->rect().center()).x();
+    EXPECT_GT(nameAt, mountAt) << "the name stands right of the mount state";
+    EXPECT_GT(name->mapTo(row, QPoint(name->width(), 0)).x(), row->width() * 3 / 4) << "the name starts on the right";
+    // The detail's figures stand under the name, on the right, though their text is Latin.
+    QWidget* detail = row->findChild<QWidget*>(QStringLiteral("device-detail"));
+    ASSERT_NE(detail, nullptr);
+    const QImage drawn = detail->grab().toImage();
+    const QRgb blank = drawn.pixel(0, 0);
+    int first = drawn.width();
+    for (int x = 0; x < drawn.width() && first == drawn.width(); ++x)
+      for (int y = 0; y < drawn.height(); ++y)
+        if (drawn.pixel(x, y) != blank) {
+          first = x;
+          break;
+        }
+    EXPECT_GT(first, drawn.width() / 2) << "the detail's ink starts on the right half";
   }
 }
 
