@@ -1,8 +1,10 @@
 // "rebuild-prores" on a 1 GiB recording of 1920x1080 ProRes 422 HQ frames (ffmpeg's prores_ks
 // frames repeated), once with its own index and once without it, warm, run as a user runs the
 // engine. Measured against the system's tools doing the work a rebuild cannot do less than, in
-// the same run on the same warm bytes: `cp` of the recording and `openssl dgst -sha256` of the
-// copy, each run in turn with the rebuild so that both meet the same load.
+// the same run on the same warm bytes: `cp` of the recording, `sync` of the copy (the rebuild
+// flushes its output fully before it is published, and on a shared disk that flush can take
+// longer than all the rest) and `openssl dgst -sha256` of the copy, each run in turn with the
+// rebuild so that both meet the same load.
 //
 // Targets: t_rebuild / (t_cp + t_sha) at most 1.5 for both recordings; the engine's peak
 // resident size at most 64 MiB + the largest frame + 256 bytes per frame (the plan).
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
       std::filesystem::remove(out);
       std::filesystem::remove(report);
       const auto start = std::chrono::steady_clock::now();
-      auto theirs = bench_support::copy_and_digest_with_tools(path, (dir / "copy").string(), false);
+      auto theirs = bench_support::copy_and_digest_with_tools(path, (dir / "copy").string(), true);
       const double tools_now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::filesystem::remove(dir / "copy");
       if (!run || !theirs) {
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
     const double ratio = ours / tools;
     const bool ok = ratio <= kRatioLimit && peak <= resident_limit;
     missed |= !ok;
-    std::printf("%s: %llu frames, %.0f MiB: rebuild %.2f s, cp + sha256 %.2f s, ratio %.2f (limit %.1f); peak "
+    std::printf("%s: %llu frames, %.0f MiB: rebuild %.2f s, cp + sync + sha256 %.2f s, ratio %.2f (limit %.1f); peak "
                 "resident %.1f MiB (limit %.1f MiB) %s\n",
                 name, static_cast<unsigned long long>(laid->frames), static_cast<double>(laid->media_end) / 1048576.0,
                 ours, tools, ratio, kRatioLimit, static_cast<double>(peak) / 1048576.0,

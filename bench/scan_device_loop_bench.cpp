@@ -1,10 +1,11 @@
 // The whole "scan-device" command, as the helper runs it, on warm pseudo-random images behind a
 // read-only loop device, against the one-shot `openssl dgst -sha256` of the same file in the
-// same run. The pass hashes every byte twice (the whole source and every block), so the
-// command can at best keep up with the one-shot hash when it has cores to spare: it must reach
-// 0.90 of its throughput on 4 or more cores and 0.75 on 2 or 3 (1 core: reported only), with a
-// peak resident size under 64 MiB. Best of 3 for each; the loop device is warmed before every
-// scan because the scan drops what it read from the cache.
+// same run. The pass hashes every byte twice (the whole source and every block) besides its
+// byte counting and marker search, so the command can keep up with the one-shot hash only when
+// it has cores to spare: its time may be at most 1.05 times the hash's on 4 or more cores, 1.3
+// times on 2 or 3, and 2.0 times on one (the two hashes alone), with a peak resident size under
+// 64 MiB. Best of 3 for each; the loop device is warmed before every scan, as a card the scan
+// reads past the cache costs no copy of the cache's either way.
 //
 //   scan_device_loop_bench [sizes in MiB, comma-separated, default 1024,4096]
 //                          [folder, default /dev/shm]
@@ -30,9 +31,8 @@ int main(int argc, char** argv) {
   const std::vector<uint64_t> sizes = bench_support::numbers_from(argc > 1 ? argv[1] : "1024,4096");
   const std::string folder = argc > 2 ? argv[2] : "/dev/shm";
   const int cores = bench_support::available_cores();
-  const double target = cores >= 4 ? 0.90 : cores >= 2 ? 0.75 : 0.0;
-  std::printf("cores available: %d; target ratio %s\n", cores,
-              target > 0 ? (target >= 0.9 ? "0.90" : "0.75") : "none (1 core: reported only)");
+  const double target = cores >= 4 ? 1.05 : cores >= 2 ? 1.3 : 2.0;
+  std::printf("cores available: %d; ratio (scan s over openssl s) at most %.2f\n", cores, target);
   std::printf("%10s %12s %12s %8s %14s\n", "size", "openssl s", "scan s", "ratio", "scan peak MiB");
   bool met = true;
   for (uint64_t mib : sizes) {
@@ -82,10 +82,10 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(work, ec);
     if (!ran) return 2;
-    const double ratio = hash_best / scan_best;
+    const double ratio = scan_best / hash_best;
     std::printf("%7llu MiB %12.3f %12.3f %8.3f %14.1f\n", static_cast<unsigned long long>(mib), hash_best,
                 scan_best, ratio, static_cast<double>(peak) / 1048576.0);
-    met = met && ratio >= target && peak < kPeakLimitBytes;
+    met = met && ratio <= target && peak < kPeakLimitBytes;
   }
   std::printf("%s\n", met ? "targets met" : "TARGET MISSED");
   return met ? 0 : 1;

@@ -13,7 +13,7 @@
 // three times from a settled disk, and the medians compared.
 //
 // Targets:
-//  - the scan at most 1.5 times that limit, for every card;
+//  - the scan at most 1.1 times that limit, for every card;
 //  - time per frame flat: the largest card's at most 1.10 times the smallest card's;
 //  - peak resident size at most 64 MiB + 1 KiB per frame candidate of the card, for the scan,
 //    the catalog and the extraction alike.
@@ -50,7 +50,7 @@ namespace fs = std::filesystem;
 constexpr uint64_t kBaseBytes = 64ull << 20;
 constexpr uint64_t kBytesPerCandidate = 1024;
 constexpr double kFlatLimit = 1.10;
-constexpr double kWorkRatioLimit = 1.5;
+constexpr double kWorkRatioLimit = 1.1;
 // Rounds of each measurement; the medians are compared.
 constexpr int kRounds = 3;
 

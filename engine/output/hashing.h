@@ -41,6 +41,9 @@ namespace crm_rebuild {
 
 // The copy buffer of the rebuilds: one zero-filled buffer of this size for a whole file.
 inline constexpr size_t kCopyBufferBytes = 1'048'576;
+// Queued stretches are copied out once they hold this many bytes: a few passes for a
+// recording of gigabytes, and a caller's progress never more than this far behind.
+inline constexpr uint64_t kQueuedCopyBytes = 67'108'864;
 
 // A stretch of the source, copied when its piece is written.
 struct SourceStretch {
@@ -77,17 +80,29 @@ class Hashing {
   common::Status piece(const source::ReadAt& source, const Piece& piece, std::span<uint8_t> buffer);
   common::Status copy(const source::ReadAt& source, uint64_t offset, uint64_t length,
                       std::span<uint8_t> buffer);
+  // Queues a stretch of `source` to be copied together with the stretches queued before it, in
+  // one pass of long-lived threads (output::Writer::copy_stretches), where reading ahead,
+  // hashing and writing overlap instead of taking turns on the caller's thread; a stretch that
+  // continues the one before joins it. The queue is copied out before any other write, once it
+  // holds kQueuedCopyBytes, before a stretch of another source, and by `flush_queued` and
+  // `finish`; a failed read or a refused size is reported by the call that copies it out.
+  common::Status queue_copy(const source::ReadAt& source, uint64_t offset, uint64_t length);
+  common::Status flush_queued();
   // `length` zero bytes, from a shared block of zeros in steps of at most 1 MiB.
   common::Status write_zeros(uint64_t length);
 
   // Step 4 of the protocol. Call once.
   common::Result<output::Written> finish();
 
-  // Bytes written so far.
+  // Bytes written so far, and those queued to be copied.
   uint64_t written() const { return writer_.written(); }
+  uint64_t queued() const { return queued_bytes_; }
 
  private:
   output::Writer writer_;
+  const source::ReadAt* queued_source_ = nullptr;
+  std::vector<output::Writer::Stretch> queued_;
+  uint64_t queued_bytes_ = 0;
 };
 
 }  // namespace crm_rebuild

@@ -2,7 +2,11 @@
 
 namespace output {
 
-WriteBehindSink::WriteBehindSink(int fd, platform::FileSystem& fs) : fd_(fd), file_(fd), fs_(&fs) {}
+WriteBehindSink::WriteBehindSink(int fd, platform::FileSystem& fs)
+    : fd_(fd),
+      file_(fd, artifact::WriteBehindFile::kDefaultCapacity, artifact::WriteBehindFile::kDefaultBuffers,
+            artifact::WriteBehindFile::Writes::streamed),
+      fs_(&fs) {}
 
 common::Status WriteBehindSink::write(std::string_view bytes) { return file_.write(bytes); }
 

@@ -123,7 +123,7 @@ Status Writer::copy(const source::ReadAt& source, uint64_t offset, uint64_t leng
 }
 
 Status Writer::copy_stretches(const source::ReadAt& source, std::span<const Stretch> stretches,
-                              const ChunkObserver& observe) {
+                              const ChunkObserver& observe, size_t chunk_bytes) {
   uint64_t total = 0;
   for (const Stretch& s : stretches) {
     uint64_t end = 0;
@@ -137,8 +137,9 @@ Status Writer::copy_stretches(const source::ReadAt& source, std::span<const Stre
   constexpr size_t kBuffers = 3;
   chunk_pipeline::Settings settings;
   for (const Stretch& s : stretches) settings.segments.push_back({s.offset, s.length});
-  settings.chunk_bytes = kCopyBufferBytes;
+  settings.chunk_bytes = std::max<size_t>(chunk_bytes, 1);
   settings.buffers = kBuffers;
+  settings.spare_buffers = &spare_buffers_;
   std::vector<chunk_pipeline::Stage> stages;
   stages.push_back({[this](const chunk_pipeline::Chunk& chunk) {
                       const auto bytes = chunk.fresh();

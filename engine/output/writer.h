@@ -38,6 +38,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 #include "common/sha256.h"
@@ -142,13 +143,14 @@ class Writer {
   using ChunkObserver = std::function<void(size_t stretch, uint64_t offset, std::span<const uint8_t> bytes)>;
 
   // Copies the stretches one after another, byte for byte as `copy` would each in chunks of
-  // kCopyBufferBytes, as a pass of long-lived threads: a reader keeps a few buffers full ahead
+  // `chunk_bytes` (a failed read names the position of the chunk it failed in), as a pass of
+  // long-lived threads: a reader keeps a few buffers full ahead
   // of the writing, and the output's digest is taken on a thread of its own, as is `observe`
   // when given (a frame's own digest from the same bytes). The planned size and the ceiling
   // are checked for all the stretches before anything is read; a failed read ends the copy with
   // the chunks before it written and counted, as `copy` does.
   common::Status copy_stretches(const source::ReadAt& source, std::span<const Stretch> stretches,
-                                const ChunkObserver& observe = {});
+                                const ChunkObserver& observe = {}, size_t chunk_bytes = kCopyBufferBytes);
 
   // Finishes the sink (buffer written out, full flush), then compares the count with the
   // planned size ("wrote {count} bytes where {planned} were planned"), then finalises the
@@ -171,6 +173,9 @@ class Writer {
   common::Sha256 digest_;
   uint64_t written_ = 0;
   State state_ = State::open;
+  // The buffers of the last `copy_stretches`, filled again by the next one: a caller that
+  // copies batch after batch keeps its memory instead of faulting in fresh pages each time.
+  std::vector<std::vector<uint8_t>> spare_buffers_;
 };
 
 // Refuses a planned total above the ceiling, before anything is created or written:

@@ -11,9 +11,10 @@
 // The whole index is built, and the file's exact size known, before the first byte is written:
 // every refusal (a frame or an index too large to state, sound that is not whole moments,
 // broken repeats, the size ceiling) leaves the output untouched. The file is written strictly
-// from start to end through the rebuilds' hashed writer (crm_rebuild::Hashing), each piece
-// streamed through one 1 MiB buffer; only the index, the sample table and the caller's plan
-// are held in memory.
+// from start to end through the rebuilds' hashed writer (crm_rebuild::Hashing), the copied
+// pieces queued and streamed a batch at a time through a small ring of buffers (read ahead,
+// hashed and written on threads of their own); only the index, the sample table and the
+// caller's plan are held in memory.
 //
 // The index readers here (`payload`, `indexed_samples`, `read_video_description`) read hostile
 // bytes: every payload is bounded before it is read (4,096 bytes for headers, 64 MiB for
@@ -337,10 +338,9 @@ std::array<uint8_t, 16> media_data_header(uint64_t media_bytes);
 // Every sample is resolved once.
 common::Status resolve_shown_again(std::span<const PlannedSample> samples, std::span<TableEntry> table);
 
-// Writes one piece through `hashing`: a Source piece copied in buffer-sized steps, held bytes,
-// or zeros.
-common::Status write_piece(Hashing& hashing, const source::ReadAt& source, const Piece& piece,
-                           std::span<uint8_t> buffer);
+// Writes one piece through `hashing`: a Source piece queued to be copied with the stretches
+// around it (Hashing::queue_copy), held bytes, or zeros.
+common::Status write_piece(Hashing& hashing, const source::ReadAt& source, const Piece& piece);
 
 // Writes the recording into `sink` (the caller's partial file; the caller removes it on any
 // failure). `limit` is the byte ceiling. See the top of this file for the layout.

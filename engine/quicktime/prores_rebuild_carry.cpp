@@ -275,28 +275,9 @@ Result<Written> write_with_other_tracks(const Region& region, std::span<const Pl
   TRY(hashing.write_all(ftyp));
   TRY(hashing.write_all(media_data_header(q - media_start)));
   // Pictures and chunks mostly follow one another in the source as in the output: stretches
-  // that continue the one before are copied together, in buffer-sized reads, not one small
-  // read per piece.
-  // A source smaller than the buffer never fills it.
-  std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<uint64_t>(region.source.len(), 1, kBufferBytes)));
-  Piece::Source pending;
-  const auto flush = [&]() -> common::Status {
-    const Piece::Source stretch = std::exchange(pending, {});
-    return hashing.copy(region.source, stretch.offset, stretch.length, buffer);
-  };
-  const auto put = [&](const Piece& piece) -> common::Status {
-    if (const auto* s = std::get_if<Piece::Source>(&piece.value)) {
-      if (pending.length > 0 && pending.offset + pending.length == s->offset) {
-        pending.length += s->length;
-        return common::ok();
-      }
-      TRY(flush());
-      pending = *s;
-      return common::ok();
-    }
-    TRY(flush());
-    return write_piece(hashing, region.source, piece, buffer);
-  };
+  // that continue the one before are copied together (Hashing::queue_copy), not one small read
+  // per piece, and reading, hashing and writing overlap.
+  const auto put = [&](const Piece& piece) { return write_piece(hashing, region.source, piece); };
   for (const Event& ev : events) {
     if (ev.track == kPicture) {
       for (const Piece& piece : samples[ev.index].pieces) TRY(put(piece));
@@ -309,9 +290,8 @@ Result<Written> write_with_other_tracks(const Region& region, std::span<const Pl
       others[ev.track].suspect_bytes += pieces.suspect;
     }
     // Bytes written and those waiting to be copied.
-    if (progress) progress(hashing.written() + pending.length, total);
+    if (progress) progress(hashing.written() + hashing.queued(), total);
   }
-  TRY(flush());
   TRY(hashing.write_all(moov));
   const output::Written written = TRY(hashing.finish());
   if (progress) progress(total, total);

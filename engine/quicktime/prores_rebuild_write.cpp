@@ -92,9 +92,8 @@ Status resolve_shown_again(std::span<const PlannedSample> samples, std::span<Tab
   return common::ok();
 }
 
-Status write_piece(Hashing& hashing, const source::ReadAt& source, const Piece& piece, std::span<uint8_t> buffer) {
-  if (const auto* s = std::get_if<Piece::Source>(&piece.value))
-    return hashing.copy(source, s->offset, s->length, buffer);
+Status write_piece(Hashing& hashing, const source::ReadAt& source, const Piece& piece) {
+  if (const auto* s = std::get_if<Piece::Source>(&piece.value)) return hashing.queue_copy(source, s->offset, s->length);
   if (const auto* b = std::get_if<Piece::Bytes>(&piece.value)) return hashing.write_all(b->bytes);
   return hashing.write_zeros(std::get<Piece::Zeros>(piece.value).length);
 }
@@ -147,18 +146,16 @@ Result<Written> write_recording_with_sound(const source::ReadAt& source, std::sp
   Hashing hashing(sink, total);
   TRY(hashing.write_all(std::span<const uint8_t>(kFileType)));
   TRY(hashing.write_all(media_data_header(media_bytes)));
-  // The copy buffer, made when the first piece to copy comes (zeros and held bytes need none).
-  std::vector<uint8_t> buffer;
-  const auto put = [&](const Piece& piece) {
-    if (buffer.empty() && std::holds_alternative<Piece::Source>(piece.value)) buffer.resize(kBufferBytes);
-    return write_piece(hashing, source, piece, buffer);
-  };
+  // The frames are queued and copied a batch at a time, reading ahead of the writing and
+  // hashing on threads of their own; sound and held bytes between them end a batch.
+  const auto put = [&](const Piece& piece) { return write_piece(hashing, source, piece); };
   for (size_t k = 0; k < samples.size(); ++k) {
     for (const Piece& piece : samples[k].pieces) TRY(put(piece));
     for (const SoundTrack& sound : sounds)
       if (k < sound.chunks.size())
         for (const Piece& piece : sound.chunks[k]) TRY(put(piece));
-    if (progress) progress(hashing.written(), total);
+    // Bytes written and those waiting to be copied.
+    if (progress) progress(hashing.written() + hashing.queued(), total);
   }
   if (with_timecode) {
     const uint32_t f = video.timecode->frames;

@@ -28,6 +28,7 @@
 #include "engine/scan/signature_candidates.h"
 #include "engine/sources/chunk_pipeline.h"
 #include "platform/processors.h"
+#include "platform/unique_fd.h"
 
 namespace combined_scan {
 
@@ -119,6 +120,16 @@ void drop_behind(const source::FileSource& source, uint64_t from, uint64_t to) {
   if (to <= from || to > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return;
   ::posix_fadvise(source.descriptor(), static_cast<off_t>(from), static_cast<off_t>(to - from),
                   POSIX_FADV_DONTNEED);
+}
+
+// The same source opened again to be read past the page cache: the pass reads every byte once
+// and keeps none, so the cache's copy of each chunk only costs a copy and pushes out what other
+// programs need. The reopening goes through the open descriptor, so it is the same device
+// whatever its path names now. Invalid where the file system or the device does not allow it;
+// the pass then reads through the cache.
+platform::UniqueFd open_direct(const source::FileSource& source) {
+  const std::string self = "/proc/self/fd/" + std::to_string(source.descriptor());
+  return platform::UniqueFd(::open(self.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC | O_NOCTTY));
 }
 
 Result<SourceIdentity> source_identity(const source::FileSource& source) {
@@ -657,6 +668,8 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
   pipeline_settings.threaded_reader = threads >= 2;
   // The chunk is in our buffer now: its pages in the cache only push out what others need.
   pipeline_settings.after_read = [&source](uint64_t at, uint64_t n) { drop_behind(source, at, at + n); };
+  const platform::UniqueFd direct = open_direct(source);
+  pipeline_settings.direct_descriptor = direct.valid() ? direct.get() : -1;
 
   uint64_t since_save = 0;
   SaveSpacing spacing;

@@ -1,12 +1,16 @@
 #include "engine/sources/chunk_pipeline.h"
 
+#include <errno.h>
 #include <pthread.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace chunk_pipeline {
 
@@ -49,6 +53,9 @@ Pipeline::Pipeline(const source::ReadAt& source, Settings settings, std::vector<
   }
   carry_.assign(settings_.first_carry.begin(), settings_.first_carry.end());
   settings_.first_carry = {};
+  direct_ = settings_.direct_descriptor >= 0;
+  // Room to move the new bytes onto an aligned address, the carried ones just before them.
+  if (direct_) buffer_bytes_ += kDirectAlignment + std::max(settings_.carry_bytes, carry_.size());
 
   starts_.reserve(stages_.size() + 1);
   if (settings_.threaded_reader) starts_.push_back(ThreadStart{this, -1});
@@ -114,18 +121,50 @@ void Pipeline::read_into(Slot& slot, uint64_t sequence) {
   chunk.offset = segment.offset + segment_done_;
   chunk.length = static_cast<size_t>(std::min(settings_.chunk_bytes, segment.length - segment_done_));
   chunk.carried = carry_.size();
-  if (!carry_.empty()) std::memcpy(chunk.buffer.data(), carry_.data(), carry_.size());
+  chunk.front = 0;
+  if (direct_) {
+    // The first aligned address with room for the carried bytes before it.
+    const auto base = reinterpret_cast<uintptr_t>(chunk.buffer.data());
+    const uintptr_t fresh = (base + chunk.carried + kDirectAlignment - 1) / kDirectAlignment * kDirectAlignment;
+    chunk.front = static_cast<size_t>(fresh - base) - chunk.carried;
+  }
+  uint8_t* const start = chunk.buffer.data() + chunk.front;
+  if (!carry_.empty()) std::memcpy(start, carry_.data(), carry_.size());
+  const std::span<uint8_t> into(start + chunk.carried, chunk.length);
   const auto started = Clock::now();
-  chunk.read_status =
-      source_.read_exact_at(chunk.offset, std::span<uint8_t>(chunk.buffer.data() + chunk.carried, chunk.length));
+  const bool direct = direct_ && read_direct(chunk.offset, into);
+  if (!direct) chunk.read_status = source_.read_exact_at(chunk.offset, into);
+  else chunk.read_status = common::ok();
   chunk.read_seconds = std::chrono::duration<double>(Clock::now() - started).count();
   segment_done_ += chunk.length;
   if (!chunk.read_status.ok()) return;
-  if (settings_.after_read) settings_.after_read(chunk.offset, chunk.length);
+  if (!direct && settings_.after_read) settings_.after_read(chunk.offset, chunk.length);
   const size_t data = chunk.carried + chunk.length;
   const size_t keep = std::min(settings_.carry_bytes, data);
-  carry_.assign(chunk.buffer.begin() + static_cast<std::ptrdiff_t>(data - keep),
-                chunk.buffer.begin() + static_cast<std::ptrdiff_t>(data));
+  carry_.assign(start + (data - keep), start + data);
+}
+
+// Reads all of `into` at `offset` past the page cache; false (nothing trusted) when the
+// alignment does not allow it or the read fails or comes short, and after a refusal of the
+// kind itself the pass reads through the source from then on. A failure that is the source's
+// own is then met again, and reported, by the read through the source.
+bool Pipeline::read_direct(uint64_t offset, std::span<uint8_t> into) {
+  if (offset % kDirectAlignment != 0 || into.size() % kDirectAlignment != 0 ||
+      reinterpret_cast<uintptr_t>(into.data()) % kDirectAlignment != 0 ||
+      offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()) - into.size())
+    return false;
+  size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n = ::pread(settings_.direct_descriptor, into.data() + done, into.size() - done,
+                              static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINVAL || errno == EOPNOTSUPP)) direct_ = false;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+    // A short read that leaves the rest unaligned: the source reads the chunk again whole.
+    if (done < into.size() && done % kDirectAlignment != 0) return false;
+  }
+  return true;
 }
 
 bool Pipeline::fill(uint64_t sequence) {

@@ -45,9 +45,10 @@ struct Chunk {
   double read_seconds = 0; // the read of the new bytes
   common::Status read_status = common::ok();  // a failed read ends the pass at this chunk
   std::vector<uint8_t> buffer;
+  size_t front = 0;        // bytes of `buffer` in front of the carried ones (see Settings::direct_descriptor)
 
-  std::span<const uint8_t> fresh() const { return {buffer.data() + carried, length}; }
-  std::span<const uint8_t> data() const { return {buffer.data(), carried + length}; }
+  std::span<const uint8_t> fresh() const { return {buffer.data() + front + carried, length}; }
+  std::span<const uint8_t> data() const { return {buffer.data() + front, carried + length}; }
   uint64_t base_offset() const { return offset - carried; }
 };
 
@@ -69,10 +70,21 @@ struct Settings {
   bool threaded_reader = true;
   // Called on the reader's thread after each successful read (page-cache advice).
   std::function<void(uint64_t offset, uint64_t length)> after_read;
+  // A descriptor of the same source opened with O_DIRECT (borrowed), or -1. A chunk whose
+  // offset and length are multiples of kDirectAlignment is read through it, past the page
+  // cache, into a buffer laid out so that its new bytes start on such a multiple; any other
+  // chunk, and one the direct read refuses or cuts short, is read through the source, and
+  // after a refusal the rest of the pass is too. after_read is called only after reads through
+  // the source.
+  int direct_descriptor = -1;
   // Buffers to fill in place of new ones, given back when the pipeline ends: a caller that runs
   // pipelines one after another keeps its memory instead of faulting in fresh pages for each.
   std::vector<std::vector<uint8_t>>* spare_buffers = nullptr;
 };
+
+// What a read past the page cache must be aligned to: the largest logical block size of the
+// disks the engine reads, which covers the smaller one too.
+inline constexpr size_t kDirectAlignment = 4096;
 
 // The default stack of a pass thread; nothing larger is asked for.
 inline constexpr size_t kThreadStackBytes = 2'097'152;
@@ -107,6 +119,7 @@ class Pipeline {
 
   bool slot_free(const Slot& slot) const;
   void read_into(Slot& slot, uint64_t sequence);
+  bool read_direct(uint64_t offset, std::span<uint8_t> into);
   // Claims the slot of `sequence` once it is free and reads the chunk into it; false when the
   // read failed or the pipeline stops.
   bool fill(uint64_t sequence);
@@ -120,6 +133,7 @@ class Pipeline {
   std::vector<Stage> stages_;
   std::vector<Slot> slots_;
   std::vector<uint8_t> carry_;  // the tail of the last chunk read
+  bool direct_ = false;         // reads past the page cache still in use
   size_t buffer_bytes_ = 0;     // the longest chunk and the carried bytes
   uint64_t total_chunks_ = 0;
   size_t segment_ = 0;          // reader's position

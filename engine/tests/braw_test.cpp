@@ -141,6 +141,67 @@ TEST(BrawCheckList, PackedChecksMatchTheirTexts) {
   EXPECT_EQ(braw::frame_check_line(odd, 3), json::to_compact_text(line));
 }
 
+// The bytes a candidate's checks take in the report and in its validation-check line, pinned
+// as they stand: packed checks (a rule's own wording, with and without numbers) and a check with
+// texts of its own that need escaping, passed and failed.
+TEST(BrawCheckList, TheReportAndTheLineKeepTheirBytes) {
+  using braw::Check;
+  FrameCandidate frame;
+  frame.bmdf_marker_offset = 4096;
+  frame.checks.add(Check::nonzero_dimensions, false, {0, 1080});
+  frame.checks.add(Check::braw_magic_at_candidate_offset, true, {0x62726177});
+  frame.checks.add(Check::picture_region_end_overflows, false);
+  frame.checks.add_text("na\"me", true, "tab\there");
+  const auto written = [&](const braw::CheckListForm& form, json::DocumentWriter::Layout layout) {
+    std::string text;
+    json::DocumentWriter out(
+        [&](std::string_view piece) {
+          text.append(piece);
+          return common::ok();
+        },
+        layout, 64);
+    out.begin_object();
+    out.plain_key("checks");
+    form.write(out, frame.checks);
+    out.end_object();
+    EXPECT_TRUE(out.finish().ok());
+    return text;
+  };
+  EXPECT_EQ(written(braw::kCheckListForm, json::DocumentWriter::Layout::pretty), R"({
+  "checks": [
+    {
+      "name": "nonzero_dimensions",
+      "passed": false,
+      "detail": "picture dimensions are 0x1080"
+    },
+    {
+      "name": "braw_magic_at_candidate_offset",
+      "passed": true,
+      "detail": "observed magic bytes [62, 72, 61, 77]"
+    },
+    {
+      "name": "picture_region_in_source",
+      "passed": false,
+      "detail": "declared picture candidate end overflows u64"
+    },
+    {
+      "name": "na\"me",
+      "passed": true,
+      "detail": "tab\there"
+    }
+  ]
+}
+)");
+  const std::string checks =
+      R"([{"detail":"picture dimensions are 0x1080","name":"nonzero_dimensions","passed":false},)"
+      R"({"detail":"observed magic bytes [62, 72, 61, 77]","name":"braw_magic_at_candidate_offset","passed":true},)"
+      R"({"detail":"declared picture candidate end overflows u64","name":"picture_region_in_source","passed":false},)"
+      R"({"detail":"tab\there","name":"na\"me","passed":true}])";
+  EXPECT_EQ(written(braw::kCheckListLineForm, json::DocumentWriter::Layout::compact),
+            R"({"checks":)" + checks + "}\n");
+  EXPECT_EQ(braw::frame_check_line(frame, 12), R"({"checks":)" + checks + R"(,"index":12,"kind":"frame","marker_offset":4096})");
+}
+
 // A list and a picture's frame indices are held in allocations of their own, beside every
 // candidate of a card: copies, moves, growth past many checks, a list appended to itself and
 // the room given back all keep the same checks, and the indices read and write as a list.

@@ -126,6 +126,47 @@ TEST(RebuildHashing, AdjacentStretchesMergeIntoOne) {
   EXPECT_EQ(std::get<SourceStretch>(plan[3]).offset, 180u);
 }
 
+// Queued stretches give the bytes that copying each at once gives, and stay in order with the
+// bytes written between them: what follows the queue, or a stretch of another source, copies
+// the queue out first. Stretches that continue one another are read as one.
+TEST(RebuildHashing, QueuedCopiesKeepTheOrderOfTheWrites) {
+  MemorySource source(source_bytes());
+  MemorySource other(test_support::pattern_bytes(MiB, 4));
+  std::vector<uint8_t> buffer(crm_rebuild::kCopyBufferBytes);
+  struct Step {
+    const MemorySource* from;  // none: held bytes
+    uint64_t offset, length;
+  };
+  const std::vector<Step> steps = {
+      {&source, 0x1000, 100},      {&source, 0x1064, MiB + 7},  // continues the one before
+      {nullptr, 0, 5},             {&source, 10, 3},
+      {&other, 200, 4096},         {&source, 3 * MiB, MiB},
+  };
+  uint64_t total = 0;
+  for (const Step& step : steps) total += step.length;
+  MemorySink at_once, queued;
+  Hashing one(at_once, total), many(queued, total);
+  for (const Step& step : steps) {
+    if (!step.from) {
+      ASSERT_TRUE(one.write_all(bytes_of("hello")).ok());
+      ASSERT_TRUE(many.write_all(bytes_of("hello")).ok());
+      continue;
+    }
+    ASSERT_TRUE(one.copy(*step.from, step.offset, step.length, buffer).ok());
+    ASSERT_TRUE(many.queue_copy(*step.from, step.offset, step.length).ok());
+  }
+  EXPECT_EQ(many.written() + many.queued(), total);
+  const size_t reads_before_finish = source.reads;
+  auto a = one.finish();
+  auto b = many.finish();
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_EQ(queued.bytes, at_once.bytes);
+  EXPECT_EQ(b->sha256, a->sha256);
+  EXPECT_EQ(many.queued(), 0u);
+  // The last stretch waited for the finish.
+  EXPECT_GT(source.reads, reads_before_finish);
+}
+
 // Other programs match the system's "No space left on device" in the engine's messages: a full
 // disk must leave it as the last link of the chain, whether the bytes go straight through the
 // 1 MiB buffer or wait in it until the finish.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <variant>
 
 #include "common/bounded.h"
@@ -118,7 +121,22 @@ void ValidatorCallback::take_image(IBlackmagicRawProcessedImage* image) {
   // A null resource has no bytes to read, whatever size the SDK claims.
   if (resource == nullptr) return;
   const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(resource), result_.processed_resource_size);
-  result_.processed_fingerprint = processed_fingerprint(bytes);
+  // The fingerprint is one long chain of dependent steps over every byte (about a quarter of a
+  // frame run's time at 3840 x 2160): it runs on a thread of its own while this one measures
+  // the seams and writes the picture from the same bytes, which nobody changes until the join.
+  // Where no thread can be had it is taken here, first.
+  std::optional<std::thread> fingerprinting;
+  try {
+    fingerprinting.emplace([this, bytes] { result_.processed_fingerprint = processed_fingerprint(bytes); });
+  } catch (const std::system_error&) {
+    result_.processed_fingerprint = processed_fingerprint(bytes);
+  }
+  struct Join {
+    std::optional<std::thread>& thread;
+    ~Join() {
+      if (thread) thread->join();
+    }
+  } join{fingerprinting};
   // The width and height are the SDK's word: metrics and the picture read 4 x W x H bytes only
   // from a resource that holds them.
   const uint32_t width = result_.processed_width;
