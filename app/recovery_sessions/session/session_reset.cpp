@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/core/free_on_worker.h"
 #include "app/core/localization.h"
 #include "app/fragments/fragment_selection_model.h"
 #include "app/helper_client/helper_tasks.h"
@@ -38,14 +39,15 @@ void simpleResetDiskSession(AppModel& model) {
   model.setSimpleResults({});
   model.setSimpleCompletedOutputs({});
   model.setSimpleRestoreOutcomeHistory({});
-  model.setSimpleAllGroups({});
+  // The card's lists (a million groups, millions of files) are freed off the GUI thread.
+  replaceFreeingOld<AppModelProperty::simpleAllGroups>(model, model_rows::Groups{});
   model.setSimpleSelectedGroupIds({});
   model.setSimpleSelectedFileIds({});
   model.setSimpleSelectedCarveIds({});
-  model.setSimpleCatalogFiles({});
+  replaceFreeingOld<AppModelProperty::simpleCatalogFiles>(model, model_rows::CatalogFiles{});
   setSimpleCachedCatalogMatches(model, {});
   model.setSimpleCachedRecordingsStillOnDisk({});
-  model.setSimpleCarveFiles({});
+  replaceFreeingOld<AppModelProperty::simpleCarveFiles>(model, model_rows::CarveFiles{});
   model.setSimpleReadFailureCodes({});
   model.setSimpleGroupsJobId(std::nullopt);
   model.setSimpleLoadingGroups(false);
