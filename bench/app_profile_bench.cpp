@@ -26,6 +26,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/reference_profiles/compact_profile.h"
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
   writeFile(root / "tmp" / "profile.braw.scenario", "print " + answer.string() + "\n");
   writeFile(root / "profile.braw.scenario", "print " + answer.string() + "\n");
   // The programs are hashed once; their digests are reused afterwards, as in the application.
+  // A program changed within the last two seconds is hashed again at every run (its times may
+  // not show a second change so soon), and the bundle was just copied: it is left to settle
+  // first, as an installed application's long has.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   if (!onWorker([&] { return client.descriptor(); }).ok()) fail("the bundle does not verify");
 
   double profileBest = 1e9;
