@@ -60,6 +60,21 @@ common::Result<std::vector<SliceNoise::Quarters>, FragmentError> SliceNoise::rea
   for (int y = 0; y < h; ++y)
     rowOf[static_cast<size_t>(y)] = bandOf(geometry.rowEdges, (y + 0.5) * static_cast<double>(geometry.height) / h);
 
+  // The columns as runs of one bin each, so that a row is summed a run at a time in plain
+  // loops (a pair is counted in a bin when both its pixels lie in the bin).
+  struct Run {
+    int from = 0;
+    int end = 0;
+    int64_t bin = 0;
+  };
+  std::vector<Run> runs;
+  for (int x = 0; x < w;) {
+    Run run{x, x + 1, binOf[static_cast<size_t>(x)]};
+    while (run.end < w && binOf[static_cast<size_t>(run.end)] == run.bin) ++run.end;
+    runs.push_back(run);
+    x = run.end;
+  }
+
   std::vector<Counters> counters(static_cast<size_t>(rows * 4 * columns));
   for (int y = 0; y < h; ++y) {
     const int64_t r = rowOf[static_cast<size_t>(y)];
@@ -68,20 +83,24 @@ common::Result<std::vector<SliceNoise::Quarters>, FragmentError> SliceNoise::rea
                             ? reinterpret_cast<const QRgb*>(bitmap.constScanLine(y + 1))
                             : nullptr;
     Counters* band = &counters[static_cast<size_t>(r * 4 * columns)];
-    for (int x = 0; x < w; ++x) {
-      const int64_t bin = binOf[static_cast<size_t>(x)];
-      Counters& counter = band[bin];
-      if (x + 1 < w && binOf[static_cast<size_t>(x) + 1] == bin) {
-        counter.sum += chroma(line[x], line[x + 1]);
-        ++counter.pairs;
-      }
+    for (const Run& run : runs) {
+      // A run is at most a row of 480 pixels of at most 1,020 each: its sums fit an int.
+      int sum = 0;
+      for (int x = run.from; x + 1 < run.end; ++x) sum += chroma(line[x], line[x + 1]);
+      Counters& counter = band[run.bin];
+      counter.pairs += run.end - run.from - 1;
       if (below) {
-        const int d = chroma(line[x], below[x]);
-        counter.sum += d;
-        ++counter.pairs;
-        ++counter.verticalPairs;
-        if (d >= kJump) ++counter.jumps;
+        int jumps = 0;
+        for (int x = run.from; x < run.end; ++x) {
+          const int d = chroma(line[x], below[x]);
+          sum += d;
+          jumps += d >= kJump ? 1 : 0;
+        }
+        counter.pairs += run.end - run.from;
+        counter.verticalPairs += run.end - run.from;
+        counter.jumps += jumps;
       }
+      counter.sum += sum;
     }
   }
 
