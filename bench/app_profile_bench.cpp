@@ -26,7 +26,6 @@
 #include <fstream>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/reference_profiles/compact_profile.h"
@@ -35,6 +34,7 @@
 #include "support/helper_report.h"
 #include "support/movie_builder.h"
 #include "support/run_program.h"
+#include "support/settled_files.h"
 
 namespace {
 
@@ -128,10 +128,7 @@ int main(int argc, char** argv) {
   writeFile(root / "tmp" / "profile.braw.scenario", "print " + answer.string() + "\n");
   writeFile(root / "profile.braw.scenario", "print " + answer.string() + "\n");
   // The programs are hashed once; their digests are reused afterwards, as in the application.
-  // A program changed within the last two seconds is hashed again at every run (its times may
-  // not show a second change so soon), and the bundle was just copied: it is left to settle
-  // first, as an installed application's long has.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  bench_support::let_copied_programs_settle();
   if (!onWorker([&] { return client.descriptor(); }).ok()) fail("the bundle does not verify");
 
   double profileBest = 1e9;
