@@ -39,6 +39,7 @@
 #include "support/movie_builder.h"
 #include "support/resident.h"
 #include "support/run_program.h"
+#include "support/settled_files.h"
 #include "support/scratch_dir.h"
 
 extern char** environ;
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   {
     const auto bundle = app_test::engineBundle(scratch.path() / "real", "Resources", app_test::realEngine());
     app::EngineClient client(app::MainBundle::of(bundle.tree.executable));
+    bench_support::let_copied_programs_settle();
     const fs::path card = scratch.path() / "card.img", root = scratch.path() / "workspace";
     fs::create_directories(root);
     if (!bench_support::run_program({DOVRIN_SAMPLE_IMAGE, card.string(), "--size-mib", "16"})) fail("no card");

@@ -23,6 +23,7 @@
 #include "app/previews/verification/verify_all_frames.h"
 #include "support/bundle_builders.h"
 #include "support/resident.h"
+#include "support/settled_files.h"
 #include "support/stall_probe.h"
 
 namespace {
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   const fs::path work = root / "work";
   fs::create_directories(work);
   std::ofstream(clip) << "braw";
+  bench_support::let_copied_programs_settle();
   bool ok = true;
 
   double checkBest = 1e9, xargsBest = 1e9;

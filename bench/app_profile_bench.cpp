@@ -34,6 +34,7 @@
 #include "support/helper_report.h"
 #include "support/movie_builder.h"
 #include "support/run_program.h"
+#include "support/settled_files.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   writeFile(root / "tmp" / "profile.braw.scenario", "print " + answer.string() + "\n");
   writeFile(root / "profile.braw.scenario", "print " + answer.string() + "\n");
   // The programs are hashed once; their digests are reused afterwards, as in the application.
+  bench_support::let_copied_programs_settle();
   if (!onWorker([&] { return client.descriptor(); }).ok()) fail("the bundle does not verify");
 
   double profileBest = 1e9;

@@ -26,6 +26,7 @@
 #include "support/indexed_movie.h"
 #include "support/resident.h"
 #include "support/run_program.h"
+#include "support/settled_files.h"
 #include "support/stall_probe.h"
 
 namespace {
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
   }
   bool ok = true;
 
-  // Verification with reused digests.
+  // Verification with reused digests, of a bundle as settled as an installed one.
+  bench_support::let_copied_programs_settle();
   if (!onWorker([&] { return client.descriptor(); }).ok()) fail("the bundle does not verify");
   constexpr int kVerifications = 50;
   const double verifySeconds = onWorker([&] {

@@ -60,6 +60,9 @@ Task<void> freezeInItsTurn(TaskHandle previous, std::function<bool()> current, s
   *results = std::move(frozen);
 }
 
+// Up to this many ids a choice walks the catalog for each instead of indexing it.
+constexpr size_t kWalkedChoice = 16;
+
 const RecoveryFragment* findIn(const FragmentCatalog& catalog, const std::string& id) {
   const auto it = std::find_if(catalog.fragments.begin(), catalog.fragments.end(),
                                [&id](const RecoveryFragment& f) { return f.id == id; });
@@ -187,18 +190,27 @@ Task<void> FragmentSelectionModel::select(std::vector<std::string> ids, bool ena
     co_await std::move(saving);
     co_return;
   }
-  // The catalog's fragments, each once, in the order asked; the catalog is indexed once, not
-  // walked again for each id.
-  std::unordered_map<std::string_view, const RecoveryFragment*> byId;
-  byId.reserve(catalog_->fragments.size());
-  for (const RecoveryFragment& fragment : catalog_->fragments) byId.emplace(fragment.id, &fragment);
+  // The catalog's fragments, each once, in the order asked. A choice of many is found through
+  // one index of the catalog, not by walking it again for each id; a choice of a few walks it,
+  // since indexing ten thousand fragments costs as much as a few hundred walks, and the clicks
+  // of a user (or a saved choice adopted piece by piece) each start a choice of one on the GUI
+  // thread.
   std::vector<RecoveryFragment> chosen;
   std::set<std::string> seen;
-  for (const std::string& id : ids) {
-    const auto found = byId.find(id);
-    if (found != byId.end() && seen.insert(id).second) chosen.push_back(*found->second);
+  if (ids.size() <= kWalkedChoice) {
+    for (const std::string& id : ids) {
+      const RecoveryFragment* found = findIn(*catalog_, id);
+      if (found && seen.insert(id).second) chosen.push_back(*found);
+    }
+  } else {
+    std::unordered_map<std::string_view, const RecoveryFragment*> byId;
+    byId.reserve(catalog_->fragments.size());
+    for (const RecoveryFragment& fragment : catalog_->fragments) byId.emplace(fragment.id, &fragment);
+    for (const std::string& id : ids) {
+      const auto found = byId.find(id);
+      if (found != byId.end() && seen.insert(id).second) chosen.push_back(*found->second);
+    }
   }
-  byId.clear();
   if (chosen.empty()) co_return;
   // The plan reader needs only the scan of the catalog; a reload keeps the scan and the root, and
   // a first load moves the generation, which each turn looks at before it starts.

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 
+#include "app/core/free_on_worker.h"
 #include "app/model/app_model.h"
 
 namespace app {
@@ -79,13 +80,6 @@ std::set<int> setOf(const std::vector<int>& ids) {
   std::set<int> set;
   for (int id : ids) set.insert(set.end(), id);
   return set;
-}
-
-// Frees a replaced set's nodes off the GUI thread.
-void freeOnWorker(std::set<int> set) {
-  if (set.empty()) return;
-  auto held = std::make_shared<std::set<int>>(std::move(set));
-  QThreadPool::globalInstance()->start([held]() mutable { held->clear(); });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/concurrently.h"
+#include "app/core/free_on_worker.h"
 #include "app/simple_recovery/wizard.h"
 #include "platform/processors.h"
 
@@ -35,12 +36,6 @@ struct MatchingResult {
   // for it.
   MatchingInput spent;
 };
-
-// Lets go of a result on the pool: a million matches, and the copies the matching read, are
-// freed neither on the GUI thread nor while the refresh waits.
-void letGo(std::shared_ptr<MatchingResult> result) {
-  if (result) QThreadPool::globalInstance()->start([held = std::move(result)]() mutable { held.reset(); });
-}
 
 // The matching's own thread, the same for every refresh: a refresh's matches (a million entries
 // and the files they hold, several blocks each) are made where the matches of the refresh before
@@ -239,7 +234,9 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
   std::shared_ptr<MatchingResult> result = co_await on_worker(work, token);
 
   if (token.cancelled() || simpleMatchingKey(model) != key) {
-    letGo(std::move(result));
+    // A million matches, and the copies the matching read, are freed neither on the GUI thread
+    // nor while the refresh waits.
+    freeOnWorker(std::move(result));
     co_return;
   }
   // The result takes what it replaces (a million matches and the ids still on the disk), and is
@@ -251,7 +248,7 @@ Task<void> simpleRefreshCatalogMatches(AppModel& model) {
         [&](model_rows::SortedInts& held) { held.swap(still); });
   }
   model.setSimpleCatalogMatchKey(key);
-  letGo(std::move(result));
+  freeOnWorker(std::move(result));
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/core/free_on_worker.h"
 #include "app/first_run/first_run_operations.h"
 #include "app/first_run/records/helper_setup_step.h"
 #include "app/job_workflow/helper_state.h"
@@ -83,7 +84,7 @@ Task<void> simpleBeginScan(AppModel& model, bool extendingSavedScan, bool keepin
     model.setSimpleSelectedCarveIds({});
     model.simpleCarvePollTask().cancel();
     model.setSimpleCarve(std::nullopt);
-    model.setSimpleCarveFiles({});
+    replaceFreeingOld<AppModelProperty::simpleCarveFiles>(model, model_rows::CarveFiles{});
     model.setSimpleCarveIssue(std::nullopt);
     co_await simpleStartCatalog(model, false);
   }

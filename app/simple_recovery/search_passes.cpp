@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/free_on_worker.h"
 #include "app/core/localization.h"
 #include "app/engine_client/recovery_document_failure.h"
 #include "app/first_run/records/disk_access.h"
@@ -201,7 +202,7 @@ Task<void> simpleStartCatalog(AppModel& model, bool showResults) {
   }
   model.setSimpleCatalog(reply.value());
   model.setSimpleCatalogIssue(std::nullopt);
-  model.setSimpleCatalogFiles({});
+  replaceFreeingOld<AppModelProperty::simpleCatalogFiles>(model, model_rows::CatalogFiles{});
   model.setSimpleSelectedFileIds({});
   if (showResults) model.setSimpleShowDiskPicker(false);
   startCatalogPolling(model, QString::fromStdString(reply.value().catalogId));
@@ -228,7 +229,8 @@ Task<void> loadCatalogFiles(AppModel& model, CatalogStatus reply) {
   FileCatalogDocument& loaded = document.value();
   const bool judged = loaded.summary && loaded.summary->recordingsChecked.has_value();
   const bool inPart = loaded.recordingsJudgedInPart();
-  model.setSimpleCatalogFiles(std::move(loaded.files));
+  // The list replaced may hold millions of entries, as long to free as to read.
+  replaceFreeingOld<AppModelProperty::simpleCatalogFiles>(model, std::move(loaded.files));
   model.setSimpleCatalogRecordingsJudged(judged);
   model.setSimpleCatalogJudgedInPart(inPart);
   model.setSimpleCatalogIssue(std::nullopt);
@@ -256,7 +258,7 @@ Task<void> simpleStartCarve(AppModel& model) {
     co_return;
   }
   model.setSimpleCarve(reply.value());
-  model.setSimpleCarveFiles({});
+  replaceFreeingOld<AppModelProperty::simpleCarveFiles>(model, model_rows::CarveFiles{});
   model.setSimpleSelectedCarveIds({});
   model.setSimpleCarveIssue(std::nullopt);
   startCarvePolling(model, QString::fromStdString(reply.value().carveId));
@@ -278,7 +280,7 @@ Task<void> loadCarveFiles(AppModel& model, CarveStatus reply) {
         localized("Zoekresultaat kon niet worden gelezen: %@", engineFailure(report.error()).description()));
     co_return;
   }
-  model.setSimpleCarveFiles(std::move(report.value().files));
+  replaceFreeingOld<AppModelProperty::simpleCarveFiles>(model, std::move(report.value().files));
   model.setSimpleCarveIssue(std::nullopt);
 }
 

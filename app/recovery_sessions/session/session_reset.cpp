@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/core/free_on_worker.h"
 #include "app/core/localization.h"
 #include "app/fragments/fragment_selection_model.h"
 #include "app/helper_client/helper_tasks.h"
@@ -38,14 +39,15 @@ void simpleResetDiskSession(AppModel& model) {
   model.setSimpleResults({});
   model.setSimpleCompletedOutputs({});
   model.setSimpleRestoreOutcomeHistory({});
-  model.setSimpleAllGroups({});
+  // The card's lists (a million groups, millions of files) are freed off the GUI thread.
+  replaceFreeingOld<AppModelProperty::simpleAllGroups>(model, model_rows::Groups{});
   model.setSimpleSelectedGroupIds({});
   model.setSimpleSelectedFileIds({});
   model.setSimpleSelectedCarveIds({});
-  model.setSimpleCatalogFiles({});
+  replaceFreeingOld<AppModelProperty::simpleCatalogFiles>(model, model_rows::CatalogFiles{});
   setSimpleCachedCatalogMatches(model, {});
   model.setSimpleCachedRecordingsStillOnDisk({});
-  model.setSimpleCarveFiles({});
+  replaceFreeingOld<AppModelProperty::simpleCarveFiles>(model, model_rows::CarveFiles{});
   model.setSimpleReadFailureCodes({});
   model.setSimpleGroupsJobId(std::nullopt);
   model.setSimpleLoadingGroups(false);
@@ -79,10 +81,14 @@ Task<void> simpleLoadGroupPages(AppModel& model) {
   std::vector<helper_protocol::HelperPhysicalScanGroupSummary> first;
   first.reserve(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(scan->groupCount.value_or(0), 0),
                                                       pages * static_cast<int64_t>(helper_protocol::scan_limits::groupsPerPage))));
+  const size_t room = first.capacity();
   if (scan->groups) first.assign(scan->groups->begin(), scan->groups->end());
   model.setSimpleAllGroups(std::move(first));
   model.setSimpleGroupsJobId(job);
+  // Sized for every page as well: growing past a million ids rehashes them all in one turn of
+  // the GUI thread.
   std::unordered_set<int64_t> listed;
+  listed.reserve(room);
   for (const auto& group : model.simpleAllGroups()) listed.insert(group.groupId);
 
   const CancellationToken token = co_await current_token();
@@ -112,6 +118,8 @@ Task<void> simpleLoadGroupPages(AppModel& model) {
     model.edit<AppModelProperty::simpleAllGroups>(
         [&](auto& all) { all.insert(all.end(), groups->begin(), groups->end()); });
   }
+  // A million ids' nodes take as long to free as to rehash.
+  freeOnWorker(std::move(listed));
   const bool sameState = model.selectedPhysicalDeviceIdentity() == identity && model.simplePreviewGeneration() == generation;
   const ScanStatus* current = simpleScanJob(model);
   if (failure && sameState && current && current->jobId == jobId) {
