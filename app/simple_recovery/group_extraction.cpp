@@ -183,11 +183,12 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
 
   // The same samples of the same group may be read for another purpose just now (scene
   // preparation's overview reads the nine a preview reads): the helper refuses a second such
-  // extraction while the first runs, and this one waits for it, then takes its frames over.
+  // extraction while the first runs, and this one waits for it to end and then asks for its own.
+  // It does not take the other's frames over: their owner gives them back once it has read them.
   const PrivilegedHelperClient::Options options = jobWorkflowParts(model).helperClient;
   std::optional<Reply> startedOnce;
   for (int attempt = 0;; ++attempt) {
-    // Reuse.
+    // Reuse (of one of this road's own, never of the one just waited for).
     co_await refreshPhysicalExtractions(model, f.scanId());
     const hp::HelperPhysicalExtractionStartRequest request = hp::HelperPhysicalExtractionStartRequest::make(
         f.job.jobId, f.group.groupId, f.previewSamples, frameRange, sameSessionOnly, true, true);
@@ -200,7 +201,7 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
         retained = candidate;
       break;
     }
-    if (retained && retained->artifactDirectory) {
+    if (retained && retained->artifactDirectory && attempt == 0) {
       const std::filesystem::path file = extractionFramesFile(*retained->artifactDirectory, f.group.groupId);
       const common::Result<std::string> digest = co_await hashFramesFile(file);
       // Both digests must be there and agree: a frames file that cannot be read proves nothing.

@@ -302,18 +302,24 @@ TEST(SimpleEnsureExtraction, ReusesARetainedExtractionOnlyWhileItsFramesFileHasT
 }
 
 // Scene preparation's overview may be reading the very samples a preview asks for: the helper
-// refuses the second while the first runs, and the preview waits and takes the first's frames.
-TEST(SimpleEnsureExtraction, AStartRefusedBecauseTheSameExtractionRunsWaitsForItAndReusesIt) {
+// refuses the second while the first runs, and the preview waits for it to end and then asks for
+// its own (the overview gives its frames back once it has read them).
+TEST(SimpleEnsureExtraction, AStartRefusedBecauseTheSameExtractionRunsWaitsForItThenAsksAgain) {
   ExtractionFixture x;
-  const Artifact kept{processHelperId(9107), "nine samples"};
-  kept.write();
-  auto done = kept.status();
+  const Artifact other{processHelperId(9107), "the overview's samples"};
+  other.write();
+  auto done = other.status();
   done.previewSamples = 9;
+  const Artifact own{processHelperId(9108), "the preview's samples"};
+  own.write();
+  auto mine = own.status();
+  mine.previewSamples = 9;
   x.t.helper.say(Op::listPhysicalExtractions,
                  {ScriptedReply{extractionListJson({})}, ScriptedReply{extractionListJson({done})}});
   x.t.helper.say(Op::startPhysicalExtraction,
-                 helperJson(hp::HelperPhysicalExtractionStatusResponse::refusedStart(
-                     kScan, std::string(hp::extractionRunningCode))));
+                 {ScriptedReply{helperJson(hp::HelperPhysicalExtractionStatusResponse::refusedStart(
+                      kScan, std::string(hp::extractionRunningCode)))},
+                  ScriptedReply{helperJson(mine)}});
   x.start(9);
   auto& clock = x.t.f.scheduler;
   ASSERT_TRUE(HelperJobsFixture::waitFor([&] { return x.t.asked(Op::startPhysicalExtraction) == 1; }));
@@ -322,8 +328,8 @@ TEST(SimpleEnsureExtraction, AStartRefusedBecauseTheSameExtractionRunsWaitsForIt
   clock.advanceTo(*clock.nextWake());
   const auto& result = x.finish();
   ASSERT_TRUE(result.ok()) << result.error().description().toStdString();
-  EXPECT_EQ(result.value().extractionId, kept.id);
-  EXPECT_EQ(x.t.asked(Op::startPhysicalExtraction), 1) << "the running one's frames are taken over";
+  EXPECT_EQ(result.value().extractionId, own.id) << "the other's frames, which their owner gives back, are not taken";
+  EXPECT_EQ(x.t.asked(Op::startPhysicalExtraction), 2);
 }
 
 TEST(SimpleEnsureExtraction, MapsEachEndOfTheHelperToItsError) {
