@@ -166,6 +166,14 @@ QIcon reelkeepSymbol(const QString& name) {
   return {};
 }
 
+QIcon applicationIcon() {
+  static const QIcon icon = [] {
+    const auto file = AppResources::url("AppIcon", "svg");
+    return file ? QIcon(QString::fromStdString(file->string())) : QIcon();
+  }();
+  return icon;
+}
+
 QIcon bundledSymbol(const QString& name, const std::filesystem::path& bundle) {
   const SymbolRow* row = rowOf(name);
   if (row == nullptr) return {};

@@ -26,6 +26,11 @@ QIcon reelkeepSymbol(const QString& name);
 // The same without the icon theme: the icon from `bundle` (drawn ones drawn).
 QIcon bundledSymbol(const QString& name, const std::filesystem::path& bundle);
 
+// The application's own icon (the drawing "AppIcon.svg" of the resource bundle, the one the
+// icon theme's com.dovrin.Reelkeep is drawn from): the windows' icon and the about window's.
+// Empty without a resource bundle.
+QIcon applicationIcon();
+
 // Gives `label` the picture of the symbol `name`, `side` points square, when the label first
 // shows rather than at once: for the symbols of lines and cards that start hidden, which would
 // otherwise be looked up in the icon theme and drawn before the window's first paint.

@@ -62,6 +62,10 @@ common::Result<hp::HelperInstallationIdentity> ownInstallationIdentity() {
   return hp::installationIdentity(bundle.folder / "Contents");
 }
 
+// The default options made in place: GCC 12 took the destruction of a moved-from temporary's
+// socket path for a read of unset bytes.
+PrivilegedHelperClient::PrivilegedHelperClient() { options_.identity = ownInstallationIdentity; }
+
 PrivilegedHelperClient::PrivilegedHelperClient(Options options) : options_(std::move(options)) {
   if (!options_.identity) options_.identity = ownInstallationIdentity;
 }

@@ -57,7 +57,7 @@ class PrivilegedHelperClient {
     std::filesystem::path sysRoot = "/sys";
   };
 
-  PrivilegedHelperClient() : PrivilegedHelperClient(Options{}) {}
+  PrivilegedHelperClient();
   // Never fails: a helper that is not there shows itself at the first call.
   explicit PrivilegedHelperClient(Options options);
 

@@ -33,6 +33,7 @@
 #include "app/job_views/job_detail_view.h"
 #include "app/job_views/root_view.h"
 #include "app/design/reveal.h"
+#include "app/design/symbols.h"
 #include "app/helper_client/source_protection/source_protection_model.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_scans.h"
@@ -199,6 +200,9 @@ int runApplication(int argc, char** argv, const ApplicationStart& start) {
   IniSettingsStore settings(IniSettingsStore::standardPath());
   forgetForcedEnglish(settings);
   QApplication application(argc, argv);
+  // The desktop matches the windows to the installed desktop entry (its name and icon) by this.
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.dovrin.Reelkeep"));
+  QApplication::setWindowIcon(applicationIcon());
   if (start.applicationMade) start.applicationMade();
   const Localization& texts = sharedLocalizationFrom(settings);
   // Numbers and dates everywhere follow the interface language; Arabic lays out right to left.

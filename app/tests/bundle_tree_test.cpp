@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImageReader>
+#include <QSize>
+
 #include <filesystem>
 #include <fstream>
 
@@ -7,6 +10,7 @@
 #include "app/core/main_bundle.h"
 #include "build_paths.h"
 #include "helper-protocol/installation.h"
+#include "support/external_tool.h"
 #include "support/program_process.h"
 #include "support/scratch_dir.h"
 
@@ -56,6 +60,52 @@ TEST(BundleTree, TheInstallListsTheApplicationForTheHelper) {
     EXPECT_EQ(helper_protocol::listedDigest(listing.value(), module),
               helper_protocol::fileSha256(contents / "MacOS" / module).value())
         << module;
+}
+
+// The install lays the application as the desktop knows it: a desktop entry and AppStream
+// metainfo that their validators pass, the icon in the hicolor theme (the drawing and each fixed
+// size at its size), and a `reelkeep` command that starts the installed application. The prefix
+// holds a space, as a user's own folder may: the entry's Exec and the command quote it.
+TEST(BundleTree, TheInstallLaysTheApplicationOutForTheDesktop) {
+  for (const char* tool : {"desktop-file-validate", "appstreamcli"}) {
+    if (!tool_available(tool))
+      GTEST_SKIP() << tool << " is not installed (scripts/setup installs desktop-file-utils and appstream)";
+  }
+  test_support::ScratchDir scratch;
+  const fs::path prefix = scratch.path() / "Reel keep";
+  const auto run = test_support::run_program(
+      CMAKE_COMMAND, {"--install", DOVRIN_BUILD_TREE, "--component", "bundle", "--prefix", prefix.string()});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+  const fs::path entry = prefix / "share" / "applications" / "com.dovrin.Reelkeep.desktop";
+  const auto entryCheck = test_support::run_program("/usr/bin/env", {"desktop-file-validate", entry.string()});
+  EXPECT_EQ(entryCheck.status, 0) << entryCheck.out << entryCheck.err;
+  EXPECT_EQ(entryCheck.out + entryCheck.err, "");
+  std::ifstream entryText(entry);
+  const std::string entryLines((std::istreambuf_iterator<char>(entryText)), std::istreambuf_iterator<char>());
+  EXPECT_NE(entryLines.find("\nExec=\"" + (prefix / "bin" / "reelkeep").string() + "\"\n"), std::string::npos)
+      << entryLines;
+  EXPECT_NE(entryLines.find("\nIcon=com.dovrin.Reelkeep\n"), std::string::npos) << entryLines;
+
+  const fs::path metainfo = prefix / "share" / "metainfo" / "com.dovrin.Reelkeep.metainfo.xml";
+  const auto metainfoCheck =
+      test_support::run_program("/usr/bin/env", {"appstreamcli", "validate", "--no-net", metainfo.string()});
+  EXPECT_EQ(metainfoCheck.status, 0) << metainfoCheck.out << metainfoCheck.err;
+
+  const fs::path icons = prefix / "share" / "icons" / "hicolor";
+  EXPECT_TRUE(fs::is_regular_file(icons / "scalable" / "apps" / "com.dovrin.Reelkeep.svg"));
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    const QString icon = QString::fromStdString(
+        (icons / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / "com.dovrin.Reelkeep.png").string());
+    EXPECT_EQ(QImageReader(icon).size(), QSize(size, size)) << icon.toStdString();
+  }
+  EXPECT_TRUE(fs::is_regular_file(prefix / "Reelkeep.app" / "Contents" / "Resources" / "DovrinApp_DovrinApp.bundle" /
+                                  "AppIcon.svg"));
+
+  // The command starts the installed application: its resource probe finds the bundle it lies in.
+  const auto probe = test_support::run_program((prefix / "bin" / "reelkeep").string(), {"--resource-probe"});
+  ASSERT_EQ(probe.status, 0) << probe.out << probe.err;
+  EXPECT_NE(probe.out.find("\"insideApplication\": true"), std::string::npos) << probe.out;
 }
 
 }  // namespace bundle_tree_cases

@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>يحتوي هذا القرص على تسجيلات Blackmagic RAW. على هذا الحاسوب Blackmagic RAW %@؛ يعمل Reelkeep مع الإصدار %@. ثبّت أحد هذين الإصدارين من صفحة الدعم لدى Blackmagic Design، حيث يظهر كل إصدار باسمه الخاص، ثم اختر تحقق مرة أخرى. تعمل جميع الملفات الأخرى من دونه.</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>على Linux يبحث Reelkeep عنه في المجلد %@. يجب أن يكون هذا المجلد وكل ما فيه مملوكًا لـ root وألا يستطيع أحد غيره تغييره.</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>لا توصل قرصك إلا عندما يقول Reelkeep إن ذلك ممكن. عندها يفتحه للقراءة فقط، فلا يكتب Linux عليه شيئًا.</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>عند الانتهاء اختر ‏«إخراج القرص بأمان»‏. يُخرج Reelkeep القرص باستخدام udisks2 ‏(udisksctl من الحزمة udisks2) باسمك ودون كلمة مرور؛ بعدها يمكنك فصله.</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>شغّل مساعد النظام</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>فتح مجلد العمل</translation>
     </message>
 </context>
 <context>

@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>Auf diesem Datenträger befinden sich Blackmagic RAW-Aufnahmen. Auf diesem Computer ist Blackmagic RAW %@ installiert; Reelkeep arbeitet mit Version %@. Installiere eine dieser Versionen von der Support-Seite von Blackmagic Design, wo jede Version unter ihrem eigenen Namen steht, und wähle danach Erneut prüfen. Alle anderen Dateien funktionieren ohne sie.</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>Unter Linux sucht Reelkeep sie im Ordner %@. Dieser Ordner und alles darin müssen root gehören und dürfen von niemand anderem änderbar sein.</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>Schließe deinen Datenträger erst an, wenn Reelkeep sagt, dass es geht. Dann öffnet es ihn schreibgeschützt, sodass Linux nichts darauf schreibt.</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>Wenn du fertig bist, wähle „Datenträger sicher auswerfen“. Reelkeep wirft den Datenträger mit udisks2 (udisksctl aus dem Paket udisks2) in deinem Namen und ohne Passwort aus; danach kannst du ihn abziehen.</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>Systemhelfer einschalten</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>Arbeitsordner öffnen</translation>
     </message>
 </context>
 <context>

@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>This disk holds Blackmagic RAW recordings. This computer has Blackmagic RAW %@; Reelkeep works with version %@. Install one of those versions from the Blackmagic Design support page, where each version is listed under its own name, and then choose Check Again. All other files work without it.</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>On Linux, Reelkeep looks for it in the folder %@. That folder and everything in it must belong to root and be changeable by no one else.</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>Connect your disk only when Reelkeep says you can. Then it opens it read-only, so Linux writes nothing to it.</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>When you are done, choose ‘Eject disk safely’. Reelkeep ejects the disk with udisks2 (udisksctl, from the udisks2 package), as you and without a password; then you can unplug it.</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>Turn on system helper</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>Open workspace</translation>
     </message>
 </context>
 <context>

@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>Este disco contiene grabaciones Blackmagic RAW. Este ordenador tiene Blackmagic RAW %@; Reelkeep funciona con la versión %@. Instala una de esas versiones desde la página de soporte de Blackmagic Design, donde cada versión aparece con su propio nombre, y después elige Comprobar de nuevo. Todos los demás archivos funcionan sin él.</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>En Linux, Reelkeep lo busca en la carpeta %@. Esa carpeta y todo lo que contiene deben pertenecer a root y nadie más debe poder modificarlos.</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>Conecta tu disco solo cuando Reelkeep diga que puedes. Entonces lo abre en solo lectura, para que Linux no escriba nada en él.</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>Cuando termines, elige «Expulsar el disco de forma segura». Reelkeep expulsa el disco con udisks2 (udisksctl, del paquete udisks2), en tu nombre y sin contraseña; después puedes desconectarlo.</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>Activar el asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>Abrir carpeta de trabajo</translation>
     </message>
 </context>
 <context>

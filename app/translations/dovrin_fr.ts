@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>Ce disque contient des enregistrements Blackmagic RAW. Cet ordinateur dispose de Blackmagic RAW %@ ; Reelkeep fonctionne avec la version %@. Installez l’une de ces versions depuis la page d’assistance de Blackmagic Design, où chaque version figure sous son propre nom, puis choisissez Vérifier à nouveau. Tous les autres fichiers fonctionnent sans.</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>Sous Linux, Reelkeep le cherche dans le dossier %@. Ce dossier et tout ce qu’il contient doivent appartenir à root et n’être modifiables par personne d’autre.</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>Ne connectez votre disque que lorsque Reelkeep indique que c’est possible. Il l’ouvre alors en lecture seule, pour que Linux n’y écrive rien.</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>Une fois terminé, choisissez « Éjecter le disque en toute sécurité ». Reelkeep éjecte le disque avec udisks2 (udisksctl, du paquet udisks2), en votre nom et sans mot de passe ; vous pouvez ensuite le débrancher.</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>Activer l’assistant système</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>Ouvrir le dossier de travail</translation>
     </message>
 </context>
 <context>

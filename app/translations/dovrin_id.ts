@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>Disk ini berisi rekaman Blackmagic RAW. Komputer ini memiliki Blackmagic RAW %@; Reelkeep bekerja dengan versi %@. Instal salah satu versi tersebut dari halaman dukungan Blackmagic Design, tempat setiap versi tercantum dengan namanya sendiri, lalu pilih Periksa lagi. Semua file lain berfungsi tanpanya.</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>Di Linux, Reelkeep mencarinya di folder %@. Folder itu dan semua isinya harus milik root dan tidak boleh dapat diubah oleh orang lain.</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>Sambungkan disk Anda hanya jika Reelkeep mengatakan sudah boleh. Saat itu Reelkeep membukanya hanya-baca, sehingga Linux tidak menulis apa pun ke dalamnya.</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>Setelah selesai, pilih ‘Keluarkan disk dengan aman’. Reelkeep mengeluarkan disk dengan udisks2 (udisksctl, dari paket udisks2), atas namamu dan tanpa kata sandi; setelah itu kamu bisa mencabutnya.</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>Aktifkan pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>Buka folder kerja</translation>
     </message>
 </context>
 <context>

@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>このディスクには Blackmagic RAW の収録があります。このコンピュータには Blackmagic RAW %@ がインストールされています。Reelkeep はバージョン %@ で動作します。各バージョンが個別の名前で掲載されている Blackmagic Design のサポートページからいずれかをインストールし、「再確認」を選んでください。その他のファイルはすべてなしで動作します。</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>Linux では、Reelkeep はフォルダ %@ でこれを探します。このフォルダとその中身はすべて root が所有し、ほかの誰も変更できないようにしておく必要があります。</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>Reelkeep が接続してよいと伝えてからディスクを接続してください。そうすれば読み取り専用で開かれ、Linux は何も書き込みません。</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>終わったら「ディスクを安全に取り出す」を選んでください。Reelkeep は udisks2（udisks2 パッケージの udisksctl）で、あなたとしてパスワードなしでディスクを取り出します。その後、取り外せます。</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>システムヘルパーをオンにする</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>作業フォルダを開く</translation>
     </message>
 </context>
 <context>

@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>Este disco contém gravações Blackmagic RAW. Este computador tem o Blackmagic RAW %@; o Reelkeep funciona com a versão %@. Instale uma dessas versões a partir da página de suporte da Blackmagic Design, onde cada versão aparece com o seu próprio nome, e depois escolha Verificar novamente. Todos os outros ficheiros funcionam sem ele.</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>No Linux, o Reelkeep procura-o na pasta %@. Essa pasta e tudo o que contém devem pertencer ao root e ninguém mais os pode alterar.</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>Ligue o seu disco só quando o Reelkeep disser que pode. Nessa altura abre-o só de leitura, para que o Linux não escreva nada nele.</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>Quando terminar, escolha «Ejetar o disco em segurança». O Reelkeep ejeta o disco com o udisks2 (udisksctl, do pacote udisks2), em seu nome e sem palavra-passe; depois pode desligá-lo.</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>Ativar o assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>Abrir pasta de trabalho</translation>
     </message>
 </context>
 <context>

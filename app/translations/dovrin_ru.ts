@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>На этом диске есть записи Blackmagic RAW. На этом компьютере установлена Blackmagic RAW %@; Reelkeep работает с версией %@. Установите одну из этих версий со страницы поддержки Blackmagic Design, где каждая версия указана под своим названием, и затем выберите «Проверить снова». Все остальные файлы работают без неё.</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>В Linux Reelkeep ищет её в папке %@. Эта папка и всё её содержимое должны принадлежать root, и никто другой не должен иметь возможности их изменить.</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>Подключайте диск только тогда, когда Reelkeep скажет, что можно. Тогда он откроет его только для чтения, и Linux ничего на него не запишет.</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>Когда закончите, выберите «Безопасно извлечь диск». Reelkeep извлекает диск через udisks2 (udisksctl из пакета udisks2) от вашего имени и без пароля; после этого его можно отключить.</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>Включить системного помощника</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>Открыть рабочую папку</translation>
     </message>
 </context>
 <context>

@@ -1756,6 +1756,10 @@
         <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
         <translation>此磁盘包含 Blackmagic RAW 录制内容。此电脑上安装的是 Blackmagic RAW %@；Reelkeep 适用于版本 %@。请从 Blackmagic Design 支持页面安装其中一个版本（每个版本都以各自的名称列出），然后选择“重新检查”。所有其他文件无需它即可使用。</translation>
     </message>
+    <message>
+        <source>Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor niemand anders te wijzigen.</source>
+        <translation>在 Linux 上，Reelkeep 会在文件夹 %@ 中查找它。该文件夹及其中的所有内容必须归 root 所有，且其他任何人都不能更改。</translation>
+    </message>
 </context>
 <context>
     <name>app::BlackmagicRuntimeBanner</name>
@@ -3121,6 +3125,10 @@
         <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat Linux er niets op schrijft.</source>
         <translation>请等 Reelkeep 提示可以时再连接磁盘。届时它会以只读方式打开磁盘，Linux 不会向其写入任何内容。</translation>
     </message>
+    <message>
+        <source>Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; daarna kun je hem loskoppelen.</source>
+        <translation>完成后，请选择“安全弹出磁盘”。Reelkeep 会以你的身份、无需密码，用 udisks2（udisks2 软件包中的 udisksctl）弹出磁盘；之后即可拔下它。</translation>
+    </message>
 </context>
 <context>
     <name>app::SettingsView</name>
@@ -3155,6 +3163,10 @@
     <message>
         <source>Zet systeemhelper aan</source>
         <translation>启用系统助手</translation>
+    </message>
+    <message>
+        <source>Open werkmap</source>
+        <translation>打开工作文件夹</translation>
     </message>
 </context>
 <context>

@@ -614,9 +614,10 @@ TEST(JsonSlash, EscapedOnlyWhenAskedAndAlwaysReadBack) {
         inner.add("f", json::Value(true));
         expected.add("o", inner);
         EXPECT_EQ(json::parse(out).value(), expected) << out;
-        if (slash == json::Slash::plain)
+        if (slash == json::Slash::plain) {
           EXPECT_EQ(out, layout == json::DocumentWriter::Layout::pretty ? json::write_pretty(expected)
                                                                          : json::write_compact(expected));
+        }
       }
     }
   }

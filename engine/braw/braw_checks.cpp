@@ -312,9 +312,11 @@ bool CheckList::add(Check rule, bool passed, std::initializer_list<uint64_t> val
   encoded[k++] = static_cast<uint8_t>(static_cast<uint8_t>(rule) | (passed ? kPassedBit : 0));
   // The rule's count decides how many are read back; a call with the wrong count is a fault of
   // this module, so a missing value is written as 0 rather than left to shift the next check.
-  const uint8_t wanted = kRules[static_cast<size_t>(rule)].values;
+  // The table holds no rule of more values (checked where it is made); bounding the count here
+  // too lets the compiler see that the encoding stays inside `encoded`.
+  const size_t wanted = std::min<size_t>(kRules[static_cast<size_t>(rule)].values, kMostValues);
   auto v = values.begin();
-  for (uint8_t i = 0; i < wanted; ++i) k += encode_number(v != values.end() ? *v++ : 0, encoded + k);
+  for (size_t i = 0; i < wanted; ++i) k += encode_number(v != values.end() ? *v++ : 0, encoded + k);
   put(encoded, k);
   ++count_;
   return passed;

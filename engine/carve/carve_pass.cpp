@@ -79,7 +79,9 @@ std::string quick_time_extension(const source::ReadAt& source, uint64_t start, u
   // Every read stays inside the carved range, whatever the atoms claim.
   const file_catalog::MeteredReads view(source, 0, end);
   std::string choice = "mov";
-  std::optional<std::pair<std::string_view, std::string_view>> camera_raw;  // sample type, extension
+  // The camera raw format the brand names: its sample type and extension; none for the others.
+  static constexpr std::pair<std::string_view, std::string_view> kCanonRaw{"CRAW", "crm"}, kNikonRaw{"NRAW", "nev"};
+  const std::pair<std::string_view, std::string_view>* camera_raw = nullptr;
   uint64_t p = start;
   for (uint64_t atoms = 0; atoms < kMaxExtensionAtoms && end - p >= 16; ++atoms) {
     uint8_t h[16];
@@ -97,13 +99,13 @@ std::string quick_time_extension(const source::ReadAt& source, uint64_t start, u
       if (!view.read_exact_at(p + header, brand).ok()) break;
       static const char* const kMp4Brands[] = {"M4V ", "MSNV", "XAVC", "avc1", "isom", "iso2", "mp41", "mp42"};
       choice = "mov";
-      camera_raw.reset();
+      camera_raw = nullptr;
       for (const char* b : kMp4Brands)
         if (is_type(brand, b)) choice = "mp4";
       if (is_type(brand, "braw")) choice = "braw";
-      if (is_type(brand, "crx ")) camera_raw = {{"CRAW", "crm"}};
-      if (is_type(brand, "niko")) camera_raw = {{"NRAW", "nev"}};
-    } else if (is_type(type, "moov") && camera_raw) {
+      if (is_type(brand, "crx ")) camera_raw = &kCanonRaw;
+      if (is_type(brand, "niko")) camera_raw = &kNikonRaw;
+    } else if (is_type(type, "moov") && camera_raw != nullptr) {
       if (has_camera_raw_video(view, p, p + size, camera_raw->first)) return std::string(camera_raw->second);
     } else if (is_type(type, "mdat") && size >= header + 8) {
       uint8_t marker[4];

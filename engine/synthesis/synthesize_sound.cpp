@@ -75,17 +75,16 @@ class DocumentBytes final : public json::ByteSource {
 };
 
 // One reading of the whole document as `Shape`, or of its syntax alone when `shape` is null.
-// The status is the reader's, or the read failure, which sets `read_failed`.
+// The status is the reader's; a failure to read the document is set in `read_failure` apart.
 template <typename Shape>
-Status read_as(const source::ReadAt& document, Shape* shape, bool& read_failed) {
+Status read_as(const source::ReadAt& document, Shape* shape, std::optional<Error>& read_failure) {
   DocumentBytes bytes(document);
   json::StreamReader in(bytes);
   Status st;
   if constexpr (std::is_void_v<Shape>) st = in.skip_value();
   else st = json::read(in, *shape);
   if (st.ok()) st = in.finish();
-  read_failed = bytes.failure().has_value();
-  if (read_failed) return *bytes.failure();
+  read_failure = bytes.failure();
   return st;
 }
 
@@ -153,16 +152,17 @@ Result<FoundSoundManifest> read_found_sound_manifest(const source::ReadAt& docum
   // The document is read once per shape rather than held as a tree: a manifest of a million
   // stretches stays a list of small records.
   FoundSoundManifest out;
-  bool read_failed = false;
-  auto read_failure = [](Status st) {
-    Error e = std::move(st).error();
+  // A failure to read the document is its own error, whatever the reader made of the bytes.
+  std::optional<Error> read_failure;
+  auto failed_read = [&read_failure] {
+    Error e = std::move(*read_failure);
     e.kind = ErrorKind::io;
     return e;
   };
   {
     GapsShape gaps;
-    Status st = read_as(document, &gaps, read_failed);
-    if (read_failed) return read_failure(std::move(st));
+    Status st = read_as(document, &gaps, read_failure);
+    if (read_failure) return failed_read();
     if (st.ok()) {
       out.gaps = std::move(gaps.gaps);
       return out;
@@ -170,16 +170,16 @@ Result<FoundSoundManifest> read_found_sound_manifest(const source::ReadAt& docum
   }
   {
     ExtractionReportShape report;
-    Status st = read_as(document, &report, read_failed);
-    if (read_failed) return read_failure(std::move(st));
+    Status st = read_as(document, &report, read_failure);
+    if (read_failure) return failed_read();
     if (st.ok()) {
       out.gaps = std::move(report.sound.gaps);
       return out;
     }
   }
   // Neither fits: a fault of the text itself is reported as such, otherwise the shapes.
-  Status syntax = read_as<void>(document, nullptr, read_failed);
-  if (read_failed) return read_failure(std::move(syntax));
+  Status syntax = read_as<void>(document, nullptr, read_failure);
+  if (read_failure) return failed_read();
   if (!syntax.ok()) return std::move(syntax).error();
   return Error(std::string(kNoManifestShape), ErrorKind::invalid_data);
 }

@@ -603,8 +603,9 @@ TEST(CrmRecording, IndexWrittenAnew) {
     EXPECT_EQ(head_of(out).movie_timescale, 1000u);
     // "stss" is gone, "stsd" copied unchanged; every table's first entry on a multiple of 8.
     const Bytes old_index(r.bytes.begin() + r.index.position, r.bytes.begin() + r.index.position + r.index.size);
-    EXPECT_NE(std::search(old_index.begin(), old_index.end(), "stss", "stss" + 4), old_index.end());
-    EXPECT_EQ(std::search(out.begin(), out.end(), "stss", "stss" + 4), out.end());
+    const std::string_view sync_table = "stss";
+    EXPECT_NE(std::search(old_index.begin(), old_index.end(), sync_table.begin(), sync_table.end()), old_index.end());
+    EXPECT_EQ(std::search(out.begin(), out.end(), sync_table.begin(), sync_table.end()), out.end());
     const size_t stsd = find_type(r.bytes, "stsd");
     const Bytes entry(r.bytes.begin() + stsd, r.bytes.begin() + stsd + get32(r.bytes, stsd));
     EXPECT_NE(std::search(out.begin(), out.end(), entry.begin(), entry.end()), out.end());

@@ -236,7 +236,9 @@ TEST_P(DamagedVolumes, ListAtLeastWhatTheSleuthKitListsAndNameWhatWasSkipped) {
   for (const auto& s : report.skipped) named = named || s.why.find(c.skip_why) != std::string::npos;
   EXPECT_TRUE(named) << c.what << ": no skip says \"" << c.skip_why << "\"";
   EXPECT_EQ(report.summary.structures_skipped, report.skipped.size()) << c.what;
-  if (c.damaged_files) EXPECT_GT(report.summary.files_listed_damaged, 0u) << c.what;
+  if (c.damaged_files) {
+    EXPECT_GT(report.summary.files_listed_damaged, 0u) << c.what;
+  }
   std::cout << "[ listed ] " << c.what << ": catalog " << report.files.size() << " files, fls "
             << std::count_if(theirs.begin(), theirs.end(), [](const std::string& e) { return e[0] == 'f'; })
             << " files\n";
@@ -282,7 +284,9 @@ TEST(DamagedVolumes, ClustersADeletedFolderNoLongerOwnsGiveNoActiveFiles) {
   size_t live_files = 0;
   for (const auto& f : report.files) {
     if (f.directory_path == "/LIVE") ++live_files;
-    if (f.inside_deleted_directory) EXPECT_NE(f.entry_state, EntryState::active) << f.directory_path << "/" << f.file_name;
+    if (f.inside_deleted_directory) {
+      EXPECT_NE(f.entry_state, EntryState::active) << f.directory_path << "/" << f.file_name;
+    }
     EXPECT_EQ(f.file_name.rfind("live_file_", 0) == 0, f.directory_path == "/LIVE") << f.directory_path << "/" << f.file_name;
   }
   EXPECT_EQ(live_files, 150u);

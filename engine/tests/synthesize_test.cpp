@@ -1004,6 +1004,57 @@ TEST(SynthesisRoad, VideoOnlyFromTheCard) {
 
 }  // namespace road
 
+// The sample card and what its tool writes beside it: every recording the manifest lists lies
+// where it says, and the intact clip it names for the recording is one of the same camera, so
+// that the recording's bytes rebuild around it into a clip of its frames, picture size and rate
+// (a clip of another picture size is refused as a template, and the recording stays unplayable).
+TEST(SynthesisRoad, TheSampleCardsIntactClipsFitEveryRecording) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+  };
+  const std::vector<Case> cases = {
+      {"the demo's card", {"--size-mib", "8"}},
+      {"recordings of one camera, each in its file", {"--recordings", "3", "--frames-per-recording", "4",
+                                                      "--frame-width", "32"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const std::string image = dir.file("card.img");
+    std::vector<std::string> made = {DOVRIN_SAMPLE_IMAGE_BINARY, image};
+    made.insert(made.end(), c.options.begin(), c.options.end());
+    ASSERT_TRUE(run_tool(made).has_value());
+    const auto manifest = json::parse(test_support::read_file(image + ".manifest.json"));
+    ASSERT_TRUE(manifest.ok());
+    const std::string card = test_support::read_file(image);
+    EXPECT_EQ(*manifest->find("image_bytes")->as_u64(), card.size());
+    const json::Array& recordings = *manifest->find("recordings")->as_array();
+    ASSERT_EQ(recordings.size(), 3u);
+    for (const json::Value& r : recordings) {
+      const std::string name = *r.find("name")->as_string();
+      SCOPED_TRACE(name);
+      const uint64_t start = *r.find("start")->as_u64(), bytes = *r.find("bytes")->as_u64();
+      ASSERT_LE(start + bytes, card.size());
+      const std::string pack = dir.write(name + ".pack", card.substr(start, bytes));
+      const std::string output = dir.file(name + ".rebuilt.braw");
+      const auto run = road::run_engine({"synthesize-video-only", pack, "--profile-template", *r.find("intact_clip")->as_string(),
+                                   "--output", output, "--report", dir.file(name + ".json"), "--format", "json"});
+      ASSERT_EQ(run.status, 0) << run.err;
+      const auto report = json::parse(run.out);
+      ASSERT_TRUE(report.ok()) << run.out;
+      EXPECT_EQ(*report->find("video_frames")->as_u64(), *r.find("frames")->as_u64());
+      if (!road::ffmpeg_judges()) continue;
+      const auto probed = run_tool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                    "stream=width,height,r_frame_rate,nb_frames", "-of", "csv=p=0", output});
+      ASSERT_TRUE(probed.has_value());
+      EXPECT_EQ(*probed, std::to_string(*r.find("width")->as_u64()) + "," + std::to_string(*r.find("height")->as_u64()) +
+                             "," + *r.find("frame_rate")->as_string() + "," +
+                             std::to_string(*r.find("frames")->as_u64()) + "\n");
+    }
+  }
+}
+
 }  // namespace synthesize_cases
 }  // namespace
 

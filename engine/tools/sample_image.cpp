@@ -18,9 +18,17 @@
 // same bytes. The volume grows to hold them (and the image with it, when --size-mib leaves too
 // little room).
 //
+// Beside the card it writes what a person who recovers from it needs and can compare with:
+// OUTPUT-intact-<W>x<H>.braw, for each picture size of the card's recordings a whole clip of the
+// same camera (the frames' metadata and geometry of the card's, a camera movie around them, its
+// pictures numbered from 1000 so that they differ from every recording's), the template a
+// rebuild of a deleted recording of that size needs; and OUTPUT.manifest.json, what the card
+// holds: each recording's name, whether it is deleted, its frames, picture size, frame rate,
+// bytes and where it starts, and the intact clip of its size.
+//
 // Usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound]
 //            [--recordings N --frames-per-recording M [--frame-width W] [--seed S]]
-// The output is created new; an existing file is never replaced.
+// The outputs are created new; an existing file is never replaced.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "common/json.h"
 #include "support/braw_builder.h"
 #include "support/exfat_image_builder.h"
 #include "support/movie_builder.h"
@@ -51,11 +60,19 @@ constexpr const char* kUsage =
     "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound] [--recordings N "
     "--frames-per-recording M [--frame-width W] [--seed S]]\n";
 
+// The frame rate every frame's metadata names (the builders' sensor rate).
+constexpr const char* kFrameRate = "24000/1001";
+// The intact clips' frames: enough for a template, their pictures numbered apart from the card's.
+constexpr uint64_t kIntactFrames = 12;
+constexpr uint64_t kIntactFirstNumber = 1000;
+
 struct Recording {
   std::u16string name;
   bool deleted = false;
   braw_builder::Image content;
   uint64_t frames = 0;
+  uint16_t width = 0;
+  uint64_t bytes = 0;
 };
 
 enum class Sound { none, padded, unpadded };
@@ -66,6 +83,7 @@ Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t
   r.name = std::move(name);
   r.deleted = deleted;
   r.frames = frames;
+  r.width = width;
   braw_builder::FrameSpec spec;
   spec.picture.width = width;
   uint64_t first = 0;
@@ -101,6 +119,7 @@ Recording camera_recording(std::u16string name, bool deleted, uint64_t frames, u
   r.name = std::move(name);
   r.deleted = deleted;
   r.frames = frames;
+  r.width = width;
   movie_builder::append_camera_movie(r.content, frames, [&](uint64_t k) {
     braw_builder::FrameSpec spec;
     spec.picture.width = width;
@@ -120,6 +139,34 @@ bool write_at(int fd, const uint8_t* data, uint64_t size, uint64_t offset) {
     offset += static_cast<uint64_t>(n);
   }
   return true;
+}
+
+// Writes `bytes` into a new file at `path`, flushed.
+bool write_new(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = write_at(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0) && ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return ok;
+}
+
+// A whole clip of `width` pixels as the card's camera writes one.
+std::string intact_clip(uint16_t width) {
+  braw_builder::Image clip;
+  movie_builder::append_camera_movie(clip, kIntactFrames, [&](uint64_t k) {
+    braw_builder::FrameSpec spec;
+    spec.picture.width = width;
+    spec.picture.pixels = braw_builder::sample_gradient(kIntactFirstNumber + k);
+    return spec;
+  });
+  return std::string(clip.bytes.begin(), clip.bytes.end());
+}
+
+std::string intact_clip_path(const std::string& output, uint16_t width) {
+  return output + "-intact-" + std::to_string(width) + "x" + std::to_string(braw_builder::PictureSpec{}.height) +
+         ".braw";
 }
 
 int fail(const std::string& what) {
@@ -240,6 +287,7 @@ int main(int argc, char** argv) {
       return fail("the image is too small for the sample recordings");
     const uint64_t at = exfat_test::cluster_offset(volume, cluster);
     std::memcpy(volume.bytes.data() + at, r.content.bytes.data(), size);
+    r.bytes = size;
     std::vector<uint8_t>().swap(r.content.bytes);  // a large card is held once, in the volume
     for (uint32_t c = cluster; c < cluster + clusters; ++c) exfat_test::set_allocated(volume, c, !r.deleted);
     exfat_test::FileSetSpec file;
@@ -278,6 +326,37 @@ int main(int argc, char** argv) {
   ::close(fd);
   if (!ok) return fail("cannot write " + output + ": " + std::strerror(saved));
 
+  std::vector<uint16_t> widths;
+  for (const Recording& r : recordings) {
+    if (std::find(widths.begin(), widths.end(), r.width) == widths.end()) widths.push_back(r.width);
+  }
+  for (const uint16_t width : widths) {
+    if (!write_new(intact_clip_path(output, width), intact_clip(width)))
+      return fail("cannot write " + intact_clip_path(output, width) + ": " + std::strerror(errno));
+  }
+  json::Value listed = json::Value::array();
+  for (size_t k = 0; k < recordings.size(); ++k) {
+    const Recording& r = recordings[k];
+    json::Value entry = json::Value::object();
+    entry.add("name", std::string(r.name.begin(), r.name.end()));
+    entry.add("deleted", r.deleted);
+    entry.add("frames", r.frames);
+    entry.add("width", unsigned{r.width});
+    entry.add("height", unsigned{braw_builder::PictureSpec{}.height});
+    entry.add("frame_rate", kFrameRate);
+    entry.add("bytes", r.bytes);
+    entry.add("start", starts[k]);
+    entry.add("intact_clip", intact_clip_path(output, r.width));
+    listed.push(std::move(entry));
+  }
+  json::Value document = json::Value::object();
+  document.add("image", output);
+  document.add("image_bytes", image_bytes);
+  document.add("recordings", std::move(listed));
+  const std::string manifest = json::write_pretty(document);
+  if (!write_new(output + ".manifest.json", manifest))
+    return fail("cannot write " + output + ".manifest.json: " + std::strerror(errno));
+
   std::printf("%s: %llu bytes, exFAT partition at byte %llu\n", output.c_str(),
               static_cast<unsigned long long>(image_bytes),
               static_cast<unsigned long long>(kPartitionStartSectors * kSector));
@@ -287,5 +366,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(starts[k]),
                 r.deleted ? " (deleted)" : "");
   }
+  for (const uint16_t width : widths) std::printf("  intact clip: %s\n", intact_clip_path(output, width).c_str());
+  std::printf("  manifest: %s.manifest.json\n", output.c_str());
   return 0;
 }

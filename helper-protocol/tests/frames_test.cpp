@@ -252,9 +252,13 @@ TEST(Frames, AReaderThatRequiresOneWriterRefusesEveryOtherWriter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Pair pair;
-    if (c.passedFirst) ASSERT_TRUE(passWriterCredentials(pair.b.get()).ok());
+    if (c.passedFirst) {
+      ASSERT_TRUE(passWriterCredentials(pair.b.get()).ok());
+    }
     c.write(pair.a.get());
-    if (!c.passedFirst) ASSERT_TRUE(passWriterCredentials(pair.b.get()).ok());
+    if (!c.passedFirst) {
+      ASSERT_TRUE(passWriterCredentials(pair.b.get()).ok());
+    }
     FrameChannel channel(pair.b.get());
     channel.requireWriter(static_cast<int32_t>(::getpid()), static_cast<uint32_t>(::getuid()));
     RequestFrame frame;

@@ -197,7 +197,7 @@ TEST(UnitProperties, ParsesWhatSystemctlPrintsAndRefusesTheRest) {
       "LoadState=loaded\nUnitFileState=enabled\nActiveState=active\nFragmentPath=/etc/systemd/system/x.socket\n");
   ASSERT_TRUE(good.ok());
   EXPECT_EQ(good->fragmentPath, "/etc/systemd/system/x.socket");
-  for (const std::string bad : {std::string("LoadState=loaded\nUnitFileState=enabled\nActiveState=act"),
+  for (const std::string& bad : {std::string("LoadState=loaded\nUnitFileState=enabled\nActiveState=act"),
                                 std::string("LoadState=loaded\nUnitFileState=enabled\nActiveState=active\nFragmentPa"),
                                 std::string("garbage"), std::string(""),
                                 "LoadState=" + std::string(1 << 20, 'x') + "\nUnitFileState=\nActiveState=\nFragmentPath=\n"})

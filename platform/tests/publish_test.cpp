@@ -163,7 +163,9 @@ TEST(Publish, TheFileAndThenItsFolderAreFlushed) {
                     .ok())
         << c.what;
     EXPECT_EQ(calls, c.calls) << c.what;
-    if (!synced.empty()) EXPECT_EQ(synced, dir.path().string()) << c.what;
+    if (!synced.empty()) {
+      EXPECT_EQ(synced, dir.path().string()) << c.what;
+    }
     EXPECT_EQ(read_file(destination), "bytes") << c.what;
   }
 
@@ -189,7 +191,9 @@ TEST(Publish, TheFileAndThenItsFolderAreFlushed) {
     const auto published = platform::publish_create_new(dir.write(".movie.partial", "bytes"), dir.file("movie.mp4"),
                                                         "movie", system);
     EXPECT_EQ(published.ok(), err == EINVAL) << err;
-    if (!published.ok()) EXPECT_EQ(published.error().os_error, EIO);
+    if (!published.ok()) {
+      EXPECT_EQ(published.error().os_error, EIO);
+    }
     EXPECT_EQ(read_file(dir.file("movie.mp4")), "bytes") << err;
   }
 }

@@ -23,6 +23,7 @@
 #include "app/design/theme.h"
 #include "platform/appearance.h"
 #include "support/scratch_dir.h"
+#include "build_paths.h"
 
 namespace app_test {
 namespace {
@@ -140,6 +141,29 @@ TEST(Design, FontsFallBackToTheSystemsWithoutTheirFiles) {
   ReelkeepFont::useFamilies(QSet<QString>{ReelkeepFont::uiFamily, ReelkeepFont::monoFamily});
   EXPECT_EQ(ReelkeepFont::ui(13).family(), ReelkeepFont::uiFamily);
   EXPECT_EQ(ReelkeepFont::mono(13, ReelkeepFont::Weight::medium).weight(), QFont::Medium);
+  ReelkeepFont::useFamilies(std::nullopt);
+}
+
+// The build's resource bundle carries the design's own faces (committed in app/design/fonts), so
+// that display and interface texts are drawn in them and not in the desktop's fonts: the display
+// face, each optical-size instance at weight 800 and the interface face's three weights.
+TEST(Design, TheBuildsResourceBundleCarriesTheDisplayAndInterfaceFaces) {
+  const std::filesystem::path bundle =
+      std::filesystem::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle";
+  const QSet<QString> found = ReelkeepFont::registerFonts(bundle);
+  EXPECT_TRUE(found.contains(ReelkeepFont::displayFamily));
+  EXPECT_TRUE(found.contains(ReelkeepFont::uiFamily));
+  for (const int size : ReelkeepFont::instanceSizes)
+    EXPECT_TRUE(found.contains(ReelkeepFont::displayInstanceFamily(size))) << size;
+
+  ReelkeepFont::useFamilies(found);
+  EXPECT_EQ(QFontInfo(ReelkeepFont::display(27)).family(), ReelkeepFont::displayInstanceFamily(27));
+  EXPECT_EQ(QFontInfo(ReelkeepFont::display(40)).family(), ReelkeepFont::displayInstanceFamily(34));
+  for (const auto weight : {ReelkeepFont::Weight::regular, ReelkeepFont::Weight::medium, ReelkeepFont::Weight::semibold}) {
+    const QFontInfo ui(ReelkeepFont::ui(12, weight));
+    EXPECT_EQ(ui.family(), ReelkeepFont::uiFamily);
+    EXPECT_EQ(ui.weight(), app::qtWeight(weight));
+  }
   ReelkeepFont::useFamilies(std::nullopt);
 }
 

@@ -72,7 +72,7 @@ TEST(EngineClientValidatorTest, FrameListIsJudgedBeforeTheRuntimeAndTheRuntimeBe
     expectInvalid(run.error(), app::invalidSamplePositionsText, std::to_string(frames.size()) + " frames");
   }
   // Missing, or a version no validator is built for: the explanation the user reads, no run.
-  for (const std::optional<std::string> version : {std::optional<std::string>(), std::optional<std::string>("7.0")}) {
+  for (const std::optional<std::string>& version : {std::optional<std::string>(), std::optional<std::string>("7.0")}) {
     f.installed = version;
     const auto batch = onWorker([&] { return f.client.sdkFrameBatch(f.clip, {1}, f.pictures, 960); });
     ASSERT_FALSE(batch.ok());

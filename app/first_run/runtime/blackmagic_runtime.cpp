@@ -38,7 +38,14 @@ QString BlackmagicRuntime::supportedList() {
   return localized("%@ of %@", leading.join(QStringLiteral(", ")), QString::fromUtf8(supportedVersions.back()));
 }
 
+QString BlackmagicRuntime::installPlace() {
+  return localized("Op Linux zoekt Reelkeep het in de map %@. Die map en alles erin moeten van root zijn en voor "
+                   "niemand anders te wijzigen.",
+                   QString::fromStdString(framework().parent_path().string()));
+}
+
 std::optional<QString> BlackmagicRuntime::explanation(const Status& status) {
+  // The vendor's page names what to download; where it goes on this system is said after it.
   switch (status.kind) {
     case Status::Kind::ready:
       return std::nullopt;
@@ -48,14 +55,14 @@ std::optional<QString> BlackmagicRuntime::explanation(const Status& status) {
           "software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci "
           "Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna "
           "Controleer opnieuw. Alle andere bestanden werken zonder.",
-          QString::fromUtf8(supportedVersions.back()), supportedList());
+          QString::fromUtf8(supportedVersions.back()), supportedList()) + QLatin1Char(' ') + installPlace();
     case Status::Kind::otherVersion:
       // The key keeps its original wording; every translation, Dutch too, says "op deze computer".
       return localized(
           "Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met "
           "versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie "
           "onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.",
-          QString::fromStdString(status.version), supportedList());
+          QString::fromStdString(status.version), supportedList()) + QLatin1Char(' ') + installPlace();
   }
   return std::nullopt;
 }

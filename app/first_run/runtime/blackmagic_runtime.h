@@ -48,7 +48,10 @@ struct BlackmagicRuntime {
 
   // The supported versions as one phrase: "5.1 of 6.0".
   static QString supportedList();
-  // What to install, for a status that is not ready; nothing for ready.
+  // Where on this system the software goes, as the validators look for it: the folder of the
+  // framework, owned by root and writable by no one else. One sentence.
+  static QString installPlace();
+  // What to install, for a status that is not ready, with where it goes; nothing for ready.
   static std::optional<QString> explanation(const Status& status);
 };
 

@@ -159,6 +159,23 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
   workspace_->setWordWrap(true);
   limitLines(*workspace_, 3);
   workspaceRows->addWidget(workspace_);
+  // The folder's own path, also where the line above names the standard folder in words, and a
+  // button that opens the folder itself in the desktop's file manager.
+  auto* pathRow = new QHBoxLayout;
+  workspacePath_ = textLabel(QString(), ReelkeepFont::mono(10.5), true);
+  workspacePath_->setObjectName(QStringLiteral("workspace-path"));
+  workspacePath_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  workspacePath_->setWordWrap(true);
+  openWorkspace_ = new QPushButton(localized("Open werkmap"));
+  openWorkspace_->setObjectName(QStringLiteral("open-workspace"));
+  openWorkspace_->setAccessibleName(openWorkspace_->text());
+  pathRow->addWidget(workspacePath_, 1, Qt::AlignVCenter);
+  pathRow->addWidget(openWorkspace_, 0, Qt::AlignVCenter);
+  workspaceRows->addLayout(pathRow);
+  connect(openWorkspace_, &QPushButton::clicked, this, [this] {
+    const auto& workspace = model_.workspaceURL();
+    if (workspace && workspace->isLocalFile() && actions_.open) actions_.open(QUrl::fromLocalFile(workspace->toLocalFile()));
+  });
   auto* buttons = new QHBoxLayout;
   choose_ = new QPushButton(localized("Kies werkmap…"));
   choose_->setObjectName(QStringLiteral("choose-workspace"));
@@ -244,6 +261,10 @@ void SettingsView::refresh() {
   const auto& workspace = model_.workspaceURL();
   workspace_->setText(workspaceText(workspace, sources_.dataRoot));
   reveal_->setEnabled(workspace.has_value());
+  const QString path = workspace && workspace->isLocalFile() ? workspace->toLocalFile() : QString();
+  workspacePath_->setText(path);
+  workspacePath_->setVisible(!path.isEmpty() && path != workspace_->text());
+  openWorkspace_->setEnabled(!path.isEmpty());
   const auto& state = model_.privilegedHelperState();
   status_->setText(helperStatusText(state));
   if (register_ != nullptr) {
@@ -276,7 +297,7 @@ AboutView::AboutView(AppModel& model, SupportViewSources sources, SupportViewAct
   auto* icon = new QLabel;
   icon->setObjectName(QStringLiteral("about-icon"));
   icon->setFixedSize(96, 96);
-  icon->setPixmap(QApplication::windowIcon().pixmap(QSize(96, 96), devicePixelRatioF()));
+  icon->setPixmap(applicationIcon().pixmap(QSize(96, 96), devicePixelRatioF()));
   icon->setScaledContents(true);
   layout->addWidget(icon, 0, Qt::AlignHCenter);
   layout->addWidget(new ReelkeepWordmark(true), 0, Qt::AlignHCenter);
@@ -457,7 +478,10 @@ HelpView::HelpView(SupportViewSources sources, SupportViewActions actions, QWidg
               {"doc.badge.plus", localized("Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. "
                                            "Bestaande bestanden worden nooit overschreven.")},
               {"exclamationmark.triangle", localized("Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt "
-                                                     "geschreven kan beeld overschrijven dat er nu nog staat.")}}));
+                                                     "geschreven kan beeld overschrijven dat er nu nog staat.")},
+              {"eject", localized("Ben je klaar, kies dan ‘Schijf veilig uitwerpen’. Reelkeep werpt de schijf uit "
+                                  "met udisks2 (udisksctl, uit het pakket udisks2), namens jou en zonder wachtwoord; "
+                                  "daarna kun je hem loskoppelen.")}}));
   layout->addWidget(helpSection(
       localized("De eerste keer"),
       Entries{{"arrow.down.app", localized("Installeer Reelkeep als beheerder in %@ en open het daar. Staat het ergens "
@@ -511,7 +535,8 @@ HelpView::HelpView(SupportViewSources sources, SupportViewActions actions, QWidg
               {"arrow.down.app",
                localized("Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, "
                          "versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.",
-                         BlackmagicRuntime::supportedList())},
+                         BlackmagicRuntime::supportedList()) +
+                   QLatin1Char(' ') + BlackmagicRuntime::installPlace()},
               {"xmark.circle", localized("Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. "
                                          "Daarom zie je eerst wat er is gevonden.")}}));
   Entries removal{{"trash", localized("Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper "

@@ -1,7 +1,7 @@
 // The settings, about and help windows' contents.
 //
-// Settings: the readiness banner, the workspace folder with its two buttons, the system helper's
-// state and registration, the engineering-build caution and the uninstall section; it follows the
+// Settings: the readiness banner, the workspace folder with its two buttons, its path and a button
+// that opens it, the system helper's state and registration, the engineering-build caution and the uninstall section; it follows the
 // model and starts one refresh of the helper's state each time it is shown.
 // About: icon, wordmark, description, version line, the technical version details (live: the
 // engine's digests replace "Niet geladen" once the model holds the descriptor), the caution, the
@@ -81,6 +81,9 @@ class SettingsView : public QWidget {
   QLabel* workspaceLine() const { return workspace_; }
   QPushButton* chooseButton() const { return choose_; }
   QPushButton* revealButton() const { return reveal_; }
+  // The workspace's path (hidden where the line above is the path) and the button opening it.
+  QLabel* workspacePath() const { return workspacePath_; }
+  QPushButton* openWorkspaceButton() const { return openWorkspace_; }
   QLabel* helperStatus() const { return status_; }
   // Absent where the build permits no registration.
   QPushButton* registerButton() const { return register_; }
@@ -102,6 +105,8 @@ class SettingsView : public QWidget {
   QLabel* workspace_;
   QPushButton* choose_;
   QPushButton* reveal_;
+  QLabel* workspacePath_;
+  QPushButton* openWorkspace_;
   QLabel* status_;
   QPushButton* register_ = nullptr;
   QPushButton* approve_ = nullptr;

@@ -284,7 +284,7 @@ Task<Step> movieFragment(AppModel& model, const ExportRun& run, const FragmentWo
 
 // The end of a fragment's scope: the helper's extractions given back, the scratch folder
 // removed, the timing record closed and appended.
-Task<void> endScope(AppModel& model, const fs::path& root, MovieScope& scope, std::optional<StageTimings>& timing) {
+Task<void> endScope(const fs::path& root, MovieScope& scope, std::optional<StageTimings>& timing) {
   const CancellationToken token = co_await current_token();
   if (scope.recording && scope.pictureParts.discardExtraction) {
     std::optional<fs::path> artifact;
@@ -406,7 +406,7 @@ Task<Step> exportOne(AppModel& model, ExportRun& run, const RecoveryFragment& fr
     }
   }
   // 24. The scope's end, whatever happened.
-  auto ending = endScope(model, run.root, scope, timing);
+  auto ending = endScope(run.root, scope, timing);
   co_await std::move(ending);
   if (failure) co_return *failure;
   co_return Step();

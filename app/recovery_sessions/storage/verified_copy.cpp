@@ -102,8 +102,8 @@ EngineResult<std::string> copyVerifiedCreateNew(const fs::path& source, const fs
   struct stat sourceAttributes {};
   if (::lstat(source.c_str(), &sourceAttributes) != 0)
     return systemError(errno, "reading the attributes of " + source.string());
-  const std::optional<off_t> sourceSize =
-      S_ISREG(sourceAttributes.st_mode) ? std::optional<off_t>(sourceAttributes.st_size) : std::nullopt;
+  const bool sourceRegular = S_ISREG(sourceAttributes.st_mode);
+  const off_t sourceSize = sourceAttributes.st_size;
 
   TRY(copy(source, partial));
 
@@ -113,7 +113,7 @@ EngineResult<std::string> copyVerifiedCreateNew(const fs::path& source, const fs
     return st;
   };
   if (!S_ISREG(TRY(partialAttributes()).st_mode)) return notRegularCopy();
-  if (!sourceSize || TRY(partialAttributes()).st_size != *sourceSize) return notRegularCopy();
+  if (!sourceRegular || TRY(partialAttributes()).st_size != sourceSize) return notRegularCopy();
 
   const std::string actual = TRY(EngineClient::sha256(partial));
   if (actual != expected) return EngineClientError::artifactHashMismatch(expected, actual);

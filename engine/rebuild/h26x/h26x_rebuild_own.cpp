@@ -296,18 +296,21 @@ common::Result<std::optional<OwnIndexPlan>, Failure> plan_own_index(const Pictur
 
   // The damaged ranges, in offset order.
   uint64_t last_whole_end = base;
-  std::optional<uint64_t> open;
+  // Where the damaged range being walked began, while `in_damage`.
+  bool in_damage = false;
+  uint64_t damage_start = 0;
   for (uint64_t i : by_offset) {
     const SampleSummary& j = judged[i];
     if (j.kind == Kind::whole) {
-      if (open) plan.damaged.push_back({*open, std::max(*open, at(i))});
-      open.reset();
+      if (in_damage) plan.damaged.push_back({damage_start, std::max(damage_start, at(i))});
+      in_damage = false;
       last_whole_end = end_of(i);
-    } else if (j.kind == Kind::damaged && !open) {
-      open = j.from_first_byte ? last_whole_end : j.damage_from;
+    } else if (j.kind == Kind::damaged && !in_damage) {
+      in_damage = true;
+      damage_start = j.from_first_byte ? last_whole_end : j.damage_from;
     }
   }
-  if (open) plan.damaged.push_back({*open, std::max(*open, end)});
+  if (in_damage) plan.damaged.push_back({damage_start, std::max(damage_start, end)});
   return std::optional<OwnIndexPlan>(std::move(plan));
 }
 

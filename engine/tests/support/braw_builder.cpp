@@ -241,10 +241,10 @@ void append_bytes(Image& image, const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> qt_atom(const std::string& type, std::vector<uint8_t> payload,
                              std::optional<uint32_t> declared_size) {
-  std::vector<uint8_t> bytes(8);
+  std::vector<uint8_t> bytes(8 + payload.size());
   put_be32(bytes, 0, declared_size.value_or(static_cast<uint32_t>(8 + payload.size())));
   for (size_t i = 0; i < 4; ++i) bytes[4 + i] = i < type.size() ? static_cast<uint8_t>(type[i]) : ' ';
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  std::copy(payload.begin(), payload.end(), bytes.begin() + 8);
   return bytes;
 }
 

@@ -232,9 +232,7 @@ Bytes moov(const Spec& spec, const std::vector<TrackPlan>& tracks) {
 }
 
 Bytes block_header(const std::string& tag, uint32_t x, uint32_t n, const std::vector<uint32_t>& sizes) {
-  Bytes b;
-  text(b, "repi");
-  b.push_back(0x83);
+  Bytes b = {'r', 'e', 'p', 'i', 0x83};
   const uint32_t length = static_cast<uint32_t>(24 + 4 * sizes.size());
   b.push_back(static_cast<uint8_t>(length >> 16));
   be16(b, length & 0xFFFF);

@@ -3,18 +3,21 @@
 #include <png.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace test_support {
 
 Png read_png(const std::string& path) {
   Png out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return out;
+  // Closed once, on every way out; the error path's longjmp lands in this frame, after the file
+  // was opened, so its owner stays alive there.
+  const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (file == nullptr) return out;
+  FILE* const f = file.get();
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
     return Png{};
   }
   png_init_io(png, f);
@@ -29,7 +32,6 @@ Png read_png(const std::string& path) {
     for (uint32_t y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + size_t{y} * out.width * 3, nullptr);
   }
   png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
   return out;
 }
 

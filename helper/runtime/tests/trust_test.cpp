@@ -208,7 +208,9 @@ TEST_F(TrustTest, ACallerThatRunsMoreThanTheInstalledFilesIsRefused) {
     c.set();
     const auto admitted = admitCaller(services(), caller());
     EXPECT_EQ(admitted.ok(), c.admitted) << (admitted.ok() ? "" : admitted.error().text());
-    if (!admitted.ok()) EXPECT_EQ(admitted.error().kind, HelperFailure::clientInstallationMismatch);
+    if (!admitted.ok()) {
+      EXPECT_EQ(admitted.error().kind, HelperFailure::clientInstallationMismatch);
+    }
     EXPECT_EQ(engineFailure(), c.admitted ? std::nullopt : std::optional(HelperFailure::clientInstallationMismatch));
     // The status's proof, the binding to the installed files, does not look into the process.
     EXPECT_TRUE(checkCaller(services(), caller(), CallerProof::installedFiles).ok());

@@ -119,6 +119,11 @@ TEST(BlackmagicRuntime, ExplanationsNameWhatToInstallAndTheSupportedVersions) {
   const QString other = BlackmagicRuntime::explanation(Status::otherVersion("5.1.1")).value_or("");
   EXPECT_TRUE(other.contains("5.1.1")) << other.toStdString();
   EXPECT_TRUE(other.contains(list)) << other.toStdString();
+  // Both say where on this system the software goes: the folder the validators load it from.
+  for (const QString& text : {missing, other}) {
+    EXPECT_TRUE(text.endsWith(BlackmagicRuntime::installPlace())) << text.toStdString();
+    EXPECT_TRUE(text.contains("/opt/Blackmagic RAW/Blackmagic RAW SDK/Linux/Libraries.")) << text.toStdString();
+  }
 
   // The phrase and the texts as Dutch and English users read them.
   const app::Localization dutch(kResourceBundle, {"nl"});

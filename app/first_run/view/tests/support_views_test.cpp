@@ -157,6 +157,22 @@ TEST(SupportViews, SettingsFollowTheModelAndStartWhatTheirButtonsSay) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return view.revealing().finished(); }, 120'000));
   EXPECT_EQ(started.revealed, std::vector<std::filesystem::path>{"/media/raid/jobs"});
 
+  // The workspace's path: hidden where the line is the path, shown under the standard folder's
+  // words; "Open werkmap" opens the folder itself, and cannot be pressed without one.
+  EXPECT_TRUE(view.workspacePath()->isHidden());
+  ASSERT_TRUE(view.openWorkspaceButton()->isEnabled());
+  view.openWorkspaceButton()->click();
+  EXPECT_EQ(started.opened, std::vector<QUrl>{QUrl::fromLocalFile("/media/raid/jobs")});
+  const std::string standard = sources().dataRoot.string() + "/Workspace";
+  m.model.setWorkspaceURL(folder(standard.c_str()));
+  EXPECT_EQ(view.workspaceLine()->text().toStdString(), "De standaardmap van Reelkeep op deze computer");
+  EXPECT_FALSE(view.workspacePath()->isHidden());
+  EXPECT_EQ(view.workspacePath()->text().toStdString(), standard);
+  EXPECT_TRUE(view.workspacePath()->textInteractionFlags() & Qt::TextSelectableByMouse);
+  m.model.setWorkspaceURL(std::nullopt);
+  EXPECT_FALSE(view.openWorkspaceButton()->isEnabled());
+  m.model.setWorkspaceURL(folder("/media/raid/jobs"));
+
   // The registration button: pressed once it starts one registration; while one runs it shows
   // the busy indicator and cannot be pressed; once the helper is enabled it stays disabled.
   EXPECT_EQ(view.helperStatus()->text().toStdString(), "Niet geladen");
@@ -273,7 +289,7 @@ TEST(SupportViews, HelpHasSixSectionsAndTheUpdateEntryOnlyWhereUpdatesAreConfigu
     ASSERT_EQ(sections.size(), 6);
     std::vector<qsizetype> counts;
     for (QWidget* section : sections) counts.push_back(app::HelpView::entries(*section).size());
-    EXPECT_EQ(counts, (std::vector<qsizetype>{3, 4, 4, 3, 6, updates ? 2 : 1}));
+    EXPECT_EQ(counts, (std::vector<qsizetype>{4, 4, 4, 3, 6, updates ? 2 : 1}));
     EXPECT_EQ(static_cast<QGroupBox*>(sections[5])->title().toStdString(), "Verwijderen en bijwerken");
     EXPECT_TRUE(app::HelpView::entries(*sections[4])[4].contains(QStringLiteral("versie 5.1 of 6.0.")));
     ASSERT_NE(help.supportLink(), nullptr);
@@ -308,6 +324,10 @@ TEST(SupportViews, TheHelpAndTheSettingsSpeakOfLinux) {
   }
   EXPECT_EQ(settings.approveButton()->text().toStdString(), "Zet systeemhelper aan");
   EXPECT_FALSE(settings.approveButton()->accessibleName().isEmpty());
+  // Ejecting goes through udisks2, and the RAW software's folder is the one the validators read.
+  const QString all = shown.join(' ');
+  for (const char* word : {"udisks2", "/opt/Blackmagic RAW/Blackmagic RAW SDK/Linux/Libraries"})
+    EXPECT_TRUE(all.contains(QString::fromUtf8(word))) << word;
 }
 
 TEST(SupportViews, TheWindowsCarryTheirTitlesAndContents) {

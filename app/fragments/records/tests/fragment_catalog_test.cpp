@@ -60,8 +60,6 @@ std::string repeat(std::string_view piece, size_t times) {
   return out;
 }
 
-bool valid(const RecoveryFragment& f) { return f.validate().ok(); }
-
 template <typename R>
 std::vector<std::string_view> declaredKeys() {
   const auto decl = json::declaration<R>();
@@ -219,7 +217,9 @@ TEST(FragmentRecords, FragmentRules) {
     const RecoveryFragment before = f;
     const FragmentCheck check = f.validate();
     EXPECT_EQ(check.ok(), c.passes) << c.what;
-    if (!check.ok()) EXPECT_EQ(check.error(), FragmentError::invalidCatalog) << c.what;
+    if (!check.ok()) {
+      EXPECT_EQ(check.error(), FragmentError::invalidCatalog) << c.what;
+    }
     EXPECT_EQ(f, before);
   }
   EXPECT_TRUE(RecoveryFragment::validAssetName("g1-f0-99.mp4", "mp4"));
@@ -283,7 +283,9 @@ TEST(FragmentRecords, CatalogRules) {
   for (const Case& c : cases) {
     const FragmentCheck check = c.catalog.validate(c.scan, c.source);
     EXPECT_EQ(check.ok(), c.passes) << c.what;
-    if (!check.ok()) EXPECT_EQ(check.error(), FragmentError::invalidCatalog) << c.what;
+    if (!check.ok()) {
+      EXPECT_EQ(check.error(), FragmentError::invalidCatalog) << c.what;
+    }
   }
 }
 
@@ -320,7 +322,9 @@ TEST(FragmentRecords, SelectionRules) {
   for (const Case& c : cases) {
     const FragmentCheck check = c.selection.validate(kScan, kSource);
     EXPECT_EQ(check.ok(), c.passes) << c.what;
-    if (!check.ok()) EXPECT_EQ(check.error(), FragmentError::invalidCatalog) << c.what;
+    if (!check.ok()) {
+      EXPECT_EQ(check.error(), FragmentError::invalidCatalog) << c.what;
+    }
   }
 }
 
