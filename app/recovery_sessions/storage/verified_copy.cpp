@@ -203,9 +203,10 @@ EngineResult<std::string> copyVerifiedCreateNew(const fs::path& source, const fs
     if (::close(fd) != 0 && errno != EINTR) return systemError(errno, "closing " + partial.string());
   }
 
-  // The bytes are on the disk; publishing flushes the new name too before the copy counts as
-  // restored.
-  TRY(publishCreateNew(partial, destination, fs));
+  // The bytes are on the disk (flushed just above, so publishing does not flush them again);
+  // publishing flushes the new name too before the copy counts as restored.
+  TRY(platform::publish_create_new(partial.string(), destination.string(), "restored file", fs,
+                                   platform::OnPublishFailure::keep_temporary, platform::PublishFlush::folder));
   return actual;
 }
 

@@ -67,7 +67,8 @@ TEST(VerifiedCopy, ArrivesPrivateFlushedAndHashedOnBothPublishingRoads) {
     struct stat st {};
     ASSERT_EQ(::stat(destination.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_GE(system.full_flushes, 1);
+    // Flushed once: publishing does not flush the copy again.
+    EXPECT_EQ(system.full_flushes, 1);
     EXPECT_EQ(system.directory_syncs, 1);
     EXPECT_EQ(system.ordinary_renames, exclusive ? 0 : 1);
     EXPECT_FALSE(partialLeft(to.path()));
