@@ -15,7 +15,9 @@
 // the stand-in is installed into a scratch folder and bound over /opt in a mount namespace of
 // this process's own; the machine's /opt is never changed.
 //
-//   app_braw_fragment_export_bench [scratch folder]
+//   app_braw_fragment_export_bench [folder, default the system's temporary folder]
+//
+// Its files go into a folder of its own made inside the one given, removed at the end.
 //
 // Exits 1 when a target is missed, 2 when the bench could not run.
 #include <fcntl.h>
@@ -42,6 +44,7 @@
 #include "app/fragments/export/fragment_export.h"
 #include "app/fragments/records/fragment_braw_export.h"
 #include "common/sha256.h"
+#include "support/bench_folder.h"
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"
 #include "support/fragment_builders.h"
@@ -67,10 +70,12 @@ constexpr size_t kPackBytes = 134'217'728;  // 8 x 128 MiB = 1 GiB
 const std::string kScan = "0000002d-0000-4000-8000-000000000000";
 
 std::string installedSdk;  // the scratch installation, removed however the bench ends
+std::string ownFolder;     // the bench's folder inside the one given, the same
 
 void removeInstallation() {
-  if (installedSdk.empty()) return;
   std::error_code ignored;
+  if (!ownFolder.empty()) fs::remove_all(ownFolder, ignored);
+  if (installedSdk.empty()) return;
   fs::remove_all(installedSdk, ignored);
 }
 
@@ -105,9 +110,11 @@ int main(int argc, char** argv) {
     cannotRun(why);
 
   QCoreApplication application(argc, argv);
-  const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "app_braw_fragment_export_bench";
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const auto made =
+      bench_support::make_bench_folder(argc > 1 ? argv[1] : fs::temp_directory_path().string(), "braw-fragment-export-bench");
+  if (!made) cannotRun("no folder of its own inside the one given");
+  ownFolder = *made;
+  const fs::path root = ownFolder;
 
   // 1. append against cp of the same packs.
   bool appendOk = false;
@@ -312,7 +319,6 @@ int main(int argc, char** argv) {
               static_cast<long long>(stall.count()), static_cast<long long>(app_test::benchStallGoal.count()),
               stall <= app_test::benchStallGoal ? "ok" : "above the goal");
 
-  fs::remove_all(root);
   ::umount2("/opt", MNT_DETACH);
   removeInstallation();
   return ok ? 0 : 1;

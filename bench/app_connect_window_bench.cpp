@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
   const auto requests = helper.requests();
   for (size_t i = before; i < requests.size(); ++i) sent += requests[i].operation == hp::Operation::sourceProtection;
   ok &= check("process CPU time over 60 s of the loop, share of one core", 100.0 * cpu / 60.0, 0.5, "%");
-  ok &= check("connect-window requests in 60 s (10 or 11)", double(sent), 11.0, "requests");
-  ok &= sent >= 10;
+  // One request per 5 s renewal: fewer than 10 is a loop that stalls, more than 11 one that spins.
+  ok &= check("connect-window requests in 60 s (at most 11)", double(sent), 11.0, "requests");
+  ok &= bench_support::result_at_least("connect-window requests in 60 s (at least 10)", double(sent), 10.0, "requests");
 
   {
     app_test::StallProbe probe;
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   }
   handle.cancel();
   serveFor(500ms);
-  ok &= handle.finished() && !model.connectWindowKept();
+  ok &= bench_support::result_holds("the cancelled loop ends within 0.5 s", handle.finished());
+  ok &= bench_support::result_holds("the cancelled loop no longer keeps the window", !model.connectWindowKept());
   return ok ? 0 : 1;
 }

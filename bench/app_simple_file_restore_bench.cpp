@@ -41,6 +41,7 @@
 #include "helper-protocol/storage_paths.h"
 #include "support/artifact_builders.h"
 #include "support/handed_tree.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/scripted_helper.h"
 #include "support/stall_probe.h"
@@ -55,7 +56,7 @@ double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(
 
 bool line(const char* what, double ratio, double limit) {
   std::printf("%-60s %.3f (limit %.1f)%s\n", what, ratio, limit, ratio <= limit ? "" : "  MISSED");
-  return ratio <= limit;
+  return bench_support::result_at_most(what, ratio, limit, "x");
 }
 
 // The best of 21 runs of `body`, in seconds.
@@ -292,10 +293,11 @@ int main(int argc, char** argv) {
   if (run.copied == kSmallFiles + 1)
     ok &= line("restoring the two batches / cp -r plus sha256sum of the copies", run.seconds / copying, 1.3);
   else
-    std::printf("%-60s INCOMPLETE\n", "restoring the two batches / cp -r plus sha256sum of the copies");
+    bench_support::result_holds("restoring the two batches: every file copied", false);
   std::printf("%-60s %.1f MiB (limit 64.0)%s\n", "peak resident above the loaded catalog",
               double(run.peakAboveCatalog) / (1 << 20), run.peakAboveCatalog <= (uint64_t{64} << 20) ? "" : "  MISSED");
-  ok &= run.peakAboveCatalog <= (uint64_t{64} << 20);
+  ok &= bench_support::result_at_most("peak resident above the loaded catalog", double(run.peakAboveCatalog) / (1 << 20),
+                                      64.0, "MiB");
   std::printf("%-60s %lld ms (goal 50)%s\n", "longest GUI stall while restoring",
               static_cast<long long>(run.longestStall.count()), run.longestStall.count() <= 50 ? "" : "  over the goal");
   bench_support::remove_handed_tree(small.string());

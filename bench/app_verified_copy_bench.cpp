@@ -1,5 +1,6 @@
 // The verified copy of a restored file: 2 GiB copied into a partial file, hashed, flushed and
-// published create-new, with the expected hash given, against `cp` and then `sha256sum` of the
+// published create-new, with the expected hash given, at most 1.1 times `cp`, `sync` of the copy
+// (the restore flushes what it publishes, so the reference does too) and then `sha256sum` of the
 // copy in the same folder, measured in turn in the same run. Also: the growth of this
 // process's peak resident memory during the copy (limit 32 MiB) and the GUI thread's longest
 // stall while the copy runs on a worker (goal 50 ms). As root, the same once more on an exFAT
@@ -84,7 +85,7 @@ struct Compared {
   bool ok = true;
 };
 
-// `rounds` verified copies into `target` and as many runs of cp then sha256sum there, in turn.
+// `rounds` verified copies into `target` and as many runs of cp, sync and sha256sum there, in turn.
 Compared compare(QObject& receiver, const std::string& source, const std::string& hash, const fs::path& target,
                  int rounds) {
   Compared out;
@@ -94,16 +95,18 @@ Compared compare(QObject& receiver, const std::string& source, const std::string
     const Copied run = copyOnce(receiver, source, ours, hash);
     fs::remove(ours);
     const auto cp = bench_support::run_timed({"cp", source, copy});
+    const auto flushed = bench_support::run_timed({"sync", copy});
     const auto digest = bench_support::run_timed({"sha256sum", copy});
     fs::remove(copy);
-    if (!run.ok || !cp || !digest) {
-      std::fprintf(stderr, "a run failed%s%s\n", run.ok ? "" : ": the verified copy", cp && digest ? "" : ": cp or sha256sum");
+    if (!run.ok || !cp || !flushed || !digest) {
+      std::fprintf(stderr, "a run failed%s%s\n", run.ok ? "" : ": the verified copy",
+                   cp && flushed && digest ? "" : ": cp, sync or sha256sum");
       out.ok = false;
       return out;
     }
-    const double tools = cp->seconds + digest->seconds;
-    std::printf("%s round %d: verified copy %.3f s, cp + sha256sum %.3f s\n", target.c_str(), round + 1, run.seconds,
-                tools);
+    const double tools = cp->seconds + flushed->seconds + digest->seconds;
+    std::printf("%s round %d: verified copy %.3f s, cp + sync + sha256sum %.3f s (cp %.3f, sync %.3f, sha256sum %.3f)\n",
+                target.c_str(), round + 1, run.seconds, tools, cp->seconds, flushed->seconds, digest->seconds);
     out.ours.seconds = std::min(out.ours.seconds, run.seconds);
     out.ours.stallMilliseconds = std::max(out.ours.stallMilliseconds, run.stallMilliseconds);
     out.ours.residentGrowth = std::max(out.ours.residentGrowth, run.residentGrowth);
@@ -337,16 +340,17 @@ int main(int argc, char** argv) {
   const Copied& best = local.ours;
   const double theirs = local.theirs;
 
-  std::printf("verified copy of %llu MiB: %.3f s; cp then sha256sum: %.3f s; resident growth %.1f MiB; longest "
+  std::printf("verified copy of %llu MiB: %.3f s; cp, sync and sha256sum: %.3f s; resident growth %.1f MiB; longest "
               "GUI-thread gap %.1f ms\n",
               static_cast<unsigned long long>(kSourceMiB), best.seconds, theirs, double(best.residentGrowth) / kMiB,
               best.stallMilliseconds);
-  bool ok = check("verified copy / (cp + sha256sum of the copy)", best.seconds / theirs, 1.2, "x");
+  bool ok = check("verified copy / (cp + sync + sha256sum of the copy)", best.seconds / theirs, 1.1, "x");
   ok &= check("peak resident growth during the copy", double(best.residentGrowth) / kMiB, 32.0, "MiB");
   ok &= check("longest GUI-thread stall during the copy (goal)", best.stallMilliseconds, 50.0, "ms");
   ok &= checked(folders);
   if (exfat) {
-    ok &= check("on exFAT: verified copy / (cp + sha256sum of the copy)", exfat->ours.seconds / exfat->theirs, 1.2, "x");
+    ok &= check("on exFAT: verified copy / (cp + sync + sha256sum of the copy)", exfat->ours.seconds / exfat->theirs,
+                1.1, "x");
     ok &= check("on exFAT: peak resident growth during the copy", double(exfat->ours.residentGrowth) / kMiB, 32.0, "MiB");
   }
   return ok ? 0 : 1;

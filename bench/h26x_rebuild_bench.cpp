@@ -1,8 +1,8 @@
 // "rebuild-h26x" on recordings of a card's size, each road once, for H.264 and for H.265: a MOV
 // whose index is lost, rebuilt with a reference; the same recording with its index intact and
 // 64 MiB of its media zeroed; and an MPEG-2 MXF with 64 MiB zeroed. The inputs are made once
-// with ffmpeg (a 10 s clip looped with -stream_loop and -c copy) under /var/tmp and removed at
-// the end.
+// with ffmpeg (a 10 s clip looped with -stream_loop and -c copy) in a folder of the bench's own
+// inside the one given, removed at the end.
 //
 // Targets, each against a limit taken in the same run (caches warm):
 //  - the H.264 and H.265 roads: the rebuild at most 1.5 times an `ffmpeg -c copy` remux of the
@@ -15,7 +15,7 @@
 // Inputs of 1 GiB and of the size asked for are made and measured in turn. The share of the
 // lost-index rebuild spent finding its pictures is printed.
 //
-//   h26x_rebuild_bench [GiB, default 2]
+//   h26x_rebuild_bench [folder, default /var/tmp] [GiB, default 2]
 //
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <unistd.h>
@@ -36,6 +36,8 @@
 #include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "engine/rebuild/mxf/mxf_pictures.h"
 #include "engine/sources/source.h"
+#include "support/bench_folder.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 
 namespace {
@@ -208,7 +210,15 @@ std::optional<bool> measure_road(const Road& road, const std::string& whole, con
               static_cast<double>(m.peak_growth) / 1048576.0, static_cast<double>(resident_limit) / 1048576.0,
               m.peak_growth > resident_limit ? "  MISSED" : "");
   if (search > 0) std::printf("  finding the pictures: %.2f s, %.0f%% of the rebuild\n", search, 100 * search / m.seconds);
-  return !slow && m.peak_growth <= resident_limit;
+  char name[160];
+  std::snprintf(name, sizeof name, "%s at %.2f GiB", road.name, static_cast<double>(size) / static_cast<double>(kGiB));
+  const std::string against = std::string(name) + ": rebuild against " + limit.name;
+  const bool fast = limit.at_most ? bench_support::result_at_most(against, ratio, limit.ratio_limit, "x")
+                                  : bench_support::result_at_least(against, ratio, limit.ratio_limit, "x");
+  const bool small = bench_support::result_at_most(std::string(name) + ": peak resident growth",
+                                                   static_cast<double>(m.peak_growth) / 1048576.0,
+                                                   static_cast<double>(resident_limit) / 1048576.0, "MiB");
+  return fast && small;
 }
 
 const std::string kFfmpeg = "ffmpeg -hide_banner -loglevel error -y -nostdin ";
@@ -288,14 +298,16 @@ std::optional<bool> measure_at(const std::string& dir, uint64_t target) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double gib = argc > 1 ? std::atof(argv[1]) : 2.0;
+  const std::string parent = argc > 1 ? argv[1] : "/var/tmp";
+  const double gib = argc > 2 ? std::atof(argv[2]) : 2.0;
   const uint64_t target = static_cast<uint64_t>(gib * static_cast<double>(kGiB));
   if (target < kGiB) {
     std::fprintf(stderr, "at least 1 GiB\n");
     return 2;
   }
-  const std::string dir = "/var/tmp/h26x_rebuild_bench." + std::to_string(::getpid());
-  std::filesystem::create_directories(dir);
+  const auto made = bench_support::make_bench_folder(parent, "h26x-rebuild-bench");
+  if (!made) return 2;
+  const std::string dir = *made;
   const auto cleanup = [&] { std::filesystem::remove_all(dir); };
   // 10 s H.264 and H.265 clips in MOV with PCM sound, looped to the size wanted.
   const std::string source = "-f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 "

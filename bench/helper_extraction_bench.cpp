@@ -42,6 +42,7 @@
 #include "helper/scans/physical_scan.h"
 #include "support/bench_folder.h"
 #include "support/device_pass.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/usb_disk.h"
 #include "build_paths.h"
@@ -65,7 +66,7 @@ bool report(const char* what, double measured, double limit) {
   const bool met = measured <= limit;
   std::printf("%s: %.3f x (limit %.2f x, ratio %.3f): %s\n", what, measured, limit, measured / limit,
               met ? "met" : "MISSED");
-  return met;
+  return bench_support::result_at_most(what, measured, limit, "x");
 }
 
 // Waits for the coordinator's work to end (at most ten minutes); whether it did.
@@ -334,6 +335,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(fs::file_size(checkpoint, error)) / (1 << 20),
                 static_cast<unsigned long long>(blocks), complete ? "complete" : "NOT COMPLETE", seconds, added,
                 kMemoryLimitMiB, added / kMemoryLimitMiB, added <= kMemoryLimitMiB ? "ok" : "MISSED");
+    bench_support::result_at_most("peak resident memory added by judging a checkpoint", added, kMemoryLimitMiB, "MiB");
     if (!complete) code = 2;
     else if (added > kMemoryLimitMiB && code == 0) code = 1;
 
@@ -378,6 +380,7 @@ int main(int argc, char** argv) {
       std::printf("status poll while the catalog builds %.4f ms (limit %.0f ms, ratio %.3f): %s\n", perPoll,
                   kPollLimitMilliseconds, perPoll / kPollLimitMilliseconds,
                   perPoll <= kPollLimitMilliseconds ? "ok" : "MISSED");
+      bench_support::result_at_most("status poll while the catalog builds", perPoll, kPollLimitMilliseconds, "ms");
       if (withUnits != kPolls) code = 2;
       else if (perPoll > kPollLimitMilliseconds && code == 0) code = 1;
     }

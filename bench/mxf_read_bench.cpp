@@ -22,6 +22,7 @@
 
 #include "engine/rebuild/mxf/mxf_pictures.h"
 #include "engine/sources/source.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -124,6 +125,10 @@ bool report(const char* name, const Measured& whole, const Measured& damaged, ui
     std::printf("  peak resident growth %.1f MiB (limit %.1f MiB): %s\n", static_cast<double>(m->growth) / 1048576.0,
                 static_cast<double>(limit) / 1048576.0, memory_met ? "met" : "MISSED");
     ok = ok && rate_met && memory_met;
+    const std::string what = std::string(name) + (m == &whole ? " whole" : " 64 MiB zeroed");
+    bench_support::result_at_least(what + ": reading rate / openssl's", ratio, kRateLimit, "x");
+    bench_support::result_at_most(what + ": peak resident growth", static_cast<double>(m->growth) / 1048576.0,
+                                  static_cast<double>(limit) / 1048576.0, "MiB");
   }
   // Every picture lying wholly outside the damage is kept, and the frames lost are counted.
   uint64_t lost = 0, kept_outside = 0, expected_outside = 0;
@@ -142,6 +147,12 @@ bool report(const char* name, const Measured& whole, const Measured& damaged, ui
               static_cast<unsigned long long>(kept_outside), static_cast<unsigned long long>(expected_outside),
               kept_met ? "met" : "MISSED", static_cast<unsigned long long>(lost),
               static_cast<unsigned long long>(damaged.missing_across), counted ? "met" : "MISSED");
+  bench_support::result(std::string(name) + ": pictures kept outside the damage",
+                        std::to_string(kept_outside) + " of " + std::to_string(expected_outside),
+                        std::to_string(expected_outside) + " of " + std::to_string(expected_outside), kept_met);
+  bench_support::result(std::string(name) + ": frames lost across the damage, counted",
+                        std::to_string(damaged.missing_across) + " for " + std::to_string(lost),
+                        std::to_string(lost) + " to " + std::to_string(lost + 2), counted);
   return ok && kept_met && counted;
 }
 

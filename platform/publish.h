@@ -19,8 +19,9 @@ enum class OnPublishFailure { remove_temporary, keep_temporary };
 // permanent storage before it gets its name and the destination's folder after, so that once a
 // record names the file a power cut cannot leave the record without it. A caller that flushes
 // the file and its folder itself (the engine's artifacts, which flush many together, or leave
-// a progress document unflushed on purpose) says so with `by_caller`.
-enum class PublishFlush { file_and_folder, by_caller };
+// a progress document unflushed on purpose) says so with `by_caller`; one that has flushed the
+// file itself just before, and leaves the folder to publishing, with `folder`.
+enum class PublishFlush { file_and_folder, folder, by_caller };
 
 // Gives a finished, closed temporary file its final name without replacing anything: the
 // exclusive rename, or where the file system lacks it, an exclusive empty placeholder at the

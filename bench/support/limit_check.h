@@ -1,14 +1,50 @@
-// The helper benches' measuring and verdict lines: each target printed with its limit and
-// "ok" or "MISSED".
+// The benches' measuring and verdict lines: each target printed with its limit and "ok" or
+// "MISSED", and once more as one machine-readable line that scripts/bench gathers into its table:
+//
+//   bench-result<TAB>what<TAB>figure<TAB>target<TAB>met|MISSED
+//
+// Header-only, so that the application's benches, which do not link the engine's bench support,
+// print the same lines.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bench_support {
+
+// The machine-readable line of one target: `figure` and `target` as a reader sees them ("1.23 x",
+// "<= 1.1 x"); whether it was met.
+inline bool result(const std::string& what, const std::string& figure, const std::string& target, bool met) {
+  std::printf("bench-result\t%s\t%s\t%s\t%s\n", what.c_str(), figure.c_str(), target.c_str(), met ? "met" : "MISSED");
+  std::fflush(stdout);
+  return met;
+}
+
+// A number with its unit, as the result lines print it.
+inline std::string figure_text(double value, const char* unit) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f%s%s", value, *unit ? " " : "", unit);
+  return text;
+}
+
+// The result line of a figure that must stay at most `limit`.
+inline bool result_at_most(const std::string& what, double value, double limit, const char* unit) {
+  return result(what, figure_text(value, unit), "<= " + figure_text(limit, unit), value <= limit);
+}
+
+// The result line of a figure that must reach at least `limit`.
+inline bool result_at_least(const std::string& what, double value, double limit, const char* unit) {
+  return result(what, figure_text(value, unit), ">= " + figure_text(limit, unit), value >= limit);
+}
+
+// The result line of a check that has no figure (a count that must agree, a run that must end).
+inline bool result_holds(const std::string& what, bool holds) {
+  return result(what, holds ? "holds" : "fails", "holds", holds);
+}
 
 inline double milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -22,7 +58,7 @@ inline double median(std::vector<double> values) {
 inline bool check(const char* what, double value, double limit, const char* unit) {
   const bool ok = value <= limit;
   std::printf("%-70s %10.3f %s (limit %.3f) %s\n", what, value, unit, limit, ok ? "ok" : "MISSED");
-  return ok;
+  return result_at_most(what, value, limit, unit);
 }
 
 // The shortest of `rounds` runs of `work`, in seconds.
@@ -42,7 +78,7 @@ inline bool check_ratio(const char* what, double measured, double against, doubl
   const bool ok = ratio <= limit;
   std::printf("%-44s %9.4f s against %9.4f s: ratio %6.2f (limit %.1f) %s\n", what, measured, against, ratio, limit,
               ok ? "ok" : "MISSED");
-  return ok;
+  return result_at_most(what, ratio, limit, "x");
 }
 
 }  // namespace bench_support

@@ -137,10 +137,12 @@ Status FileSource::read_verified(uint64_t offset, std::span<uint8_t> buffer) con
     const uint64_t index = position / block;
     const uint64_t start = index * block;
     auto& cache = evidence.block_cache;
-    if (cache.bytes.empty() || cache.start_bytes != start) {
+    if (cache.size == 0 || cache.start_bytes != start) {
       if (index >= evidence.blocks.range_sha256.size())
         return Error(kInconsistent, ErrorKind::invalid_data);
-      std::vector<uint8_t> fresh(std::min(block, length_bytes_ - start), 0);
+      // The block size is bounded when the evidence is loaded (kMaxScanBlockBytes).
+      if (!cache.spare) cache.spare = std::make_unique_for_overwrite<uint8_t[]>(block);
+      const std::span<uint8_t> fresh(cache.spare.get(), std::min(block, length_bytes_ - start));
       TRY(read_direct(start, fresh));
       const std::string observed = common::to_hex(common::sha256(fresh.data(), fresh.size()));
       const std::string& expected = evidence.blocks.range_sha256[index];
@@ -153,13 +155,13 @@ Status FileSource::read_verified(uint64_t offset, std::span<uint8_t> buffer) con
         std::lock_guard<std::mutex> set_guard(evidence.verified.lock);
         evidence.verified.start_offsets.insert(start);
       }
-      cache.bytes = std::move(fresh);
+      std::swap(cache.bytes, cache.spare);
+      cache.size = fresh.size();
       cache.start_bytes = start;
     }
     const uint64_t within = position - start;
-    const size_t take =
-        static_cast<size_t>(std::min<uint64_t>(buffer.size() - done, cache.bytes.size() - within));
-    std::memcpy(buffer.data() + done, cache.bytes.data() + within, take);
+    const size_t take = static_cast<size_t>(std::min<uint64_t>(buffer.size() - done, cache.size - within));
+    std::memcpy(buffer.data() + done, cache.bytes.get() + within, take);
     done += take;
   }
   return common::ok();

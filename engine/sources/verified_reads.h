@@ -90,10 +90,15 @@ struct VerifiedReads {
   // SHA-256 of the whole source as the scan computed it (its hash state, finished).
   std::string scan_source_sha256;
 
+  // The last block that matched, and the room the next one is read into and checked in: each
+  // made once, a block large, and the two swapped when the next block matches, so that a pass
+  // over gigabytes neither allocates nor clears memory for every block it reads.
   struct BlockCache {
     std::mutex lock;
     uint64_t start_bytes = 0;
-    std::vector<uint8_t> bytes;  // empty: nothing cached
+    size_t size = 0;  // 0: nothing cached
+    std::unique_ptr<uint8_t[]> bytes;
+    std::unique_ptr<uint8_t[]> spare;
   } block_cache;
 
   struct VerifiedSet {

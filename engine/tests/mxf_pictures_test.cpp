@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/tests/support/gz_fixture.h"
@@ -278,6 +279,52 @@ std::vector<Element> sounds_of(const std::vector<Element>& all) {
 
 void zero(Bytes& bytes, uint64_t from, uint64_t to) {
   std::fill(bytes.begin() + static_cast<ptrdiff_t>(from), bytes.begin() + static_cast<ptrdiff_t>(to), 0);
+}
+
+// Wherever a stretch of zeros falls, the count of frames lost before a picture is the count of
+// the pictures the damage took: for every two pictures kept one after the other, the pictures of
+// the undamaged recording between them. The stretch starts at every 512th byte of the body and
+// covers from under one content package to several, so that it begins and ends inside system
+// items, sound, pictures and their keys.
+TEST(MxfRecordings, FramesLostAcrossDamageAreCountedWhereverItFalls) {
+  for (const char* name : {"m2_sd", "h264", "h264_long"}) {
+    SCOPED_TRACE(name);
+    const Bytes original = load_gz_fixture(std::string("mxf/") + name + ".mxf.gz");
+    const auto pictures = pictures_of(ground_truth(name, original));
+    ASSERT_GE(pictures.size(), 12u);
+    const auto index_of = [&](uint64_t offset) -> std::optional<size_t> {
+      for (size_t k = 0; k < pictures.size(); ++k)
+        if (pictures[k].value == offset) return k;
+      return std::nullopt;
+    };
+    const uint64_t package = pictures[2].value - pictures[1].value;
+    const uint64_t from = pictures[2].value, to = pictures[pictures.size() - 4].value;
+    int wrong = 0;
+    for (uint64_t start = from; start < to && wrong < 3; start += 512) {
+      for (const uint64_t length : {package / 3, package, 3 * package + 700}) {
+        Bytes bytes = original;
+        const uint64_t end = std::min<uint64_t>(start + length, to);
+        zero(bytes, start, end);
+        const auto reading = read_all(bytes);
+        const auto* r = std::get_if<mxf_pictures::Recording>(&reading);
+        ASSERT_NE(r, nullptr) << start << "+" << length;
+        std::optional<size_t> previous;
+        for (const auto& p : r->pictures) {
+          const auto k = index_of(p.offset);
+          ASSERT_TRUE(k) << "a picture at " << p.offset << " that the recording does not hold";
+          // The continuity counts on both sides of the damage always tell: never unknown here.
+          if (previous && !p.missing_before && ++wrong <= 3)
+            ADD_FAILURE() << "zeros over [" << start << ", " << end << "): picture " << *k
+                          << " does not count the frames lost before it";
+          if (previous && p.missing_before && *p.missing_before != *k - *previous - 1 && ++wrong <= 3)
+            ADD_FAILURE() << "zeros over [" << start << ", " << end << "): picture " << *k << " after picture "
+                          << *previous << " counts " << *p.missing_before << " frames lost, not "
+                          << *k - *previous - 1;
+          previous = k;
+        }
+      }
+    }
+  }
 }
 
 TEST(MxfRecordings, DamageCostsOnlyThePicturesItTouches) {

@@ -145,6 +145,7 @@ TEST(Publish, TheFileAndThenItsFolderAreFlushed) {
        {"full_flush", "rename_exclusive", "sync_directory"}},
       {"placeholder", false, platform::PublishFlush::file_and_folder,
        {"full_flush", "rename_exclusive", "create_exclusive", "rename_replace", "sync_directory"}},
+      {"the folder alone", true, platform::PublishFlush::folder, {"rename_exclusive", "sync_directory"}},
       {"by the caller", true, platform::PublishFlush::by_caller, {"rename_exclusive"}},
   };
   for (const Case& c : cases) {

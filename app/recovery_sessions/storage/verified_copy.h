@@ -44,12 +44,22 @@ using CopyOperation = std::function<common::Status(const std::filesystem::path& 
                                                    const std::filesystem::path& partial)>;
 common::Status copyFileCreateNew(const std::filesystem::path& source, const std::filesystem::path& partial);
 
+// The copy that copyVerifiedCreateNew makes when handed copyFileCreateNew: the same opening and
+// creation, one pass that hashes each piece it writes, and each written piece handed to the
+// disk's writeback at once, so that the flush before publishing finds little left to write.
+// Returns the SHA-256 of the bytes written, in lower-case hexadecimal.
+common::Result<std::string> copyHashedCreateNew(const std::filesystem::path& source,
+                                                const std::filesystem::path& partial);
+
 // Copies `source` to the partial file beside `destination` (whose folder must exist), checks
 // that the copy is a regular file of the source's size whose SHA-256 is exactly `expectedHash`
 // (when absent, the source is hashed first; an upper-case text never matches), makes it 0600,
 // flushes it, publishes it with publishCreateNew and flushes the folder (a file system that
 // cannot flush a folder counts as flushed). Returns the published file's SHA-256 in lower-case
 // hexadecimal. The partial file is removed on every exit; the source is never written.
+// With copyFileCreateNew (the default) the copy is copyHashedCreateNew, whose hash of what it
+// wrote is the copy's: the copy is not read once more. Any other operation's copy is read back
+// and hashed.
 // Failures: system errors (EEXIST for a taken name), notRegularCopyMessage, the hashing's
 // errors, and artifactHashMismatch(expected, actual).
 EngineResult<std::string> copyVerifiedCreateNew(const std::filesystem::path& source,

@@ -140,7 +140,11 @@ class Walker {
   uint64_t next_ordinal_ = 0;
   std::optional<uint64_t> last_ordinal_;  // of the last picture element, without a search since
   bool contiguous_ = false;
-  bool searched_ = false;  // a key was searched for since the last package was opened
+  // A key was searched for since the last package was opened. An element found after a search
+  // never joins that package: the damage searched past may have taken the rest of it and the
+  // start of the next, whose element this then is, and counting it in the last package would
+  // hide a frame the damage took.
+  bool searched_ = false;
   bool sound_first_ = false;
   std::optional<std::pair<size_t, size_t>> last_sound_;  // package and element
   std::optional<Partition> pending_;
@@ -153,7 +157,7 @@ class Walker {
 };
 
 Package& Walker::place_picture(uint64_t offset) {
-  if (contiguous_ && !w_.packages.empty()) {
+  if (contiguous_ && !searched_ && !w_.packages.empty()) {
     Package& last = w_.packages.back();
     if (!last.has_picture && (last.sounds.empty() || sound_first_ || last.opened_by_system_item)) {
       if (!last.sounds.empty()) sound_first_ = true;
@@ -307,7 +311,7 @@ void Walker::sound(const Packet& packet) {
   std::array<uint8_t, 4> track{};
   std::copy_n(packet.bytes.begin() + 12, 4, track.begin());
   Package* package = nullptr;
-  if (contiguous_ && !w_.packages.empty()) {
+  if (contiguous_ && !searched_ && !w_.packages.empty()) {
     Package& last = w_.packages.back();
     const bool has_track =
         std::any_of(last.sounds.begin(), last.sounds.end(), [&](const SoundElement& e) { return e.track == track; });
@@ -327,7 +331,7 @@ void Walker::sound(const Packet& packet) {
 
 void Walker::system_item(const Packet& packet) {
   Package* package = nullptr;
-  if (contiguous_ && !w_.packages.empty()) {
+  if (contiguous_ && !searched_ && !w_.packages.empty()) {
     Package& last = w_.packages.back();
     if (last.opened_by_system_item && !last.has_picture && last.sounds.empty()) package = &last;
   }

@@ -67,12 +67,47 @@ TEST(VerifiedCopy, ArrivesPrivateFlushedAndHashedOnBothPublishingRoads) {
     struct stat st {};
     ASSERT_EQ(::stat(destination.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_GE(system.full_flushes, 1);
+    // Flushed once: publishing does not flush the copy again.
+    EXPECT_EQ(system.full_flushes, 1);
     EXPECT_EQ(system.directory_syncs, 1);
     EXPECT_EQ(system.ordinary_renames, exclusive ? 0 : 1);
     EXPECT_FALSE(partialLeft(to.path()));
   }
   EXPECT_EQ(read_file(source), bytes);
+}
+
+// The one-pass copy's hash is the hash of the file it leaves, at sizes around its buffer and
+// beyond the stretch it lets wait in the cache; what is no regular file is refused as the plain
+// copy refuses it.
+TEST(VerifiedCopy, TheHashingCopyHashesExactlyWhatItWrote) {
+  ScratchDir from, to;
+  const size_t sizes[] = {0, 1, 64 * 1024 + 3, 4u << 20, (40u << 20) + 5};
+  for (size_t size : sizes) {
+    std::string bytes(size, '\0');
+    for (size_t k = 0; k < size; ++k) bytes[k] = char((k * 131 + k / 4096) & 0xff);
+    const std::string source = from.write("source-" + std::to_string(size), bytes);
+    const fs::path partial = to.path() / ("partial-" + std::to_string(size));
+    auto hashed = copyHashedCreateNew(source, partial);
+    ASSERT_TRUE(hashed.ok()) << size << ": " << hashed.error().text();
+    EXPECT_EQ(*hashed, hashOf(source)) << size;
+    EXPECT_EQ(read_file(partial.string()), bytes) << size;
+    struct stat st {};
+    ASSERT_EQ(::stat(partial.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << size;
+  }
+  const std::string source = from.write("clip.braw", "bytes");
+  fs::create_symlink(source, from.file("link.braw"));
+  fs::create_directory(from.file("folder.braw"));
+  for (const char* name : {"link.braw", "folder.braw"}) {
+    const fs::path partial = to.path() / (std::string(name) + ".partial");
+    auto hashed = copyHashedCreateNew(from.file(name), partial);
+    EXPECT_FALSE(hashed.ok()) << name;
+    EXPECT_FALSE(fs::exists(partial)) << name;
+  }
+  // A partial name already taken is never written through.
+  const std::string taken = to.write("taken.partial", "theirs");
+  EXPECT_FALSE(copyHashedCreateNew(source, taken).ok());
+  EXPECT_EQ(read_file(taken), "theirs");
 }
 
 TEST(VerifiedCopy, ATakenNameIsNeverTouchedAndNoPartialRemains) {
