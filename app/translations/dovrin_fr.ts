@@ -1687,6 +1687,10 @@
         <source>systemd heeft de bijgewerkte systeemhelper nog niet aangezet. Kies ‘Zet systeemhelper aan’. Je bestaande scans blijven bewaard.</source>
         <translation>systemd n’a pas encore activé l’assistant système mis à jour. Choisissez « Activer l’assistant système ». Vos analyses existantes sont conservées.</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>encore moins d’une minute</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1909,6 +1913,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>La lecture est très lente : %@ par seconde ou moins. Cela peut venir du disque ou de la carte eux-mêmes, ou d’un câble, lecteur de cartes ou port faible. Si cela reste aussi lent, arrêtez, essayez un autre câble ou port et reprenez.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Connexion lente : ce disque est branché en %@, qui transporte au plus environ %@ par seconde. Un câble faible ou ancien, un hub ou un port lent en est la cause : avec un autre câble ou port, cela peut aller bien plus vite.</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Pendant un instant, presque rien n’a été lu. Le disque travaille peut-être sur une zone endommagée, ou le câble ou le port est faible. Si cela dure, arrêtez, essayez un autre câble ou port et reprenez.</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Presque rien n’a été lu depuis un moment. Le disque travaille peut-être sur une zone endommagée, ou le câble ou le port est faible. Si cela dure, arrêtez, essayez un autre câble ou port et reprenez.</translation>
     </message>
 </context>
 <context>
