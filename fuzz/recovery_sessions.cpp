@@ -27,7 +27,7 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
   session.sourceIdentity = QString(64, QChar('a'));
   session.scanId = QStringLiteral("0f0e0d0c-0b0a-4908-8706-050403020100");
   session.sourceHash = QString(64, QChar('b'));
-  session.selectedGroups = {1, 7, 12};
+  session.selectedGroups = {1, 2, 3, 7, 12};
   session.selectedFiles = {3};
   session.selectedCarves = {0, 2};
   session.destination = QStringLiteral("/media/card/Reelkeep");

@@ -117,6 +117,9 @@ Task<void> simpleReadNamesAgainIfGone(AppModel& model) {
   const SimpleSearchState state = simpleSearchState(model, model.scheduler().wallNow());
   const auto* plain = std::get_if<SimpleSearchState::Plain>(&state.value);
   if (!plain || *plain != SimpleSearchState::Plain::namesMissing) co_return;
+  // Names the helper or the workspace still keeps are taken back, not read from the disk again.
+  const bool namesBack = co_await simpleTakeBackNames(model);
+  if (namesBack) co_return;
   if (!helperReady(model) || !helperReadyForDiskWork(model.privilegedHelperState())) co_return;
   if (!simpleSelectedDevice(model) || model.simpleCatalogIssue()) co_return;
   if (model.simpleRestoring() || model.simpleEjecting()) co_return;

@@ -113,12 +113,23 @@ QString PhysicalScanActivity::phaseLabel(std::string_view phase, const Localizat
   return QString::fromUtf8(phase.data(), qsizetype(phase.size())).replace(u'_', u' ');
 }
 
-QString PhysicalScanActivity::duration(double seconds, const Localization& texts) {
+PhysicalScanActivity::DurationKind PhysicalScanActivity::durationKind(double seconds) {
   // NaN fails the first test; -0 passes it.
-  if (!(seconds >= 0) || seconds >= 9223372036854775808.0) return texts.text(DOVRIN_TEXT("Duur onbekend"));
+  if (!(seconds >= 0) || seconds >= 9223372036854775808.0) return DurationKind::unknown;
+  return std::round(seconds) < 60 ? DurationKind::underAMinute : DurationKind::minutes;
+}
+
+QString PhysicalScanActivity::duration(double seconds, const Localization& texts) {
+  switch (durationKind(seconds)) {
+    case DurationKind::unknown:
+      return texts.text(DOVRIN_TEXT("Duur onbekend"));
+    case DurationKind::underAMinute:
+      return texts.text(DOVRIN_TEXT("minder dan een minuut"));
+    case DurationKind::minutes:
+      break;
+  }
   // Below 2^63 the rounded value still fits: the largest double below it is a whole number.
   const uint64_t whole = static_cast<uint64_t>(std::round(seconds));
-  if (whole < 60) return texts.text(DOVRIN_TEXT("minder dan een minuut"));
   if (whole < 3600) return texts.fill(DOVRIN_TEXT("%@ min"), whole / 60);
   return texts.fill(DOVRIN_TEXT("%@ u %@ min"), whole / 3600, whole % 3600 / 60);
 }

@@ -79,6 +79,13 @@ struct PhysicalScanActivity {
   // state; safe from any thread.
   static QString duration(double seconds, const Localization& texts = Localization::shared());
 
+  // What a sentence about a number of seconds has to say, by the same rules as `duration`:
+  // nothing known, under a minute, or minutes that `duration` writes. A sentence that would
+  // hold a duration chooses its own wording for the first two, since neither "Duur onbekend"
+  // nor "minder dan een minuut" fits into every sentence that takes "12 min".
+  enum class DurationKind { unknown, underAMinute, minutes };
+  static DurationKind durationKind(double seconds);
+
   bool operator==(const PhysicalScanActivity&) const = default;
 };
 

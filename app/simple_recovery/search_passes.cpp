@@ -14,6 +14,7 @@
 #include "app/model/app_model.h"
 #include "app/recovery_sessions/records/carve_report_model.h"
 #include "app/recovery_sessions/records/file_catalog_model.h"
+#include "app/simple_recovery/kept_names.h"
 #include "app/simple_recovery/search_parts.h"
 #include "app/simple_recovery/wizard.h"
 
@@ -212,6 +213,21 @@ void startCatalogPolling(AppModel& model, const QString& catalogId) {
   startPassPolling<CatalogPass>(model, catalogId);
 }
 
+namespace {
+
+// A catalog's files and what its summary says of them, into the model; its problem cleared.
+void storeCatalogFiles(AppModel& model, FileCatalogDocument document) {
+  const bool judged = document.summary && document.summary->recordingsChecked.has_value();
+  const bool inPart = document.recordingsJudgedInPart();
+  // The list replaced may hold millions of entries, as long to free as to read.
+  replaceFreeingOld<AppModelProperty::simpleCatalogFiles>(model, std::move(document.files));
+  model.setSimpleCatalogRecordingsJudged(judged);
+  model.setSimpleCatalogJudgedInPart(inPart);
+  model.setSimpleCatalogIssue(std::nullopt);
+}
+
+}  // namespace
+
 Task<void> loadCatalogFiles(AppModel& model, CatalogStatus reply) {
   if (!reply.catalogPath) {
     model.setSimpleCatalogIssue(
@@ -226,17 +242,74 @@ Task<void> loadCatalogFiles(AppModel& model, CatalogStatus reply) {
     model.setSimpleCatalogIssue(catalogUnreadText(engineFailure(document.error()).description()));
     co_return;
   }
-  FileCatalogDocument& loaded = document.value();
-  const bool judged = loaded.summary && loaded.summary->recordingsChecked.has_value();
-  const bool inPart = loaded.recordingsJudgedInPart();
-  // The list replaced may hold millions of entries, as long to free as to read.
-  replaceFreeingOld<AppModelProperty::simpleCatalogFiles>(model, std::move(loaded.files));
-  model.setSimpleCatalogRecordingsJudged(judged);
-  model.setSimpleCatalogJudgedInPart(inPart);
-  model.setSimpleCatalogIssue(std::nullopt);
+  storeCatalogFiles(model, std::move(document.value()));
+  // Kept for the disk, so that the names need not be read again before the computer restarts.
+  const auto kept = keptNamesPath(model.workspaceURL(), model.selectedPhysicalDeviceIdentity());
+  if (!kept) co_return;
+  KeptNames names{KeptNames::currentSchemaVersion, {}, reply.catalogId, reply.physicalDeviceIdentitySha256,
+                  *reply.catalogPath};
+  auto keep = [file = *kept, names]() mutable {
+    const auto boot = currentBootId();
+    if (!boot) return common::Status(common::Error("the boot id cannot be read"));
+    names.bootId = *boot;
+    return writeKeptNames(file, names);
+  };
+  // A record that cannot be written only means the names are read again another time.
+  (void)co_await on_worker(keep, token);
 }
 
 Task<void> simpleAdoptExistingCatalog(AppModel& model) { return adoptPass<CatalogPass>(model); }
+
+namespace {
+
+// A catalog of the chosen disk is held: running, or completed with its files.
+bool namesHeld(const AppModel& model) {
+  const auto& catalog = model.simpleCatalog();
+  const auto& chosen = model.selectedPhysicalDeviceIdentity();
+  return catalog && chosen && catalog->physicalDeviceIdentitySha256 == chosen->toStdString() &&
+         (runningState(catalog->state) || catalog->state == "completed");
+}
+
+// A kept catalog read back: the record and the document it names.
+struct NamesKeptBack {
+  KeptNames names;
+  FileCatalogDocument document;
+};
+
+}  // namespace
+
+Task<bool> simpleTakeBackNames(AppModel& model) {
+  if (namesHeld(model)) co_return true;
+  co_await simpleAdoptExistingCatalog(model);
+  if (namesHeld(model)) co_return true;
+  const std::optional<QString> chosen = model.selectedPhysicalDeviceIdentity();
+  const auto kept = keptNamesPath(model.workspaceURL(), chosen);
+  if (!kept) co_return false;
+  const CancellationToken token = co_await current_token();
+  auto read = [file = *kept, identity = chosen->toStdString()]() -> std::optional<NamesKeptBack> {
+    const auto boot = currentBootId();
+    if (!boot) return std::nullopt;
+    auto names = readKeptNames(file, identity, *boot);
+    if (!names) return std::nullopt;
+    auto document = FileCatalogDocument::load(names->catalogPath);
+    if (!document.ok()) return std::nullopt;
+    return NamesKeptBack{std::move(*names), std::move(document.value())};
+  };
+  std::optional<NamesKeptBack> back = co_await on_worker(read, token);
+  if (model.selectedPhysicalDeviceIdentity() != chosen) co_return false;
+  // A catalog started or taken over meanwhile is the newer one.
+  if (namesHeld(model)) co_return true;
+  if (!back) co_return false;
+  CatalogStatus status;
+  status.catalogId = back->names.catalogId;
+  status.physicalDeviceIdentitySha256 = back->names.physicalDeviceIdentitySha256;
+  status.state = "completed";
+  status.catalogPath = back->names.catalogPath;
+  status.artifactReady = true;
+  model.setSimpleCatalog(std::move(status));
+  storeCatalogFiles(model, std::move(back->document));
+  co_return true;
+}
 
 Task<void> simpleStartCarve(AppModel& model) {
   const PhysicalDeviceDescriptor* device = simpleSelectedDevice(model);

@@ -37,6 +37,13 @@ Task<void> loadCatalogFiles(AppModel& model, helper_protocol::HelperFileCatalogS
 // already: follows it while it runs, loads it when completed.
 Task<void> simpleAdoptExistingCatalog(AppModel& model);
 
+// Gives the chosen disk its names back without reading the disk: when no catalog of the disk is
+// held, the helper's catalog of it is taken over, or else the one this workspace kept for the
+// disk since the computer started (kept_names.h) is read again from its document. True when the
+// disk holds a catalog afterwards (running or completed). Never starts a catalog, never sets a
+// catalog issue: a kept catalog that no longer reads is passed over in silence.
+Task<bool> simpleTakeBackNames(AppModel& model);
+
 // Starts a carve of the chosen disk for files whose names are gone and follows it. Does nothing,
 // silently, without a listed chosen disk, a helper that can do disk work, or while the carve
 // runs. The request names the catalog only when the model holds a completed catalog of the

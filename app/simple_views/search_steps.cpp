@@ -83,8 +83,20 @@ SearchStep wholeDriveStep(const AppModel& model, PhysicalScanActivity::Date now,
     }
     const auto& activities = model.physicalScanActivity();
     if (const auto found = activities.find(QString::fromStdString(scan->jobId)); found != activities.end()) {
-      if (const auto left = found->second.estimatedSecondsRemaining(*scan, now))
-        parts << texts.fill(DOVRIN_TEXT("nog ongeveer %@"), PhysicalScanActivity::duration(*left, texts));
+      if (const auto left = found->second.estimatedSecondsRemaining(*scan, now)) {
+        // A time left that is too long to say adds nothing to the figure; under a minute is
+        // said on its own, "ongeveer" would not fit it.
+        switch (PhysicalScanActivity::durationKind(*left)) {
+          case PhysicalScanActivity::DurationKind::unknown:
+            break;
+          case PhysicalScanActivity::DurationKind::underAMinute:
+            parts << texts.text(DOVRIN_TEXT("nog minder dan een minuut"));
+            break;
+          case PhysicalScanActivity::DurationKind::minutes:
+            parts << texts.fill(DOVRIN_TEXT("nog ongeveer %@"), PhysicalScanActivity::duration(*left, texts));
+            break;
+        }
+      }
     }
     step.figure = joined(parts);
   } else if (scan->state == "completed") {

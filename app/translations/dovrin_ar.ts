@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>تعذّر على Reelkeep فحص الإطارات المقروءة: الملف الذي جهّزه مساعد النظام مفقود أو غير قابل للقراءة. لم يتغيّر المصدر.</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>يتبقى أقل من دقيقة</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>القراءة بطيئة جدًا: %@ في الثانية أو أقل. قد يكون السبب القرص أو البطاقة نفسها، أو كابلًا أو قارئ بطاقات أو منفذًا ضعيفًا. إذا بقيت القراءة بهذا البطء، فأوقفها وجرّب كابلًا أو منفذًا آخر ثم تابع.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>اتصال بطيء: هذا القرص متصل عبر %@، ولا ينقل هذا الاتصال أكثر من نحو %@ في الثانية. يحدث هذا بسبب كابل ضعيف أو قديم أو موزّع أو منفذ بطيء: مع كابل أو منفذ آخر قد تصبح القراءة أسرع بمرات كثيرة.</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>لم يُقرأ شيء تقريبًا لبرهة. ربما يعالج القرص موضعًا تالفًا، أو أن الكابل أو المنفذ ضعيف. إذا استمر هذا، فأوقف القراءة وجرّب كابلًا أو منفذًا آخر ثم تابع.</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>لم يُقرأ شيء تقريبًا منذ مدة. ربما يعالج القرص موضعًا تالفًا، أو أن الكابل أو المنفذ ضعيف. إذا استمر هذا، فأوقف القراءة وجرّب كابلًا أو منفذًا آخر ثم تابع.</translation>
     </message>
 </context>
 <context>

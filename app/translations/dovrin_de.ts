@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>Reelkeep konnte die ausgelesenen Bilder nicht prüfen: Die Datei, die der Systemhelfer bereitgestellt hat, fehlt oder ist unlesbar. Die Quelle wurde nicht verändert.</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>noch weniger als eine Minute</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>Das Lesen geht sehr langsam: %@ pro Sekunde oder weniger. Das kann am Laufwerk oder an der Karte selbst liegen oder an einem schwachen Kabel, Kartenlesegerät oder Anschluss. Bleibt es so langsam, brechen Sie ab, versuchen Sie ein anderes Kabel oder einen anderen Anschluss und fahren Sie dann fort.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Langsame Verbindung: Dieses Laufwerk hängt an %@, und darüber gehen höchstens etwa %@ pro Sekunde. Das verursacht ein schwaches oder altes Kabel, ein Hub oder ein langsamer Anschluss: Mit einem anderen Kabel oder Anschluss kann es um ein Vielfaches schneller gehen.</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Einen Moment lang wurde fast nichts gelesen. Vielleicht arbeitet das Laufwerk an einer beschädigten Stelle, oder das Kabel oder der Anschluss ist schwach. Hält das an, brechen Sie ab, versuchen Sie ein anderes Kabel oder einen anderen Anschluss und fahren Sie dann fort.</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Seit einer Weile wurde fast nichts gelesen. Vielleicht arbeitet das Laufwerk an einer beschädigten Stelle, oder das Kabel oder der Anschluss ist schwach. Hält das an, brechen Sie ab, versuchen Sie ein anderes Kabel oder einen anderen Anschluss und fahren Sie dann fort.</translation>
     </message>
 </context>
 <context>

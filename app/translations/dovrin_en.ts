@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>Reelkeep could not check the frames it read: the file the system helper prepared is missing or unreadable. The source has not been changed.</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>less than a minute left</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>Reading is very slow: %@ per second or less. That may be the disk or card itself, or a weak cable, card reader or port. If it stays this slow, stop, try another cable or port and continue.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Slow connection: this disk is on %@, which carries at most about %@ per second. A weak or old cable, a hub or a slow port does this: with another cable or port it can be many times faster.</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>For a moment almost nothing was read. The disk may be working on a damaged spot, or the cable or port is weak. If this goes on, stop, try another cable or port and continue.</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Almost nothing has been read for a while. The disk may be working on a damaged spot, or the cable or port is weak. If this goes on, stop, try another cable or port and continue.</translation>
     </message>
 </context>
 <context>

@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>Reelkeep no pudo comprobar los fotogramas leídos: el archivo que preparó el asistente del sistema falta o no se puede leer. La fuente no se ha modificado.</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>queda menos de un minuto</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>La lectura va muy lenta: %@ por segundo o menos. Puede deberse al propio disco o tarjeta, o a un cable, lector de tarjetas o puerto débil. Si sigue igual de lenta, detén la lectura, prueba otro cable o puerto y continúa.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Conexión lenta: este disco está en %@, que transmite como máximo unos %@ por segundo. Esto lo causa un cable débil o viejo, un hub o un puerto lento: con otro cable o puerto puede ir muchas veces más rápido.</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Durante un momento casi no se ha leído nada. Puede que el disco esté trabajando en una zona dañada, o que el cable o el puerto fallen. Si continúa así, detén la lectura, prueba otro cable o puerto y continúa.</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Hace un rato que casi no se lee nada. Puede que el disco esté trabajando en una zona dañada, o que el cable o el puerto fallen. Si continúa así, detén la lectura, prueba otro cable o puerto y continúa.</translation>
     </message>
 </context>
 <context>

@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>Reelkeep n'a pas pu vérifier les images lues : le fichier préparé par l'assistant système est manquant ou illisible. La source n'a pas été modifiée.</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>encore moins d’une minute</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>La lecture est très lente : %@ par seconde ou moins. Cela peut venir du disque ou de la carte eux-mêmes, ou d’un câble, lecteur de cartes ou port faible. Si cela reste aussi lent, arrêtez, essayez un autre câble ou port et reprenez.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Connexion lente : ce disque est branché en %@, qui transporte au plus environ %@ par seconde. Un câble faible ou ancien, un hub ou un port lent en est la cause : avec un autre câble ou port, cela peut aller bien plus vite.</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Pendant un instant, presque rien n’a été lu. Le disque travaille peut-être sur une zone endommagée, ou le câble ou le port est faible. Si cela dure, arrêtez, essayez un autre câble ou port et reprenez.</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Presque rien n’a été lu depuis un moment. Le disque travaille peut-être sur une zone endommagée, ou le câble ou le port est faible. Si cela dure, arrêtez, essayez un autre câble ou port et reprenez.</translation>
     </message>
 </context>
 <context>

@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>Reelkeep tidak dapat memeriksa bingkai yang dibaca: berkas yang disiapkan pembantu sistem hilang atau tidak terbaca. Sumber tidak diubah.</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>kurang dari semenit lagi</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>Pembacaan sangat lambat: %@ per detik atau kurang. Penyebabnya bisa disk atau kartu itu sendiri, atau kabel, pembaca kartu, atau port yang lemah. Jika tetap selambat ini, hentikan, coba kabel atau port lain, lalu lanjutkan.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Koneksi lambat: disk ini terhubung lewat %@, yang paling banyak membawa sekitar %@ per detik. Ini disebabkan oleh kabel yang lemah atau tua, hub, atau port yang lambat: dengan kabel atau port lain bisa jauh lebih cepat.</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Sesaat tadi hampir tidak ada yang terbaca. Mungkin disk sedang menangani bagian yang rusak, atau kabel atau port-nya lemah. Jika ini berlanjut, hentikan, coba kabel atau port lain, lalu lanjutkan.</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Sudah beberapa waktu hampir tidak ada yang terbaca. Mungkin disk sedang menangani bagian yang rusak, atau kabel atau port-nya lemah. Jika ini berlanjut, hentikan, coba kabel atau port lain, lalu lanjutkan.</translation>
     </message>
 </context>
 <context>

@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>Reelkeep は読み出したフレームを確認できませんでした。システムヘルパーが用意したファイルが見つからないか、読み取れません。ソースは変更されていません。</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>残り1分未満</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>読み取りが非常に遅くなっています：毎秒%@以下です。ディスクやカード自体、または弱いケーブル、カードリーダー、ポートが原因の可能性があります。遅いままの場合は停止し、別のケーブルまたはポートを試してから続けてください。</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>低速な接続：このディスクは%@で接続されており、転送速度は最大でも毎秒約%@です。弱いケーブルや古いケーブル、ハブ、低速なポートが原因です。別のケーブルやポートを使えば何倍も速くなることがあります。</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>少しの間、ほとんど何も読み取れませんでした。ディスクが損傷した箇所を処理しているか、ケーブルまたはポートが不安定な可能性があります。この状態が続く場合は停止し、別のケーブルまたはポートを試してから続けてください。</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>しばらくの間、ほとんど何も読み取れていません。ディスクが損傷した箇所を処理しているか、ケーブルまたはポートが不安定な可能性があります。この状態が続く場合は停止し、別のケーブルまたはポートを試してから続けてください。</translation>
     </message>
 </context>
 <context>

@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>O Reelkeep não conseguiu verificar as imagens lidas: o ficheiro que o auxiliar do sistema preparou está em falta ou ilegível. A origem não foi alterada.</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>falta menos de um minuto</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>A leitura está muito lenta: %@ por segundo ou menos. Pode ser do próprio disco ou cartão, ou de um cabo, leitor de cartões ou porta fracos. Se continuar assim tão lenta, pare, experimente outro cabo ou porta e continue.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Ligação lenta: este disco está em %@, que transporta no máximo cerca de %@ por segundo. Isto é causado por um cabo fraco ou antigo, um hub ou uma porta lenta: com outro cabo ou porta pode ser muitas vezes mais rápido.</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Durante um momento quase nada foi lido. Talvez o disco esteja a trabalhar numa zona danificada, ou o cabo ou a porta estejam fracos. Se isto continuar, pare, experimente outro cabo ou porta e continue.</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Há algum tempo que quase nada é lido. Talvez o disco esteja a trabalhar numa zona danificada, ou o cabo ou a porta estejam fracos. Se isto continuar, pare, experimente outro cabo ou porta e continue.</translation>
     </message>
 </context>
 <context>

@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>Reelkeep не смог проверить считанные кадры: файл, подготовленный системным помощником, отсутствует или не читается. Источник не изменён.</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>осталось меньше минуты</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>Чтение идёт очень медленно: %@ в секунду или меньше. Причина может быть в самом диске или карте либо в слабом кабеле, картридере или порте. Если скорость не вырастет, остановите чтение, попробуйте другой кабель или порт и продолжите.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Медленное подключение: этот диск подключён через %@, а это не более примерно %@ в секунду. Так бывает из-за слабого или старого кабеля, хаба или медленного порта: с другим кабелем или портом это может быть во много раз быстрее.</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Какое-то мгновение почти ничего не читалось. Возможно, диск работает с повреждённым участком, или кабель либо порт ненадёжны. Если это продолжится, остановите чтение, попробуйте другой кабель или порт и продолжите.</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Уже некоторое время почти ничего не читается. Возможно, диск работает с повреждённым участком, или кабель либо порт ненадёжны. Если это продолжится, остановите чтение, попробуйте другой кабель или порт и продолжите.</translation>
     </message>
 </context>
 <context>

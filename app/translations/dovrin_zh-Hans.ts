@@ -1715,6 +1715,10 @@
         <source>Reelkeep kon de uitgelezen beelden niet controleren: het bestand dat de systeemhelper heeft klaargezet ontbreekt of is onleesbaar. De bron is niet gewijzigd.</source>
         <translation>Reelkeep 无法检查读出的画面：系统助手准备的文件缺失或无法读取。源未被更改。</translation>
     </message>
+    <message>
+        <source>nog minder dan een minuut</source>
+        <translation>还需不到一分钟</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1941,6 +1945,18 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>读取速度非常慢：每秒 %@ 或更低。原因可能在于磁盘或存储卡本身，也可能在于质量差的数据线、读卡器或端口。如果一直这么慢，请停止，换用其他数据线或端口后继续。</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>连接速度慢：此磁盘通过 %@ 连接，最多只能传输每秒约 %@。这是由质量差或老旧的数据线、集线器或低速端口造成的：换用其他数据线或端口，速度可能快很多倍。</translation>
+    </message>
+    <message>
+        <source>Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>刚才有一小会儿几乎没有读取到任何数据。磁盘可能正在处理损坏的区域，或者数据线或端口不稳定。如果持续如此，请停止，换用其他数据线或端口后继续。</translation>
+    </message>
+    <message>
+        <source>Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>已有一段时间几乎没有读取到任何数据。磁盘可能正在处理损坏的区域，或者数据线或端口不稳定。如果持续如此，请停止，换用其他数据线或端口后继续。</translation>
     </message>
 </context>
 <context>

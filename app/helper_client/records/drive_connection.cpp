@@ -88,12 +88,21 @@ QString ConnectionAdvice::text(const Localization& texts) const {
                 QString::number(a.compared), QString::number(a.differing));
           },
           [&](const SlowLink& a) {
+            const QString label = a.connection.label();
+            const QString rate = byteCountText(a.connection.advisedBytesPerSecond(), locale);
+            // A least time that is unknown or under a minute tells the user nothing: the
+            // sentence about it is left out rather than filled with "minder dan een minuut".
+            if (PhysicalScanActivity::durationKind(a.minimumSeconds) != PhysicalScanActivity::DurationKind::minutes)
+              return texts.fill(
+                  DOVRIN_TEXT("Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per "
+                              "seconde. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere "
+                              "kabel of poort kan het vele malen sneller."),
+                  label, rate);
             return texts.fill(
                 DOVRIN_TEXT("Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per "
                             "seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een "
                             "trage poort doet dit: met een andere kabel of poort kan het vele malen sneller."),
-                a.connection.label(), byteCountText(a.connection.advisedBytesPerSecond(), locale),
-                PhysicalScanActivity::duration(a.minimumSeconds, texts));
+                label, rate, PhysicalScanActivity::duration(a.minimumSeconds, texts));
           },
           [&](const FallsAway& a) {
             return texts.fill(DOVRIN_TEXT("De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of "
@@ -101,6 +110,20 @@ QString ConnectionAdvice::text(const Localization& texts) const {
                               QString::number(a.times));
           },
           [&](const StandsStill& a) {
+            switch (PhysicalScanActivity::durationKind(a.seconds)) {
+              case PhysicalScanActivity::DurationKind::unknown:
+                return texts.text(
+                    DOVRIN_TEXT("Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde "
+                                "plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel "
+                                "of poort en ga verder."));
+              case PhysicalScanActivity::DurationKind::underAMinute:
+                return texts.text(
+                    DOVRIN_TEXT("Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of "
+                                "is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort "
+                                "en ga verder."));
+              case PhysicalScanActivity::DurationKind::minutes:
+                break;
+            }
             return texts.fill(
                 DOVRIN_TEXT("Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of "
                             "is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en "

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "app/simple_recovery/physical_scan_activity.h"
 #include "build_paths.h"
 #include "platform/tests/sysfs_fixture.h"
 
@@ -107,12 +108,17 @@ TEST(ConnectionAdvice, TextsInDutchAndEnglish) {
        "whole disk takes at least 1 h 30 min. A weak or old cable, a hub or a slow port does this: with another cable "
        "or port it can be many times faster."},
       {ConnectionAdvice::slowLink(DriveConnection{12'000'000}, 30),
-       "Trage verbinding: deze schijf zit op USB 1 (12 Mb/s), en daarover gaat hoogstens ongeveer 1 MB per seconde. De "
-       "hele schijf lezen duurt minstens minder dan een minuut. Een zwakke of oude kabel, een hub of een trage poort "
-       "doet dit: met een andere kabel of poort kan het vele malen sneller.",
-       "Slow connection: this disk is on USB 1 (12 Mb/s), which carries at most about 1 MB per second. Reading the "
-       "whole disk takes at least less than a minute. A weak or old cable, a hub or a slow port does this: with another "
-       "cable or port it can be many times faster."},
+       "Trage verbinding: deze schijf zit op USB 1 (12 Mb/s), en daarover gaat hoogstens ongeveer 1 MB per seconde. Een "
+       "zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen "
+       "sneller.",
+       "Slow connection: this disk is on USB 1 (12 Mb/s), which carries at most about 1 MB per second. A weak or old "
+       "cable, a hub or a slow port does this: with another cable or port it can be many times faster."},
+      {ConnectionAdvice::slowLink(DriveConnection{12'000'000}, std::nan("")),
+       "Trage verbinding: deze schijf zit op USB 1 (12 Mb/s), en daarover gaat hoogstens ongeveer 1 MB per seconde. Een "
+       "zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen "
+       "sneller.",
+       "Slow connection: this disk is on USB 1 (12 Mb/s), which carries at most about 1 MB per second. A weak or old "
+       "cable, a hub or a slow port does this: with another cable or port it can be many times faster."},
       {ConnectionAdvice::fallsAway(3),
        "De verbinding met deze schijf viel 3 keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een "
        "andere kabel of poort voordat je verdergaat.",
@@ -122,6 +128,16 @@ TEST(ConnectionAdvice, TextsInDutchAndEnglish) {
        "Er is al 2 min bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort "
        "zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.",
        "Almost nothing has been read for 2 min. The disk may be working on a damaged spot, or the cable or port is "
+       "weak. If this goes on, stop, try another cable or port and continue."},
+      {ConnectionAdvice::standsStill(30),
+       "Er is even bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort "
+       "zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.",
+       "For a moment almost nothing was read. The disk may be working on a damaged spot, or the cable or port is weak. "
+       "If this goes on, stop, try another cable or port and continue."},
+      {ConnectionAdvice::standsStill(std::numeric_limits<double>::infinity()),
+       "Er is al een tijd bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of "
+       "poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.",
+       "Almost nothing has been read for a while. The disk may be working on a damaged spot, or the cable or port is "
        "weak. If this goes on, stop, try another cable or port and continue."},
       {ConnectionAdvice::slowReading(1'499'999.9),
        "Het lezen gaat heel langzaam: 1,5 MB per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan "
@@ -136,6 +152,32 @@ TEST(ConnectionAdvice, TextsInDutchAndEnglish) {
   }
 }
 
+// "Duur onbekend" and "minder dan een minuut" are answers of their own, no words to put into
+// a sentence: in no language does an advice about a time hold either of them.
+TEST(ConnectionAdvice, AnUnknownOrShortTimeChoosesItsOwnSentence) {
+  const double unknownOrShort[] = {std::nan(""), std::numeric_limits<double>::infinity(), -1, 0, 30, 59.4};
+  for (const char* language : {"nl", "en", "zh-Hans", "es", "ar", "pt", "id", "fr", "ja", "ru", "de"}) {
+    const app::Localization texts(kResourceBundle, {language});
+    ASSERT_EQ(texts.language(), language);
+    for (const double seconds : unknownOrShort) {
+      const QString said = app::PhysicalScanActivity::duration(seconds, texts);
+      for (const ConnectionAdvice& advice :
+           {ConnectionAdvice::slowLink(DriveConnection{12'000'000}, seconds), ConnectionAdvice::standsStill(seconds)}) {
+        const QString text = advice.text(texts);
+        EXPECT_FALSE(text.contains(said)) << language << " " << seconds << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("%@"))) << language << " " << seconds;
+      }
+    }
+    // A time in minutes is still said in the sentence that takes it.
+    EXPECT_TRUE(ConnectionAdvice::standsStill(125).text(texts).contains(app::PhysicalScanActivity::duration(125, texts)))
+        << language;
+    EXPECT_TRUE(ConnectionAdvice::slowLink(DriveConnection{12'000'000}, 5'430)
+                    .text(texts)
+                    .contains(app::PhysicalScanActivity::duration(5'430, texts)))
+        << language;
+  }
+}
+
 TEST(ConnectionAdvice, FiguresThatAreNoAmountStillMakeAText) {
   const app::Localization english(kResourceBundle, {"en"});
   const auto rate = [&](double bytesPerSecond) {
@@ -147,7 +189,7 @@ TEST(ConnectionAdvice, FiguresThatAreNoAmountStillMakeAText) {
   EXPECT_EQ(rate(std::nan("")), "0 bytes");
   EXPECT_EQ(rate(-5), "0 bytes");
   EXPECT_EQ(rate(std::numeric_limits<double>::infinity()), "9.22 EB");
-  EXPECT_TRUE(ConnectionAdvice::standsStill(std::nan("")).text(english).contains("Duration unknown"));
+  EXPECT_TRUE(ConnectionAdvice::standsStill(std::nan("")).text(english).startsWith("Almost nothing has been read for a while."));
   EXPECT_TRUE(ConnectionAdvice::fallsAway(-1).text(english).startsWith("The connection to this disk dropped -1 times."));
 }
 

@@ -35,25 +35,53 @@ std::optional<int> idFromInteger(const json::Value& v) {
   return static_cast<int>(*id);
 }
 
-// A set of ids as an array of integers; an id the array repeats counts once.
-struct IdSetForm {
-  json::Value to_value(const std::set<int>& ids) const {
+// A choice as an array of its runs: an id alone as an integer, a longer run as [first, last].
+// Runs may come in any order and overlap (records of old were arrays of ids in no particular
+// order, an id repeated counting once); they are joined as they are read.
+struct IdRunsForm {
+  json::Value to_value(const IdRuns& ids) const {
     json::Array elements;
-    elements.reserve(ids.size());
-    for (const int id : ids) elements.emplace_back(id);
+    elements.reserve(ids.runs().size());
+    for (const IdRuns::Run& run : ids.runs()) {
+      if (run.first == run.last) {
+        elements.emplace_back(run.first);
+        continue;
+      }
+      json::Array pair;
+      pair.emplace_back(run.first);
+      pair.emplace_back(run.last);
+      elements.emplace_back(std::move(pair));
+    }
     return json::Value(std::move(elements));
   }
-  json::Status from_value(const json::Value& v, std::set<int>& out) const {
+  json::Status from_value(const json::Value& v, IdRuns& out) const {
     const json::Array* elements = v.as_array();
     if (!elements) return json::invalid_type(v, "a sequence of ids");
-    out.clear();
+    std::vector<IdRuns::Run> runs;
+    runs.reserve(elements->size());
     for (const json::Value& element : *elements) {
-      if (!element.is_integer()) return json::invalid_type(element, "an id");
-      const auto id = idFromInteger(element);
-      if (!id) return json::invalid_value(element, "an id of 32 bits");
-      out.insert(*id);
+      if (const json::Array* pair = element.as_array()) {
+        if (pair->size() != 2) return json::invalid_value(element, "a run of two ids");
+        const auto first = TRY(idOf((*pair)[0]));
+        const auto last = TRY(idOf((*pair)[1]));
+        if (last < first) return json::invalid_value(element, "a run in ascending order");
+        runs.push_back({first, last});
+        continue;
+      }
+      const int id = TRY(idOf(element));
+      runs.push_back({id, id});
     }
+    out = IdRuns::ofRuns(std::move(runs));
+    if (out.size() > recoverySessionMostChosenIds) return json::invalid_value(v, "a choice of at most 2,000,000 ids");
     return common::ok();
+  }
+
+ private:
+  static common::Result<int> idOf(const json::Value& v) {
+    if (!v.is_integer()) return json::invalid_type(v, "an id");
+    const auto id = idFromInteger(v);
+    if (!id) return json::invalid_value(v, "an id of 32 bits");
+    return *id;
   }
 };
 
@@ -92,7 +120,7 @@ struct IdMapForm {
   }
 };
 
-inline constexpr IdSetForm asIdSet{};
+inline constexpr IdRunsForm asIdRuns{};
 inline constexpr RestoreStateForm asRestoreState{};
 
 }  // namespace
@@ -120,9 +148,9 @@ static constexpr auto json_record(json::tag<RecoverySession>) {
              json::omittable("previewStatuses", &R::previewStatuses, IdMapForm<SimplePreviewStatus>{}),
              json::omittable("restoreOutcomes", &R::restoreOutcomes, IdMapForm<R::SavedRestoreOutcome>{}),
              json::omittable("scanId", &R::scanId, asText), json::required("schemaVersion", &R::schemaVersion),
-             json::required("selectedCarves", &R::selectedCarves, asIdSet),
-             json::required("selectedFiles", &R::selectedFiles, asIdSet),
-             json::required("selectedGroups", &R::selectedGroups, asIdSet),
+             json::required("selectedCarves", &R::selectedCarves, asIdRuns),
+             json::required("selectedFiles", &R::selectedFiles, asIdRuns),
+             json::required("selectedGroups", &R::selectedGroups, asIdRuns),
              json::omittable("sourceHash", &R::sourceHash, asText),
              json::required("sourceIdentity", &R::sourceIdentity, asText))
       .objects_only();

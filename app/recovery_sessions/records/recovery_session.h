@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "app/core/document_forms.h"
+#include "app/recovery_sessions/records/id_runs.h"
 #include "app/simple_previews/preview_status.h"
 #include "app/simple_recovery/wizard_records.h"
 #include "common/json_record.h"
@@ -57,9 +58,10 @@ struct RecoverySession {
   QString sourceIdentity;            // the disk's SHA-256 identity, 64 lower-case hexadecimal digits
   std::optional<QString> scanId;     // the scan job's id; none for a search of named and carved files only
   std::optional<QString> sourceHash; // that scan's digest of the whole source, when it had one
-  std::set<int> selectedGroups;
-  std::set<int> selectedFiles;
-  std::set<int> selectedCarves;
+  // The three choices as runs of ids: the whole of a large card is a run or a few.
+  IdRuns selectedGroups;
+  IdRuns selectedFiles;
+  IdRuns selectedCarves;
   std::optional<QString> destination;  // kept, never applied by a load
   std::map<int, SavedOutput> outputs;
   std::optional<std::map<int, SimplePreviewStatus>> previewStatuses;
@@ -72,11 +74,19 @@ struct RecoverySession {
 // the reader would pass over, so that a large choice is never saved as if all were well.
 inline constexpr uint64_t recoverySessionByteLimit = 4194304;
 
-// The record's compact text. Sets are arrays without repeats, maps of group ids objects with
-// the ids' decimal texts as member names, absent optionals left out.
+// The most ids one choice of a record may hold: a catalog lists at most 2,000,000 files, a
+// scan fewer groups and a carve report fewer files. A record choosing more is refused whole, so
+// that its runs are never made into more ids than any list could offer.
+inline constexpr uint64_t recoverySessionMostChosenIds = 2'000'000;
+
+// The record's compact text. A choice is an array of its runs, ascending: an id alone as its
+// number, two or more consecutive ids as [first, last] (the records written before were arrays
+// of numbers alone, which read the same way). Maps of group ids are objects with the ids'
+// decimal texts as member names, absent optionals left out.
 std::string recoverySessionText(const RecoverySession& session);
 
 // The record a text holds. Refused whole: a missing required member, a value of another kind,
+// a run that is not two ids in ascending order, a choice of more than the most ids,
 // a state or phase outside their lists, a member name of an id map that is not a decimal
 // integer of the id range, or one id named twice in a map ("7" and "07"). Unknown members are
 // skipped, null optionals read as absent, an id repeated in a set counts once.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "app/core/localization.h"
@@ -32,9 +33,24 @@ bool sameOwner(const RecoverySessionOwner& a, const RecoverySessionOwner& b) {
   return a.identity == b.identity && a.scanJobId == b.scanJobId && a.scanSourceHash == b.scanSourceHash;
 }
 
-std::optional<RecoverySession> readFirst(const std::vector<QString>& candidates, const RecoverySessionOwner& owner) {
+// A record read, with its choices made into the model's sets: a million ids are inserted
+// on the worker that read them, and only moved into the model.
+struct ReadSession {
+  RecoverySession session;
+  std::set<int> groups;
+  std::set<int> files;
+  std::set<int> carves;
+};
+
+std::optional<ReadSession> readFirst(const std::vector<QString>& candidates, const RecoverySessionOwner& owner) {
   for (const QString& path : candidates) {
-    if (auto session = readRecoverySessionFile(path, owner)) return session;
+    if (auto session = readRecoverySessionFile(path, owner)) {
+      ReadSession read{std::move(*session), {}, {}, {}};
+      read.groups = read.session.selectedGroups.ids();
+      read.files = read.session.selectedFiles.ids();
+      read.carves = read.session.selectedCarves.ids();
+      return read;
+    }
   }
   return std::nullopt;
 }
@@ -150,9 +166,10 @@ Task<void> simpleLoadSession(AppModel& model) {
     candidates.push_back(*disk);
   if (candidates.empty()) co_return;
   auto read = [candidates, owner]() { return readFirst(candidates, owner); };
-  std::optional<RecoverySession> session = co_await on_worker(read, token);
+  std::optional<ReadSession> loaded = co_await on_worker(read, token);
   // Applied only to the disk and scan it was read for; a newer choice loads its own.
-  if (!session || !sameOwner(owner, ownerNow(model))) co_return;
+  if (!loaded || !sameOwner(owner, ownerNow(model))) co_return;
+  RecoverySession* session = &loaded->session;
   const QString key = recoverySessionKey(*session);
   if (model.simpleLoadedSessionKey() == key) co_return;
   model.setSimpleLoadedSessionKey(key);
@@ -175,9 +192,9 @@ Task<void> simpleLoadSession(AppModel& model) {
   for (const auto& [id, outcome] : outcomes) results[id] = restoredRestoreResult(outcome);
   model.setSimpleRestoreOutcomeHistory(outcomes);
   model.setSimpleResults(std::move(results));
-  model.setSimpleSelectedGroupIds(session->selectedGroups);
-  model.setSimpleSelectedFileIds(session->selectedFiles);
-  model.setSimpleSelectedCarveIds(session->selectedCarves);
+  model.setSimpleSelectedGroupIds(std::move(loaded->groups));
+  model.setSimpleSelectedFileIds(std::move(loaded->files));
+  model.setSimpleSelectedCarveIds(std::move(loaded->carves));
   model.setNotice(localized("Vorige selectie hersteld. Controleer de bestemming en ga verder."));
 
   const QString identity = *owner.identity;

@@ -40,6 +40,35 @@ common::Status makeFolders(const std::filesystem::path& folder) {
   return common::ok();
 }
 
+// The choices as runs, walked from the model's sets only after a set changed: saves come after
+// every preview step and restore result, and a choice of a million recordings is not walked
+// again for each of them. Kept beside the model's rows, in an object the model owns.
+class ChoiceRuns final : public QObject {
+ public:
+  explicit ChoiceRuns(AppModel& model) : QObject(&model) {
+    setObjectName(storeName());
+    using P = AppModelProperty;
+    model.subscribe({P::simpleSelectedGroupIds}, this, [this] { groups.reset(); });
+    model.subscribe({P::simpleSelectedFileIds}, this, [this] { files.reset(); });
+    model.subscribe({P::simpleSelectedCarveIds}, this, [this] { carves.reset(); });
+  }
+  static const QString& storeName() {
+    static const QString name = QStringLiteral("dovrin.recoverySessions.choiceRuns");
+    return name;
+  }
+  static ChoiceRuns& of(AppModel& model) {
+    if (auto* found = model.findChild<QObject*>(storeName(), Qt::FindDirectChildrenOnly))
+      return *static_cast<ChoiceRuns*>(found);
+    return *new ChoiceRuns(model);
+  }
+  // The runs of `set`, walked when `cached` is stale.
+  static const IdRuns& runsOf(std::optional<IdRuns>& cached, const std::set<int>& set) {
+    if (!cached) cached = IdRuns::ofAscending(set);
+    return *cached;
+  }
+  std::optional<IdRuns> groups, files, carves;  // none: walk the set again
+};
+
 Task<void> runSessionSaves(AppModel& model) {
   co_await simpleFlushSessionSaves(model);
   model.setSimpleSessionSaveTask(TaskHandle());
@@ -94,6 +123,13 @@ void simpleSaveSession(AppModel& model) {
   for (const auto& [groupId, result] : model.simpleResults()) {
     if (result.state == SimpleRestoreResult::State::restored && result.outputPath && result.outputSha256)
       outputs[groupId] = {*result.outputPath, *result.outputSha256};
+    // A recording that only waits, with nothing said, has no outcome to keep: a loaded record
+    // gives every chosen recording that state again. Kept, a million chosen recordings would
+    // fill the record with a million empty outcomes.
+    if (result.state == SimpleRestoreResult::State::waiting && result.detail.isEmpty() && !result.technicalDetail) {
+      history.erase(groupId);
+      continue;
+    }
     history[groupId] = {result.state, result.detail, result.technicalDetail};
   }
   model.setSimpleCompletedOutputs(outputs);
@@ -105,9 +141,12 @@ void simpleSaveSession(AppModel& model) {
     session.scanId = QString::fromStdString(scan->jobId);
     if (scan->sourceSha256) session.sourceHash = QString::fromStdString(*scan->sourceSha256);
   }
-  session.selectedGroups = model.simpleSelectedGroupIds();
-  session.selectedFiles = model.simpleSelectedFileIds();
-  session.selectedCarves = model.simpleSelectedCarveIds();
+  // The choices as their runs, never a copy of their ids: a choice of a million recordings
+  // snapshots as a run or a few.
+  ChoiceRuns& runs = ChoiceRuns::of(model);
+  session.selectedGroups = ChoiceRuns::runsOf(runs.groups, model.simpleSelectedGroupIds());
+  session.selectedFiles = ChoiceRuns::runsOf(runs.files, model.simpleSelectedFileIds());
+  session.selectedCarves = ChoiceRuns::runsOf(runs.carves, model.simpleSelectedCarveIds());
   if (const auto destination = model.simpleDestinationURL()) session.destination = destination->toLocalFile();
   session.outputs = std::move(outputs);
   session.previewStatuses = model.simplePreviewStatuses();

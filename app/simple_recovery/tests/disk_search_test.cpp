@@ -8,9 +8,15 @@
 #include <functional>
 
 #include "app/job_workflow/tests/helper_job_replies.h"
+#include "app/simple_recovery/kept_names.h"
 #include "app/simple_recovery/search_passes.h"
+#include "build_paths.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
+#include "support/gz_file.h"
+#include "support/scratch_dir.h"
+
+#include <fstream>
 
 namespace app_test {
 namespace {
@@ -46,6 +52,7 @@ struct Search : HelperJobsFixture {
     helper.say(Op::startFileCatalog, helperJson(Catalog::make(catalogOf(uniqueId(1), "preparing", kScanDisk))));
   }
   app::AppModel& model() { return *f.model; }
+  test_support::ScratchDir workspace;
   void scanReplies(const std::string& state) {
     helper.say(Op::startPhysicalScan, helperJson(scanStatus(kNewJob, state, state == "completed" ? 1 : 0)));
   }
@@ -153,6 +160,7 @@ TEST(DiskSearchTest, NamesAreReadAgainOnlyOnTheFindingsPageOfAFinishedSearchWith
     const char* what;
     std::function<void(Search&)> arrange;
     bool started;
+    bool namesBack = false;  // the list is taken back without reading the disk
   };
   const std::vector<Case> cases = {
       {"a completed scan, no list of this disk", [](Search&) {}, true},
@@ -163,12 +171,26 @@ TEST(DiskSearchTest, NamesAreReadAgainOnlyOnTheFindingsPageOfAFinishedSearchWith
       {"an eject runs", [](Search& t) { t.model().setSimpleEjecting(true); }, false},
       {"the scan still runs", [](Search& t) { t.model().setPhysicalScanJobs({scanStatus(kOldJob, "running")}); },
        false},
+      {"the names are kept in the workspace since this boot",
+       [](Search& t) {
+         const auto catalog = t.workspace.path() / "catalog.json";
+         std::ofstream(catalog) << gunzipFile(std::string(DOVRIN_APP_TEST_DATA) +
+                                              "/recovery_sessions/catalog-card.catalog.json.gz");
+         t.model().setWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(t.workspace.path().string())));
+         const auto kept = app::keptNamesPath(t.model().workspaceURL(), t.model().selectedPhysicalDeviceIdentity());
+         ASSERT_TRUE(kept);
+         ASSERT_TRUE(
+             app::writeKeptNames(*kept, {1, app::currentBootId().value_or(""), uniqueId(4), kScanDisk, catalog.string()})
+                 .ok());
+       },
+       false, true},
   };
   for (const Case& c : cases) {
     Search t;
     c.arrange(t);
     t.complete(app::simpleReadNamesAgainIfGone(t.model()));
     EXPECT_EQ(t.asked(Op::startFileCatalog), c.started ? 1 : 0) << c.what;
+    EXPECT_EQ(!t.model().simpleCatalogFiles().empty(), c.namesBack) << c.what;
     t.model().simpleCatalogPollTask().cancel();
   }
 }

@@ -15,10 +15,13 @@
 #include "app/job_workflow/physical_scans.h"
 #include "app/job_workflow/tests/helper_job_replies.h"
 #include "app/recovery_sessions/records/file_catalog_model.h"
+#include "app/recovery_sessions/session/session_reset.h"
+#include "app/simple_recovery/kept_names.h"
 #include "build_paths.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/storage_paths.h"
 #include "support/gz_file.h"
+#include "support/scratch_dir.h"
 
 namespace app_test {
 namespace {
@@ -350,6 +353,109 @@ TEST(CatalogPassTest, TakesOverTheFirstCatalogOfTheDiskUnlessItIsFollowed) {
     t.complete(app::simpleAdoptExistingCatalog(t.model()));
     EXPECT_EQ(t.asked(Op::listFileCatalogs), 1);
     EXPECT_FALSE(t.model().simpleCatalog());
+  }
+}
+
+// A catalog loaded once is kept for the disk in the workspace: another disk chosen and this one
+// chosen again, or Reelkeep started again (a helper that no longer lists the catalog), gets the
+// names back from the kept catalog, without reading the disk again.
+TEST(CatalogPassTest, ALoadedCatalogIsKeptForTheDiskAndTakenBackWithoutReadingTheDiskAgain) {
+  const std::string id = catalogId(12);
+  const HandedOver document(id, engineCatalog());
+  test_support::ScratchDir workspace;
+  CatalogPass t;
+  t.model().setWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(workspace.path().string())));
+  t.helper.say(Op::listFileCatalogs, listJson({catalog(id, "completed")}));
+  t.complete(app::simpleAdoptExistingCatalog(t.model()));
+  const auto files = t.model().simpleCatalogFiles();
+  ASSERT_FALSE(files.empty());
+  const auto kept = app::keptNamesPath(t.model().workspaceURL(), t.model().selectedPhysicalDeviceIdentity());
+  ASSERT_TRUE(kept && std::filesystem::is_regular_file(*kept));
+  EXPECT_EQ(std::filesystem::status(kept->parent_path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+
+  // Another disk, then this one again: the helper lists nothing any more (it was restarted).
+  app::simpleResetDiskSession(t.model());
+  t.model().setSelectedPhysicalDeviceIdentity(QString::fromStdString(kOtherDisk));
+  t.model().setSelectedPhysicalDeviceIdentity(QString::fromStdString(kScanDisk));
+  ASSERT_TRUE(t.model().simpleCatalogFiles().empty());
+  t.helper.say(Op::listFileCatalogs, listJson({}));
+  bool back = false;
+  t.complete([](app::AppModel& model, bool& out) -> app::Task<void> {
+    out = co_await app::simpleTakeBackNames(model);
+  }(t.model(), back));
+  EXPECT_TRUE(back);
+  EXPECT_EQ(t.model().simpleCatalogFiles(), files);
+  ASSERT_TRUE(t.model().simpleCatalog());
+  EXPECT_EQ(t.model().simpleCatalog()->catalogId, id);
+  EXPECT_EQ(t.model().simpleCatalog()->state, "completed");
+  EXPECT_EQ(t.asked(Op::startFileCatalog), 0);
+  EXPECT_EQ(t.asked(Op::fileCatalogStatus), 0);
+}
+
+// What the workspace keeps is a file on disk like any other: only a record of this disk, of this
+// boot and of a document that still reads gives the names back.
+TEST(CatalogPassTest, KeptNamesCountOnlyForThisDiskThisBootAndADocumentThatReads) {
+  const std::string id = catalogId(13);
+  const HandedOver document(id, engineCatalog());
+  const std::string boot = app::currentBootId().value_or("");
+  ASSERT_FALSE(boot.empty()) << "the boot id of the kernel";
+  const auto record = [&](const std::string& bootId, const std::string& disk, const std::string& path) {
+    return app::KeptNames{1, bootId, id, disk, path};
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> write;
+    bool back;
+  };
+  const std::vector<Case> cases = {
+      {"this disk, this boot", [&](const auto& file) { ASSERT_TRUE(app::writeKeptNames(file, record(boot, kScanDisk, document.path)).ok()); }, true},
+      {"an earlier boot",
+       [&](const auto& file) { ASSERT_TRUE(app::writeKeptNames(file, record("another-boot", kScanDisk, document.path)).ok()); }, false},
+      {"another disk's record under this disk's name",
+       [&](const auto& file) { ASSERT_TRUE(app::writeKeptNames(file, record(boot, kOtherDisk, document.path)).ok()); }, false},
+      {"a document that is gone",
+       [&](const auto& file) { ASSERT_TRUE(app::writeKeptNames(file, record(boot, kScanDisk, document.path + ".gone")).ok()); }, false},
+      {"a document by a relative path",
+       [&](const auto& file) { ASSERT_TRUE(app::writeKeptNames(file, record(boot, kScanDisk, "catalog.json")).ok()); }, false},
+      {"a link to a good record",
+       [&](const auto& file) {
+         ASSERT_TRUE(app::writeKeptNames(file.parent_path() / "real.json", record(boot, kScanDisk, document.path)).ok());
+         std::filesystem::create_symlink(file.parent_path() / "real.json", file);
+       }, false},
+      {"a record past its size",
+       [&](const auto& file) {
+         app::KeptNames big = record(boot, kScanDisk, document.path);
+         big.catalogId.append(app::keptNamesByteLimit, 'x');
+         ASSERT_TRUE(app::writeKeptNames(file, big).ok());
+       }, false},
+      {"bytes that are no record",
+       [&](const auto& file) {
+         std::filesystem::create_directories(file.parent_path());
+         std::ofstream(file) << "{\"schemaVersion\":1,\"bootId\":[";
+       }, false},
+      {"a record of another schema",
+       [&](const auto& file) {
+         app::KeptNames other = record(boot, kScanDisk, document.path);
+         other.schemaVersion = 2;
+         ASSERT_TRUE(app::writeKeptNames(file, other).ok());
+       }, false},
+  };
+  for (const Case& c : cases) {
+    test_support::ScratchDir workspace;
+    CatalogPass t;
+    t.model().setWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(workspace.path().string())));
+    const auto file = app::keptNamesPath(t.model().workspaceURL(), t.model().selectedPhysicalDeviceIdentity());
+    ASSERT_TRUE(file);
+    c.write(*file);
+    t.helper.say(Op::listFileCatalogs, listJson({}));
+    bool back = false;
+    t.complete([](app::AppModel& model, bool& out) -> app::Task<void> {
+      out = co_await app::simpleTakeBackNames(model);
+    }(t.model(), back));
+    EXPECT_EQ(back, c.back) << c.what;
+    EXPECT_EQ(!t.model().simpleCatalogFiles().empty(), c.back) << c.what;
+    EXPECT_FALSE(t.model().simpleCatalogIssue()) << c.what;
   }
 }
 

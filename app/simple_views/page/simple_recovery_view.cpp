@@ -70,11 +70,13 @@ QWidget* symbolLine(const QString& symbol, QLabel*& text, bool selectable, QWidg
 // The catalog matches of the current key.
 Task<void> catalogMatchJob(AppModel& model, Operations operations) { co_await operations.refreshCatalogMatches(model); }
 
-// The scan's pages and session; for a completed scan also its preparation state, its fragment
-// choice and a planned preparation. The scan is read again after the session loaded.
+// The scan's pages, session and kept names (another disk chosen and this one chosen again
+// finds its names where they were kept); for a completed scan also its preparation state, its
+// fragment choice and a planned preparation. The scan is read again after the session loaded.
 Task<void> scanJob(AppModel& model, Operations operations) {
   co_await operations.loadGroupPages(model);
   co_await operations.loadSession(model);
+  co_await operations.takeBackNames(model);
   const ScanStatus* scan = simpleScanJob(model);
   if (scan == nullptr || scan->state != "completed") co_return;
   const std::string scanId = scan->jobId;
@@ -118,6 +120,7 @@ Operations Operations::standard() {
   o.adoptExistingCatalog = [](AppModel& m) { return simpleAdoptExistingCatalog(m); };
   o.adoptExistingCarve = [](AppModel& m) { return simpleAdoptExistingCarve(m); };
   o.readNamesAgainIfGone = [](AppModel& m) { return simpleReadNamesAgainIfGone(m); };
+  o.takeBackNames = [](AppModel& m) -> Task<void> { (void)co_await simpleTakeBackNames(m); };
   o.saveSession = [](AppModel& m) { simpleSaveSession(m); };
   o.deleteScan = [](AppModel& m, ScanStatus scan) { return app::deleteScan(m, std::move(scan)); };
   o.chooseWorkspace = [](AppModel& m) { (void)app::chooseWorkspace(m); };

@@ -71,6 +71,7 @@ class SimpleRecoveryView final : public QWidget {
     Operation adoptExistingCatalog;
     Operation adoptExistingCarve;
     Operation readNamesAgainIfGone;
+    Operation takeBackNames;  // the chosen disk's names kept by the helper or the workspace
     std::function<void(AppModel&)> saveSession;
     std::function<Task<void>(AppModel&, ScanStatus)> deleteScan;
     std::function<void(AppModel&)> chooseWorkspace;  // "Kies werkmap…"

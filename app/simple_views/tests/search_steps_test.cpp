@@ -141,6 +141,47 @@ TEST(SimpleSearchSteps, TheTimeLeftShowsOnlyForTheObservedPhase) {
   EXPECT_EQ(f.steps()[1].figure, "20%");
 }
 
+// The time left is a part of the figure of its own: under a minute it says so in its own
+// words, and a time too long to say is left out, never "nog ongeveer Duur onbekend".
+TEST(SimpleSearchSteps, AShortOrUnsayableTimeLeftHasItsOwnWords) {
+  struct Row {
+    uint64_t bytesLeft;  // read at 1 GB/s
+    const char* figure;
+  };
+  const Row rows[] = {
+      {800'000'000'000, "nog ongeveer 13 min"},
+      {30'000'000'000, "nog minder dan een minuut"},
+      {0, "nog minder dan een minuut"},
+  };
+  for (const Row& row : rows) {
+    Fixture f;
+    auto status = f.scan("running", 2'000, "full_hash_and_braw_scan");
+    status.phaseTotalBytes = 200'000'000'000 + row.bytesLeft;
+    status.phaseCompletedBytes = 100'000'000'000;
+    f.model.setPhysicalScanJobs({status});
+    const auto start = f.scheduler.wallNow();
+    app::observeScanStatus(f.model, status, start);
+    status.phaseCompletedBytes = 200'000'000'000;
+    f.model.setPhysicalScanJobs({status});
+    app::observeScanStatus(f.model, status, start + std::chrono::seconds(100));
+    f.scheduler.advance(std::chrono::seconds(100));
+    EXPECT_EQ(f.steps()[1].figure, "20%" + kDot + row.figure) << row.bytesLeft;
+  }
+  // A crawl of one byte in 100 s leaves more seconds than a duration can say.
+  Fixture f;
+  auto status = f.scan("running", 2'000, "full_hash_and_braw_scan");
+  status.phaseTotalBytes = std::numeric_limits<int64_t>::max();
+  status.phaseCompletedBytes = 100;
+  f.model.setPhysicalScanJobs({status});
+  const auto start = f.scheduler.wallNow();
+  app::observeScanStatus(f.model, status, start);
+  status.phaseCompletedBytes = 101;
+  f.model.setPhysicalScanJobs({status});
+  app::observeScanStatus(f.model, status, start + std::chrono::seconds(100));
+  f.scheduler.advance(std::chrono::seconds(100));
+  EXPECT_EQ(f.steps()[1].figure, "20%");
+}
+
 TEST(SimpleSearchSteps, NamelessFollowsTheCarve) {
   struct Row {
     const char* name;

@@ -80,7 +80,7 @@ TEST(RecoverySessionText, RefusesWholeAndTakesWhatIsAllowed) {
     const auto session = readRecoverySessionText(c.text);
     EXPECT_EQ(bool(session), c.accepted) << c.what << (session ? "" : ": " + session.error().text());
   }
-  EXPECT_EQ(readRecoverySessionText(cases[6].text)->selectedGroups, std::set<int>{4});
+  EXPECT_EQ(readRecoverySessionText(cases[6].text)->selectedGroups.ids(), std::set<int>{4});
   EXPECT_EQ(readRecoverySessionText(cases[4].text)->restoreOutcomes->begin()->first, -3);
   EXPECT_FALSE(readRecoverySessionText(cases[2].text)->scanId);
 }
@@ -129,6 +129,62 @@ TEST(RecoverySessionText, WrittenRecordReadsBackEqualInItsCompactForm) {
   for (const char* left : {"scanId", "sourceHash", "destination", "previewStatuses", "restoreOutcomes"})
     EXPECT_EQ(bareText.find(left), std::string::npos) << left << " in " << bareText;
   EXPECT_EQ(*readRecoverySessionText(bareText), bare);
+}
+
+// A choice is written as its runs, and read from them or from the arrays of single ids that
+// records held before; whatever the order, repeats and overlaps, the same ids come back.
+TEST(RecoverySessionText, AChoiceIsItsRunsAndOldArraysOfIdsStillRead) {
+  const auto choice = [](const std::string& groups) {
+    return R"({"schemaVersion":1,"sourceIdentity":"a","selectedGroups":)" + groups +
+           R"(,"selectedFiles":[],"selectedCarves":[],"outputs":{}})";
+  };
+  struct Case {
+    const char* what;
+    std::string groups;
+    std::optional<std::vector<IdRuns::Run>> runs;  // none: the record is refused
+  };
+  const Case cases[] = {
+      {"old ids in no order", "[9,3,4,5,3]", std::vector<IdRuns::Run>{{3, 5}, {9, 9}}},
+      {"a run", "[[0,999999]]", std::vector<IdRuns::Run>{{0, 999'999}}},
+      {"runs and ids mixed, overlapping and touching", "[[10,20],5,[15,30],31,[-3,-1]]",
+       std::vector<IdRuns::Run>{{-3, -1}, {5, 5}, {10, 31}}},
+      {"a run of one", "[[7,7]]", std::vector<IdRuns::Run>{{7, 7}}},
+      {"the whole id range", "[[-2147483648,2147483647]]", std::nullopt},
+      {"two million and one", "[[0,1999999],[3000000,3000000]]", std::nullopt},
+      {"exactly two million", "[[0,1999998],[3000000,3000000]]", std::vector<IdRuns::Run>{{0, 1'999'998}, {3'000'000, 3'000'000}}},
+      {"descending run", "[[5,4]]", std::nullopt},
+      {"run of three", "[[1,2,3]]", std::nullopt},
+      {"run of one number", "[[1]]", std::nullopt},
+      {"run with text", R"([[1,"2"]])", std::nullopt},
+      {"run beyond 32 bits", "[[1,4294967296]]", std::nullopt},
+      {"nested run", "[[[1,2],3]]", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto session = readRecoverySessionText(choice(c.groups));
+    ASSERT_EQ(bool(session), bool(c.runs)) << c.what << (session ? "" : ": " + session.error().text());
+    if (!session) continue;
+    EXPECT_EQ(session->selectedGroups.runs(), *c.runs) << c.what;
+    uint64_t count = 0;
+    for (const auto& run : *c.runs) count += uint64_t(int64_t(run.last) - run.first + 1);
+    EXPECT_EQ(session->selectedGroups.size(), count) << c.what;
+  }
+
+  // A million recordings and a million files chosen: two runs, a record of a few hundred bytes.
+  RecoverySession s;
+  s.sourceIdentity = kIdentity;
+  std::set<int> million;
+  for (int id = 0; id < 1'000'000; ++id) million.insert(million.end(), id);
+  s.selectedGroups = IdRuns::ofAscending(million);
+  s.selectedFiles = IdRuns::ofAscending(million);
+  s.selectedCarves = {4, 6, 5, 9};
+  const std::string text = recoverySessionText(s);
+  EXPECT_LT(text.size(), 400u) << text;
+  EXPECT_NE(text.find(R"("selectedGroups":[[0,999999]])"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("selectedCarves":[[4,6],9])"), std::string::npos) << text;
+  const auto back = readRecoverySessionText(text);
+  ASSERT_TRUE(back) << back.error().text();
+  EXPECT_EQ(*back, s);
+  EXPECT_EQ(back->selectedFiles.ids(), million);
 }
 
 TEST(RecoverySessionLocations, OnlyForALowerCaseIdentityOfSixtyFourDigits) {

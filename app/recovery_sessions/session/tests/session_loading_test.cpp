@@ -150,7 +150,7 @@ TEST(SessionLoading, SavedSessionComesBackAfterARestartWithItsOutputsCheckedAgai
   const auto again = saved(file, {kIdentity, QString::fromStdString(kJob), QString(64, QLatin1Char('e'))});
   ASSERT_TRUE(again);
   EXPECT_EQ(again->outputs.size(), 1u);
-  EXPECT_EQ(again->selectedGroups, (std::set<int>{2, 3, 8}));
+  EXPECT_EQ(again->selectedGroups.ids(), (std::set<int>{2, 3, 8}));
 
   // Loading the same record again changes nothing.
   f.model->setNotice(std::nullopt);
@@ -258,7 +258,7 @@ TEST(SessionLoading, AnOutputVolumeUnmountedDuringTheCheckEndsItWithTheRestSelec
   EXPECT_EQ(f.model->simpleCompletedOutputs().size(), 1u);
   const auto again = saved(f.sessions() / (kIdentity.toStdString() + ".json"), {kIdentity, {}, {}});
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->selectedGroups, std::set<int>{2});
+  EXPECT_EQ(again->selectedGroups.ids(), std::set<int>{2});
 }
 
 }  // namespace session_loading_cases

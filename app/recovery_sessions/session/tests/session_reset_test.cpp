@@ -35,7 +35,7 @@ TEST(SessionReset, StopsThePreviewsQueuesTheOldDiskRecordAndForgetsItsState) {
 
   ASSERT_EQ(f.model->simplePendingSessionWrites().size(), 1u);
   const RecoverySession& queued = f.model->simplePendingSessionWrites().begin()->second;
-  EXPECT_EQ(queued.selectedGroups, std::set<int>{3});
+  EXPECT_EQ(queued.selectedGroups.ids(), std::set<int>{3});
   ASSERT_TRUE(queued.previewStatuses);
   EXPECT_EQ(queued.previewStatuses->at(5).phase, SimplePreviewStatus::Phase::cancelled) << "saved as stopped";
   EXPECT_TRUE(f.model->simplePreviewQueue().empty());

@@ -15,6 +15,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
 #include "app/model/app_model.h"
+#include "app/recovery_sessions/session/session_loading.h"
 #include "app/recovery_sessions/session/session_saving.h"
 #include "app/recovery_sessions/storage/storage_preflight.h"
 #include "app/simple_previews/simple_preview_error.h"
@@ -61,7 +62,7 @@ TEST(SessionSaving, SnapshotGoesToTheScanRecordAndSavesWhileTheCheckRunsAreCoale
       f.sessions() / (kIdentity.toStdString() + "." + common::sha256_hex(kJob) + ".json");
   const auto session = saved(file, {kIdentity, QString::fromStdString(kJob), QString(64, QLatin1Char('e'))});
   ASSERT_TRUE(session) << file;
-  EXPECT_EQ(session->selectedGroups, std::set<int>{12});
+  EXPECT_EQ(session->selectedGroups.ids(), std::set<int>{12});
   EXPECT_EQ(session->destination, QStringLiteral("/dest"));
   ASSERT_EQ(session->outputs.size(), 1u);
   EXPECT_EQ(session->outputs.at(1).path, QStringLiteral("/dest/A001.braw"));
@@ -115,14 +116,41 @@ TEST(SessionSaving, ARefusedWorkspaceKeepsTheSessionInMemoryUntilAnotherSaveWrit
   EXPECT_TRUE(f.model->simplePendingSessionWrites().empty());
   const auto session = saved(f.sessions() / (kIdentity.toStdString() + ".json"), {kIdentity, {}, {}});
   ASSERT_TRUE(session);
-  EXPECT_EQ(session->selectedFiles, std::set<int>{4});
+  EXPECT_EQ(session->selectedFiles.ids(), std::set<int>{4});
 }
 
-TEST(SessionSaving, AChoiceTooLargeToReadAgainIsAFailedWriteAndStaysInMemory) {
+// "Alles" on a card of a million recordings and a million files: the record holds the runs, is
+// written, and brings the whole choice back after a restart.
+TEST(SessionSaving, AMillionChosenRecordingsAndFilesSaveAndComeBack) {
   SavingFixture f;
-  std::set<int> many;
-  for (int id = 1'000'000; id < 1'600'000; ++id) many.insert(many.end(), id);  // 8 bytes each
-  f.model->setSimpleSelectedCarveIds(many);
+  std::set<int> million;
+  for (int id = 0; id < 1'000'000; ++id) million.insert(million.end(), id);
+  f.model->setSimpleSelectedGroupIds(million);
+  f.model->setSimpleSelectedFileIds(million);
+  f.model->setSimpleSelectedCarveIds({3, 4, 5, 70});
+  simpleSaveSession(*f.model);
+  f.settle();
+  ASSERT_FALSE(f.model->simpleSessionPersistenceIssue()) << f.model->simpleSessionPersistenceIssue()->toStdString();
+  const fs::path file = f.sessions() / (kIdentity.toStdString() + ".json");
+  EXPECT_LT(fs::file_size(file), 1'000u);
+
+  f.restart();
+  f.run(simpleLoadSession(*f.model));
+  EXPECT_EQ(f.model->simpleSelectedGroupIds(), million);
+  EXPECT_EQ(f.model->simpleSelectedFileIds(), million);
+  EXPECT_EQ(f.model->simpleSelectedCarveIds(), (std::set<int>{3, 4, 5, 70}));
+  // The load's check of the outputs gives each chosen recording a waiting result and saves:
+  // that record too is small enough to be written.
+  f.settle([&] { return f.model->simpleSessionLoading(); });
+  EXPECT_FALSE(f.model->simpleSessionPersistenceIssue());
+  EXPECT_LT(fs::file_size(file), 1'000u);
+}
+
+TEST(SessionSaving, AScatteredChoiceTooLargeToReadAgainIsAFailedWriteAndStaysInMemory) {
+  SavingFixture f;
+  std::set<int> scattered;
+  for (int id = 1'000'000; id < 2'200'000; id += 2) scattered.insert(scattered.end(), id);  // 8 bytes each
+  f.model->setSimpleSelectedCarveIds(scattered);
   simpleSaveSession(*f.model);
   f.settle();
   ASSERT_TRUE(f.model->simpleSessionPersistenceIssue());
