@@ -21,6 +21,7 @@
 #include "app/core/user_data_folder.h"
 #include "app/design/components.h"
 #include "app/design/fonts.h"
+#include "app/design/middle_elided_label.h"
 #include "app/design/style.h"
 #include "app/design/symbols.h"
 #include "app/design/theme.h"
@@ -162,10 +163,12 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
   // The folder's own path, also where the line above names the standard folder in words, and a
   // button that opens the folder itself in the desktop's file manager.
   auto* pathRow = new QHBoxLayout;
-  workspacePath_ = textLabel(QString(), ReelkeepFont::mono(10.5), true);
+  // A path has no spaces to wrap at: a long one is cut in the middle, whole in its tooltip.
+  auto* path = new MiddleElidedLabel;
+  path->setFont(ReelkeepFont::mono(10.5));
+  path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  workspacePath_ = path;
   workspacePath_->setObjectName(QStringLiteral("workspace-path"));
-  workspacePath_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  workspacePath_->setWordWrap(true);
   openWorkspace_ = new QPushButton(localized("Open werkmap"));
   openWorkspace_->setObjectName(QStringLiteral("open-workspace"));
   openWorkspace_->setAccessibleName(openWorkspace_->text());
@@ -262,7 +265,7 @@ void SettingsView::refresh() {
   workspace_->setText(workspaceText(workspace, sources_.dataRoot));
   reveal_->setEnabled(workspace.has_value());
   const QString path = workspace && workspace->isLocalFile() ? workspace->toLocalFile() : QString();
-  workspacePath_->setText(path);
+  static_cast<MiddleElidedLabel*>(workspacePath_)->setFullText(path);
   workspacePath_->setVisible(!path.isEmpty() && path != workspace_->text());
   openWorkspace_->setEnabled(!path.isEmpty());
   const auto& state = model_.privilegedHelperState();
