@@ -99,7 +99,9 @@ TEST_F(OnDisplayBlackmagicRuntimeBanner, MissingAndOtherVersionOnADiskWithGroups
     installed = status;
     app::BlackmagicRuntimeBanner* banner = nullptr;
     auto window = page(banner);
-    window->resize(620, 320);
+    // Far narrower and lower than the main window ever is (its content is at least 1080 × 680),
+    // so that the explanation, with the SDK's Linux folder in it, wraps to many lines.
+    window->resize(620, 400);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QTest::qWait(20);
