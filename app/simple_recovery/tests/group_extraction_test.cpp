@@ -123,6 +123,12 @@ struct ExtractionFixture {
   std::optional<app::GroupExtractionResult> result;
 };
 
+// A status of an extraction of nine samples, as a preview and scene preparation's overview ask.
+hp::HelperPhysicalExtractionStatusResponse nineSamples(hp::HelperPhysicalExtractionStatusResponse status) {
+  status.previewSamples = 9;
+  return status;
+}
+
 hp::HelperPhysicalExtractionStatusResponse running(const std::string& id, const std::string& phase) {
   auto s = extractionStatus(kScan, id, "running", kGroup);
   s.phase = phase;
@@ -182,12 +188,8 @@ TEST(SimpleEnsureExtraction, AnotherSampleExtractionLeavesThePreviewStatusAlone)
   ExtractionFixture x;
   const Artifact artifact{processHelperId(9103), "nine samples"};
   artifact.write();
-  auto samples = artifact.status();
-  samples.previewSamples = 9;
-  auto reading = running(artifact.id, "extracting_frames");
-  reading.previewSamples = 9;
-  x.t.helper.say(Op::startPhysicalExtraction, helperJson(reading));
-  x.t.helper.say(Op::physicalExtractionStatus, helperJson(samples));
+  x.t.helper.say(Op::startPhysicalExtraction, helperJson(nineSamples(running(artifact.id, "extracting_frames"))));
+  x.t.helper.say(Op::physicalExtractionStatus, helperJson(nineSamples(artifact.status())));
   x.start(9);
   ASSERT_TRUE(x.queriedTo(1));
   const auto& result = x.finish();
@@ -200,10 +202,7 @@ TEST(SimpleEnsureExtraction, ThePreviewsSampleExtractionCarriesTheHelperPhasesIn
   const Artifact artifact{processHelperId(9102), "nine samples"};
   artifact.write();
   x.t.f.model->edit<app::AppModel::Property::simplePreviewErrors>([](auto& errors) { errors[kGroup] = "old failure"; });
-  const auto samples = [](hp::HelperPhysicalExtractionStatusResponse s) {
-    s.previewSamples = 9;
-    return s;
-  };
+  const auto samples = nineSamples;
   auto reading = samples(running(artifact.id, "extracting_frames"));
   reading.phaseCompletedUnits = 500;
   reading.phaseTotalUnits = 1000;
@@ -308,12 +307,10 @@ TEST(SimpleEnsureExtraction, AStartRefusedBecauseTheSameExtractionRunsWaitsForIt
   ExtractionFixture x;
   const Artifact other{processHelperId(9107), "the overview's samples"};
   other.write();
-  auto done = other.status();
-  done.previewSamples = 9;
+  const auto done = nineSamples(other.status());
   const Artifact own{processHelperId(9108), "the preview's samples"};
   own.write();
-  auto mine = own.status();
-  mine.previewSamples = 9;
+  const auto mine = nineSamples(own.status());
   x.t.helper.say(Op::listPhysicalExtractions,
                  {ScriptedReply{extractionListJson({})}, ScriptedReply{extractionListJson({done})}});
   x.t.helper.say(Op::startPhysicalExtraction,
