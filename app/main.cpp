@@ -1,7 +1,7 @@
 #include <csignal>
 
-#include "app/entry/application_entry.h"
-#include "app/entry/window_module.h"
+#include "app/shell/entry/application_entry.h"
+#include "app/shell/entry/window_module.h"
 
 int main(int argc, char** argv) {
   // A closed standard output must end a command-line mode with its status, not kill it; the

@@ -39,10 +39,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/task_scheduler.h"
-#include "app/engine_client/engine_client.h"
-#include "app/fragments/export/fragment_export.h"
-#include "app/fragments/records/fragment_braw_export.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/clients/engine/engine_client.h"
+#include "app/work/fragments/fragment_export.h"
+#include "app/records/fragments/fragment_braw_export.h"
 #include "common/sha256.h"
 #include "support/bench_folder.h"
 #include "support/bundle_builders.h"

@@ -20,8 +20,8 @@
 #include <functional>
 #include <string>
 
-#include "app/recovery_sessions/records/carve_report_model.h"
-#include "app/recovery_sessions/records/file_catalog_model.h"
+#include "app/records/sessions/carve_report_model.h"
+#include "app/records/sessions/file_catalog_model.h"
 #include "bench/support/resident.h"
 #include "common/json_stream.h"
 #include "engine/catalog/document.h"

@@ -21,9 +21,9 @@
 #include <functional>
 #include <string>
 
-#include "app/core/documents.h"
-#include "app/fragments/plan_reader.h"
-#include "app/scene_preparation/records/scene_records.h"
+#include "app/base/core/documents.h"
+#include "app/clients/fragments/plan_reader.h"
+#include "app/records/scene/scene_records.h"
 #include "bench/support/resident.h"
 #include "common/json.h"
 #include "common/json_stream.h"

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/job_workflow/chunks/chunk_report.h"
+#include "app/records/jobs/chunk_report.h"
 #include "bench/support/held_bytes.h"
 #include "common/json_stream.h"
 #include "platform/document_file.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/entry/helper_diagnostics.h"
+#include "app/clients/helper/helper_diagnostics.h"
 #include "build_paths.h"
 #include "common/json.h"
 #include "support/limit_check.h"

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/helper_client/source_protection/source_protection_model.h"
-#include "app/helper_client/source_protection/tests/ready_model.h"
+#include "app/work/disks/source_protection_model.h"
+#include "app/work/disks/tests/ready_model.h"
 #include "app/model/app_model.h"
 #include "helper-protocol/helper_json.h"
 #include "support/limit_check.h"

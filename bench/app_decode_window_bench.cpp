@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/task_scheduler.h"
-#include "app/engine_client/engine_client.h"
-#include "app/scene_preparation/decode_window.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/clients/engine/engine_client.h"
+#include "app/work/scene/decode_window.h"
 #include "common/sha256.h"
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"

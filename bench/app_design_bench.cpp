@@ -22,10 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/design/components.h"
-#include "app/design/fonts.h"
-#include "app/design/style.h"
-#include "app/design/theme.h"
+#include "app/base/design/components.h"
+#include "app/base/design/fonts.h"
+#include "app/base/design/style.h"
+#include "app/base/design/theme.h"
 #include "platform/appearance.h"
 
 namespace {

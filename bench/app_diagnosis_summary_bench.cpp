@@ -18,12 +18,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
-#include "app/design/components.h"
-#include "app/job_views/diagnosis_summary_view.h"
-#include "app/job_views/tests/diagnosis_summaries.h"
-#include "app/job_workflow/recovery_workflow.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/base/design/components.h"
+#include "app/views/jobs/diagnosis_summary_view.h"
+#include "app/views/jobs/tests/diagnosis_summaries.h"
+#include "app/work/jobs/recovery_workflow.h"
 #include "app/model/app_model.h"
 #include "support/stall_probe.h"
 

@@ -17,15 +17,15 @@
 #include <map>
 #include <string>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
-#include "app/helper_client/source_protection/tests/ready_model.h"
-#include "app/job_workflow/job_workflow_parts.h"
-#include "app/job_workflow/tests/helper_job_replies.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/work/disks/tests/ready_model.h"
+#include "app/work/jobs/job_workflow_parts.h"
+#include "app/work/jobs/tests/helper_job_replies.h"
 #include "app/model/app_model.h"
-#include "app/recovery_sessions/session/diagnostic_report.h"
-#include "app/recovery_sessions/session/diagnostics_export.h"
-#include "app/recovery_sessions/storage/storage_preflight.h"
+#include "app/work/sessions/diagnostic_report.h"
+#include "app/work/sessions/diagnostics_export.h"
+#include "app/work/jobs/storage_preflight.h"
 #include "common/json.h"
 #include "support/limit_check.h"
 #include "support/scripted_helper.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_client/engine_client.h"
+#include "app/clients/engine/engine_client.h"
 #include "build_paths.h"
 #include "support/bundle_builders.h"
 #include "support/limit_check.h"

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_client/engine_client.h"
+#include "app/clients/engine/engine_client.h"
 #include "build_paths.h"
 #include "common/json_stream.h"
 #include "platform/document_file.h"

@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/export/original_file_export.h"
-#include "app/export/rebuild_stage.h"
+#include "app/work/export/original_file_export.h"
+#include "app/work/export/rebuild_stage.h"
 #include "support/artifact_builders.h"
 #include "support/scripted_rebuilds.h"
 #include "support/limit_check.h"

@@ -30,12 +30,12 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
 #include "app/model/app_model.h"
-#include "app/recovery_lists/copied_group.h"
-#include "app/recovery_lists/findings_source.h"
-#include "app/recovery_lists/recovery_bar.h"
+#include "app/views/lists/copied_group.h"
+#include "app/views/lists/findings_source.h"
+#include "app/views/lists/recovery_bar.h"
 #include "support/finding_records.h"
 #include "support/stall_probe.h"
 

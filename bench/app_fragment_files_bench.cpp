@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/task_token.h"
-#include "app/engine_client/engine_client.h"
-#include "app/previews/decode_clip.h"
-#include "app/scene_preparation/group_fragments.h"
-#include "app/scene_preparation/records/scene_pictures.h"
-#include "app/scene_preparation/records/scene_stills.h"
-#include "app/scene_preparation/scene_movie.h"
+#include "app/base/core/task_token.h"
+#include "app/clients/engine/engine_client.h"
+#include "app/records/previews/decode_clip.h"
+#include "app/work/scene/group_fragments.h"
+#include "app/records/scene/scene_pictures.h"
+#include "app/records/scene/scene_stills.h"
+#include "app/work/scene/scene_movie.h"
 #include "common/sha256.h"
 #include "support/limit_check.h"
 

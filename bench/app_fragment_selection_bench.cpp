@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
-#include "app/fragments/fragment_selection_model.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/clients/fragments/fragment_selection_model.h"
 #include "support/fragment_builders.h"
 #include "support/limit_check.h"
 #include "support/scratch_dir.h"

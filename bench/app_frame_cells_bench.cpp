@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/concurrently.h"
-#include "app/scene_repair/frame_cells.h"
-#include "app/scene_repair/slice_noise.h"
+#include "app/base/core/concurrently.h"
+#include "app/records/repair/frame_cells.h"
+#include "app/records/repair/slice_noise.h"
 #include "platform/processors.h"
 #include "support/counted_allocations.h"
 #include "support/limit_check.h"

@@ -16,9 +16,9 @@
 #include <functional>
 #include <string>
 
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
-#include "app/previews/frame_samples.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/work/previews/frame_samples.h"
 #include "support/frame_sample_artifacts.h"
 #include "support/limit_check.h"
 #include "support/resident.h"

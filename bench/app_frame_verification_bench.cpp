@@ -17,10 +17,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
 #include "app/model/app_model.h"
-#include "app/previews/verification/verify_all_frames.h"
+#include "app/work/previews/verify_all_frames.h"
 #include "support/bundle_builders.h"
 #include "support/resident.h"
 #include "support/settled_files.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/helper_client/helper_tasks.h"
+#include "app/clients/helper/helper_tasks.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/installation.h"
 #include "support/limit_check.h"

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
-#include "app/design/components.h"
-#include "app/design/fonts.h"
-#include "app/engine_client/phase_labels.h"
-#include "app/job_views/job_row.h"
-#include "app/job_workflow/engine_jobs.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/base/design/components.h"
+#include "app/base/design/fonts.h"
+#include "app/clients/engine/phase_labels.h"
+#include "app/views/jobs/job_row.h"
+#include "app/work/jobs/engine_jobs.h"
 #include "app/model/app_model.h"
 #include "support/limit_check.h"
 #include "support/stall_probe.h"

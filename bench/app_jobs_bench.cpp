@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task.h"
-#include "app/job_workflow/engine_jobs.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task.h"
+#include "app/work/jobs/engine_jobs.h"
 #include "app/model/app_model.h"
 #include "support/bundle_builders.h"
 #include "support/limit_check.h"

@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/core/localization.h"
+#include "app/base/core/localization.h"
 #include "support/bundle_builders.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"

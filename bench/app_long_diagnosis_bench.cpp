@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_client/engine_client.h"
+#include "app/clients/engine/engine_client.h"
 #include "bench/support/resident.h"
 #include "bench/support/run_program.h"
 #include "build_paths.h"

@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/task_token.h"
-#include "app/fragments/export/fragment_movie_export.h"
-#include "app/previews/preview_movie.h"
-#include "app/scene_preparation/scene_movie.h"
+#include "app/base/core/task_token.h"
+#include "app/work/fragments/fragment_movie_export.h"
+#include "app/work/previews/preview_movie.h"
+#include "app/work/scene/scene_movie.h"
 #include "platform/processors.h"
 #include "support/limit_check.h"
 #include "support/resident.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/core/concurrently.h"
+#include "app/base/core/concurrently.h"
 #include "platform/processors.h"
 #include "support/counted_allocations.h"
 #include "support/limit_check.h"

@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
-#include "app/media/playback_check.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/base/media/playback_check.h"
 #include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"

@@ -23,15 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
 #include "app/model/app_model.h"
-#include "app/scene_preparation/preparation_run.h"
-#include "app/scene_preparation/records/preparation_order.h"
-#include "app/scene_preparation/records/scene_analysis_progress.h"
-#include "app/scene_preparation/scene_analysis.h"
-#include "app/scene_preparation/scene_preparation_run.h"
+#include "app/work/scene/preparation_run.h"
+#include "app/records/scene/preparation_order.h"
+#include "app/records/scene/scene_analysis_progress.h"
+#include "app/work/scene/scene_analysis.h"
+#include "app/work/preparation/scene_preparation_run.h"
 #include "support/fragment_builders.h"
 #include "support/limit_check.h"
 #include "support/scratch_dir.h"

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/documents.h"
-#include "app/scene_preparation/records/preparation_order.h"
-#include "app/scene_preparation/records/preparation_plan.h"
-#include "app/scene_preparation/records/prepared_records.h"
+#include "app/base/core/documents.h"
+#include "app/records/scene/preparation_order.h"
+#include "app/records/scene/preparation_plan.h"
+#include "app/records/scene/prepared_records.h"
 #include "support/fragment_builders.h"
 #include "support/limit_check.h"
 #include "support/scratch_dir.h"

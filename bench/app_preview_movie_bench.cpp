@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
 #include "app/model/app_model.h"
-#include "app/previews/preview_cache.h"
-#include "app/previews/preview_movie.h"
-#include "app/recovery_sessions/storage/storage_preflight.h"
-#include "app/simple_previews/preview_movie_preparation.h"
-#include "app/simple_previews/preview_statuses.h"
+#include "app/records/previews/preview_cache.h"
+#include "app/work/previews/preview_movie.h"
+#include "app/work/jobs/storage_preflight.h"
+#include "app/work/previews/preview_movie_preparation.h"
+#include "app/work/previews/preview_statuses.h"
 #include "common/sha256.h"
 #include "support/limit_check.h"
 #include "support/resident.h"

@@ -18,13 +18,13 @@
 #include <map>
 #include <string>
 
-#include "app/core/settings_store.h"
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
 #include "app/model/app_model.h"
-#include "app/recovery_sessions/storage/storage_preflight.h"
-#include "app/simple_previews/preview_queue.h"
-#include "app/simple_previews/preview_statuses.h"
+#include "app/work/jobs/storage_preflight.h"
+#include "app/work/preview_queue/preview_queue.h"
+#include "app/work/previews/preview_statuses.h"
 #include "support/limit_check.h"
 
 namespace {

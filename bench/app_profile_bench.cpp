@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "app/reference_profiles/compact_profile.h"
-#include "app/reference_profiles/reference_profile_library.h"
+#include "app/work/references/compact_profile.h"
+#include "app/work/references/reference_profile_library.h"
 #include "support/bundle_builders.h"
 #include "support/helper_report.h"
 #include "support/movie_builder.h"

@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_client/engine_client.h"
-#include "app/first_run/runtime/blackmagic_runtime.h"
-#include "app/fragments/export/fragment_movie_export.h"
-#include "app/fragments/export/movie_pictures.h"
+#include "app/clients/engine/engine_client.h"
+#include "app/records/first_run/blackmagic_runtime.h"
+#include "app/work/fragments/fragment_movie_export.h"
+#include "app/work/fragments/movie_pictures.h"
 #include "support/bundle_builders.h"
 #include "support/limit_check.h"
 #include "support/resident.h"

@@ -29,14 +29,14 @@
 #include <set>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
-#include "app/fragments/fragment_files.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/clients/fragments/fragment_files.h"
 #include "app/model/app_model.h"
-#include "app/recovery_lists/blackmagic_findings.h"
-#include "app/simple_recovery/catalog_matching.h"
-#include "app/simple_recovery/catalog_refresh.h"
-#include "app/recovery_lists/tests/rebuilt_card.h"
+#include "app/views/lists/blackmagic_findings.h"
+#include "app/work/wizard/catalog_matching.h"
+#include "app/work/wizard/catalog_refresh.h"
+#include "app/views/lists/tests/rebuilt_card.h"
 #include "support/stall_probe.h"
 
 namespace {

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_store.h"
+#include "app/base/core/settings_store.h"
 #include "app/model/app_model.h"
-#include "app/design/picture_loader.h"
-#include "app/previews/recording_overview.h"
-#include "app/previews/sample_strip.h"
-#include "app/scene_preparation/records/scene_analysis_progress.h"
+#include "app/base/design/picture_loader.h"
+#include "app/work/preview_queue/recording_overview.h"
+#include "app/views/previews/sample_strip.h"
+#include "app/records/scene/scene_analysis_progress.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 

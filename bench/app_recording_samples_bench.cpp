@@ -29,9 +29,9 @@
 #include <functional>
 #include <string>
 
-#include "app/core/documents.h"
-#include "app/recovery_lists/tests/rebuilt_card.h"
-#include "app/scene_preparation/records/recording_samples.h"
+#include "app/base/core/documents.h"
+#include "app/views/lists/tests/rebuilt_card.h"
+#include "app/records/scene/recording_samples.h"
 #include "support/limit_check.h"
 #include "support/scratch_dir.h"
 

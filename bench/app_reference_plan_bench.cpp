@@ -17,8 +17,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/recovery_sessions/records/file_catalog_model.h"
-#include "app/reference_profiles/reference_clip_plan.h"
+#include "app/records/sessions/file_catalog_model.h"
+#include "app/work/references/reference_clip_plan.h"
 #include "bench/support/resident.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/engine_client/documents/diagnosis_report.h"
+#include "app/records/engine/diagnosis_report.h"
 #include "bench/support/held_bytes.h"
 #include "bench/support/resident.h"
 #include "common/json_stream.h"

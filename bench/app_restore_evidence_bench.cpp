@@ -20,11 +20,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
-#include "app/engine_client/documents/engine_document.h"
-#include "app/engine_client/preview_acceptance.h"
-#include "app/job_workflow/physical_restore.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/records/engine/engine_document.h"
+#include "app/clients/engine/preview_acceptance.h"
+#include "app/work/jobs/physical_restore.h"
 #include "build_paths.h"
 #include "common/json.h"
 #include "common/sha256.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_client/documents/recovery_runs.h"
-#include "app/engine_client/preview_acceptance.h"
+#include "app/records/engine/recovery_runs.h"
+#include "app/clients/engine/preview_acceptance.h"
 #include "common/json.h"
 #include "common/json_stream.h"
 #include "common/sha256.h"

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
-#include "app/first_run/runtime/blackmagic_runtime.h"
-#include "app/first_run/runtime/drive_blackmagic_raw.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/records/first_run/blackmagic_runtime.h"
+#include "app/work/first_run/drive_blackmagic_raw.h"
 
 namespace {
 

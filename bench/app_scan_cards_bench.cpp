@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
-#include "app/design/components.h"
-#include "app/job_views/physical_device_selection_view.h"
-#include "app/job_views/watermarked_preview_player.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/base/design/components.h"
+#include "app/views/jobs/physical_device_selection_view.h"
+#include "app/views/jobs/watermarked_preview_player.h"
 #include "app/model/app_model.h"
 #include "support/stall_probe.h"
 

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_preparation/records/scene_labels.h"
-#include "app/scene_preparation/records/scene_pictures.h"
-#include "app/scene_preparation/scene_ranges.h"
+#include "app/records/scene/scene_labels.h"
+#include "app/records/scene/scene_pictures.h"
+#include "app/work/scene/scene_ranges.h"
 #include "support/limit_check.h"
 #include "support/picture_fixtures.h"
 #include "support/resident.h"

@@ -25,7 +25,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/scene_repair/scene_repair.h"
+#include "app/records/repair/scene_repair.h"
 #include "support/cell_grids.h"
 #include "support/counted_allocations.h"
 #include "support/limit_check.h"

@@ -32,14 +32,14 @@
 #include <string>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
-#include "app/job_workflow/job_workflow_parts.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/work/jobs/job_workflow_parts.h"
 #include "app/model/app_model.h"
-#include "app/recovery_sessions/session/session_loading.h"
-#include "app/recovery_sessions/session/session_reset.h"
-#include "app/recovery_sessions/session/session_saving.h"
-#include "app/recovery_sessions/storage/storage_preflight.h"
+#include "app/work/sessions/session_loading.h"
+#include "app/work/sessions/session_reset.h"
+#include "app/work/sessions/session_saving.h"
+#include "app/work/jobs/storage_preflight.h"
 #include "common/json.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/scan_messages.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/job_workflow/job_workflow_parts.h"
+#include "app/work/jobs/job_workflow_parts.h"
 #include "app/model/app_model.h"
-#include "app/simple_recovery/group_extraction.h"
+#include "app/work/extraction/group_extraction.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/storage_paths.h"
 #include "support/limit_check.h"

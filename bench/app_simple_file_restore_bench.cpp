@@ -29,13 +29,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "app/core/settings_store.h"
-#include "app/helper_client/source_protection/tests/ready_model.h"
-#include "app/job_workflow/job_workflow_parts.h"
+#include "app/base/core/settings_store.h"
+#include "app/work/disks/tests/ready_model.h"
+#include "app/work/jobs/job_workflow_parts.h"
 #include "app/model/app_model.h"
-#include "app/recovery_sessions/storage/storage_preflight.h"
-#include "app/simple_recovery/file_restore.h"
-#include "app/simple_recovery/staged_files.h"
+#include "app/work/jobs/storage_preflight.h"
+#include "app/work/restore/file_restore.h"
+#include "app/records/wizard/staged_files.h"
 #include "helper-protocol/file_extraction_messages.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/storage_paths.h"

@@ -22,10 +22,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
-#include "app/recovery_lists/recovery_findings.h"
-#include "app/simple_recovery/wizard.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/views/lists/recovery_findings.h"
+#include "app/work/wizard/wizard.h"
 #include "support/stall_probe.h"
 
 namespace {

@@ -35,13 +35,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/settings_store.h"
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
 #include "app/model/app_model.h"
-#include "app/simple_previews/ppm_image.h"
-#include "app/simple_previews/sdk_thumbnails.h"
-#include "app/simple_recovery/reference_scan.h"
+#include "app/records/previews/ppm_image.h"
+#include "app/work/preview_queue/sdk_thumbnails.h"
+#include "app/work/references/reference_scan.h"
 #include "build_paths.h"
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"

@@ -32,10 +32,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/engine_client/engine_client.h"
-#include "app/engine_client/engine_command.h"
-#include "app/previews/decode_clip.h"
-#include "app/simple_recovery/tests/recording_rebuild_fixture.h"
+#include "app/clients/engine/engine_client.h"
+#include "app/clients/engine/engine_command.h"
+#include "app/records/previews/decode_clip.h"
+#include "app/work/restore/tests/recording_rebuild_fixture.h"
 #include "common/sha256.h"
 #include "platform/processors.h"
 #include "support/bundle_builders.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/simple_recovery/catalog_matching.h"
+#include "app/work/wizard/catalog_matching.h"
 
 namespace {
 

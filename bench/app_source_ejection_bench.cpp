@@ -19,14 +19,14 @@
 #include <string>
 #include <thread>
 
-#include "app/core/settings_store.h"
-#include "app/core/task.h"
-#include "app/engine_client/engine_command.h"
-#include "app/helper_client/source_ejection.h"
-#include "app/helper_client/source_protection/tests/ready_model.h"
-#include "app/job_workflow/job_workflow_parts.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task.h"
+#include "app/clients/engine/engine_command.h"
+#include "app/work/disks/source_ejection.h"
+#include "app/work/disks/tests/ready_model.h"
+#include "app/work/jobs/job_workflow_parts.h"
 #include "app/model/app_model.h"
-#include "app/simple_previews/disk_control.h"
+#include "app/clients/disks/disk_control.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/source_protection.h"
 #include "helper-protocol/source_release.h"

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/tests/desktop_start.h"
+#include "app/shell/window/tests/desktop_start.h"
 #include "build_paths.h"
 #include "platform/child_process.h"
 #include "platform/unique_fd.h"

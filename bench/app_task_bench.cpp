@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/core/task.h"
+#include "app/base/core/task.h"
 #include "support/limit_check.h"
 #include "support/stall_probe.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "app/first_run/uninstall.h"
+#include "app/work/first_run/uninstall.h"
 #include "support/stall_probe.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/task_scheduler.h"
-#include "app/first_run/update/software_update.h"
-#include "app/first_run/updater/network_updater.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/records/updates/software_update.h"
+#include "app/clients/updates/network_updater.h"
 #include "common/sha256.h"
 #include "common/signing.h"
 #include "support/limit_check.h"

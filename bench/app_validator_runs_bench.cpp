@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_client/engine_client.h"
+#include "app/clients/engine/engine_client.h"
 #include "support/bundle_builders.h"
 #include "support/indexed_movie.h"
 #include "support/resident.h"

@@ -25,14 +25,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/core/settings_store.h"
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
-#include "app/engine_client/engine_client.h"
-#include "app/job_workflow/physical_devices.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/clients/engine/engine_client.h"
+#include "app/work/jobs/physical_devices.h"
 #include "app/model/app_model.h"
-#include "app/recovery_sessions/storage/storage_preflight.h"
-#include "app/recovery_sessions/storage/verified_copy.h"
+#include "app/work/jobs/storage_preflight.h"
+#include "app/clients/storage/verified_copy.h"
 #include "platform/mounts.h"
 #include "support/bundle_builders.h"
 #include "support/limit_check.h"

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/simple_views/page/tests/wizard_page_fixture.h"
+#include "app/views/wizard/tests/wizard_page_fixture.h"
 #include "support/finding_records.h"
 #include "support/stall_probe.h"
 #include "support/task_runs.h"

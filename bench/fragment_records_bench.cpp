@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/documents.h"
-#include "app/fragments/records/fragment_catalog.h"
+#include "app/base/core/documents.h"
+#include "app/records/fragments/fragment_catalog.h"
 #include "bench/support/resident.h"
 #include "common/json.h"
 

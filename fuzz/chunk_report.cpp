@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/job_workflow/chunks/chunk_report.h"
+#include "app/records/jobs/chunk_report.h"
 #include "common/json_stream.h"
 #include "fuzz/support/fuzz_target.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/previews/preview_cache.h"
-#include "app/simple_previews/disk_control.h"
+#include "app/records/previews/preview_cache.h"
+#include "app/clients/disks/disk_control.h"
 #include "common/sha256.h"
 #include "fuzz/support/fuzz_target.h"
 

@@ -9,17 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "app/engine_client/documents/clip_index.h"
-#include "app/engine_client/documents/diagnosis_report.h"
-#include "app/engine_client/documents/local_jobs.h"
-#include "app/engine_client/documents/physical_devices.h"
-#include "app/engine_client/documents/recovery_runs.h"
-#include "app/engine_client/documents/reference_audio.h"
-#include "app/engine_client/documents/sdk_frame_results.h"
-#include "app/engine_client/documents/watermarked_preview.h"
-#include "app/engine_client/tests/run_samples.h"
-#include "app/engine_client/video_only_synthesis.h"
-#include "app/engine_client/tests/samples.h"
+#include "app/records/engine/clip_index.h"
+#include "app/records/engine/diagnosis_report.h"
+#include "app/records/engine/local_jobs.h"
+#include "app/records/engine/physical_devices.h"
+#include "app/records/engine/recovery_runs.h"
+#include "app/records/engine/reference_audio.h"
+#include "app/records/engine/sdk_frame_results.h"
+#include "app/records/engine/watermarked_preview.h"
+#include "app/clients/engine/tests/run_samples.h"
+#include "app/clients/engine/video_only_synthesis.h"
+#include "app/clients/engine/tests/samples.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/export/original_file_export.h"
+#include "app/work/export/original_file_export.h"
 #include "common/json.h"
 #include "fuzz/support/fuzz_target.h"
 

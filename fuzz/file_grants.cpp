@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/recovery_sessions/bookmark_store.h"
+#include "app/records/sessions/bookmark_store.h"
 #include "fuzz/support/fuzz_target.h"
 #include "platform/file_grants.h"
 

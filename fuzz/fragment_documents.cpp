@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/documents.h"
-#include "app/fragments/records/fragment_catalog.h"
+#include "app/base/core/documents.h"
+#include "app/records/fragments/fragment_catalog.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/documents.h"
-#include "app/fragments/plan_reader.h"
+#include "app/base/core/documents.h"
+#include "app/clients/fragments/plan_reader.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/documents.h"
-#include "app/scene_repair/scene_repair.h"
+#include "app/base/core/documents.h"
+#include "app/records/repair/scene_repair.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace {

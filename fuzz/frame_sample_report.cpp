@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/previews/frame_sample_report.h"
+#include "app/records/previews/frame_sample_report.h"
 #include "common/json.h"
 #include "fuzz/support/fuzz_target.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/previews/verification/full_frame_verification.h"
+#include "app/work/previews/full_frame_verification.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 // export's form of what was read is a JSON object that reads back.
 #include <string>
 
-#include "app/entry/helper_crash_diagnostic.h"
+#include "app/records/helper/helper_crash_diagnostic.h"
 #include "common/json.h"
 #include "fuzz/support/fuzz_target.h"
 #include "helper-protocol/characters.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-#include "app/core/format_filler.h"
+#include "app/base/core/format_filler.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

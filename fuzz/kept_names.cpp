@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/simple_recovery/kept_names.h"
+#include "app/work/search/kept_names.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace {

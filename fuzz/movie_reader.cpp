@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/task_token.h"
-#include "app/media/movie_reader.h"
+#include "app/base/core/task_token.h"
+#include "app/base/media/movie_reader.h"
 #include "fuzz/support/fuzz_target.h"
 #include "platform/unique_fd.h"
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "app/simple_previews/ppm_image.h"
+#include "app/records/previews/ppm_image.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/documents.h"
-#include "app/scene_preparation/records/preparation_plan.h"
-#include "app/scene_preparation/records/prepared_records.h"
-#include "app/scene_preparation/records/recording_samples.h"
-#include "app/scene_preparation/records/scene_records.h"
+#include "app/base/core/documents.h"
+#include "app/records/scene/preparation_plan.h"
+#include "app/records/scene/prepared_records.h"
+#include "app/records/scene/recording_samples.h"
+#include "app/records/scene/scene_records.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/job_views/preview_picture_decode.h"
+#include "app/views/jobs/preview_picture_decode.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

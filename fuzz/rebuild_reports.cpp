@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/export/rebuild_reports.h"
+#include "app/records/export/rebuild_reports.h"
 #include "common/json.h"
 #include "fuzz/support/fuzz_target.h"
 

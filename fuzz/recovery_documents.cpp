@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/recovery_sessions/records/carve_report_model.h"
-#include "app/recovery_sessions/records/file_catalog_model.h"
-#include "app/recovery_sessions/records/sound_summaries.h"
+#include "app/records/sessions/carve_report_model.h"
+#include "app/records/sessions/file_catalog_model.h"
+#include "app/records/sessions/sound_summaries.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/recovery_sessions/records/recovery_session.h"
+#include "app/records/sessions/recovery_session.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

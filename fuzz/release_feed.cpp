@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/first_run/updater/release_feed.h"
+#include "app/records/updates/release_feed.h"
 #include "common/json.h"
 #include "fuzz/support/fuzz_target.h"
 

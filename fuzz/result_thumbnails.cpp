@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/simple_views/steps/result_thumbnail.h"
+#include "app/views/wizard/result_thumbnail.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

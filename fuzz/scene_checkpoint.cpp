@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/scene_preparation/records/scene_records.h"
+#include "app/records/scene/scene_records.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/scene_preparation/records/scene_labels.h"
+#include "app/records/scene/scene_labels.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

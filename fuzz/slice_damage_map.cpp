@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "app/core/documents.h"
-#include "app/scene_repair/slice_geometry.h"
+#include "app/base/core/documents.h"
+#include "app/records/repair/slice_geometry.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/first_run/records/support_contact.h"
+#include "app/records/first_run/support_contact.h"
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/helper_service_names.h"
+
 namespace helper_protocol {
 
 namespace DovrinHelperConstants {
@@ -20,11 +22,11 @@ inline constexpr int64_t protocolVersion = 17;
 // The helper's service names. On Linux the helper is a systemd service started by its socket
 // unit: "com.dovrin.privileged-helper.service" beside "com.dovrin.privileged-helper.socket".
 inline constexpr std::string_view machServiceName = "com.dovrin.privileged-helper";
-inline constexpr std::string_view launchDaemonPlistName = "com.dovrin.privileged-helper.service";
-inline constexpr std::string_view launchDaemonSocketUnitName = "com.dovrin.privileged-helper.socket";
+inline constexpr std::string_view launchDaemonPlistName = platform::helper_service::serviceUnitName;
+inline constexpr std::string_view launchDaemonSocketUnitName = platform::helper_service::socketUnitName;
 
 // The helper's listening socket, in a root-owned folder (0755); the socket itself is 0666.
-inline constexpr std::string_view socketPath = "/run/dovrin/privileged-helper.sock";
+inline constexpr std::string_view socketPath = platform::helper_service::socketPath;
 
 inline constexpr std::string_view applicationBundleIdentifier = "com.dovrin.desktop";
 

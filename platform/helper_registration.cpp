@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "helper-protocol/constants.h"
 #include "platform/child_process.h"
+#include "platform/helper_service_names.h"
 #include "platform/protected_chain.h"
 #include "platform/unique_fd.h"
 
@@ -94,8 +94,8 @@ std::array<std::pair<fs::path, fs::path>, 4> placements(const HelperBundleParts&
 
 }  // namespace
 
-std::string_view helperServiceFileName() { return helper_protocol::DovrinHelperConstants::launchDaemonPlistName; }
-std::string_view helperSocketFileName() { return helper_protocol::DovrinHelperConstants::launchDaemonSocketUnitName; }
+std::string_view helperServiceFileName() { return helper_service::serviceUnitName; }
+std::string_view helperSocketFileName() { return helper_service::socketUnitName; }
 std::string_view helperTmpfilesFileName() { return "com.dovrin.privileged-helper.tmpfiles.conf"; }
 std::string_view helperUdevRuleFileName() { return "61-dovrin-protected-sources.rules"; }
 
@@ -113,7 +113,7 @@ common::Status checkRegistrableBundle(const HelperBundleParts& bundle) {
   const fs::path socket = bundle.daemons() / helperSocketFileName();
   const std::string socketText = TRY(readSmall(socket));
   TRY(everyValueIs(socketText, socket, "ListenStream",
-                   [](std::string_view value) { return value == helper_protocol::DovrinHelperConstants::socketPath; }));
+                   [](std::string_view value) { return value == helper_service::socketPath; }));
 
   const fs::path rule = bundle.daemons() / helperUdevRuleFileName();
   const std::string ruleText = TRY(readSmall(rule));

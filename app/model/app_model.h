@@ -30,19 +30,19 @@
 #include <memory>
 #include <string_view>
 
-#include "app/core/localization.h"
-#include "app/core/main_bundle.h"
-#include "app/core/settings_store.h"
-#include "app/core/task.h"
-#include "app/core/task_scheduler.h"
-#include "app/engine_client/engine_client.h"
-#include "app/first_run/records/helper_setup_step.h"
-#include "app/first_run/update/software_update.h"
-#include "app/fragments/fragment_selection_model.h"
-#include "app/fragments/records/fragment_export_progress.h"
+#include "app/base/core/localization.h"
+#include "app/base/core/main_bundle.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task.h"
+#include "app/base/core/task_scheduler.h"
+#include "app/clients/engine/engine_client.h"
+#include "app/records/first_run/helper_setup_step.h"
+#include "app/records/updates/software_update.h"
+#include "app/clients/fragments/fragment_selection_model.h"
+#include "app/records/fragments/fragment_export_progress.h"
 #include "app/model/app_model_rows.h"
-#include "app/previews/playback/movie_playback.h"
-#include "app/scene_preparation/records/scene_analysis_progress.h"
+#include "app/base/playback/movie_playback.h"
+#include "app/records/scene/scene_analysis_progress.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "app/core/localization.h"
+#include "app/base/core/localization.h"
 
 namespace app {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/core/localization.h"
+#include "app/base/core/localization.h"
 #include "app/model/app_model.h"
 #include "app/model/workspace_scratch.h"
 #include "platform/file_system.h"

@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/task.h"
+#include "app/base/core/task.h"
 #include "common/result.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 #include "app/model/helper_update.h"
 
-#include "app/core/localization.h"
+#include "app/base/core/localization.h"
 #include "app/model/app_model.h"
 
 namespace app {

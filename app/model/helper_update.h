@@ -8,7 +8,7 @@
 // `refreshPrivilegedHelperState` operations. GUI thread.
 #pragma once
 
-#include "app/core/task.h"
+#include "app/base/core/task.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/localization.h"
-#include "app/core/main_bundle.h"
+#include "app/base/core/localization.h"
+#include "app/base/core/main_bundle.h"
 #include "build_paths.h"
 #include "helper-protocol/installation.h"
 #include "support/external_tool.h"

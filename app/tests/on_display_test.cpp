@@ -7,8 +7,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/core/localization.h"
-#include "app/shell/main_window.h"
+#include "app/base/core/localization.h"
+#include "app/shell/window/main_window.h"
 #include "build_paths.h"
 #include "support/screenshots.h"
 #include "support/stall_probe.h"

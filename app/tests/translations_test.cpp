@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <filesystem>
 
-#include "app/core/localization.h"
+#include "app/base/core/localization.h"
 #include "build_paths.h"
 #include "support/scratch_dir.h"
 #include "support/translation_check.h"

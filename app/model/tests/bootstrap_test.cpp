@@ -12,8 +12,8 @@
 #include <fstream>
 #include <thread>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
 #include "app/model/app_model.h"
 #include "support/scratch_dir.h"
 

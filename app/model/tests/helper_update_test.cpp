@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "app/core/settings_store.h"
-#include "app/core/task_scheduler.h"
+#include "app/base/core/settings_store.h"
+#include "app/base/core/task_scheduler.h"
 #include "app/model/app_model.h"
 
 namespace app_test {

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/previews/verification/full_frame_verification.h"
+#include "app/work/previews/full_frame_verification.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 

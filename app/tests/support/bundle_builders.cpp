@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/core/localization.h"
+#include "app/base/core/localization.h"
 #include "build_paths.h"
 #include "support/program_process.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "app/core/documents.h"
+#include "app/base/core/documents.h"
 
 namespace app_test {
 namespace {

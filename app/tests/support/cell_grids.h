@@ -1,4 +1,4 @@
-// Byte-built cell grids (app/scene_repair/frame_cells.h) for the tests of picture analysis:
+// Byte-built cell grids (app/records/repair/frame_cells.h) for the tests of picture analysis:
 // flat and textured frames, damage painted into chosen cells, and groups of frames with their
 // frame numbers.
 //
@@ -16,9 +16,9 @@
 #include <ostream>
 #include <vector>
 
-#include "app/scene_repair/frame_cells.h"
-#include "app/scene_repair/frame_repair.h"
-#include "app/scene_repair/slice_geometry.h"
+#include "app/records/repair/frame_cells.h"
+#include "app/records/repair/frame_repair.h"
+#include "app/records/repair/slice_geometry.h"
 
 namespace app_test {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/recovery_sessions/records/carve_report_model.h"
-#include "app/recovery_sessions/records/file_catalog_model.h"
+#include "app/records/sessions/carve_report_model.h"
+#include "app/records/sessions/file_catalog_model.h"
 
 namespace app_test {
 

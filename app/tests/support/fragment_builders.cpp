@@ -3,8 +3,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/core/documents.h"
-#include "app/scene_preparation/records/scene_records.h"
+#include "app/base/core/documents.h"
+#include "app/records/scene/scene_records.h"
 #include "common/sha256.h"
 
 namespace app_test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fragments/records/fragment_catalog.h"
-#include "app/scene_preparation/records/scene_records.h"
+#include "app/records/fragments/fragment_catalog.h"
+#include "app/records/scene/scene_records.h"
 
 namespace app_test {
 

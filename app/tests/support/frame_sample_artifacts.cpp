@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/media/h264_writer.h"
+#include "app/base/media/h264_writer.h"
 #include "build_paths.h"
 #include "support/program_process.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "app/scene_repair/slice_geometry.h"
+#include "app/records/repair/slice_geometry.h"
 
 namespace app_test {
 

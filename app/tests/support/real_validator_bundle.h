@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/engine_client/engine_client.h"
+#include "app/clients/engine/engine_client.h"
 #include "support/bundle_builders.h"
 
 namespace app_test {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/helper_client/privileged_helper_client.h"
+#include "app/clients/helper/privileged_helper_client.h"
 #include "helper-protocol/connection.h"
 #include "helper-protocol/frames.h"
 #include "helper-protocol/status.h"

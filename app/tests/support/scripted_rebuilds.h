@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/export/original_file_export.h"
-#include "app/export/rebuild_stage.h"
+#include "app/work/export/original_file_export.h"
+#include "app/work/export/rebuild_stage.h"
 
 namespace app::test_support {
 

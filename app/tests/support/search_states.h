@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/engine_client/documents/physical_devices.h"
+#include "app/records/engine/physical_devices.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/scan_messages.h"

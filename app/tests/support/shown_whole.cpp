@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-#include "app/design/middle_elided_label.h"
-#include "app/design/wrapping_check_box.h"
-#include "app/design/wrapping_text.h"
+#include "app/base/design/middle_elided_label.h"
+#include "app/base/design/wrapping_check_box.h"
+#include "app/base/design/wrapping_text.h"
 
 namespace app_test {
 

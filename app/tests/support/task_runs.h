@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/core/task.h"
+#include "app/base/core/task.h"
 
 namespace app_test {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <utility>
 
-#include "app/core/format_filler.h"
-#include "app/core/localization.h"
+#include "app/base/core/format_filler.h"
+#include "app/base/core/localization.h"
 #include "build_paths.h"
 #include "support/program_process.h"
 #include "support/scratch_dir.h"

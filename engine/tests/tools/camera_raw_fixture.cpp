@@ -3,7 +3,7 @@
 //   crm-damaged.crm, crm-whole.crm    index zeroed, two groups overwritten
 //   nev-damaged.nev, nev-whole.nev    index zeroed, one frame damaged
 //   r3d-damaged.R3D, r3d-whole.R3D    first chunk zeroed
-// app/export/tests/data/make_reports.sh runs it and the engine's rebuilds on what it writes.
+// app/records/export/tests/data/make_reports.sh runs it and the engine's rebuilds on what it writes.
 #include <cstdio>
 #include <fstream>
 #include <string>

@@ -3,7 +3,7 @@
 # "group-1.sound.bin" and "extraction.json" of frames [40, 48) of group 1 of the demo's card with
 # sound; in samples-9, "group-1.frames.bin" and "extraction.json" of 9 samples of that group. Each
 # is made by "dovrin extract-device-group" on a read-only loop device (see
-# app/job_workflow/tests/physical_extraction_fixture.cpp) and gzipped here; command.txt keeps the
+# app/work/jobs/tests/physical_extraction_fixture.cpp) and gzipped here; command.txt keeps the
 # extraction's command line (the scratch folder written as FOLDER, the loop device as DEVICE).
 # Usage (as root): make_fixtures.sh BUILD_FOLDER (a build with the target physical-extraction-fixture).
 set -eu

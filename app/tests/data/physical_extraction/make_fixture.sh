@@ -2,7 +2,7 @@
 # Remakes the helper extraction folder the restore tests hand over: "group-1.frames.bin",
 # "group-1.sound.bin" and "extraction.json" of a whole 12-frame group, made by
 # "dovrin extract-device-group" on a read-only loop device of a generated card (see
-# app/job_workflow/tests/physical_extraction_fixture.cpp), each gzipped here; command.txt keeps
+# app/work/jobs/tests/physical_extraction_fixture.cpp), each gzipped here; command.txt keeps
 # the extraction's command line (the scratch folder written as FOLDER, the loop device as DEVICE).
 # Usage (as root): make_fixture.sh BUILD_FOLDER (a build with the target physical-extraction-fixture).
 set -eu

@@ -1,3 +1,0 @@
-#include "app/engine_client/documents/local_jobs.h"
-
-JSON_RECORD_INSTANTIATE(app::LocalJobStatusReport)

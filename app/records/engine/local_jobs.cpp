@@ -1,0 +1,3 @@
+#include "app/records/engine/local_jobs.h"
+
+JSON_RECORD_INSTANTIATE(app::LocalJobStatusReport)

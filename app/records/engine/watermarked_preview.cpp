@@ -1,0 +1,3 @@
+#include "app/records/engine/watermarked_preview.h"
+
+JSON_RECORD_INSTANTIATE(app::WatermarkedPreviewReport)

@@ -1,0 +1,3 @@
+#include "app/records/repair/frame_repair.h"
+
+JSON_RECORD_INSTANTIATE(app::FrameRepair)

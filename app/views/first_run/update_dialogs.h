@@ -1,0 +1,46 @@
+// The updater's dialogs: the offer of a newer version, "up to date", the wait for recovery work,
+// the downloaded archive with the way to install it, and every failure. Each is a window-modal
+// message box opened without blocking the event loop; a new one closes the one before.
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/clients/updates/network_updater.h"
+
+namespace app {
+
+class UpdateDialogs final : public QObject, public UpdateUserDriver {
+  Q_OBJECT
+
+ public:
+  // `reveal` shows a file in the file manager (the shared reveal function unless a test says).
+  explicit UpdateDialogs(QWidget* parent = nullptr,
+                         std::function<void(const std::filesystem::path&)> reveal = defaultReveal());
+  ~UpdateDialogs() override;
+
+  void offer(const ReleaseFeed& release, std::function<void(bool accepted)> reply) override;
+  void upToDate(const QString& version) override;
+  void waitingForWork() override;
+  void downloaded(const std::filesystem::path& file) override;
+  void failed(const QString& message) override;
+
+  // The open dialog, if any.
+  QMessageBox* current() const { return box_; }
+
+  static std::function<void(const std::filesystem::path&)> defaultReveal();
+
+ private:
+  QMessageBox* show(QMessageBox::Icon icon, const QString& text);
+
+  QWidget* parent_;
+  std::function<void(const std::filesystem::path&)> reveal_;
+  QPointer<QMessageBox> box_;
+};
+
+}  // namespace app
