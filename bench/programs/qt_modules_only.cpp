@@ -1,5 +1,5 @@
-// The command-line modes bench's floor: a program that loads the Qt modules DovrinApp links
-// (Multimedia Widgets, and through it Multimedia, Widgets, Gui, Network, DBus and Core), makes
+// The command-line modes bench's floor: a program that loads the Qt modules the application's
+// window and player modules link (Multimedia Widgets, and through it Multimedia, Widgets, Gui, Network, DBus and Core), makes
 // no Qt object and prints what the resource probe prints in size, "{}" and a line feed. Its
 // time is what loading those libraries costs before DovrinApp's own code runs.
 #include <QAudioDevice>

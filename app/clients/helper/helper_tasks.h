@@ -6,12 +6,8 @@
 //   const auto status = co_await std::move(task);
 #pragma once
 
-#include <memory>
-#include <mutex>
-#include <string>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "app/base/core/task.h"
 #include "app/clients/helper/privileged_helper_client.h"
@@ -29,42 +25,5 @@ Task<std::invoke_result_t<F&, PrivilegedHelperClient&>> helperTask(PrivilegedHel
   };
   co_return co_await on_worker(work, token);
 }
-
-// What the diagnostics read of the helper: its status, its scans and their extractions.
-class HelperDiagnosticsReading {
- public:
-  virtual ~HelperDiagnosticsReading() = default;
-  virtual Task<HelperOutcome<hp::HelperStatusResponse>> status() = 0;
-  virtual Task<HelperOutcome<std::vector<hp::HelperPhysicalScanStatusResponse>>> listPhysicalScans() = 0;
-  virtual Task<HelperOutcome<hp::HelperPhysicalScanStatusResponse>> physicalScanStatus(std::string jobId) = 0;
-  virtual Task<HelperOutcome<std::vector<hp::HelperPhysicalExtractionStatusResponse>>> listPhysicalExtractions(
-      std::string scanJobId) = 0;
-  virtual Task<HelperOutcome<hp::HelperPhysicalExtractionStatusResponse>> physicalExtractionStatus(
-      std::string scanJobId, std::string extractionId) = 0;
-};
-
-// The diagnostics' reading through one client: each reading on a worker, all on the client's
-// one connection; readings that overlap wait for one another.
-class PrivilegedHelperDiagnostics final : public HelperDiagnosticsReading {
- public:
-  explicit PrivilegedHelperDiagnostics(PrivilegedHelperClient::Options options = {})
-      : shared_(std::make_shared<Shared>(std::move(options))) {}
-
-  Task<HelperOutcome<hp::HelperStatusResponse>> status() override;
-  Task<HelperOutcome<std::vector<hp::HelperPhysicalScanStatusResponse>>> listPhysicalScans() override;
-  Task<HelperOutcome<hp::HelperPhysicalScanStatusResponse>> physicalScanStatus(std::string jobId) override;
-  Task<HelperOutcome<std::vector<hp::HelperPhysicalExtractionStatusResponse>>> listPhysicalExtractions(
-      std::string scanJobId) override;
-  Task<HelperOutcome<hp::HelperPhysicalExtractionStatusResponse>> physicalExtractionStatus(
-      std::string scanJobId, std::string extractionId) override;
-
- private:
-  struct Shared {
-    explicit Shared(PrivilegedHelperClient::Options options) : client(std::move(options)) {}
-    std::mutex mutex;
-    PrivilegedHelperClient client;
-  };
-  std::shared_ptr<Shared> shared_;
-};
 
 }  // namespace app

@@ -819,39 +819,5 @@ TEST(PrivilegedHelperClient, OperationsRunOffTheGuiThread) {
   EXPECT_LT(probe.longestGap(), app_test::testStallLimit);
 }
 
-TEST(PrivilegedHelperClient, TheDiagnosticsReadThroughOneConnection) {
-  Fixture f(answering([](Op op) {
-    if (op == Op::listPhysicalScans) return ScriptedReply{.body = json(hp::HelperPhysicalScanListResponse::make({}))};
-    if (op == Op::listPhysicalExtractions)
-      return ScriptedReply{.body = json(hp::HelperPhysicalExtractionListResponse::make({}))};
-    if (op == Op::physicalExtractionStatus) return ScriptedReply{.body = json(extractionRunning())};
-    return ScriptedReply{.body = json(scanRunning())};
-  }));
-  app::PrivilegedHelperDiagnostics reading(f.options);
-  app::HelperDiagnosticsReading& diagnostics = reading;
-  QObject receiver;
-  bool finished = false;
-  std::vector<bool> results;
-  auto collect = [&]() -> app::Task<void> {
-    const auto status = co_await diagnostics.status();
-    results.push_back(status.ok());
-    const auto scans = co_await diagnostics.listPhysicalScans();
-    results.push_back(scans.ok());
-    const auto scan = co_await diagnostics.physicalScanStatus(kJob);
-    results.push_back(scan.ok());
-    const auto extractions = co_await diagnostics.listPhysicalExtractions(kJob);
-    results.push_back(extractions.ok());
-    const auto extraction = co_await diagnostics.physicalExtractionStatus(kJob, kExtraction);
-    results.push_back(extraction.ok());
-    finished = true;
-  };
-  auto handle = app::start(&receiver, app::systemScheduler(), collect());
-  QElapsedTimer clock;
-  clock.start();
-  while (!finished && clock.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(results, std::vector<bool>(5, true));
-  EXPECT_EQ(f.helper.connections(), 1);
-}
-
 }  // namespace privileged_helper_client_cases
 }  // namespace
