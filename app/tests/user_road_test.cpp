@@ -338,10 +338,11 @@ void expectEveryDeletedRecordingBack(UserRoad& road, const std::string& destinat
     expectFramesDecode(road, movie.string(), count);
   }
   for (const helper_test::Recording& recording : card.recordings)
-    if (recording.deleted)
+    if (recording.deleted) {
       EXPECT_FALSE(byFrames[recording.frameCount].empty())
           << "no movie of " << recording.frameCount << " frames ("
           << std::string(recording.name.begin(), recording.name.end()) << ") came back:\n" << listed;
+    }
 }
 
 void walkGuided() {
@@ -391,8 +392,9 @@ void walkGuided() {
   if (gallery.ok()) {
     // No preview yet: the user asks for one, and its sample pictures come in while the gallery
     // is open (scene preparation may be reading the same samples just then).
-    if (road.wait("push button", "Maak voorbeeld", 10s).ok())
+    if (road.wait("push button", "Maak voorbeeld", 10s).ok()) {
       EXPECT_TRUE(road.press("push button", "Maak voorbeeld", 10s).ok());
+    }
     const DriverReply pictures = road.wait("push button", "Volgend beeld", 600s);
     reached(road, "gallery-pictures");
     EXPECT_TRUE(pictures.ok()) << "the gallery of A001_C002.braw shows no sample pictures:\n" << shownTexts(road.dump());

@@ -86,9 +86,13 @@ TEST(HelperUpdate, EachOutcomeSetsItsTextsAndRefreshesOnce) {
       EXPECT_EQ(model.notice(), std::nullopt);
     }
     EXPECT_EQ(model.privilegedHelperIssue().has_value(), c.issue);
-    if (c.issue) EXPECT_TRUE(model.privilegedHelperIssue()->contains("polkit refused"));
+    if (c.issue) {
+      EXPECT_TRUE(model.privilegedHelperIssue()->contains("polkit refused"));
+    }
     EXPECT_EQ(model.globalError().has_value(), c.alert);
-    if (c.alert) EXPECT_EQ(model.globalError(), model.privilegedHelperIssue());
+    if (c.alert) {
+      EXPECT_EQ(model.globalError(), model.privilegedHelperIssue());
+    }
   }
 }
 

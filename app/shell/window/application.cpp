@@ -88,8 +88,8 @@ void installPreparationTemplateSearch(AppModel& model) {
     SimplePreviewStepResult<std::vector<SimplePreviewTemplate>> matched = co_await std::move(matching);
     if (matched.ok()) co_return std::move(*matched);
     SimplePreviewStepFailure failure = std::move(matched).error();
-    if (failure.cancelled) co_return GroupExtractionFailure(ExtractionCancelled{});
-    co_return GroupExtractionFailure(SimplePreviewError(std::move(failure.description)));
+    if (failure.cancelled) co_return TemplateSearchResult(ExtractionCancelled{});
+    co_return TemplateSearchResult(SimplePreviewError(std::move(failure.description)));
   };
   installScenePreparationParts(model, std::move(scene));
   PreparationRunParts run = preparationRunParts(model);

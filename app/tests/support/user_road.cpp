@@ -416,7 +416,7 @@ std::vector<std::string> UserRoad::unnamed() {
 
 fs::path UserRoad::screenshot(const std::string& page) {
   if (display_ < 0) return {};
-  char number[8];
+  char number[12];  // room for any int
   std::snprintf(number, sizeof number, "%02d", ++shots_);
   const fs::path folder = screenshotFolder() / "user_road";
   std::error_code made;

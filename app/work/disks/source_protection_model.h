@@ -46,19 +46,24 @@ Task<bool> suspendSourceProtectionForEject(AppModel& model, PhysicalDeviceDescri
 // Asks the helper to make one window volume (a kernel name) writable again.
 Task<void> freeReadOnlyVolume(AppModel& model, QString volume, PrivilegedHelperClient::Options options);
 
-// The same four with the installed helper. Overloads, not default arguments: g++ 12 frees a
-// default argument's temporary twice when the call stands inside a co_await.
+// The same four with the installed helper. Overloads, not default arguments, each passing a
+// named Options: g++ 12 frees a default argument's temporary twice when the call stands inside a
+// co_await, and warns that a temporary handed to a coroutine may be destroyed unmade.
 inline Task<void> protectSource(AppModel& model, PhysicalDeviceDescriptor device) {
-  return protectSource(model, std::move(device), PrivilegedHelperClient::Options{});
+  PrivilegedHelperClient::Options installed;
+  return protectSource(model, std::move(device), std::move(installed));
 }
 inline Task<void> releaseSourceProtection(AppModel& model, PhysicalDeviceDescriptor device) {
-  return releaseSourceProtection(model, std::move(device), PrivilegedHelperClient::Options{});
+  PrivilegedHelperClient::Options installed;
+  return releaseSourceProtection(model, std::move(device), std::move(installed));
 }
 inline Task<bool> suspendSourceProtectionForEject(AppModel& model, PhysicalDeviceDescriptor device) {
-  return suspendSourceProtectionForEject(model, std::move(device), PrivilegedHelperClient::Options{});
+  PrivilegedHelperClient::Options installed;
+  return suspendSourceProtectionForEject(model, std::move(device), std::move(installed));
 }
 inline Task<void> freeReadOnlyVolume(AppModel& model, QString volume) {
-  return freeReadOnlyVolume(model, std::move(volume), PrivilegedHelperClient::Options{});
+  PrivilegedHelperClient::Options installed;
+  return freeReadOnlyVolume(model, std::move(volume), std::move(installed));
 }
 // Records a disk the user released and forgets it as the wizard's selection (resetting the
 // wizard's per-disk state through the simpleResetDiskSession operation first).
@@ -67,7 +72,12 @@ Task<void> noteSourceReleased(AppModel& model, QString identity);
 // The standard connect-window request through a new client at `options`: nothing when the
 // call fails, the reply carries an errorCode, or a window of more than 0 s was asked for and the
 // reply carries no connectWindowUntil.
-ConnectWindowRequest standardConnectWindowRequest(PrivilegedHelperClient::Options options = {});
+ConnectWindowRequest standardConnectWindowRequest(PrivilegedHelperClient::Options options);
+// The same with the installed helper (an overload, as above: it is asked for inside coroutines).
+inline ConnectWindowRequest standardConnectWindowRequest() {
+  PrivilegedHelperClient::Options installed;
+  return standardConnectWindowRequest(std::move(installed));
+}
 
 // Keeps a connect window open until the calling task is cancelled (cancel its handle), then
 // returns once its loop has closed the window and cleaned up.

@@ -307,8 +307,12 @@ TEST(Design, AScrollAreaAskedForAChildItNoLongerHasGivesNothing) {
     ASSERT_FALSE(area->verticalScrollBar()->isVisible());
     for (int k = 0; k <= counted + 2; ++k) {
       QAccessibleInterface* child = iface->child(k);
-      if (k >= iface->childCount()) EXPECT_EQ(child, nullptr) << k;
-      if (child != nullptr) EXPECT_TRUE(child->isValid());
+      if (k >= iface->childCount()) {
+        EXPECT_EQ(child, nullptr) << k;
+      }
+      if (child != nullptr) {
+        EXPECT_TRUE(child->isValid());
+      }
     }
   }
   QListView list;  // an item view keeps Qt's own table interface

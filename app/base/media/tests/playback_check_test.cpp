@@ -131,8 +131,12 @@ TEST(PlaybackCheck, KindsOfTheEnginesMovies) {
     ASSERT_TRUE(kind.ok() && kind->has_value()) << c.file;
     const PlaybackCheck::Kind& k = **kind;
     EXPECT_EQ(PlaybackCheck::Kind::text(k.subtype), c.subtype) << c.file;
-    if (c.width) EXPECT_EQ(k.width, c.width) << c.file;
-    if (c.height) EXPECT_EQ(k.height, c.height) << c.file;
+    if (c.width) {
+      EXPECT_EQ(k.width, c.width) << c.file;
+    }
+    if (c.height) {
+      EXPECT_EQ(k.height, c.height) << c.file;
+    }
     EXPECT_GT(k.width, 0) << c.file;
     EXPECT_EQ(k.profile.size(), c.profileBytes) << c.file;
     EXPECT_EQ(k.fields, c.fields) << c.file;

@@ -248,7 +248,9 @@ TEST(PreviewAcceptance, PicturesMustLieInTheFolderAndHashAsStated) {
     const PreviewVerdict v = p.judge(p.report(c.path, c.sha256), access);
     EXPECT_EQ(v.outcome, c.outcome) << c.name;
     EXPECT_EQ(access.digests, c.digests) << c.name;
-    if (c.outcome == Outcome::refused) EXPECT_EQ(v.step, 9) << c.name;
+    if (c.outcome == Outcome::refused) {
+      EXPECT_EQ(v.step, 9) << c.name;
+    }
     if (c.outcome == Outcome::unreadable) {
       ASSERT_TRUE(v.readError.has_value()) << c.name;
       EXPECT_EQ(v.readError->os_error, ENOENT) << v.readError->text();

@@ -146,7 +146,7 @@ TEST_F(FragmentSelection, ChoosingFreezesAndDroppingRemovesTheCopies) {
   EXPECT_EQ(selectedIds(), std::vector<std::string>{"g1-f0-49"});
   EXPECT_TRUE(model.selectionReady());
   EXPECT_FALSE(model.selectionIssue());
-  for (const std::string name : {a.planSHA256 + ".plan.json", a.previewSHA256 + ".mp4", a.thumbnailSHA256 + ".jpg",
+  for (const std::string& name : {a.planSHA256 + ".plan.json", a.previewSHA256 + ".mp4", a.thumbnailSHA256 + ".jpg",
                                  std::string("selection.json")})
     EXPECT_TRUE(fs::exists(folder.root() / "selection" / name)) << name;
   EXPECT_EQ(onDisk(), model.selection());

@@ -261,7 +261,9 @@ TEST(FragmentPlanReader, ReadsAPlanAtItsRecordingsOwnRate) {
     prepared.fragment.rateDenominator = c.denominator;
     const FragmentPlanRead read = prepared.read();
     EXPECT_EQ(read.ok(), c.reads) << c.name;
-    if (!c.reads) EXPECT_EQ(kindOf(read), FragmentError::invalidCatalog) << c.name;
+    if (!c.reads) {
+      EXPECT_EQ(kindOf(read), FragmentError::invalidCatalog) << c.name;
+    }
     // A whole rate is written as it always was: no denominator key at all.
     EXPECT_EQ(prepared.text.find("playbackRateDenominator") == std::string::npos, !c.planDenominator) << c.name;
   }
@@ -308,7 +310,7 @@ TEST(FragmentPlanReader, FrozenPlansAreNamedByTheirDigest) {
   prepared.write(prepared.fragment.planSHA256 + ".plan.json", prepared.text);
   auto read = FragmentPlans::readFrozen(prepared.fragment, kScan, prepared.scratch.path());
   ASSERT_TRUE(read.ok()) << read.error().cause.text();
-  for (const std::string bad : {std::string("x"), std::string(64, 'A')}) {
+  for (const std::string& bad : {std::string("x"), std::string(64, 'A')}) {
     RecoveryFragment fragment = prepared.fragment;
     fragment.planSHA256 = bad;
     EXPECT_EQ(kindOf(FragmentPlans::readFrozen(fragment, kScan, prepared.scratch.path())), FragmentError::invalidCatalog);

@@ -118,7 +118,9 @@ TEST_F(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAga
     ASSERT_EQ(f.image, "frame-" + std::to_string(n) + ".jpg");
     EXPECT_EQ(f.sha256, digest(decoded / *f.image)) << n;
     if (f.damagedSlices && !f.damagedSlices->empty()) damaged.push_back(n);
-    if (n == 120 || n == 121) EXPECT_EQ(f.damagedSlices, (std::vector<int64_t>{1, 6})) << n;
+    if (n == 120 || n == 121) {
+      EXPECT_EQ(f.damagedSlices, (std::vector<int64_t>{1, 6})) << n;
+    }
   }
   EXPECT_EQ(damaged, (std::vector<int64_t>{120, 121}));
 
@@ -186,7 +188,7 @@ TEST_F(PreparedRoad, TheScanIsPreparedEndToEndThroughTheRealHelperAndPreparedAga
   EXPECT_TRUE(fs::is_regular_file(root / "prepared" / "group-1.json"));
   const std::map<std::string, std::string> before = topFiles(first), after = topFiles(root);
   for (const app::RecoveryFragment& f : catalog->fragments)
-    for (const std::string name : {f.previewFile, f.thumbnailFile, f.id + ".plan.json", f.id + ".assets.json"}) {
+    for (const std::string& name : {f.previewFile, f.thumbnailFile, f.id + ".plan.json", f.id + ".assets.json"}) {
       ASSERT_TRUE(after.count(name)) << name;
       EXPECT_TRUE(after.at(name) == before.at(name)) << name;
     }

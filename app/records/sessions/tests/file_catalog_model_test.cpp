@@ -126,7 +126,9 @@ TEST(FileCatalogModel, StagedPathIsWhereTheExtractionWrites) {
     e.fileName = c.name;
     const std::string engine = file_catalog::output_path_for("/out", c.folder, c.name);
     EXPECT_EQ("/out/" + e.stagedRelativePath(), engine) << c.folder << " " << c.name;
-    if (!c.expected.empty()) EXPECT_EQ(e.stagedRelativePath(), c.expected);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(e.stagedRelativePath(), c.expected);
+    }
   }
 }
 

@@ -106,7 +106,9 @@ TEST(PhysicalScanActivity, ReadingRateDecaysToAnUpperBoundWhenTheScanFallsSilent
   for (const auto& c : cases) {
     const auto rate = c.activity->readingBytesPerSecond(at(c.secondsAfter));
     ASSERT_EQ(rate.has_value(), c.rate.has_value()) << c.secondsAfter;
-    if (rate) EXPECT_NEAR(*rate, *c.rate, 1e-6) << c.secondsAfter;
+    if (rate) {
+      EXPECT_NEAR(*rate, *c.rate, 1e-6) << c.secondsAfter;
+    }
   }
   EXPECT_FALSE(app::PhysicalScanActivity{}.readingBytesPerSecond(at(0)));
 }
@@ -237,7 +239,9 @@ TEST(PhysicalScanActivity, ARealScanIsEstimatedWithinHalfAndTwiceTheTimeLeft) {
       phaseStart = seconds;
     }
     spaced.observe(status, at(seconds));
-    if (seconds - *phaseStart < 3.0) EXPECT_FALSE(spaced.bytesPerSecond) << phase << " at " << seconds << " s";
+    if (seconds - *phaseStart < 3.0) {
+      EXPECT_FALSE(spaced.bytesPerSecond) << phase << " at " << seconds << " s";
+    }
   }
 }
 

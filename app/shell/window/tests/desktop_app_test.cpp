@@ -200,7 +200,9 @@ TEST(DesktopApp, SecondaryWindowsOpenOnceAndComeForward) {
       if (w->windowTitle() == c.title) opened = w;
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(opened->isVisible());
-    if (c.item == std::string("help")) EXPECT_EQ(opened->size(), QSize(620, 560));
+    if (c.item == std::string("help")) {
+      EXPECT_EQ(opened->size(), QSize(620, 560));
+    }
     desktop.item(*window, c.item)->trigger();
     EXPECT_EQ(QApplication::topLevelWidgets().size(), before + 1);
   }

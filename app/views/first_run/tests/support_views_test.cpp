@@ -392,7 +392,9 @@ TEST(SupportViews, TheCheckBoxStandsBesideItsSentenceInEitherDirection) {
     auto* box = window->findChild<QCheckBox*>(QStringLiteral("remove-user-data"));
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isChecked());
-    if (direction == Qt::RightToLeft) EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("settings-rtl")).empty());
+    if (direction == Qt::RightToLeft) {
+      EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("settings-rtl")).empty());
+    }
     // Where the ticked box's fill lies: its columns.
     const QImage drawn = box->grab().toImage();
     const QColor fill = app::checkboxLook(true, true).fill;

@@ -131,8 +131,9 @@ struct OnDisplayUninstallSection : ::testing::Test {
     QTest::qWait(30);
     EXPECT_FALSE(saveScreenshot(*f.window, name).empty());
     for (QLabel* label : f.window->findChildren<QLabel*>())
-      if (label->wordWrap() && label->isVisible())
+      if (label->wordWrap() && label->isVisible()) {
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+      }
   }
 };
 

@@ -265,11 +265,17 @@ TEST(PhysicalScanViews, TheDiskChoiceShowsWhatTheDiscoveryFound) {
     app::PhysicalDeviceSelectionView view(page.model, false, page.reveal());
     EXPECT_EQ(view.emptyState().isHidden(), !c.empty) << c.name;
     EXPECT_EQ(view.statusLine().isHidden(), c.status.isEmpty()) << c.name;
-    if (!c.status.isEmpty()) EXPECT_EQ(view.statusLine().text(), c.status) << c.name;
+    if (!c.status.isEmpty()) {
+      EXPECT_EQ(view.statusLine().text(), c.status) << c.name;
+    }
     EXPECT_EQ(view.refreshButton().isEnabled(), !c.discovering) << c.name;
     ASSERT_EQ(view.rows().size(), c.disks) << c.name;
-    if (c.disks > 0) EXPECT_TRUE(view.rows()[0]->selected()) << c.name;
-    if (c.disks > 1) EXPECT_FALSE(view.rows()[1]->selected()) << c.name;
+    if (c.disks > 0) {
+      EXPECT_TRUE(view.rows()[0]->selected()) << c.name;
+    }
+    if (c.disks > 1) {
+      EXPECT_FALSE(view.rows()[1]->selected()) << c.name;
+    }
     EXPECT_TRUE(view.preflight().isHidden()) << c.name;
     EXPECT_TRUE(view.scanSection().isHidden()) << c.name << ": no scan jobs";
     EXPECT_FALSE(view.engineeringWarning().shown());

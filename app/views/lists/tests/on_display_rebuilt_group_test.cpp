@@ -29,7 +29,9 @@ struct Shown {
 
   // With `strips` recordings waiting, each with its overview pictures, in place of the three.
   explicit Shown(int strips = 0) {
-    if (strips > 0) EXPECT_TRUE(addWaitingStrips(c, strips));
+    if (strips > 0) {
+      EXPECT_TRUE(addWaitingStrips(c, strips));
+    }
     auto& analysis = c.model.sceneAnalysis();
     analysis.setRunning(true);
     analysis.setPhase(app::SceneAnalysisProgress::Phase::preparing);

@@ -123,7 +123,9 @@ TEST(SampleStrip, TilesAndNames) {
     ASSERT_EQ(boxes.size(), static_cast<size_t>(c.tiles));
     for (size_t i = 0; i < boxes.size(); ++i) {
       EXPECT_NEAR(boxes[i].width() * 9.0 / 16.0, boxes[i].height(), 1.0);
-      if (i > 0) EXPECT_GE(boxes[i].left() - boxes[i - 1].right() - 1, SampleStrip::spacing);
+      if (i > 0) {
+        EXPECT_GE(boxes[i].left() - boxes[i - 1].right() - 1, SampleStrip::spacing);
+      }
     }
   }
   // Nine tiles in 1,000 pixels: eight gaps of 6, each tile 105 wide; right to left mirrors.

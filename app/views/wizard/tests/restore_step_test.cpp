@@ -461,11 +461,15 @@ TEST(SimpleRestoreStep, ShowsAFewRecordingsWholeWithTheirPicturesInsideTheirRows
           }
         }
       }
-      if (fits) EXPECT_LE(rowsHeight, app::RecordingResultsView::kMaxHeight);
+      if (fits) {
+        EXPECT_LE(rowsHeight, app::RecordingResultsView::kMaxHeight);
+      }
       EXPECT_EQ(view.height(), std::min(rowsHeight, app::RecordingResultsView::kMaxHeight))
           << "the list is as tall as its rows";
       EXPECT_EQ(view.verticalScrollBar()->isVisible(), rowsHeight > app::RecordingResultsView::kMaxHeight);
-      if (rowsHeight <= app::RecordingResultsView::kMaxHeight) EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+      if (rowsHeight <= app::RecordingResultsView::kMaxHeight) {
+        EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+      }
       const QWidget& card = s.step->recordingsCard();
       EXPECT_EQ(card.height(), view.height() + 32) << "the card takes only the height of its rows and margins";
     };
@@ -517,7 +521,9 @@ void expectLinesTogether(const app::ResultCard& card, int longLine = -1) {
     if (k != longLine) {
       EXPECT_LE(line->height(), 2 * QFontMetrics(line->font()).lineSpacing()) << "one line of text, line " << k;
     }
-    if (previousBottom >= 0) EXPECT_EQ(line->y() - previousBottom, 10) << "gap above line " << k;
+    if (previousBottom >= 0) {
+      EXPECT_EQ(line->y() - previousBottom, 10) << "gap above line " << k;
+    }
     previousBottom = line->geometry().bottom() + 1;
   }
   EXPECT_EQ(card.height() - previousBottom, 16) << "the card ends its margin below the last line";

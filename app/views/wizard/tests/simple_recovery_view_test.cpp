@@ -106,7 +106,9 @@ TEST(SimpleRecoveryView, ShowsTheStepHeaderAndBarOfEachStage) {
       EXPECT_EQ(view.shownHeader()->eyebrow, row.eyebrow);
       EXPECT_FALSE(view.shownHeader()->title.isEmpty());
     }
-    if (row.subtitle) EXPECT_EQ(view.shownHeader()->subtitle, *row.subtitle);
+    if (row.subtitle) {
+      EXPECT_EQ(view.shownHeader()->subtitle, *row.subtitle);
+    }
   }
 }
 

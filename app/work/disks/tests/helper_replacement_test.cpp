@@ -157,7 +157,7 @@ TEST(HelperReplacement, ReleasesSoonAfterTheLoopAskedTheNewHelperAndAtTheHoldLim
       asked.clear();
     }
     if (c.kept) f.model.setConnectWindowKept(true);
-    f.replace();
+    (void)f.replace();  // when the release came counts here, not the outcome
     const auto read = *f.record->at("readState");
     const auto released = *f.record->at("release");
     EXPECT_GE(released - read, c.earliest) << c.name;

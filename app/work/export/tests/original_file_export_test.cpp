@@ -482,7 +482,9 @@ TEST(OriginalFileExport, AReceiptsSaveWaitsForItsFolderFlush) {
       EXPECT_GE(system.directory_syncs, first ? 1 : 2);
       // The first save's name stands, flushed or not; the next one replaces it.
       system.sync_directory_errno = 0;
-      if (first && err == EIO) ASSERT_TRUE(file.save(receipts).ok());
+      if (first && err == EIO) {
+        ASSERT_TRUE(file.save(receipts).ok());
+      }
     }
   }
 }

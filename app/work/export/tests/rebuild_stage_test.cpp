@@ -226,7 +226,9 @@ TEST(RebuildStage, CameraRawReferencesComeNearestFirstThenTheUsersOfTheSameKind)
   EXPECT_EQ(result->rawNeedingReference, 1);
   EXPECT_EQ(reportsIn(batch.destination), 0u);
   for (const auto& call : engine.calls)
-    if (call.source == batch.source("R6.R3D")) EXPECT_EQ(call.output, batch.destination / "R6 (rebuilt).R3D");
+    if (call.source == batch.source("R6.R3D")) {
+      EXPECT_EQ(call.output, batch.destination / "R6 (rebuilt).R3D");
+    }
 
   Batch tie({"a.bin", "b.bin", "c.bin", "d.bin", "W4.nev", "e.bin", "N6.NEV", "f.bin", "W8.NEV"}, {"N6.NEV"});
   ScriptedRebuilds second;
@@ -455,7 +457,9 @@ TEST(RebuildStage, PlaybackVerdictsBecomeTheReceiptsValidation) {
     EXPECT_EQ(p.stopped, c.stopped);
     EXPECT_EQ(run.result_.rebuiltPlaying, c.playing);
     EXPECT_EQ(run.result_.rebuiltUnchecked, c.unchecked);
-    if (c.answer) EXPECT_EQ(asked, 240);
+    if (c.answer) {
+      EXPECT_EQ(asked, 240);
+    }
   }
   BareRun run;
   int64_t asked = 0;

@@ -245,10 +245,11 @@ TEST(ExtractChunk, TheEnginesHandOversAreRemadeAlike) {
     ASSERT_TRUE(made.has_value()) << form[0] << ": the fixture program failed";
     for (const char* name : {"group-1.frames.bin", "group-1.sound.bin"}) {
       EXPECT_EQ(fs::exists(remade / name), fs::exists(committed / name)) << form[0] << " " << name;
-      if (fs::exists(committed / name))
+      if (fs::exists(committed / name)) {
         EXPECT_TRUE(test_support::read_file((remade / name).string()) ==
                     test_support::read_file((committed / name).string()))
             << form[0] << " " << name;
+      }
     }
     EXPECT_EQ(sha256sumOfFrames(remade), sha256sumOfFrames(committed)) << form[0];
   }

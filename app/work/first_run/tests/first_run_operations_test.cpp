@@ -88,8 +88,9 @@ TEST(SetUpPrivilegedHelper, TakesTheNextActionOfTheStepInForce) {
     EXPECT_EQ(f.approvals.load(), c.approvals);
     EXPECT_EQ(f.replacements, c.replacements);
     EXPECT_EQ(f.model->privilegedHelperIssue().has_value(), c.issue) << f.model->privilegedHelperIssue().value_or("").toStdString();
-    if (c.replacement.ok() == false)
+    if (c.replacement.ok() == false) {
       EXPECT_EQ(f.model->privilegedHelperIssue(), app::registrationDisabledForBuildText()) << "the failure, not the refresh's";
+    }
     const bool ready = c.step == HelperSetupStep::ready;
     EXPECT_EQ(f.model->needsFullDiskAccess(), !ready);
     EXPECT_EQ(f.deviceRefreshes, ready ? 1 : 0);

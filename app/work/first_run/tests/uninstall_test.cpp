@@ -186,7 +186,9 @@ TEST(MoveApplicationToTrash, QuitsOnlyWhenTheBundleWentToTheTrash) {
     EXPECT_EQ(f.trashed, std::vector<QString>{bundle});
     EXPECT_EQ(f.quits, works ? 1 : 0);
     EXPECT_EQ(text, works ? std::nullopt : std::optional<QString>(app::bundleNotTrashedText(bundle)));
-    if (!works) EXPECT_TRUE(text->contains(bundle));
+    if (!works) {
+      EXPECT_TRUE(text->contains(bundle));
+    }
   }
 }
 

@@ -347,7 +347,9 @@ TEST_F(SelectionExport, ProResMoviesOfRepairedFramesArePublishedWithTheirReceipt
 
   // The movie's pictures are the repaired frames.
   const std::optional<ProbedVideo> video = probeVideo((output() / "g1-f5-9.mov").string());
-  if (video) EXPECT_EQ(video->frames, 5);
+  if (video) {
+    EXPECT_EQ(video->frames, 5);
+  }
 
   const std::vector<std::string> timings = timingLines();
   ASSERT_EQ(timings.size(), 2u);
@@ -504,8 +506,9 @@ TEST_F(SelectionExport, FailuresKeepWhatWasFinishedAndSayWhy) {
     EXPECT_TRUE(shown.empty());
     const std::vector<std::string> timings = timingLines();
     ASSERT_EQ(timings.size(), c.secondOutcome ? 2u : 1u);
-    if (c.secondOutcome)
+    if (c.secondOutcome) {
       EXPECT_NE(timings.back().find("\"outcome\":\"" + *c.secondOutcome + "\""), std::string::npos) << timings.back();
+    }
   }
 }
 
@@ -582,7 +585,9 @@ TEST_F(SelectionExport, RoomAndDestinationAreJudgedBeforeAnythingIsWritten) {
     EXPECT_FALSE(progress.message().value_or(QString()).contains(QStringLiteral(".."))) << c.what;
     EXPECT_EQ(progress.exported(), 0);
     EXPECT_EQ(outputs().size(), c.outputMade ? 1u : 0u);
-    if (c.outputMade) EXPECT_TRUE(entries(output()).empty());
+    if (c.outputMade) {
+      EXPECT_TRUE(entries(output()).empty());
+    }
     EXPECT_TRUE(entries(workspace).empty());
   }
   // One byte more than each need passes.

@@ -48,7 +48,7 @@ inline std::string helperId(int n) {
 // there stays until its process id comes round again.
 inline std::string processHelperId(int n) {
   static const long long drawn = std::random_device{}() % 1000;
-  char text[40];
+  char text[48];  // room for any long long, though the number stays within 12 digits
   std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012lld",
                 (drawn * 100000 + ::getpid() % 100000) * 10000LL + n);
   return text;

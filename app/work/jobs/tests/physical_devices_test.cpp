@@ -213,7 +213,9 @@ TEST(RefreshPhysicalDevices, RefusesABrokenInventoryWholeAndKeepsWhatItHad) {
     EXPECT_TRUE(f.model->physicalDeviceDiscoveryFailed());
     const QString detail = f.model->physicalDeviceDiscoveryDetail();
     EXPECT_TRUE(detail.startsWith(q("Detectie mislukt: "))) << detail.toStdString();
-    if (c.description) EXPECT_EQ(detail, q("Detectie mislukt: ") + *c.description);
+    if (c.description) {
+      EXPECT_EQ(detail, q("Detectie mislukt: ") + *c.description);
+    }
     EXPECT_EQ(lastDiscovery(f), detail);
     ASSERT_TRUE(f.model->globalError().has_value());
     EXPECT_EQ(*f.model->globalError(), q("Schijfdetectie is mislukt: ") + detail.mid(18));

@@ -179,9 +179,10 @@ TEST(PhysicalExtractionPolling, EndsOnCompletedFailedAndCancelledAndOnAFailedQue
     EXPECT_EQ(t.asked(Op::physicalExtractionStatus), 1);
     EXPECT_EQ(t.f.model->notice(), c.notice);
     EXPECT_EQ(t.f.model->globalError().has_value(), c.alert);
-    if (c.alert)
+    if (c.alert) {
       EXPECT_TRUE(t.f.model->globalError()->startsWith(
           QString::fromUtf8("Fysieke extractiestatus kon niet worden vernieuwd: ")));
+    }
     EXPECT_EQ(t.f.model->helperJobsOutOfReach().contains(q(kExtraction)), c.outOfReach);
     EXPECT_EQ(extractions(*t.f.model), std::vector<std::string>{kExtraction + ":" + (c.state ? c.state : "running")});
   }

@@ -480,7 +480,9 @@ TEST_F(PreparationRunTest, AnIncompleteGroupSetOrResultsStillLoadingEndTheRunAft
     expectEnded();
     EXPECT_EQ(fs::status(root).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_TRUE(started.empty());
-    if (c.message == kStillLoading) EXPECT_GE(f.scheduler.now() - before, 5s);
+    if (c.message == kStillLoading) {
+      EXPECT_GE(f.scheduler.now() - before, 5s);
+    }
   }
 }
 

@@ -360,7 +360,9 @@ TEST(FullFrameVerificationTest, InterruptionNoteIsCutAtACharacterAndNeverReplace
                          text.find("\"expected_frames\": 40"), text.find("\"schema_version\": 1")};
   for (size_t i = 0; i < std::size(keys); ++i) {
     ASSERT_NE(keys[i], std::string::npos) << i << " in\n" << text;
-    if (i > 0) EXPECT_LT(keys[i - 1], keys[i]);
+    if (i > 0) {
+      EXPECT_LT(keys[i - 1], keys[i]);
+    }
   }
   const json::Value parsed = *json::parse(text);
   EXPECT_EQ(QString::fromStdString(*parsed.find("error")->as_string()), QString(2'047, 'e') + pair);

@@ -565,7 +565,9 @@ TEST(SimpleFileRestore, FfmpegMediaAreCopiedExactlyAndTheCutMovieIsRebuiltBeside
       EXPECT_TRUE(test_support::read_file((copies / laid.first).string()) == media.at(laid.second)) << laid.first;
     const fs::path rebuilt = copies / "Video" / "carved-000001-000000010000 (rebuilt).mov";
     EXPECT_EQ(summary.rebuilt, fs::exists(rebuilt) ? 1 : 0);
-    if (fs::exists(rebuilt)) EXPECT_GT(decodedPictures(rebuilt), 0);
+    if (fs::exists(rebuilt)) {
+      EXPECT_GT(decodedPictures(rebuilt), 0);
+    }
     EXPECT_TRUE(fs::is_empty(x.artifacts.at(0)));
     EXPECT_TRUE(model.simpleSelectedCarveIds().empty()) << summary.failures.join("\n").toStdString();
   }

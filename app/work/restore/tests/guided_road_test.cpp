@@ -221,7 +221,9 @@ TEST(GuidedRoad, TheChosenFilesAndTheNamelessJpegAreRestoredOntoAnotherCardWithR
     EXPECT_TRUE(test_support::read_file(copy.string()) == *bytes) << copy;
     const std::string path = fs::relative(copy, walked.walk.destination).string();
     EXPECT_EQ(receipted.count(path), 1u) << path;
-    if (receipted.count(path)) EXPECT_EQ(receipted.at(path), helper_test::sha256OfFile(copy.string())) << path;
+    if (receipted.count(path)) {
+      EXPECT_EQ(receipted.at(path), helper_test::sha256OfFile(copy.string())) << path;
+    }
   }
   // The JPEG only the carve found: the carve report's range of the card, with its receipt.
   std::string nameless;
