@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
       const std::string cert = (folder / "server" / "cert.pem").string();
       const auto curl = bench_support::run_timed(
           {"curl", "-s", "-f", "--cacert", cert, "-o", copy, server.url("r.deb").toString().toStdString()});
-      const auto hashed = curl ? bench_support::run_timed({"sha256sum", copy}) : std::nullopt;
+      std::optional<bench_support::TimedRun> hashed;
+      if (curl) hashed = bench_support::run_timed({"sha256sum", copy});
       std::filesystem::remove(copy);
       if (!curl || !hashed) {
         std::fprintf(stderr, "curl or sha256sum failed (scripts/setup installs curl)\n");

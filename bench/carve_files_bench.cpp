@@ -52,12 +52,13 @@ std::vector<uint8_t> real_file(int kind, uint64_t size, std::mt19937_64& random)
     // Entropy-coded data stuffs every FF with 00, so the end marker is the only FF D9.
     for (size_t i = 0; i + 1 < body.size(); ++i)
       if (body[i] == 0xFF) body[i + 1] = 0;
-    out = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0xFF, 0xDA, 0x00, 0x02};
+    append(out, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0xFF, 0xDA,
+                 0x00, 0x02});
     append(out, body);
     out.back() = 0;
     append(out, {0xFF, 0xD9});
   } else if (kind == 1) {
-    out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    append(out, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
     append(out, be32(13));
     append(out, {'I', 'H', 'D', 'R', 0, 0, 1, 0, 0, 0, 1, 0, 8, 2, 0, 0, 0, 0, 0, 0, 0});
     append(out, be32(static_cast<uint32_t>(body.size())));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -202,9 +203,11 @@ TEST(CarvePass, EmptyAndPartialSectorSources) {
 TEST(CarvePass, QuickTimeExtensionsFollowBrandAndIndex) {
   auto be32 = [](uint32_t v) { return Bytes{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
   auto atom = [&](const char* type, const Bytes& payload) {
-    Bytes b = be32(static_cast<uint32_t>(8 + payload.size()));
-    b.insert(b.end(), type, type + 4);
-    b.insert(b.end(), payload.begin(), payload.end());
+    Bytes b(8 + payload.size());
+    const Bytes size = be32(static_cast<uint32_t>(b.size()));
+    std::copy(size.begin(), size.end(), b.begin());
+    std::copy(type, type + 4, b.begin() + 4);
+    std::copy(payload.begin(), payload.end(), b.begin() + 8);
     return b;
   };
   auto cat = [](std::initializer_list<Bytes> parts) {

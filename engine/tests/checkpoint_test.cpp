@@ -120,7 +120,7 @@ Edit both(Edit a, Edit b) {
 
 json::Array u64s(std::initializer_list<uint64_t> values) {
   json::Array out;
-  for (uint64_t v : values) out.push_back(json::Value(v));
+  for (uint64_t v : values) out.emplace_back(v);
   return out;
 }
 

@@ -433,6 +433,14 @@ TEST(CombinedScan, StopRequestSavesTheCheckpointFirst) {
   EXPECT_EQ(test_support::read_file(device.checkpoint_path()), whole_final);
 }
 
+// A frame whose header's trailing metadata holds a stray "bmdf" marker (after a zero size).
+braw_builder::FrameSpec frame_with_stray_marker() {
+  braw_builder::FrameSpec frame;
+  frame.trailing_metadata_bytes.assign(64, 0);
+  std::memcpy(frame.trailing_metadata_bytes.data() + 4, "bmdf", 4);
+  return frame;
+}
+
 // Frames and pictures are validated from the chunks in memory exactly as from the device: one
 // across a chunk's end is validated once the next chunk is in, one whose size prefix lies in
 // the chunk before with that chunk still held.
@@ -449,9 +457,7 @@ TEST(CombinedScan, FramesValidatedInMemoryEqualThoseReadFromTheDevice) {
   braw_builder::append_picture(image, {});
   // A frame whose picture lies in the next chunk waits for it, while a stray marker inside its
   // header, found after it in the same chunk, is validated at once: the list stays in order.
-  braw_builder::FrameSpec crossing_frame;
-  crossing_frame.trailing_metadata_bytes = {0, 0, 0, 0, 'b', 'm', 'd', 'f'};
-  crossing_frame.trailing_metadata_bytes.resize(64, 0);
+  const braw_builder::FrameSpec crossing_frame = frame_with_stray_marker();
   const uint64_t header = braw_builder::build_frame(crossing_frame).picture_offset;
   const uint64_t crossing = (image.bytes.size() / 65'536 + 1) * 65'536;
   braw_builder::append_filler(image, crossing - header + 30 - image.bytes.size(), 0x77);
@@ -513,9 +519,7 @@ TEST(CombinedScan, DenseChunksValidatedInSharesKeepTheirOrder) {
   braw_builder::append_filler(image, 1000, 0x33);
   braw_builder::FrameSpec damaged;
   damaged.picture.magic = {'x', 'x', 'x', 'x'};
-  braw_builder::FrameSpec crossing_frame;
-  crossing_frame.trailing_metadata_bytes = {0, 0, 0, 0, 'b', 'm', 'd', 'f'};
-  crossing_frame.trailing_metadata_bytes.resize(64, 0);
+  const braw_builder::FrameSpec crossing_frame = frame_with_stray_marker();
   const uint64_t header = braw_builder::build_frame(crossing_frame).picture_offset;
   constexpr uint64_t kChunk = 262'144;
   bool crossed = false;

@@ -42,10 +42,11 @@ void put32be(Bytes& b, size_t at, uint32_t v) {
 
 // A QuickTime atom: 32-bit size (or `declared` when given), type, payload.
 Bytes atom(const char* type, const Bytes& payload, std::optional<uint32_t> declared = std::nullopt) {
-  Bytes b(8);
-  put32be(b, 0, declared.value_or(static_cast<uint32_t>(8 + payload.size())));
+  const size_t n = payload.size();
+  Bytes b(8 + n);
+  put32be(b, 0, declared.value_or(static_cast<uint32_t>(8 + n)));
   std::memcpy(b.data() + 4, type, 4);
-  b.insert(b.end(), payload.begin(), payload.end());
+  std::copy_n(payload.begin(), n, b.begin() + 8);
   return b;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,8 +28,9 @@ Bytes text_cut_inside(std::string_view c, size_t kept) {
 }
 
 Bytes apple_double(size_t size) {
-  Bytes b = {0x00, 0x05, 0x16, 0x07, 0x00, 0x02, 0x00, 0x00};
-  b.resize(size, 0);
+  static constexpr uint8_t kHeader[] = {0x00, 0x05, 0x16, 0x07, 0x00, 0x02, 0x00, 0x00};
+  Bytes b(size, 0);
+  std::copy_n(kHeader, std::min(size, sizeof kHeader), b.begin());
   return b;
 }
 

@@ -207,9 +207,9 @@ TEST(RebuildProresCommand, WithoutItsIndexInByteOrder) {
   const Bytes original = read_all(fixture("quicktime/prores_pcm_tc.mov"));
   const Bytes lost = without_index(original);
   // Inside a larger image, read through --start and --end.
-  Bytes image(8192, 0x5A);
-  image.insert(image.end(), lost.begin(), lost.end());
-  image.resize(image.size() + 4096, 0xA5);
+  Bytes image(8192 + lost.size() + 4096, 0xA5);
+  std::fill_n(image.begin(), 8192, 0x5A);
+  std::copy(lost.begin(), lost.end(), image.begin() + 8192);
   const std::string source = dir.write("image.bin", image);
   const std::string out = dir.file("o.mov"), rep = dir.file("r.json");
   const auto run = run_engine(args({source, "--start", "8192", "--end", std::to_string(8192 + lost.size()),

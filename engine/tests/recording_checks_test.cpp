@@ -3,6 +3,7 @@
 // H.26x and MXF passes, and the count and budget limits with their texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,9 +102,11 @@ TEST(RecordingChecks, QuickTimeFamilyStatesAndEstimates) {
   // was written last and cut keeps ftyp, wide and mdat and the moov's first 40 bytes. The ProRes
   // movie ends with its index; cutting before it loses the end of the media too.
   ASSERT_EQ(std::string(avc.begin() + 24, avc.begin() + 28), "moov");
-  Bytes index_cut(avc.begin(), avc.begin() + 20);
-  index_cut.insert(index_cut.end(), avc.begin() + 831, avc.end());
-  index_cut.insert(index_cut.end(), avc.begin() + 20, avc.begin() + 60);
+  const size_t after_moov = avc.size() - 831;
+  Bytes index_cut(20 + after_moov + 40);
+  std::copy_n(avc.begin(), 20, index_cut.begin());
+  std::copy_n(avc.begin() + 831, after_moov, index_cut.begin() + 20);
+  std::copy_n(avc.begin() + 20, 40, index_cut.begin() + 20 + after_moov);
   const size_t prores_moov = last_atom(prores);
 
   mb::BrawMovieSpec braw;
