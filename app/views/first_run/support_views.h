@@ -1,8 +1,9 @@
 // The settings, about and help windows' contents.
 //
 // Settings: the readiness banner, the workspace folder with its two buttons (a line under them when
-// its reveal failed), its path and a button that opens it, the system helper's state and registration, the engineering-build caution and the uninstall section; it follows the
-// model and starts one refresh of the helper's state each time it is shown.
+// its reveal failed), its path and a button that opens it, the system helper's state and
+// registration, the engineering-build caution and the uninstall section; it follows the model and
+// starts one refresh of the helper's state each time it is shown.
 // About: icon, wordmark, description, version line, the technical version details (live: the
 // engine's digests replace "Niet geladen" once the model holds the descriptor), the caution, the
 // support link, the open-source notices and the rights notice.
