@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/base/core/localization.h"
+#include "app/base/core/user_data_folder.h"
 #include "app/model/app_model.h"
 #include "app/model/workspace_scratch.h"
 #include "platform/file_system.h"
@@ -40,7 +41,7 @@ void startScratchSweep(const std::filesystem::path& workspace) {
 common::Result<std::filesystem::path> defaultWorkspace(const std::filesystem::path& dataHome) {
   if (dataHome.empty() || dataHome.is_relative())
     return common::Error("the data folder is not an absolute path", common::ErrorKind::invalid_input);
-  const std::filesystem::path folder = dataHome.lexically_normal() / "Dovrin";
+  const std::filesystem::path folder = dataHome.lexically_normal() / userDataFolderName;
   if (auto made = platform::create_own_folders(folder.string()); !made) return std::move(made).error();
   return folder;
 }

@@ -57,8 +57,9 @@ struct BootstrapSteps {
 // The settings key of the stage and its two values.
 inline constexpr const char* bootstrapStageKey = "DovrinBootstrapStage";
 
-// <dataHome>/Dovrin, made with the missing folders on the way. Folders made here are readable by
-// their owner only (they will hold recovered recordings); existing ones are left as they are.
+// <dataHome>/Dovrin (userDataFolderName), made with the missing folders on the way. Folders
+// made here are readable by their owner only (they will hold recovered recordings); existing
+// ones are left as they are.
 // Fails with the file system's error (a file where a folder must be, …).
 common::Result<std::filesystem::path> defaultWorkspace(const std::filesystem::path& dataHome);
 

@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>يتبقى أقل من دقيقة</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>تعذّر فتح مدير الملفات.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

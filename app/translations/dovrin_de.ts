@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>noch weniger als eine Minute</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>Die Dateiverwaltung konnte nicht geöffnet werden.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>less than a minute left</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>The file manager could not be opened.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

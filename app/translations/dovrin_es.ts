@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>queda menos de un minuto</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>No se pudo abrir el gestor de archivos.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

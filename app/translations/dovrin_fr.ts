@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>encore moins d’une minute</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>Le gestionnaire de fichiers n’a pas pu être ouvert.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>kurang dari semenit lagi</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>Pengelola berkas tidak dapat dibuka.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>残り1分未満</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>ファイルマネージャーを開けませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>nog minder dan een minuut</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>De bestandsbeheerder kon niet worden geopend.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>falta menos de um minuto</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>Não foi possível abrir o gestor de ficheiros.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

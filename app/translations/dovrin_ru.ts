@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>осталось меньше минуты</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>Не удалось открыть файловый менеджер.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1719,6 +1719,10 @@
         <source>nog minder dan een minuut</source>
         <translation>还需不到一分钟</translation>
     </message>
+    <message>
+        <source>De bestandsbeheerder kon niet worden geopend.</source>
+        <translation>无法打开文件管理器。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include <QDir>
-
 #include "app/base/core/concurrently.h"
 #include "app/base/core/documents.h"
+#include "app/base/core/user_data_folder.h"
 #include "app/clients/fragments/plan_reader.h"
 #include "app/records/scene/bounded_document.h"
 #include "app/records/scene/scene_analysis_io.h"
@@ -287,12 +286,10 @@ bool lastsOneSecond(const RecoveryFragment& fragment) {
 }  // namespace
 
 fs::path FragmentFiles::catalogRoot(std::string_view scanID) {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  const fs::path base = data && data[0] == '/' ? fs::path(data) : fs::path(QDir::homePath().toStdString()) / ".local/share";
   std::string lower(scanID);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return base / "Dovrin" / "Fragments" / lower;
+  return userDataFolder() / "Fragments" / lower;
 }
 
 bool FragmentFiles::catalogPresent(const fs::path& root) {

@@ -75,8 +75,8 @@ struct FragmentFiles {
   static constexpr const char* selectionFolder = "selection";
   static constexpr const char* selectionName = "selection.json";
 
-  // $XDG_DATA_HOME/Dovrin/Fragments/<scan id in lower case> ($HOME/.local/share in place of an
-  // unset or relative $XDG_DATA_HOME). Nothing is created or looked at.
+  // userDataFolder()/Fragments/<scan id in lower case> ($XDG_DATA_HOME/Dovrin, ~/.local/share in
+  // place of an unset or relative $XDG_DATA_HOME). Nothing is created or looked at.
   static std::filesystem::path catalogRoot(std::string_view scanID);
 
   // Whether anything (a link included) stands at root/catalog.json.

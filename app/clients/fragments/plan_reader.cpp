@@ -1,9 +1,5 @@
 #include "app/clients/fragments/plan_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -13,7 +9,7 @@
 #include "app/base/core/documents.h"
 #include "app/records/fragments/recording_rate.h"
 #include "common/sha256.h"
-#include "platform/unique_fd.h"
+#include "platform/document_file.h"
 
 namespace app {
 
@@ -34,42 +30,17 @@ bool isFragmentId(std::string_view id) {
   return at == id.size();
 }
 
-// The plan file's bytes: opened once, relative to its folder, never through a link, a regular
-// file within the ceiling, read once.
+// The plan file's bytes: opened once, never through a final link, a regular file within the
+// ceiling, read once. A link, another kind of file or one past the ceiling is not a plan; the
+// system's own failures pass on as they are.
 common::Result<std::string, FragmentPlanError> readPlanBytes(const std::filesystem::path& folder,
                                                              const std::string& name) {
-  platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0) return common::Error::from_errno(errno, "cannot open the folder " + folder.string());
-  platform::UniqueFd fd(::openat(dir.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ELOOP) return FragmentError::invalidAsset;  // a symbolic link
-    return common::Error::from_errno(errno, "cannot open the plan " + (folder / name).string());
-  }
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0)
-    return common::Error::from_errno(errno, "cannot read the plan " + (folder / name).string());
-  if (!S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) > FragmentPlans::maxPlanBytes)
-    return FragmentError::invalidAsset;
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags >= 0) (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-  std::string bytes(static_cast<size_t>(status.st_size), '\0');
-  size_t have = 0;
-  // One byte of room past the stated size tells a file that grew while it was read.
-  char extra = 0;
-  for (;;) {
-    char* into = have < bytes.size() ? bytes.data() + have : &extra;
-    const size_t room = have < bytes.size() ? bytes.size() - have : 1;
-    const ssize_t n = ::read(fd.get(), into, room);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return common::Error::from_errno(errno, "cannot read the plan " + (folder / name).string());
-    }
-    if (n == 0) break;
-    if (have >= bytes.size()) return FragmentError::invalidAsset;  // grew while read
-    have += static_cast<size_t>(n);
-  }
-  bytes.resize(have);
-  return bytes;
+  const platform::DocumentRules rules{.role = "the plan", .maximum_bytes = FragmentPlans::maxPlanBytes};
+  auto bytes = platform::read_document((folder / name).string(), rules);
+  if (bytes.ok()) return std::move(bytes).value();
+  common::Error error = std::move(bytes).error();
+  if (error.os_error == ELOOP || error.os_error == 0) return FragmentError::invalidAsset;
+  return error;
 }
 
 bool isDigest(std::string_view text) { return isSha256Text(text); }

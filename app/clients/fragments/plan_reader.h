@@ -3,8 +3,8 @@
 // against the fragment and the scan before anything is rebuilt from it; and the plan's two
 // consistency checks, which the rebuild applies again.
 //
-// The plan file is opened once, relative to its folder, without following a link; it must be a
-// regular file of at most maxPlanBytes. Those bytes are read once, and the same bytes are hashed
+// The plan file is opened once, without following a final link (platform's bounded document
+// open); it must be a regular file of at most maxPlanBytes. Those bytes are read once, and the same bytes are hashed
 // and decoded, so a file replaced meanwhile cannot pass the check with other contents.
 // Stateless; any thread.
 #pragma once

@@ -7,7 +7,6 @@
 #include "app/base/core/localization.h"
 #include "app/base/core/main_bundle.h"
 #include "platform/protected_chain.h"
-#include "platform/reveal.h"
 
 namespace app {
 
@@ -45,7 +44,7 @@ PrivilegedHelperService PrivilegedHelperService::system() {
         TRY(platform::checkProtectedChain(parts.registrationProgram()));
         return platform::checkRegistrableBundle(parts);
       },
-      [](const std::filesystem::path& path) { return platform::revealInFileManager(path); },
+      showInFileManager,
       [](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }});
 }
 
@@ -108,12 +107,12 @@ std::optional<PrivilegedHelperRegistrationError> PrivilegedHelperService::unregi
   return std::nullopt;
 }
 
-void PrivilegedHelperService::openRemovableVolumePrivacySettings() const {
-  if (!parts_.reveal) return;
+bool PrivilegedHelperService::openRemovableVolumePrivacySettings() const {
+  if (!parts_.reveal) return true;  // nothing to show it with, so nothing failed
   const std::filesystem::path units = "/etc/systemd/system";
   const std::filesystem::path dropIns = units / (std::string(platform::helperServiceFileName()) + ".d");
   std::error_code error;
-  parts_.reveal(std::filesystem::is_directory(dropIns, error) ? dropIns : units);
+  return parts_.reveal(std::filesystem::is_directory(dropIns, error) ? dropIns : units);
 }
 
 }  // namespace app

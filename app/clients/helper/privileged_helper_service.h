@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "app/base/core/reveal.h"
 #include "app/records/helper/privileged_helper_state.h"
 #include "helper-protocol/status.h"
 #include "platform/helper_registration.h"
@@ -30,8 +31,8 @@ class PrivilegedHelperService {
     // Checked before anything is asked of an administrator: the bundle's programs and files
     // must be protected. Empty: no check (the recorded registration of tests).
     std::function<common::Status()> protection;
-    // Shows a folder in the file manager.
-    std::function<bool(const std::filesystem::path&)> reveal;
+    // Shows a folder in the file manager (showInFileManager, unless a test says).
+    ShowInFileManager reveal;
     // Waits between registration attempts; a wait cut short simply returns.
     std::function<void(std::chrono::milliseconds)> wait;
   };
@@ -61,8 +62,9 @@ class PrivilegedHelperService {
   std::optional<PrivilegedHelperRegistrationError> unregister() const;
 
   // Shows the folder where an administrator can loosen the service's device policy (the
-  // drop-in folder of the helper's service, else the system's unit folder).
-  void openRemovableVolumePrivacySettings() const;
+  // drop-in folder of the helper's service, else the system's unit folder). Blocks up to 2 s
+  // (showInFileManager); false when the reveal failed.
+  bool openRemovableVolumePrivacySettings() const;
 
  private:
   RegistrationResult<PrivilegedHelperRegistrationStatus> attempt() const;

@@ -32,13 +32,13 @@
 #include "app/work/disks/helper_replacement.h"
 #include "app/views/jobs/job_detail_view.h"
 #include "app/views/jobs/root_view.h"
-#include "app/base/design/reveal.h"
 #include "app/base/design/symbols.h"
 #include "app/work/disks/source_protection_model.h"
 #include "app/work/jobs/physical_devices.h"
 #include "app/work/jobs/physical_scans.h"
 #include "app/model/bootstrap.h"
 #include "app/model/helper_update.h"
+#include "app/model/model_reveal.h"
 #include "app/base/playback/movie_playback_module.h"
 #include "app/records/sessions/bookmark_store.h"
 #include "app/work/sessions/session_reset.h"
@@ -154,7 +154,7 @@ void wireOperations(AppModel& model) {
 QWidget* standardRootView(AppModel& model) {
   RootViewParts parts;
   parts.engineeringBuild = PrivilegedHelperService::system().usesEngineeringRegistrationOverride();
-  parts.reveal = desktopReveal();
+  parts.reveal = modelReveal(model);
   // The guided wizard's page, loading what it shows while it is on screen.
   parts.wizard = [engineeringBuild = parts.engineeringBuild](AppModel& model) -> QWidget* {
     SimpleRecoveryView::Parts page;
@@ -182,7 +182,7 @@ QWidget* standardRootView(AppModel& model) {
     return *view;
   };
   parts.jobDetail = [](AppModel& model, const QString& jobId) -> QWidget* {
-    return new JobDetailView(model, jobId, desktopReveal());
+    return new JobDetailView(model, jobId, modelReveal(model));
   };
   return new RootView(model, std::move(parts));
 }

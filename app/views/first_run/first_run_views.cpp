@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/base/core/localization.h"
+#include "app/base/core/reveal.h"
 #include "app/base/design/components.h"
 #include "app/base/design/fonts.h"
 #include "app/base/design/style.h"
@@ -32,15 +33,18 @@ namespace {
 
 using Step = HelperSetupStep;
 
-Task<void> revealItems(AppModel& model) { (void)co_await revealFullDiskAccessItems(model); }
+// A folder no file manager could show is said as the model's error, over the page.
+Task<void> revealItems(AppModel& model) {
+  const bool shown = co_await revealFullDiskAccessItems(model);
+  if (!shown) model.setGlobalError(revealFailure());
+}
 
 Task<void> openDeviceAccessFolder(AppModel& model) {
   const CancellationToken token = co_await current_token();
   std::shared_ptr<const PrivilegedHelperService> service = jobWorkflowParts(model).registration;
-  auto open = [service]() {
-    if (service) service->openRemovableVolumePrivacySettings();
-  };
-  co_await on_worker(open, token);
+  auto open = [service]() { return !service || service->openRemovableVolumePrivacySettings(); };
+  const bool shown = co_await on_worker(open, token);
+  if (!shown) model.setGlobalError(revealFailure());
 }
 
 Task<void> moveApplication(AppModel& model) { co_await moveToApplicationsFolder(model); }

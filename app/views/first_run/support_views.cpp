@@ -36,7 +36,6 @@
 #include "app/views/jobs/trust_summary.h"
 #include "app/views/jobs/view_parts.h"
 #include "app/work/jobs/new_job_form.h"
-#include "platform/reveal.h"
 
 namespace app {
 
@@ -66,10 +65,13 @@ TaskHandle startOn(AppModel& model, const SupportViewActions::Operation& operati
 }
 
 // The file manager is asked over the session bus, which may take its time: off the GUI thread.
-Task<void> revealOnWorker(std::function<void(const std::filesystem::path&)> reveal, std::filesystem::path path) {
+// A failure is said under the buttons until the next reveal answers.
+Task<void> revealOnWorker(ShowInFileManager reveal, std::filesystem::path path, QLabel* failure) {
   const CancellationToken token = co_await current_token();
-  auto call = [reveal, path]() { reveal(path); };
-  co_await on_worker(call, token);
+  auto call = [reveal, path]() { return reveal(path); };
+  const bool shown = co_await on_worker(call, token);
+  failure->setText(shown ? QString() : revealFailure());
+  failure->setVisible(!shown);
 }
 
 bool within(const std::filesystem::path& path, const std::filesystem::path& root) {
@@ -101,7 +103,7 @@ SupportViewSources SupportViewSources::standard() {
 SupportViewActions SupportViewActions::standard() {
   SupportViewActions actions;
   actions.chooseWorkspace = [](AppModel& model) { app::chooseWorkspace(model); };
-  actions.reveal = [](const std::filesystem::path& path) { platform::revealInFileManager(path); };
+  actions.reveal = showInFileManager;
   actions.registerHelper = [](AppModel& model) { return model.perform(&AppModel::Operations::registerPrivilegedHelper); };
   actions.approve = askForApproval;
   actions.refresh = [](AppModel& model) { return model.perform(&AppModel::Operations::refreshPrivilegedHelperState); };
@@ -189,6 +191,10 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
   buttons->addWidget(reveal_, 0, Qt::AlignVCenter);
   buttons->addStretch();
   workspaceRows->addLayout(buttons);
+  revealFailure_ = textLabel(QString(), ReelkeepFont::ui(10.5), false);
+  revealFailure_->setObjectName(QStringLiteral("reveal-failure"));
+  revealFailure_->hide();
+  workspaceRows->addWidget(revealFailure_);
   workspaceRows->addWidget(textLabel(localized("Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze "
                                                "map. Aan de schijf waarvan je herstelt verandert niets."),
                                      ReelkeepFont::ui(10.5), true));
@@ -200,7 +206,8 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
     const auto& workspace = model_.workspaceURL();
     if (!workspace || !actions_.reveal) return;
     revealing_ = start(this, model_.scheduler(),
-                       revealOnWorker(actions_.reveal, std::filesystem::path(workspace->toLocalFile().toStdString())));
+                       revealOnWorker(actions_.reveal, std::filesystem::path(workspace->toLocalFile().toStdString()),
+                                      revealFailure_));
   });
 
   auto* helperBox = new QGroupBox(localized("Systeemhelper"));

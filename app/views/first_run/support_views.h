@@ -1,8 +1,9 @@
 // The settings, about and help windows' contents.
 //
-// Settings: the readiness banner, the workspace folder with its two buttons, its path and a button
-// that opens it, the system helper's state and registration, the engineering-build caution and the uninstall section; it follows the
-// model and starts one refresh of the helper's state each time it is shown.
+// Settings: the readiness banner, the workspace folder with its two buttons (a line under them when
+// its reveal failed), its path and a button that opens it, the system helper's state and
+// registration, the engineering-build caution and the uninstall section; it follows the model and
+// starts one refresh of the helper's state each time it is shown.
 // About: icon, wordmark, description, version line, the technical version details (live: the
 // engine's digests replace "Niet geladen" once the model holds the descriptor), the caution, the
 // support link, the open-source notices and the rights notice.
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "app/base/core/reveal.h"
 #include "app/base/core/task.h"
 #include "app/base/design/wrapping_text.h"
 #include "app/records/first_run/support_contact.h"
@@ -56,8 +58,8 @@ struct SupportViewSources {
 struct SupportViewActions {
   using Operation = std::function<Task<void>(AppModel&)>;
   std::function<void(AppModel&)> chooseWorkspace;           // "Kies werkmap…"
-  // "Toon in Bestanden": shows the folder holding the path; may block, so it runs on a worker.
-  std::function<void(const std::filesystem::path&)> reveal;
+  // "Toon in bestandsbeheer": showInFileManager unless a test says; blocks, so it runs on a worker.
+  ShowInFileManager reveal;
   Operation registerHelper;                                  // "Registreer systeemhelper"
   Operation approve;                                         // "Open Instellingen": the approval call
   Operation refresh;                                         // the helper state's refresh when shown
@@ -92,6 +94,8 @@ class SettingsView : public QWidget {
   QWidget* registering() const { return registering_; }
   // The last reveal of the workspace, run on a worker.
   const TaskHandle& revealing() const { return revealing_; }
+  // Says that the last reveal failed; hidden while none did.
+  QLabel* revealFailureLine() const { return revealFailure_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -105,6 +109,7 @@ class SettingsView : public QWidget {
   QLabel* workspace_;
   QPushButton* choose_;
   QPushButton* reveal_;
+  QLabel* revealFailure_;
   QLabel* workspacePath_;
   QPushButton* openWorkspace_;
   QLabel* status_;

@@ -3,19 +3,15 @@
 #include <QPushButton>
 
 #include "app/base/core/localization.h"
-#include "platform/reveal.h"
 
 namespace app {
 
-UpdateDialogs::UpdateDialogs(QWidget* parent, std::function<void(const std::filesystem::path&)> reveal)
-    : QObject(parent), parent_(parent), reveal_(std::move(reveal)) {}
+UpdateDialogs::UpdateDialogs(QWidget* parent, Reveal reveal) : QObject(parent), parent_(parent) {
+  reveal_ = reveal ? std::move(reveal) : fileManagerReveal(*this, [this](const QString& message) { failed(message); });
+}
 
 UpdateDialogs::~UpdateDialogs() {
   if (box_) box_->deleteLater();
-}
-
-std::function<void(const std::filesystem::path&)> UpdateDialogs::defaultReveal() {
-  return [](const std::filesystem::path& file) { platform::revealInFileManager(file); };
 }
 
 QMessageBox* UpdateDialogs::show(QMessageBox::Icon icon, const QString& text) {

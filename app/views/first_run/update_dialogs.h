@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/base/core/reveal.h"
 #include "app/clients/updates/network_updater.h"
 
 namespace app {
@@ -19,9 +20,9 @@ class UpdateDialogs final : public QObject, public UpdateUserDriver {
   Q_OBJECT
 
  public:
-  // `reveal` shows a file in the file manager (the shared reveal function unless a test says).
-  explicit UpdateDialogs(QWidget* parent = nullptr,
-                         std::function<void(const std::filesystem::path&)> reveal = defaultReveal());
+  // `reveal` shows a file in the file manager; empty, the application's (fileManagerReveal), whose
+  // failure these dialogs show.
+  explicit UpdateDialogs(QWidget* parent = nullptr, Reveal reveal = {});
   ~UpdateDialogs() override;
 
   void offer(const ReleaseFeed& release, std::function<void(bool accepted)> reply) override;
@@ -33,13 +34,11 @@ class UpdateDialogs final : public QObject, public UpdateUserDriver {
   // The open dialog, if any.
   QMessageBox* current() const { return box_; }
 
-  static std::function<void(const std::filesystem::path&)> defaultReveal();
-
  private:
   QMessageBox* show(QMessageBox::Icon icon, const QString& text);
 
   QWidget* parent_;
-  std::function<void(const std::filesystem::path&)> reveal_;
+  Reveal reveal_;
   QPointer<QMessageBox> box_;
 };
 

@@ -22,6 +22,7 @@
 #include "app/work/jobs/recovery_steps.h"
 #include "app/work/jobs/recovery_workflow.h"
 #include "app/model/app_model.h"
+#include "app/model/model_reveal.h"
 
 namespace app {
 
@@ -251,6 +252,7 @@ DiagnosisSummaryView::DiagnosisSummaryView(AppModel& model, LocalJobStatusReport
                                            const DiagnosisReportSummary& summary, Reveal reveal,
                                            std::shared_ptr<PreviewPictureFiles> files, QWidget* parent)
     : QWidget(parent), model_(model), job_(std::move(job)) {
+  if (!reveal) reveal = modelReveal(model);
   setObjectName(QStringLiteral("diagnosis-summary"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/base/design/reveal.h"
+#include "app/base/core/reveal.h"
 #include "app/records/engine/diagnosis_report.h"
 #include "app/records/engine/local_jobs.h"
 #include "app/records/engine/watermarked_preview.h"
@@ -95,7 +95,7 @@ class DiagnosisSummaryView : public QWidget {
 
  public:
   DiagnosisSummaryView(AppModel& model, LocalJobStatusReport job, const DiagnosisReportSummary& summary,
-                       Reveal reveal = desktopReveal(),
+                       Reveal reveal = {},  // empty: modelReveal(model)
                        std::shared_ptr<PreviewPictureFiles> files = systemPreviewPictureFiles(),
                        QWidget* parent = nullptr);
 

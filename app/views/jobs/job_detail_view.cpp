@@ -24,6 +24,7 @@
 #include "app/work/jobs/recovery_workflow.h"
 #include "app/work/jobs/selected_job.h"
 #include "app/model/app_model.h"
+#include "app/model/model_reveal.h"
 
 namespace app {
 
@@ -88,7 +89,7 @@ JobDetailView::JobDetailView(AppModel& model, QString jobId, Reveal reveal,
     : QScrollArea(parent),
       model_(model),
       jobId_(std::move(jobId)),
-      reveal_(std::move(reveal)),
+      reveal_(reveal ? std::move(reveal) : modelReveal(model)),
       files_(std::move(files)),
       loadSummary_(std::move(load)) {
   setObjectName(QStringLiteral("job-detail"));

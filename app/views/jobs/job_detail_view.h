@@ -22,7 +22,7 @@
 
 #include "app/base/core/task.h"
 #include "app/base/design/middle_elided_label.h"
-#include "app/base/design/reveal.h"
+#include "app/base/core/reveal.h"
 #include "app/records/engine/local_jobs.h"
 #include "app/views/jobs/watermarked_preview_player.h"
 
@@ -55,7 +55,8 @@ class JobDetailView : public QScrollArea {
   // How the page asks for the job's diagnosis report (the model's load, unless a test says).
   using SummaryLoad = std::function<Task<void>(AppModel&, LocalJobStatusReport)>;
 
-  JobDetailView(AppModel& model, QString jobId, Reveal reveal = desktopReveal(), QWidget* parent = nullptr);
+  // An empty `reveal`: modelReveal(model), its failure the model's error.
+  JobDetailView(AppModel& model, QString jobId, Reveal reveal = {}, QWidget* parent = nullptr);
   // As above, with the files the preview player reads through and the report's load.
   JobDetailView(AppModel& model, QString jobId, Reveal reveal, std::shared_ptr<PreviewPictureFiles> files,
                 SummaryLoad load, QWidget* parent = nullptr);

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "app/base/core/task.h"
-#include "app/base/design/reveal.h"
+#include "app/base/core/reveal.h"
 #include "app/records/engine/job_enums.h"
 
 class QAbstractButton;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/design/reveal.h"
+#include "app/base/core/reveal.h"
 #include "app/views/jobs/physical_device_row.h"
 #include "app/views/jobs/physical_scan_job_view.h"
 #include "app/views/jobs/trust_summary.h"

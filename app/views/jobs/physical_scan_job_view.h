@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/base/design/reveal.h"
+#include "app/base/core/reveal.h"
 #include "app/views/jobs/watermarked_preview_player.h"
 #include "helper-protocol/extraction_messages.h"
 #include "helper-protocol/scan_messages.h"

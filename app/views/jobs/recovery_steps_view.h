@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/base/core/task.h"
-#include "app/base/design/reveal.h"
+#include "app/base/core/reveal.h"
 #include "app/records/engine/local_jobs.h"
 #include "app/records/engine/recovery_runs.h"
 

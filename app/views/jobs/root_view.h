@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "app/base/core/task.h"
-#include "app/base/design/reveal.h"
+#include "app/base/core/reveal.h"
 
 class QListView;
 class QMessageBox;

@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/base/design/reveal.h"
+#include "app/base/core/reveal.h"
 #include "app/records/wizard/wizard_records.h"
 #include "helper-protocol/scan_messages.h"
 

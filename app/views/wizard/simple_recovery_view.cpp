@@ -25,6 +25,7 @@
 #include "app/work/jobs/new_job_form.h"
 #include "app/work/jobs/physical_devices.h"
 #include "app/model/app_model.h"
+#include "app/model/model_reveal.h"
 #include "app/views/lists/blackmagic_findings.h"
 #include "app/views/lists/findings_source.h"
 #include "app/views/lists/rebuilt_group.h"
@@ -370,7 +371,7 @@ QWidget* SimpleRecoveryView::stepFor(SimpleStage stage) {
       return list_;
     default:
       if (!restore_) {
-        restore_ = new SimpleRestoreStep(model_, parts_.reveal ? parts_.reveal : desktopReveal(), steps_);
+        restore_ = new SimpleRestoreStep(model_, parts_.reveal ? parts_.reveal : modelReveal(model_), steps_);
         stepsLayout_->addWidget(restore_);
       }
       return restore_;

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "app/base/core/task.h"
-#include "app/base/design/reveal.h"
+#include "app/base/core/reveal.h"
 #include "app/views/first_run/blackmagic_runtime_banner.h"
 #include "app/views/first_run/first_run_views.h"
 #include "app/views/lists/recovery_list_view.h"
@@ -86,7 +86,7 @@ class SimpleRecoveryView final : public QWidget {
     std::function<RecoveryListView::Actions(AppModel&)> list;
     // The recovery bar's restore button; empty: the wizard's restore.
     std::function<void(AppModel&)> bringBack;
-    Reveal reveal;  // empty: the desktop's
+    Reveal reveal;  // empty: modelReveal(model)
     FirstRunActions banner = FirstRunActions::standard();
     BlackmagicRuntimeBanner::StatusProvider runtimeStatus = BlackmagicRuntime::currentStatus;
     bool engineeringBuild = false;

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "app/base/core/reveal.h"
 #include "app/work/jobs/helper_state.h"
 #include "app/work/jobs/job_workflow_parts.h"
 #include "app/model/app_model.h"
-#include "platform/reveal.h"
 
 namespace app {
 
@@ -123,7 +123,7 @@ Task<bool> revealFullDiskAccessItems(AppModel& model) {
   // scratch tree, while the programs the user must look at are the running ones.
   (void)model;
   const std::filesystem::path bundle = MainBundle::current().folder;
-  auto show = [bundle]() { return platform::revealInFileManager(bundle); };
+  auto show = [bundle]() { return showInFileManager(bundle); };
   co_return co_await on_worker(show, token);
 }
 

@@ -36,7 +36,7 @@ Task<void> recheckHelperWhileWaiting(AppModel& model);
 bool meansDiskAccessDenied(const std::optional<QString>& code);
 
 // Shows the bundle, which holds the application, the engine and the helper, in the file
-// manager; false when no file manager answered.
+// manager (showInFileManager, on a worker); false when it could not be shown.
 Task<bool> revealFullDiskAccessItems(AppModel& model);
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <set>
 #include <system_error>
 
+#include "app/base/core/user_data_folder.h"
 #include "platform/unique_fd.h"
 
 namespace app::ReferenceProfileLibrary {
@@ -20,20 +20,6 @@ namespace app::ReferenceProfileLibrary {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  // getpwuid_r with a buffer of the size the system suggests.
-  long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::string buffer(suggested > 0 ? size_t(suggested) : size_t(16'384), '\0');
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-      found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return "/";
-}
 
 // "." and ".." removed as text, links left alone, no trailing separator (but "/" stays "/").
 std::string standardized(const fs::path& root) {
@@ -109,11 +95,7 @@ BrawNames brawNames(const fs::path& root, platform::UniqueFd& folderFd) {
 
 }  // namespace
 
-fs::path userLibrary() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  const fs::path base = data && data[0] == '/' ? fs::path(data) : fs::path(homeFolder()) / ".local" / "share";
-  return base / userLibraryPath;
-}
+fs::path userLibrary() { return userDataFolder() / userLibraryName; }
 
 std::vector<fs::path> roots(const MainBundle& bundle) {
   std::vector<fs::path> out{userLibrary()};

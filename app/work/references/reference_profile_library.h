@@ -15,16 +15,16 @@
 
 namespace app::ReferenceProfileLibrary {
 
-// Below the user's data folder (XDG_DATA_HOME, else ~/.local/share).
-inline constexpr const char* userLibraryPath = "Dovrin/Reference Profiles";
+// Inside the user's data folder (userDataFolder()).
+inline constexpr const char* userLibraryName = "Reference Profiles";
 // Inside an installed bundle's Contents/Resources.
 inline constexpr const char* resourceFolderName = "ReferenceProfiles";
 // Where the RAW SDK installs its sample clips.
 inline constexpr const char* sdkMediaFolder = "/opt/Blackmagic RAW/Blackmagic RAW SDK/Media";
 
-// The user's library folder, whether or not it exists: "Dovrin/Reference Profiles" in
-// $XDG_DATA_HOME when that is an absolute path, else in $HOME/.local/share (the password
-// database's home folder when HOME is unset or relative).
+// The user's library folder, whether or not it exists: "Reference Profiles" in userDataFolder()
+// ($XDG_DATA_HOME/Dovrin when that is an absolute path, else $HOME/.local/share/Dovrin, the
+// password database's home folder when HOME is unset or relative).
 std::filesystem::path userLibrary();
 
 // The roots, in this order, built anew at every call: the user's library (always); the bundle's

@@ -17,7 +17,6 @@
 #include "app/work/sessions/diagnostic_report.h"
 #include "app/work/jobs/storage_preflight.h"
 #include "app/work/wizard/wizard.h"
-#include "platform/reveal.h"
 
 namespace app {
 
@@ -47,7 +46,7 @@ std::shared_ptr<const DiagnosticsExportParts> partsOf(AppModel& model) {
 
 DiagnosticsExportParts DiagnosticsExportParts::system() {
   DiagnosticsExportParts parts;
-  parts.reveal = [](const fs::path& folder) { platform::revealInFileManager(folder); };
+  parts.reveal = showInFileManager;
   parts.recentCrashes = [] { return HelperCrashDiagnostic::recent(); };
   parts.backingDisks = [](const fs::path& path) { return app::backingDisks(path); };
   parts.information = MainBundle::current().information;
@@ -197,10 +196,9 @@ Task<void> exportSimpleDiagnosticsTo(AppModel& model, fs::path file) {
     model.setGlobalError(QString::fromStdString(written.error().text()));
     co_return;
   }
-  auto reveal = [parts, folder] {
-    if (parts->reveal) parts->reveal(folder);
-  };
-  co_await on_worker(reveal, token);
+  auto reveal = [parts, folder] { return !parts->reveal || parts->reveal(folder); };
+  const bool shown = co_await on_worker(reveal, token);
+  if (!shown) model.setGlobalError(revealFailure());
 }
 
 }  // namespace app

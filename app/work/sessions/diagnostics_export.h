@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/core/reveal.h"
 #include "app/base/core/task.h"
 #include "app/records/helper/helper_crash_diagnostic.h"
 #include "app/clients/helper/helper_diagnostics.h"
@@ -29,8 +30,8 @@ class AppModel;
 // What the export reaches outside the model; a test installs its own before it runs one. The
 // save dialog is the new-job form's chooser (new_job_form.h).
 struct DiagnosticsExportParts {
-  // Shows a folder in the file manager (may block: called on a worker).
-  std::function<void(const std::filesystem::path& folder)> reveal;
+  // Shows a folder in the file manager (blocks: called on a worker); false when it could not.
+  ShowInFileManager reveal;
   // The helper's last crash records.
   std::function<std::vector<HelperCrashDiagnostic>()> recentCrashes;
   // The disks behind a path (called on a worker).

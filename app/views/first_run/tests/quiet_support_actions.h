@@ -13,7 +13,7 @@ namespace app_test {
 inline app::SupportViewActions quietSupportActions() {
   app::SupportViewActions actions;
   actions.chooseWorkspace = [](app::AppModel&) {};
-  actions.reveal = [](const std::filesystem::path&) {};
+  actions.reveal = [](const std::filesystem::path&) { return true; };
   auto nothing = [](app::AppModel&) -> app::Task<void> { co_return; };
   actions.registerHelper = nothing;
   actions.approve = nothing;

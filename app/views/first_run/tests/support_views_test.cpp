@@ -44,13 +44,17 @@ struct Started {
   int approvals = 0;
   int refreshes = 0;
   std::vector<std::filesystem::path> revealed;
+  bool revealAnswered = true;  // what the file manager's reveal gives
   std::vector<QUrl> opened;
 };
 
 app::SupportViewActions recorded(Started& started) {
   app::SupportViewActions actions;
   actions.chooseWorkspace = [&started](app::AppModel&) { ++started.choose; };
-  actions.reveal = [&started](const std::filesystem::path& path) { started.revealed.push_back(path); };
+  actions.reveal = [&started](const std::filesystem::path& path) {
+    started.revealed.push_back(path);
+    return started.revealAnswered;
+  };
   actions.registerHelper = [&started](app::AppModel&) -> app::Task<void> {
     ++started.registrations;
     co_return;
@@ -156,6 +160,18 @@ TEST(SupportViews, SettingsFollowTheModelAndStartWhatTheirButtonsSay) {
   // Asked on a worker: read once its task has ended.
   EXPECT_TRUE(QTest::qWaitFor([&] { return view.revealing().finished(); }, 120'000));
   EXPECT_EQ(started.revealed, std::vector<std::filesystem::path>{"/media/raid/jobs"});
+  EXPECT_FALSE(view.revealFailureLine()->isVisibleTo(&view));
+  // Neither a file manager nor the opener answered: said under the buttons, until one does.
+  started.revealAnswered = false;
+  view.revealButton()->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.revealing().finished(); }, 120'000));
+  EXPECT_TRUE(view.revealFailureLine()->isVisibleTo(&view));
+  EXPECT_EQ(view.revealFailureLine()->text(), app::revealFailure());
+  started.revealAnswered = true;
+  view.revealButton()->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.revealing().finished(); }, 120'000));
+  EXPECT_FALSE(view.revealFailureLine()->isVisibleTo(&view));
+  EXPECT_EQ(started.revealed.size(), 3u);
 
   // The workspace's path: hidden where the line is the path, shown under the standard folder's
   // words; "Open werkmap" opens the folder itself, and cannot be pressed without one.

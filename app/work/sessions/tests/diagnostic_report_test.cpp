@@ -57,7 +57,10 @@ struct Export {
   })
       : f({}, std::move(script)) {
     DiagnosticsExportParts parts;
-    parts.reveal = [this](const fs::path& folder) { revealed.push_back(folder); };
+    parts.reveal = [this](const fs::path& folder) {
+      revealed.push_back(folder);
+      return revealAnswered;
+    };
     parts.recentCrashes = [] { return std::vector<HelperCrashDiagnostic>{}; };
     parts.backingDisks = [this](const fs::path& path) -> StorageResult<std::set<std::string>> {
       return path == source ? sourceDisks : folderDisks;
@@ -70,6 +73,7 @@ struct Export {
 
   app_test::WorkflowFixture f;
   std::vector<fs::path> revealed;
+  bool revealAnswered = true;  // what the file manager's reveal gives
   fs::path source;
   std::set<std::string> sourceDisks{"sda"}, folderDisks{"sdb"};
 };
@@ -114,6 +118,15 @@ TEST(DiagnosticReport, NothingSelectedAndNoHelperWritesEveryRequiredKeyAndNoAbse
   EXPECT_NE(text.find("\n  \"containsMedia\": false"), std::string::npos);
   EXPECT_TRUE(text.ends_with("}\n") && !text.ends_with("\n\n"));
   EXPECT_EQ(e.revealed, std::vector<fs::path>{e.f.scratch.path()});
+}
+
+TEST(DiagnosticReport, AFolderNoFileManagerCouldShowIsSaidAfterTheFileIsWritten) {
+  Export e;
+  e.revealAnswered = false;
+  e.run();
+  EXPECT_TRUE(fs::is_regular_file(e.file()));
+  EXPECT_EQ(e.revealed, std::vector<fs::path>{e.f.scratch.path()});
+  EXPECT_EQ(e.f.model->globalError(), revealFailure());
 }
 
 // The save dialog, scripted: records what it was asked and answers `answer`.
@@ -448,7 +461,10 @@ TEST(DiagnosticReport, AnImageAndAFolderOnOneLoopMountedVolumeAreRefused) {
 
   Export e;
   DiagnosticsExportParts parts;
-  parts.reveal = [&e](const fs::path& folder) { e.revealed.push_back(folder); };
+  parts.reveal = [&e](const fs::path& folder) {
+    e.revealed.push_back(folder);
+    return true;
+  };
   parts.recentCrashes = [] { return std::vector<HelperCrashDiagnostic>{}; };
   parts.backingDisks = DiagnosticsExportParts::system().backingDisks;
   installDiagnosticsExportParts(*e.f.model, std::move(parts));
