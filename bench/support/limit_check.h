@@ -50,6 +50,7 @@ inline bool result_holds(const std::string& what, bool holds) {
 
 using Clock = std::chrono::steady_clock;
 
+// The seconds on the steady clock since `start`.
 inline double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -81,9 +82,9 @@ inline bool print_at_most(const char* what, double value, double limit, const ch
 inline double best_seconds(int rounds, const std::function<void()>& work) {
   double out = 1e30;
   for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     work();
-    out = std::min(out, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    out = std::min(out, seconds_since(start));
   }
   return out;
 }
