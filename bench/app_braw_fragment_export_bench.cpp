@@ -91,7 +91,7 @@ void writeFile(const fs::path& file, const std::string& bytes) {
   if (!out) cannotRun("cannot write " + file.string());
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 std::string frameDigest(int64_t n) { return common::sha256_hex("frame " + std::to_string(n)); }
 
@@ -100,9 +100,9 @@ std::string frameDigest(int64_t n) { return common::sha256_hex("frame " + std::t
 
 int main(int argc, char** argv) {
   if (::geteuid() != 0) cannotRun("installing the stand-in SDK root-owned, as the validator demands, needs root");
-  char pattern[] = "/run/dovrin-bench-sdk-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) cannotRun("no scratch folder under /run");
-  const std::string destdir = pattern;
+  const auto sdkFolder = bench_support::make_bench_folder("/run", "dovrin-bench-sdk");
+  if (!sdkFolder) cannotRun("no scratch folder under /run");
+  const std::string destdir = *sdkFolder;
   installedSdk = destdir;
   // Before any thread exists: a namespace is the whole process's.
   if (const std::string why = bench_support::installStandInSdk(destdir, DOVRIN_CMAKE_COMMAND, DOVRIN_BUILD_DIR);
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
                                                               target.string(), UINT64_MAX, app::CancellationToken());
         if (!appended.ok()) cannotRun("append failed");
       }
-      appendBest = std::min(appendBest, secondsSince(start));
+      appendBest = std::min(appendBest, seconds_since(start));
       fs::remove(target);
       const fs::path copies = root / "copies";
       fs::remove_all(copies);
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
       command.push_back(copies.string());
       if (!bench_support::run_program(command)) cannotRun("cp failed");
       ::sync();  // append flushes its target: cp's copies are flushed too
-      cpBest = std::min(cpBest, secondsSince(start));
+      cpBest = std::min(cpBest, seconds_since(start));
       fs::remove_all(copies);
     }
     fs::remove_all(packs);
@@ -266,10 +266,10 @@ int main(int argc, char** argv) {
     const app::TaskHandle handle =
         app::start(&receiver, app::systemScheduler(), run(app::exportBrawFragment(input, timing, parts), result));
     while (!handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    exportBest = std::min(exportBest, secondsSince(start));
+    exportBest = std::min(exportBest, seconds_since(start));
     stall = std::max(stall, probe.longestWallGap());
     for (const auto& [stage, seconds] : timing.seconds) std::printf("  %s %.3f s", stage.c_str(), seconds);
-    std::printf("  (round %d: %.3f s)\n", round + 1, secondsSince(start));
+    std::printf("  (round %d: %.3f s)\n", round + 1, seconds_since(start));
     const uint64_t peak = bench_support::status_bytes("VmHWM");
     exportPeakGrowth = std::max(exportPeakGrowth, peak > before ? peak - before : 0);
     if (!result || !result->ok())
@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
         if (!decoded.ok()) cannotRun("a direct wave failed: " + decoded.error().description().toStdString());
       }
     }).get();
-    directBest = std::min(directBest, secondsSince(start));
+    directBest = std::min(directBest, seconds_since(start));
     fs::remove_all(folder);
   };
   for (int round = 0; round < kRounds; ++round) {

@@ -26,6 +26,7 @@
 #include "common/json_stream.h"
 #include "engine/catalog/document.h"
 #include "platform/document_file.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -34,15 +35,7 @@ constexpr double kJudgeRatioLimit = 4.0; // judging at most four times one field
 constexpr uint64_t kBaseBytes = 64ull << 20;
 constexpr uint64_t kBytesPerRecord = 512;
 
-double seconds(const std::function<void()>& run) {
-  double best = 1e300;
-  for (int k = 0; k < 3; ++k) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+using bench_support::best_seconds;
 
 void write_file(const std::filesystem::path& path, const std::function<void(json::PrettyWriter&)>& body) {
   std::ofstream out(path, std::ios::binary);
@@ -122,7 +115,7 @@ void write_carve(const std::filesystem::path& path, uint64_t files) {
 }
 
 double skip_seconds(const std::filesystem::path& path) {
-  return seconds([&] {
+  return best_seconds(3, [&] {
     auto doc = platform::open_document(path.string(), {.role = "bench", .maximum_bytes = UINT64_MAX});
     platform::DocumentBytes bytes(doc->fd.get(), static_cast<uint64_t>(doc->status.st_size));
     json::StreamReader in(bytes);
@@ -169,21 +162,21 @@ int main(int argc, char** argv) {
               static_cast<double>(std::filesystem::file_size(catalog)) / 1048576.0);
   ok &= peak_within("catalog peak resident (MiB)", catalogFiles, [&] { return app::FileCatalogDocument::load(catalog); });
   const double skip = skip_seconds(catalog);
-  const double load = seconds([&] {
+  const double load = best_seconds(3, [&] {
     if (!app::FileCatalogDocument::load(catalog).ok()) std::exit(1);
   });
   ok &= report("catalog load rate / skip_value rate", skip / load, kLoadRateLimit, false);
 
   auto document = app::FileCatalogDocument::load(catalog);
   volatile uint64_t sink = 0;
-  const double field = seconds([&] {
+  const double field = best_seconds(3, [&] {
     uint64_t n = 0;
     for (const auto& e : document->files) n += e.validDataLengthBytes;
     sink = sink + n;
   });
   app::CatalogListFilter list;
   list.restorableOnly = list.offeredOnly = list.problemsOnly = true;
-  const double judged = seconds([&] {
+  const double judged = best_seconds(3, [&] {
     uint64_t n = 0;
     for (const auto& e : document->files) n += e.offered() + list.shows(e);
     sink = sink + n;
@@ -201,7 +194,7 @@ int main(int argc, char** argv) {
   write_carve(carve, carvedFiles);
   ok &= peak_within("carve report peak resident (MiB)", carvedFiles, [&] { return app::CarveReportDocument::load(carve); });
   const double carveSkip = skip_seconds(carve);
-  const double carveLoad = seconds([&] {
+  const double carveLoad = best_seconds(3, [&] {
     if (!app::CarveReportDocument::load(carve).ok()) std::exit(1);
   });
   ok &= report("carve load rate / skip_value rate", carveSkip / carveLoad, kLoadRateLimit, false);

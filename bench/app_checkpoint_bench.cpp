@@ -28,6 +28,7 @@
 #include "common/json.h"
 #include "common/json_stream.h"
 #include "common/sha256.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -36,15 +37,7 @@ constexpr double kReadOverSkipLimit = 2.0;
 constexpr uint64_t kBytesPerFrame = 64;
 constexpr uint64_t kBaseBytes = 16ull << 20;
 
-double seconds(const std::function<void()>& run) {
-  double best = 1e300;
-  for (int k = 0; k < 3; ++k) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
+using bench_support::best_seconds;
 
 bool verdict(const char* what, double value, double limit) {
   const bool ok = value <= limit;
@@ -128,15 +121,15 @@ int main(int argc, char** argv) {
   bool ok = true;
   {
     const app::SceneGroupCheckpoint c = checkpointOf(frames);
-    const double write = seconds([&] { writeFile(c, file); });
+    const double write = best_seconds(3, [&] { writeFile(c, file); });
     const std::string cp = "cp " + file.string() + " " + (folder / "copy.json").string();
-    const double copy = seconds([&] {
+    const double copy = best_seconds(3, [&] {
       if (std::system(cp.c_str()) != 0) die("cp failed");
     });
     std::printf("checkpoint of %lld frames: %llu bytes; write %.3f s, cp %.3f s\n", static_cast<long long>(frames),
                 static_cast<unsigned long long>(std::filesystem::file_size(file)), write, copy);
     ok &= verdict("checkpoint write / cp", write / copy, kRatioLimit);
-    const double read = seconds([&] {
+    const double read = best_seconds(3, [&] {
       if (!readAndValidate(file, frames)) die("the written checkpoint does not validate");
     });
     std::printf("%-64s %10.3f\n", "checkpoint read and validate / cp (no bound)", read / copy);
@@ -159,7 +152,7 @@ int main(int argc, char** argv) {
       ok &= same;
     }
     // For comparison: the stream reader passing over the same text without keeping anything.
-    const double skip = seconds([&] {
+    const double skip = best_seconds(3, [&] {
       FileSource source(file);
       json::StreamReader in(source);
       if (!in.skip_value().ok() || !in.finish().ok()) die("the checkpoint is not JSON");
@@ -217,10 +210,10 @@ int main(int argc, char** argv) {
     if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0)
       die("cannot write the plan");
   }
-  const double parse = seconds([&] {
+  const double parse = best_seconds(3, [&] {
     if (!json::parse(text).ok()) die("the plan does not parse");
   });
-  const double reader = seconds([&] {
+  const double reader = best_seconds(3, [&] {
     auto read = app::FragmentPlans::read(fragment, catalog, folder);
     if (!read.ok()) die("the plan reader refused the plan");
   });

@@ -20,6 +20,7 @@
 #include "common/json_stream.h"
 #include "platform/document_file.h"
 #include "support/chunk_reports.h"
+#include "support/limit_check.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -29,9 +30,7 @@ constexpr uint64_t kSlackBytes = 8u << 20;
 constexpr uint64_t kBytesPerFrame = 100;
 constexpr int kRounds = 5;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 }  // namespace
 

@@ -35,6 +35,7 @@
 #include "app/clients/engine/engine_client.h"
 #include "app/work/scene/decode_window.h"
 #include "common/sha256.h"
+#include "support/bench_folder.h"
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"
 #include "support/limit_check.h"
@@ -74,16 +75,16 @@ void writeFile(const fs::path& file, const std::string& bytes) {
   if (!out) cannotRun("cannot write " + file.string());
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (::geteuid() != 0) cannotRun("installing the stand-in SDK root-owned, as the validator demands, needs root");
-  char pattern[] = "/run/dovrin-bench-sdk-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) cannotRun("no scratch folder under /run");
-  const std::string destdir = pattern;
+  const auto made = bench_support::make_bench_folder("/run", "dovrin-bench-sdk");
+  if (!made) cannotRun("no scratch folder under /run");
+  const std::string destdir = *made;
   installedSdk = destdir;
   // Before any thread exists: a namespace is the whole process's.
   if (const std::string why = bench_support::installStandInSdk(destdir, DOVRIN_CMAKE_COMMAND, DOVRIN_BUILD_DIR);
@@ -187,9 +188,9 @@ int main(int argc, char** argv) {
         app::start(&receiver, scheduler, run(app::decodeWindow(app::FrameRange{0, kFrames}, false, window, parts), result));
     // Waiting for events, not polling: a polling loop would take a processor from the validator.
     while (!handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    windowBest = std::min(windowBest, secondsSince(start));
+    windowBest = std::min(windowBest, seconds_since(start));
     for (const auto& [stage, seconds] : timings.seconds) std::printf("  %s %.3f s", stage.c_str(), seconds);
-    std::printf("  (round %d: %.3f s)\n", round + 1, secondsSince(start));
+    std::printf("  (round %d: %.3f s)\n", round + 1, seconds_since(start));
     const uint64_t peak = bench_support::status_bytes("VmHWM");
     windowPeakGrowth = std::max(windowPeakGrowth, peak > before ? peak - before : 0);
     if (!result || !result->ok())
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
         if (!decoded.ok()) cannotRun("a direct wave failed: " + decoded.error().description().toStdString());
       }
     }).get();
-    directBest = std::min(directBest, secondsSince(start));
+    directBest = std::min(directBest, seconds_since(start));
   };
   // The rounds taken in turn, so that a change in the machine's load falls on both.
   for (int round = 0; round < kRounds; ++round) {

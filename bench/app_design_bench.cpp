@@ -27,6 +27,7 @@
 #include "app/base/design/style.h"
 #include "app/base/design/theme.h"
 #include "platform/appearance.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ double paintSeconds(QWidget& window) {
     QPainter painter(&image);
     window.render(&painter);
   }
-  return std::chrono::duration<double>(BenchClock::now() - start).count();
+  return bench_support::seconds_since(start);
 }
 
 bool report(const char* what, double value, double limit, const char* unit) {

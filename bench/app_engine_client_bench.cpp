@@ -31,7 +31,7 @@ using bench_support::check;
 using bench_support::median;
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 // posix_spawn and waitpid, output to /dev/null; the seconds it took.
 double spawnAndWait(const std::vector<std::string>& arguments) {
@@ -49,7 +49,7 @@ double spawnAndWait(const std::vector<std::string>& arguments) {
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  const double took = seconds(Clock::now() - start);
+  const double took = seconds_since(start);
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s failed\n", argv[0]);
@@ -86,7 +86,7 @@ int main() {
       app::EngineClient client(bundle);
       auto start = Clock::now();
       auto descriptor = client.descriptor();
-      first.push_back(seconds(Clock::now() - start));
+      first.push_back(seconds_since(start));
       if (!descriptor) {
         std::fprintf(stderr, "descriptor: %s\n", descriptor.error().description().toStdString().c_str());
         return 1;
@@ -95,7 +95,7 @@ int main() {
       for (int call = 0; call < 20; ++call) {
         start = Clock::now();
         if (!client.descriptor()) return 1;
-        later.push_back(seconds(Clock::now() - start));
+        later.push_back(seconds_since(start));
       }
     }
     std::printf("three programs, %.1f MiB: first descriptor() %.1f ms, sha256sum %.1f ms, later descriptor() %.3f ms\n",
@@ -113,7 +113,7 @@ int main() {
     for (int round = 0; round < 30; ++round) {
       auto start = Clock::now();
       const auto version = client.runBounded(descriptor->engine, {"--version"}, std::chrono::seconds(120), 16 << 20, token);
-      bounded.push_back(seconds(Clock::now() - start));
+      bounded.push_back(seconds_since(start));
       if (!version) return 1;
       plain.push_back(spawnAndWait({(programs / "dovrin").string(), "--version"}));
     }
@@ -137,7 +137,7 @@ int main() {
       const long before = statusField("VmRSS:");
       const auto start = Clock::now();
       const auto result = client.execute({"flood"});
-      executed.push_back(seconds(Clock::now() - start));
+      executed.push_back(seconds_since(start));
       growth = std::max(growth, statusField("VmHWM:") - before);
       if (result || !result.error().is(app::EngineClientError::Case::outputTooLarge)) {
         std::fprintf(stderr, "1 GiB of output was not refused as too large\n");

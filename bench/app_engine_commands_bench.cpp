@@ -37,6 +37,7 @@
 #include "support/diagnosis_identity.h"
 #include "support/limit_check.h"
 #include "support/movie_builder.h"
+#include "support/read_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 #include "support/settled_files.h"
@@ -51,7 +52,7 @@ using bench_support::check;
 using bench_support::median;
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -77,15 +78,10 @@ double spawnInto(const std::vector<std::string>& arguments, const std::string& o
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) fail("posix_spawn failed");
   int status = 0;
   ::waitpid(pid, &status, 0);
-  const double took = seconds(Clock::now() - start);
+  const double took = seconds_since(start);
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(arguments[0] + " failed");
   return took;
-}
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -110,13 +106,13 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 20; ++round) {
       auto start = Clock::now();
       const auto status = client.status(job);
-      through.push_back(seconds(Clock::now() - start));
+      through.push_back(seconds_since(start));
       if (!status) fail("local-job-status: " + describe(status.error()));
       double spawned = spawnInto({bundle.engine().string(), "local-job-status", job.string(), "--format", "json"}, saved);
-      const std::string output = readBytes(saved);
+      const std::string output = bench_support::read_file(saved).value_or("");
       start = Clock::now();
       if (!app::decodeEngineDocument<app::LocalJobStatusReport>(output)) fail("the saved status does not decode");
-      plain.push_back(spawned + seconds(Clock::now() - start));
+      plain.push_back(spawned + seconds_since(start));
     }
     std::printf("local-job-status: through the client %.2f ms, posix_spawn + decoding %.2f ms\n",
                 median(through) * 1e3, median(plain) * 1e3);
@@ -144,7 +140,7 @@ int main(int argc, char** argv) {
       const uint64_t before = bench_support::status_bytes("VmHWM");
       auto start = Clock::now();
       const auto outcome = client.synthesizeGroupVideoOnly(command);
-      read = std::min(read, seconds(Clock::now() - start));
+      read = std::min(read, seconds_since(start));
       growth = std::max(growth, bench_support::status_bytes("VmHWM") - before);
       if (!outcome) fail("synthesis: " + describe(outcome.error()));
       if (outcome->report.synthesis.videoFrames != static_cast<int64_t>(frames)) fail("wrong frame count");
@@ -156,7 +152,7 @@ int main(int argc, char** argv) {
       platform::DocumentBytes bytes(fd.get(), size);
       json::StreamReader in(bytes);
       if (!summed || !in.skip_value().ok() || !in.finish().ok()) fail("sha256sum or skipping failed");
-      tools = std::min(tools, seconds(Clock::now() - start));
+      tools = std::min(tools, seconds_since(start));
       if (summed->substr(0, 64) != digest) fail("the digest differs from sha256sum's");
     }
     std::printf("synthesis run report, %llu frames, %.1f MiB: read, hashed and decoded %.3f s, sha256sum + skipping "
@@ -206,7 +202,7 @@ int main(int argc, char** argv) {
     const bool whole = synthesized->report.synthesis.videoFrames == static_cast<int64_t>(frames) &&
                        synthesized->reportSha256 == sumOf(synthesized->reportPath);
     std::printf("the chain on %llu frames: %.1f s; synthesis report %.1f MiB, %s\n",
-                static_cast<unsigned long long>(frames), seconds(Clock::now() - start), reportBytes / 1048576.0,
+                static_cast<unsigned long long>(frames), seconds_since(start), reportBytes / 1048576.0,
                 whole ? "every frame, the digest sha256sum gives" : "WRONG frames or digest");
     ok &= whole;
   }

@@ -77,7 +77,7 @@ Exported exportOnce(const fs::path& artifact, const fs::path& destination,
   });
   loop.exec();
   worker.join();
-  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  out.seconds = bench_support::seconds_since(start);
   out.stallMilliseconds = double(probe.longestWallGap().count());
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   out.residentGrowth = peak > before ? peak - before : 0;

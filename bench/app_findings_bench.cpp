@@ -37,19 +37,16 @@
 #include "app/views/lists/findings_source.h"
 #include "app/views/lists/recovery_bar.h"
 #include "support/finding_records.h"
+#include "support/limit_check.h"
 #include "support/stall_probe.h"
 
 namespace {
 
 using BenchClock = std::chrono::steady_clock;
 
-double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
-bool report(const char* what, double value, double limit, const char* unit) {
-  const bool met = value <= limit;
-  std::printf("%-72s %.3f%s (limit %.3f%s)%s\n", what, value, unit, limit, unit, met ? "" : "  MISSED");
-  return met;
-}
+using bench_support::print_at_most;
 
 size_t heapInUse() { return mallinfo2().uordblks; }
 
@@ -65,16 +62,10 @@ template <typename F>
 double timed(F&& f) {
   const auto start = BenchClock::now();
   f();
-  return secondsOf(BenchClock::now() - start);
+  return seconds_since(start);
 }
 
-// The best of `rounds` runs.
-template <typename F>
-double best(int rounds, F&& f) {
-  double fastest = 1e300;
-  for (int i = 0; i < rounds; ++i) fastest = std::min(fastest, timed(f));
-  return fastest;
-}
+using bench_support::best_seconds;
 
 bool waitUntil(const std::function<bool()>& done) {
   QElapsedTimer clock;
@@ -101,7 +92,7 @@ int main(int argc, char** argv) {
   std::printf("%zu catalogued files, %zu carved files\n", files.size(), carves.size());
 
   // 1. The build against a sort-key sort of the same names.
-  const double reference = best(3, [&] {
+  const double reference = best_seconds(3, [&] {
     QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -114,7 +105,8 @@ int main(int argc, char** argv) {
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a].compare(keys[b]) < 0; });
   });
   size_t copied = 0;
-  const double build = best(3, [&] { copied = app::RecoveryFindings::build(files, carves, locale).copiedCount(); });
+  const double build =
+      best_seconds(3, [&] { copied = app::RecoveryFindings::build(files, carves, locale).copiedCount(); });
   std::printf("findings: %zu copied\n", copied);
   {
     app::FindingsInput input;
@@ -122,7 +114,7 @@ int main(int argc, char** argv) {
     const double order = timed([&] { (void)app::RecoveryFindings::order(std::move(input), locale); });
     std::printf("  (gather %.3f s, order %.3f s)\n", gather, order);
   }
-  ok &= report("building the findings / sort-key sort of the names (ratio)", build / reference, 1.5, "");
+  ok &= print_at_most("building the findings / sort-key sort of the names (ratio)", build / reference, 1.5, "", 72);
   std::printf("  (build %.3f s, sort-key sort %.3f s)\n", build, reference);
 
   // 5. What the findings keep, per row.
@@ -131,7 +123,7 @@ int main(int argc, char** argv) {
     auto kept = std::make_unique<app::RecoveryFindings>(app::RecoveryFindings::build(files, carves, locale));
     const size_t after = heapInUse();
     const double perRow = double(after - std::min(after, before)) / double(files.size() + carves.size());
-    ok &= report("the findings' own memory per catalogued or carved file (bytes)", perRow, 64, " B");
+    ok &= print_at_most("the findings' own memory per catalogued or carved file (bytes)", perRow, 64, " B", 72);
   }
 
   // 2. "Alles" and the summary against inserting the same ids into a set.
@@ -150,7 +142,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<app::FindingEntry> all = source.findings().allCopied();
-  const double inserting = best(3, [&] {
+  const double inserting = best_seconds(3, [&] {
     std::set<int> files, carves;
     for (const auto& e : all) (e.kind == app::FindingEntry::Kind::file ? files : carves).insert(int(e.id));
   });
@@ -172,7 +164,8 @@ int main(int argc, char** argv) {
                         }));
   }
   QCoreApplication::processEvents();
-  ok &= report("\"Alles\" on the copied card and its summary / set insertion (ratio)", choosing / inserting, 3, "");
+  ok &= print_at_most("\"Alles\" on the copied card and its summary / set insertion (ratio)", choosing / inserting, 3,
+                      "", 72);
   std::printf("  (choosing %.3f s, set insertion %.3f s, %zu chosen)\n", choosing, inserting,
               model.simpleSelectedFileIds().size() + model.simpleSelectedCarveIds().size());
   std::printf("%-72s %lld ms (goal %lld ms)\n", "longest GUI stall during \"Alles\" and \"Geen\" (wall)",
@@ -231,9 +224,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i <= 300; ++i) paintAt(int(int64_t(bar->maximum()) * i / 300));
     const double perShownRow = double(heapInUse() - std::min(heapInUse(), before)) / double(rows.rowCount());
     std::printf("section of %d rows, %d pages painted, %zu rows made\n", rows.rowCount(), pages, rows.madeRows());
-    ok &= report("longest paint of a page of the section (ms)", longest * 1000, 16, " ms");
+    ok &= print_at_most("longest paint of a page of the section (ms)", longest * 1000, 16, " ms", 72);
     std::printf("  (on the wall clock, with the machine's other work: %.3f ms)\n", longestWall * 1000);
-    ok &= report("the section's own memory per shown row after scrolling (bytes)", perShownRow, 64, " B");
+    ok &= print_at_most("the section's own memory per shown row after scrolling (bytes)", perShownRow, 64, " B", 72);
   }
   return ok ? 0 : 1;
 }

@@ -30,15 +30,14 @@
 #include "app/records/scene/scene_stills.h"
 #include "app/work/scene/scene_movie.h"
 #include "common/sha256.h"
+#include "support/bench_folder.h"
 #include "support/limit_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-double since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 // Frame `index` of scene `scene`: the scene's colour and lines, moving with the frame.
 QImage frame(int scene, int index) {
@@ -63,12 +62,10 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication application(argc, argv);
   const int64_t total = argc > 1 ? std::max(100L, std::atol(argv[1])) : 3000;
-  char folderTemplate[] = "/tmp/fragment-files-bench-XXXXXX";
-  if (!::mkdtemp(folderTemplate)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const fs::path root = fs::path(folderTemplate) / "Fragments";
+  const auto scratch = bench_support::make_bench_folder("/tmp", "fragment-files-bench");
+  if (!scratch) return 1;
+  const fs::path top = *scratch;
+  const fs::path root = top / "Fragments";
   const fs::path folder = root / "group-1-eeeeeeeeeeee-decode";
   fs::create_directories(folder);
 
@@ -130,13 +127,13 @@ int main(int argc, char** argv) {
     const app::SceneAnalysisIO::MoviePicture image = [&](int64_t position) {
       return app::SceneAnalysisIO::image(folderFd, app::sceneFrameImageName(range[static_cast<size_t>(position)]));
     };
-    const fs::path out = fs::path(folderTemplate) / ("bare-" + std::to_string(s) + ".mp4");
+    const fs::path out = top / ("bare-" + std::to_string(s) + ".mp4");
     if (!app::SceneAnalysisIO::movie(static_cast<int64_t>(range.size()), out, writing.lanes, image, token).ok()) {
       std::fprintf(stderr, "the bare movie of scene %zu failed\n", s);
       return 1;
     }
   }
-  const double bare = since(bareStart);
+  const double bare = seconds_since(bareStart);
   ::close(folderFd);
 
   const auto pass = [&](bool& anyWritten, std::map<std::string, std::string>& movies) {
@@ -154,7 +151,7 @@ int main(int argc, char** argv) {
       anyWritten |= made->movieWritten;
       movies[made->fragment.id] = made->fragment.previewSHA256;
     }
-    return since(start);
+    return seconds_since(start);
   };
   bool firstWrote = false, secondWrote = false;
   std::map<std::string, std::string> firstMovies, secondMovies;
@@ -169,6 +166,6 @@ int main(int argc, char** argv) {
   const bool same = !secondWrote && firstMovies == secondMovies;
   std::printf("%-44s %s\n", "second pass: no movie encoded, movies the same", same ? "ok" : "MISSED");
   ok &= same;
-  fs::remove_all(folderTemplate);
+  fs::remove_all(top);
   return ok ? 0 : 1;
 }

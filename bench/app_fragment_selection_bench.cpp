@@ -25,6 +25,7 @@
 #include "app/clients/fragments/fragment_selection_model.h"
 #include "support/fragment_builders.h"
 #include "support/limit_check.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 
@@ -37,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFragments = 10'000;
 constexpr uint64_t kPreviewBytes = (2ull << 30) / kFragments;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 // Runs the events until the tasks have finished and every piece of file work has landed.
 void settle(const std::vector<app::TaskHandle>& tasks) {
@@ -46,15 +47,6 @@ void settle(const std::vector<app::TaskHandle>& tasks) {
     const bool finished = std::all_of(tasks.begin(), tasks.end(), [](const app::TaskHandle& t) { return t.finished(); });
     if (finished && app::task_detail::workSettled()) return;
   }
-}
-
-double timeCommand(const std::string& command) {
-  const auto start = Clock::now();
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "%s failed\n", command.c_str());
-    std::exit(1);
-  }
-  return seconds(Clock::now() - start);
 }
 
 }  // namespace
@@ -78,8 +70,8 @@ int main(int argc, char** argv) {
 
   const std::string hashAll = "cd '" + folder.root().string() +
                               "' && ls | grep -E '\\.(mp4|jpg)$' | xargs /usr/bin/sha256sum > /dev/null";
-  timeCommand(hashAll);  // warms the page cache for both
-  const double tool = timeCommand(hashAll);
+  bench_support::shell_seconds_or_exit(hashAll);  // warms the page cache for both
+  const double tool = bench_support::shell_seconds_or_exit(hashAll);
 
   app::MemorySettingsStore settings;
   app::FragmentSelectionModel model(settings, app::systemScheduler());
@@ -97,7 +89,7 @@ int main(int argc, char** argv) {
     app_test::StallProbe probe;
     const auto start = Clock::now();
     load();
-    first = seconds(Clock::now() - start);
+    first = seconds_since(start);
     loadStall = probe.longestWallGap();
   }
   if (!model.catalog() || model.catalog()->fragments.size() != size_t(kFragments)) {
@@ -109,7 +101,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < 5; ++round) {
     const auto start = Clock::now();
     load();
-    reloads.push_back(seconds(Clock::now() - start));
+    reloads.push_back(seconds_since(start));
   }
   const double reload = bench_support::median(reloads);
 
@@ -123,7 +115,7 @@ int main(int argc, char** argv) {
       choices.push_back(
           app::start(&model, app::systemScheduler(), model.select("g" + std::to_string(g) + "-f0-49", true)));
     settle(choices);
-    freezing = seconds(Clock::now() - start);
+    freezing = seconds_since(start);
     freezeStall = probe.longestWallGap();
   }
   if (!model.selection() || model.selection()->fragments.size() != 50) {

@@ -26,7 +26,7 @@
 
 namespace {
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 // Sixteen different frames: the two test patterns scaled to 960 x 540, shifted and tinted.
 std::vector<QImage> frames() {
@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
   for (int round = 0; round < 3; ++round) {
     auto start = std::chrono::steady_clock::now();
     const auto d = app::Concurrently::map(kPictures, decode, token, cores);
-    const double decodeTook = seconds(std::chrono::steady_clock::now() - start);
+    const double decodeTook = seconds_since(start);
     start = std::chrono::steady_clock::now();
     const auto m = app::Concurrently::map(kPictures, measure, token, cores);
-    const double measureTook = seconds(std::chrono::steady_clock::now() - start);
+    const double measureTook = seconds_since(start);
     if (!d.ok() || !m.ok()) {
       std::fprintf(stderr, "a decode or a measure failed\n");
       return 1;

@@ -19,6 +19,7 @@
 #include "app/base/core/task.h"
 #include "app/base/core/task_scheduler.h"
 #include "app/work/previews/frame_samples.h"
+#include "support/bench_folder.h"
 #include "support/frame_sample_artifacts.h"
 #include "support/limit_check.h"
 #include "support/resident.h"
@@ -59,7 +60,7 @@ Loaded load(QObject& receiver, const std::filesystem::path& folder) {
   app::TaskHandle handle =
       app::start(&receiver, app::systemScheduler(), loading(folder, &out.pictures, [&] { loop.quit(); }));
   if (!handle.finished()) loop.exec();
-  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  out.seconds = bench_support::seconds_since(start);
   out.stallMilliseconds = double(probe.longestWallGap().count());
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   out.residentGrowth = peak > before ? peak - before : 0;
@@ -71,12 +72,9 @@ Loaded load(QObject& receiver, const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QObject receiver;
-  char folderTemplate[] = "/tmp/frame-samples-bench-XXXXXX";
-  if (!::mkdtemp(folderTemplate)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::filesystem::path folder = folderTemplate;
+  const auto scratch = bench_support::make_bench_folder("/tmp", "frame-samples-bench");
+  if (!scratch) return 1;
+  const std::filesystem::path folder = *scratch;
   std::filesystem::create_directories(folder / "files");
   const std::filesystem::path movie = folder / "files" / "carve-0.samples.mov";
   const auto made = bench_support::run_program(

@@ -22,7 +22,9 @@
 #include "app/model/app_model.h"
 #include "app/work/previews/verify_all_frames.h"
 #include "support/bundle_builders.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
+#include "support/run_program.h"
 #include "support/settled_files.h"
 #include "support/stall_probe.h"
 
@@ -40,7 +42,7 @@ constexpr int64_t kLanes = 6;
   std::exit(1);
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 app::Task<void> checkInto(app::AppModel& model, fs::path clip, int64_t count, fs::path work,
                           std::optional<app::EngineResult<app::FullFrameVerification>>& out, QEventLoop& loop) {
@@ -63,7 +65,7 @@ double check(app::AppModel& model, app::Scheduler& scheduler, const fs::path& cl
   QEventLoop loop;
   const app::TaskHandle handle = app::start(&model, scheduler, checkInto(model, clip, count, work, out, loop));
   if (!handle.finished()) loop.exec();
-  const double seconds = secondsSince(start);
+  const double seconds = seconds_since(start);
   longestStall = std::max(longestStall, probe.longestWallGap());
   if (!out || !out->ok()) fail("the check failed: " + (out ? (*out).error().description().toStdString() : ""));
   if ((*out)->checkedFrames != count || (*out)->failureCount != 0) fail("the check judged frames wrongly");
@@ -85,9 +87,7 @@ double byXargs(const fs::path& validator, const fs::path& clip, int64_t count, c
     }
   }
   const std::string command = "xargs -P 6 -L 1 " + validator.string() + " < " + lines.string() + " > /dev/null";
-  const auto start = Clock::now();
-  if (std::system(command.c_str()) != 0) fail("xargs failed");
-  const double seconds = secondsSince(start);
+  const double seconds = bench_support::shell_seconds_or_exit(command);
   fs::remove_all(pictures);
   return seconds;
 }

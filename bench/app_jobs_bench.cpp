@@ -65,7 +65,7 @@ double plainLoop(const fs::path& engine, const std::vector<fs::path>& folders) {
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("local-job-status failed on " + folder.string());
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return bench_support::seconds_since(start);
 }
 
 app::Task<void> reloadThenQuit(app::AppModel& model, QEventLoop& loop) {
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     QEventLoop loop;
     (void)app::start(&model, app::systemScheduler(), reloadThenQuit(model, loop));
     loop.exec();
-    reloaded.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    reloaded.push_back(bench_support::seconds_since(start));
     stall = std::max(stall, probe.longestWallGap());
     if (model.jobs().size() != size_t(count)) fail("the reload listed " + std::to_string(model.jobs().size()) + " jobs");
   }

@@ -22,6 +22,7 @@
 
 #include "app/base/core/localization.h"
 #include "support/bundle_builders.h"
+#include "support/limit_check.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 
@@ -32,21 +33,9 @@ constexpr int kKeys = 1000;
 constexpr int kLookups = 1'000'000;
 constexpr double kLimit = 3.0;
 
-double secondsSince(BenchClock::time_point start) {
-  return std::chrono::duration<double>(BenchClock::now() - start).count();
-}
+using bench_support::seconds_since;
 
-// The best of three runs of `work`, in seconds.
-template <typename Work>
-double best(Work&& work) {
-  double fastest = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = BenchClock::now();
-    work();
-    fastest = std::min(fastest, secondsSince(start));
-  }
-  return fastest;
-}
+using bench_support::best_seconds;
 
 bool report(const char* what, double ratio, double limit) {
   const bool met = ratio <= limit;
@@ -108,7 +97,7 @@ int main(int argc, char** argv) {
     const long long before = bytesRead();
     const auto start = BenchClock::now();
     localization = std::make_unique<app::Localization>(bundle.folder(), QStringList{"de-DE"});
-    loadSeconds = secondsSince(start);
+    loadSeconds = seconds_since(start);
     readBytes = bytesRead() - before;
   });
   QTimer::singleShot(120, &application, &QCoreApplication::quit);
@@ -137,10 +126,10 @@ int main(int argc, char** argv) {
     order.push_back(keys[mix % kKeys].c_str());
   }
   qsizetype sink = 0;
-  const double mapSeconds = best([&] {
+  const double mapSeconds = best_seconds(3, [&] {
     for (const char* key : order) sink += table.find(std::string_view(key))->second.size();
   });
-  const double lookupSeconds = best([&] {
+  const double lookupSeconds = best_seconds(3, [&] {
     for (const char* key : order) sink += localization->text(key).size();
   });
   met = report("1,000,000 lookups over 1,000 keys vs std::unordered_map:", lookupSeconds / mapSeconds, kLimit) && met;
@@ -149,14 +138,14 @@ int main(int argc, char** argv) {
   const QString name = QStringLiteral("A001C003_250101_R1AB.braw");
   std::vector<QString> argFormats;
   for (int k = 0; k < kKeys; ++k) argFormats.push_back(QStringLiteral("Key %1: %2 of %3 files found on the card").arg(k));
-  const double argSeconds = best([&] {
+  const double argSeconds = best_seconds(3, [&] {
     for (int i = 0; i < kLookups; ++i) {
       const QString& format = table.find(std::string_view(order[i]))->second;
       (void)format;
       sink += argFormats[i % kKeys].arg(name).arg(i).size();
     }
   });
-  const double fillSeconds = best([&] {
+  const double fillSeconds = best_seconds(3, [&] {
     for (int i = 0; i < kLookups; ++i) sink += localization->fill(order[i], name, i).size();
   });
   met = report("1,000,000 two-argument fillings vs QString::arg:", fillSeconds / argSeconds, kLimit) && met;

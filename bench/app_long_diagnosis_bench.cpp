@@ -27,6 +27,7 @@
 #include "build_paths.h"
 #include "common/json.h"
 #include "common/sha256.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ constexpr double kTimeRatioLimit = 1.5;
 constexpr uint64_t kGrowthLimitBytes = uint64_t{64} << 20;
 constexpr int kFrames = 100'000;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 // The floor: the file read in the client's pieces and hashed, nothing else.
 std::string read_and_hash(const fs::path& file) {

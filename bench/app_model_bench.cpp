@@ -26,6 +26,7 @@
 
 #include "app/model/app_model.h"
 #include "app/model/workspace_scratch.h"
+#include "support/limit_check.h"
 #include "support/stall_probe.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr int kFlagWrites = 10'000;
 constexpr int kFolders = 1'000;
 constexpr int kFiles = 100;
 
-double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 bool report(const char* what, double ratio) {
   std::printf("%-60s %.3f (limit %.1f)%s\n", what, ratio, kLimit, ratio <= kLimit ? "" : "  MISSED");
@@ -63,7 +64,7 @@ bool modelWrites() {
     auto start = BenchClock::now();
     for (int i = 0; i < kAssignments; ++i) model.setSimpleAllGroups(groups);
     for (int i = 0; i < kFlagWrites; ++i) model.setConnectWindowOpen(false);
-    best = std::min(best, secondsOf(BenchClock::now() - start));
+    best = std::min(best, seconds_since(start));
 
     start = BenchClock::now();
     for (int i = 0; i < kAssignments; ++i) {
@@ -72,7 +73,7 @@ bool modelWrites() {
       emit model.changed(Property::simpleAllGroups);
     }
     for (int i = 0; i < kFlagWrites; ++i) emit model.changed(Property::connectWindowOpen);
-    bestBase = std::min(bestBase, secondsOf(BenchClock::now() - start));
+    bestBase = std::min(bestBase, seconds_since(start));
   }
   std::printf("model writes %.4f s, copies and signals %.4f s (%ld told)\n", best, bestBase, told);
   return report("model writes / copies and signals", best / bestBase);
@@ -99,7 +100,7 @@ bool sweep(const fs::path& scratch) {
     const auto start = BenchClock::now();
     removed = app::WorkspaceScratch::sweep(workspace, app::WorkspaceScratch::startupAgeLimitSeconds,
                                            std::chrono::system_clock::now());
-    swept = secondsOf(BenchClock::now() - start);
+    swept = seconds_since(start);
   });
   while (swept.load() < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   worker.join();
@@ -109,7 +110,7 @@ bool sweep(const fs::path& scratch) {
   const std::string command = "rm -rf " + workspace.string() + "/scene-work-*";
   const auto start = BenchClock::now();
   const int status = std::system(command.c_str());
-  const double rm = secondsOf(BenchClock::now() - start);
+  const double rm = seconds_since(start);
   fs::remove_all(workspace);
   std::printf("sweep %.3f s (%d removed), rm -rf %.3f s (status %d)\n", swept.load(), removed.load(), rm, status);
   std::printf("%-60s %lld ms (goal %lld ms)\n", "GUI thread's longest stall during the sweep",

@@ -29,6 +29,7 @@
 #include "app/work/previews/preview_movie.h"
 #include "app/work/scene/scene_movie.h"
 #include "platform/processors.h"
+#include "support/bench_folder.h"
 #include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -38,9 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-double since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 QImage pattern(int width, int height, int index) {
   QImage picture(width, height, QImage::Format_RGB32);
@@ -70,12 +69,9 @@ int decodeLanes() {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication application(argc, argv);
-  char folderTemplate[] = "/tmp/movie-writers-bench-XXXXXX";
-  if (!::mkdtemp(folderTemplate)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const fs::path folder = folderTemplate;
+  const auto scratch = bench_support::make_bench_folder("/tmp", "movie-writers-bench");
+  if (!scratch) return 1;
+  const fs::path folder = *scratch;
   bool ok = true;
   const int lanes = decodeLanes();
   std::printf("processors %d, decode lanes %d\n", platform::processor_count(), lanes);
@@ -101,7 +97,7 @@ int main(int argc, char** argv) {
     bench_support::reset_peak_resident();
     const auto start = std::chrono::steady_clock::now();
     const auto written = app::SceneAnalysisIO::movie(1500, out, lanes, trivial, app::CancellationToken());
-    const double seconds = since(start);
+    const double seconds = seconds_since(start);
     previewPeak = std::max(previewPeak, double(bench_support::status_bytes("VmHWM")) - before);
     const auto ffmpeg = bench_support::run_timed(
         {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s", "960x540", "-r", "50",
@@ -139,11 +135,11 @@ int main(int argc, char** argv) {
     bench_support::reset_peak_resident();
     auto start = std::chrono::steady_clock::now();
     const auto written = app::FragmentMovieExport::write(out, 1920, 1080, 25, 300, pictures, app::CancellationToken());
-    const double writeSeconds = since(start);
+    const double writeSeconds = seconds_since(start);
     proresPeak = std::max(proresPeak, double(bench_support::status_bytes("VmHWM")) - before);
     start = std::chrono::steady_clock::now();
     const auto verified = app::FragmentMovieExport::verify(out, 300, 25, 1920, 1080, app::CancellationToken());
-    const double checkSeconds = since(start);
+    const double checkSeconds = seconds_since(start);
     const auto ffmpeg = bench_support::run_timed(
         {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s", "1920x1080", "-r", "25",
          "-stream_loop", "29", "-i", (folder / "prores.raw").string(), "-c:v", "prores_ks", "-profile:v", "2",

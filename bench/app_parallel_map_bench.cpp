@@ -27,7 +27,7 @@ uint64_t work(uint64_t seed, int64_t rounds) {
   return x;
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     volatile uint64_t sink = 0;
     for (int64_t i = 0; i < 20'000; ++i) sink = sink + work(static_cast<uint64_t>(i), rounds);
-    const double took = seconds(std::chrono::steady_clock::now() - start);
+    const double took = seconds_since(start);
     if (took >= 0.05) {
       rounds = static_cast<int64_t>(static_cast<double>(rounds) * 0.2 / took);
       break;
@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
     const auto serialStart = std::chrono::steady_clock::now();
     volatile uint64_t serialSink = 0;
     for (int64_t i = 0; i < kCount / 5; ++i) serialSink = serialSink + work(static_cast<uint64_t>(i), rounds);
-    serial = std::min(serial, 5 * seconds(std::chrono::steady_clock::now() - serialStart));
+    serial = std::min(serial, 5 * seconds_since(serialStart));
     const long before = bench_support::allocationCount.load();
     const auto start = std::chrono::steady_clock::now();
     const auto mapped = app::Concurrently::map(kCount, body, token, cores);
-    const double took = seconds(std::chrono::steady_clock::now() - start);
+    const double took = seconds_since(start);
     mapAllocations = bench_support::allocationCount.load() - before;
     if (!mapped.ok()) {
       std::fprintf(stderr, "the map failed\n");

@@ -17,6 +17,7 @@
 #include "app/base/core/task.h"
 #include "app/base/core/task_scheduler.h"
 #include "app/base/media/playback_check.h"
+#include "support/bench_folder.h"
 #include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -53,7 +54,7 @@ Judged judge(QObject& receiver, const std::string& movie) {
   const auto start = std::chrono::steady_clock::now();
   app::TaskHandle handle = app::start(&receiver, app::systemScheduler(), judging(movie, &out.verdict, [&] { loop.quit(); }));
   if (!handle.finished()) loop.exec();
-  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  out.seconds = bench_support::seconds_since(start);
   out.stallMilliseconds = double(probe.longestWallGap().count());
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   out.residentGrowth = peak > before ? peak - before : 0;
@@ -65,12 +66,9 @@ Judged judge(QObject& receiver, const std::string& movie) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QObject receiver;
-  char folderTemplate[] = "/tmp/playback-check-bench-XXXXXX";
-  if (!::mkdtemp(folderTemplate)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::filesystem::path folder = folderTemplate;
+  const auto scratch = bench_support::make_bench_folder("/tmp", "playback-check-bench");
+  if (!scratch) return 1;
+  const std::filesystem::path folder = *scratch;
   const std::string movie = (folder / "movie.mp4").string();
   const auto made = bench_support::run_program(
       {"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc2=s=1280x720:r=25", "-frames:v",

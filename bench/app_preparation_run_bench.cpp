@@ -34,6 +34,7 @@
 #include "app/work/preparation/scene_preparation_run.h"
 #include "support/fragment_builders.h"
 #include "support/limit_check.h"
+#include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 
@@ -51,7 +52,7 @@ constexpr int kWatchedRunGroups = 2'000;
 const std::string kDisk(64, 'a');
 const std::string kScan = "0000002a-0000-4000-8000-000000000000";
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 // Runs the events until the tasks have finished and every piece of file work has landed; keeps
 // the longest single pass of the event loop.
@@ -59,19 +60,10 @@ void settle(const std::vector<app::TaskHandle>& tasks, double* longestPass = nul
   for (;;) {
     const auto start = Clock::now();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (longestPass) *longestPass = std::max(*longestPass, seconds(Clock::now() - start));
+    if (longestPass) *longestPass = std::max(*longestPass, seconds_since(start));
     const bool finished = std::all_of(tasks.begin(), tasks.end(), [](const app::TaskHandle& t) { return t.finished(); });
     if (finished && app::task_detail::workSettled()) return;
   }
-}
-
-double timeCommand(const std::string& command) {
-  const auto start = Clock::now();
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "%s failed\n", command.c_str());
-    std::exit(1);
-  }
-  return seconds(Clock::now() - start);
 }
 
 helper_protocol::HelperPhysicalScanGroupSummary group(int64_t id) {
@@ -150,7 +142,7 @@ double preparationRun(app::AppModel& model, int count, const std::string& scanID
   const auto start = Clock::now();
   const app::TaskHandle run = app::start(&model, app::systemScheduler(), app::prepareSceneFragments(model, scanID));
   settle({run});
-  const double took = seconds(Clock::now() - start);
+  const double took = seconds_since(start);
   if (model.sceneAnalysis().completedGroups() != count) {
     std::fprintf(stderr, "the run of %d groups prepared %lld\n", count,
                  static_cast<long long>(model.sceneAnalysis().completedGroups()));
@@ -218,7 +210,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < 5; ++round) {
     const auto start = Clock::now();
     const app::TaskHandle resuming = app::start(&model, app::systemScheduler(), app::resumePlannedPreparation(model));
-    resumeStarts.push_back(seconds(Clock::now() - start));
+    resumeStarts.push_back(seconds_since(start));
     settle({resuming, model.simpleAutomaticPreviewTask()}, &resumeLongestPass);
   }
   if (started != 5) {
@@ -233,7 +225,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 5; ++round) {
       const auto start = Clock::now();
       order = app::preparationOrder(plan, groups, prepared, {});
-      orders.push_back(seconds(Clock::now() - start));
+      orders.push_back(seconds_since(start));
     }
   }
   if (order.size() != size_t(kGroups / 2)) {
@@ -265,7 +257,7 @@ int main(int argc, char** argv) {
       const auto publishOnce = [&]() -> app::Task<void> { published = co_await run->publishCatalog(); };
       const app::TaskHandle publishing = app::start(&model, app::systemScheduler(), publishOnce());
       settle({publishing});
-      publishes.push_back(seconds(Clock::now() - start));
+      publishes.push_back(seconds_since(start));
       if (!published || !published->ok()) {
         std::fprintf(stderr, "publishing 5,000 groups failed\n");
         return 1;
@@ -274,11 +266,11 @@ int main(int argc, char** argv) {
   }
   const uint64_t catalogBytes = fs::file_size(root / "catalog.json");
   const std::string copy = "cp '" + (root / "catalog.json").string() + "' '" + (scratch.path() / "copy.json").string() + "'";
-  timeCommand(copy);
+  bench_support::shell_seconds_or_exit(copy);
   std::vector<double> copies;
   for (int round = 0; round < 5; ++round) {
     fs::remove(scratch.path() / "copy.json");
-    copies.push_back(timeCommand(copy));
+    copies.push_back(bench_support::shell_seconds_or_exit(copy));
   }
 
   // 3. 1,000 groups published one after another, the GUI thread watched.
@@ -298,7 +290,7 @@ int main(int argc, char** argv) {
     };
     const app::TaskHandle publishing = app::start(&model, app::systemScheduler(), publishAll());
     settle({publishing});
-    scripted = seconds(Clock::now() - start);
+    scripted = seconds_since(start);
     publishStall = probe.longestWallGap();
     if (!fs::exists(root / "catalog.json")) {
       std::fprintf(stderr, "the 1,000 groups were not published\n");

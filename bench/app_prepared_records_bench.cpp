@@ -136,7 +136,7 @@ bool staleFragments(const fs::path& root) {
     for (const auto& name : stale) test_support::ScratchDir::write_at((root / name).string(), "");
     const auto start = Clock::now();
     app::PreparedCatalog::removeStaleFragments(root, 4, keeping);
-    measured = std::min(measured, std::chrono::duration<double>(Clock::now() - start).count());
+    measured = std::min(measured, bench_support::seconds_since(start));
   }
   size_t listed = 0;
   const double against = best([&] {

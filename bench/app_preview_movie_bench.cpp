@@ -31,6 +31,7 @@
 #include "app/work/previews/preview_movie_preparation.h"
 #include "app/work/previews/preview_statuses.h"
 #include "common/sha256.h"
+#include "support/bench_folder.h"
 #include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -68,12 +69,9 @@ app::Task<void> preparing(app::AppModel& model, std::function<void()> finished) 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication application(argc, argv);
-  char folderTemplate[] = "/tmp/preview-movie-bench-XXXXXX";
-  if (!::mkdtemp(folderTemplate)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const fs::path folder = folderTemplate;
+  const auto scratch = bench_support::make_bench_folder("/tmp", "preview-movie-bench");
+  if (!scratch) return 1;
+  const fs::path folder = *scratch;
   const std::vector<QImage> nine = pictures();
 
   // Writing: ours against ffmpeg's encoding of as many frames.
@@ -84,7 +82,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const auto movie = app::PreviewMovie::create(nine, folder / "movies", app::PreviewCache::key(std::to_string(round).c_str()),
                                                  kCaption, app::CancellationToken());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = bench_support::seconds_since(start);
     const auto ffmpeg = bench_support::run_timed(
         {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=960x540:r=30", "-frames:v", "135",
          "-c:v", "libx264", "-b:v", "900k", "-g", "15", "-pix_fmt", "yuv420p", (folder / "ffmpeg.mp4").string()});
@@ -115,7 +113,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < 5; ++round) {
     const auto start = std::chrono::steady_clock::now();
     const auto found = app::PreviewMovie::load(folder / "stored", key);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = bench_support::seconds_since(start);
     const auto sha = bench_support::run_timed({"sha256sum", (folder / "stored" / key / "preview.mp4").string()});
     if (!found.ok() || !found.value() || !sha) {
       std::fprintf(stderr, "the lookup of the stored movie failed\n");

@@ -25,6 +25,7 @@
 #include "app/work/jobs/storage_preflight.h"
 #include "app/work/preview_queue/preview_queue.h"
 #include "app/work/previews/preview_statuses.h"
+#include "support/bench_folder.h"
 #include "support/limit_check.h"
 
 namespace {
@@ -91,14 +92,14 @@ Round measured(const fs::path& folder, const helper_protocol::HelperPhysicalScan
   Round round;
   auto start = std::chrono::steady_clock::now();
   for (int id = 1; id <= kGroups; ++id) app::simpleQueuePreview(model, id);
-  round.queueSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  round.queueSeconds = bench_support::seconds_since(start);
   const bool queued = model.simplePreviewQueue().size() == kGroups - 1 && model.simplePreviewingGroupId() == 1;
 
   model.setWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString((folder / "workspace").string())));
   saves = 0;
   start = std::chrono::steady_clock::now();
   app::simpleCancelPreview(model);
-  round.cancelSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  round.cancelSeconds = bench_support::seconds_since(start);
   round.cancelSaves = saves;
   const auto& statuses = model.simplePreviewStatuses();
   round.sound = queued && model.simplePreviewQueue().empty() && statuses.at(kGroups).phase == Phase::cancelled &&
@@ -128,7 +129,7 @@ double plainLoop() {
     status.detail = line;
     status.updatedAt = app::DocumentDate(now);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = bench_support::seconds_since(start);
   if (statuses.size() != kGroups) std::abort();
   return seconds;
 }
@@ -138,12 +139,9 @@ double plainLoop() {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication application(argc, argv);
-  char folderTemplate[] = "/tmp/preview-queue-bench-XXXXXX";
-  if (!::mkdtemp(folderTemplate)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const fs::path folder = folderTemplate;
+  const auto scratch = bench_support::make_bench_folder("/tmp", "preview-queue-bench");
+  if (!scratch) return 1;
+  const fs::path folder = *scratch;
   const auto scan = completedScan();
 
   double plain = 1e30;

@@ -32,7 +32,9 @@
 #include "app/work/references/reference_profile_library.h"
 #include "support/bundle_builders.h"
 #include "support/helper_report.h"
+#include "support/limit_check.h"
 #include "support/movie_builder.h"
+#include "support/read_file.h"
 #include "support/run_program.h"
 #include "support/settled_files.h"
 
@@ -47,7 +49,7 @@ constexpr double kProfileRatioLimit = 1.5;
 constexpr double kCandidatesRatioLimit = 2.0;
 constexpr int kRootFiles = 100'000;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -144,11 +146,11 @@ int main(int argc, char** argv) {
       read = readCharacters() - before;
       return result;
     });
-    profileBest = std::min(profileBest, secondsSince(start));
+    profileBest = std::min(profileBest, seconds_since(start));
     readMost = std::max(readMost, read);
     if (!made.ok()) fail("the compact profile failed: " + made.error().description().toStdString());
-    std::ifstream record(fs::path(*made).replace_extension("json"));
-    withSound = std::string(std::istreambuf_iterator<char>(record), {}).find("\"described\"") != std::string::npos;
+    const auto record = bench_support::read_file(fs::path(*made).replace_extension("json").string());
+    withSound = record && record->find("\"described\"") != std::string::npos;
   }
 
   // The same commands one after the other, as from the shell, on the same clip.
@@ -215,13 +217,13 @@ int main(int argc, char** argv) {
   for (int round = 0; round < 5; ++round) {
     auto start = Clock::now();
     if (plainListing(many) != size_t(kRootFiles)) fail("the plain listing missed files");
-    plainBest = std::min(plainBest, secondsSince(start));
+    plainBest = std::min(plainBest, seconds_since(start));
     start = Clock::now();
     if (app::ReferenceProfileLibrary::candidates({many}, 64).size() != 64) fail("64 candidates expected");
-    boundedBest = std::min(boundedBest, secondsSince(start));
+    boundedBest = std::min(boundedBest, seconds_since(start));
     start = Clock::now();
     found = app::ReferenceProfileLibrary::candidates({many}, kRootFiles * 2).size();
-    wholeBest = std::min(wholeBest, secondsSince(start));
+    wholeBest = std::min(wholeBest, seconds_since(start));
   }
   if (found != size_t(kRootFiles)) fail("every file is a candidate");
   std::printf("candidates of 100,000 files with maximum 64: %.1f ms, readdir and lstat %.1f ms: ratio %.2f "

@@ -50,7 +50,7 @@ constexpr int kPictures = 10;
 constexpr int kRounds = 2;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 [[noreturn]] void cannotRun(const std::string& why) {
   std::fprintf(stderr, "app_prores_fragment_export_bench cannot run: %s\n", why.c_str());
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     while (running.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const auto written = running.get();
-    const double seconds = since(start);
+    const double seconds = seconds_since(start);
     if (!written.ok()) {
       const auto& failure = moviePictureFunction.failure();
       cannotRun("the export failed: " +
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
       QImage p(QString::fromStdString((pictures / ("p" + std::to_string(n % kPictures) + ".ppm")).string()));
       if (p.isNull()) cannotRun("a test picture does not decode");
     }
-    decode = std::min(decode, since(start));
+    decode = std::min(decode, seconds_since(start));
     const auto ffmpeg = bench_support::run_timed(
         {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s", "1920x1080", "-r", "50",
          "-stream_loop", std::to_string(kFrames / kPictures - 1), "-i", (scratch.path() / "pictures.raw").string(),
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
          (scratch.path() / "ffmpeg.mov").string()});
     if (!ffmpeg) cannotRun("ffmpeg could not encode the pictures");
     encode = std::min(encode, ffmpeg->seconds);
-    std::printf("reference round %d: QImage decode %.3f s, ffmpeg prores_ks %.3f s\n", round + 1, since(start) -
+    std::printf("reference round %d: QImage decode %.3f s, ffmpeg prores_ks %.3f s\n", round + 1, seconds_since(start) -
                 ffmpeg->seconds, ffmpeg->seconds);
   }
   ok &= bench_support::check("ProRes export of 600 x 1920x1080 / (QImage decode + ffmpeg prores_ks)",

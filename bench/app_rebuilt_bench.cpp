@@ -37,6 +37,7 @@
 #include "app/work/wizard/catalog_matching.h"
 #include "app/work/wizard/catalog_refresh.h"
 #include "app/views/lists/tests/rebuilt_card.h"
+#include "support/limit_check.h"
 #include "support/stall_probe.h"
 
 namespace {
@@ -44,24 +45,11 @@ namespace {
 using BenchClock = std::chrono::steady_clock;
 using Group = helper_protocol::HelperPhysicalScanGroupSummary;
 
-double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
-bool report(const char* what, double value, double limit, const char* unit) {
-  const bool met = value <= limit;
-  std::printf("%-72s %.3f%s (limit %.3f%s)%s\n", what, value, unit, limit, unit, met ? "" : "  MISSED");
-  return met;
-}
+using bench_support::print_at_most;
 
-template <typename F>
-double best(F&& run, int times = 3) {
-  double fastest = 1e30;
-  for (int i = 0; i < times; ++i) {
-    const auto start = BenchClock::now();
-    run();
-    fastest = std::min(fastest, secondsOf(BenchClock::now() - start));
-  }
-  return fastest;
-}
+using bench_support::best_seconds;
 
 constexpr uint64_t kDisk = 4'000'000'000'000ULL;
 
@@ -100,7 +88,7 @@ int main(int argc, char** argv) {
     f.extents = std::vector<app::CatalogFileExtent>{{k * fileSlot, k * fileSlot + fileSlot}};
   }
 
-  const double matching = best([&] { (void)app::matchCatalogEntries(groups, files).size(); });
+  const double matching = best_seconds(3, [&] { (void)app::matchCatalogEntries(groups, files).size(); });
 
   app::MemorySettingsStore settings;
   app::ManualScheduler scheduler;
@@ -128,7 +116,7 @@ int main(int argc, char** argv) {
     const auto start = BenchClock::now();
     const app::TaskHandle handle = app::start(&model, scheduler, app::simpleRefreshCatalogMatches(model));
     while (!handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    refresh = std::min(refresh, secondsOf(BenchClock::now() - start));
+    refresh = std::min(refresh, seconds_since(start));
     stall = std::max(stall, probe.longestGap());
   }
   // The refresh keeps what the matching alone gives on the same groups and files.
@@ -147,7 +135,7 @@ int main(int argc, char** argv) {
                 same ? "equal" : "DIFFERENT", cached.size(), kept.size());
     met &= same;
   }
-  met &= report("refresh of the matches against the matching alone", refresh / matching, 1.1, "x");
+  met &= print_at_most("refresh of the matches against the matching alone", refresh / matching, 1.1, "x", 72);
   std::printf("%-72s %lldms (goal 50ms)\n", "GUI thread's longest stall during a refresh", (long long)stall.count());
 
   // 2. The waiting list against a stable sort of the same groups.
@@ -163,7 +151,7 @@ int main(int argc, char** argv) {
     app::BlackmagicInputs copy = inputs;
     const auto start = BenchClock::now();
     (void)app::buildBlackmagicFindings(std::move(copy)).waiting.size();
-    building = std::min(building, secondsOf(BenchClock::now() - start));
+    building = std::min(building, seconds_since(start));
   }
   double sorting = 1e30;
   for (int round = 0; round < 3; ++round) {
@@ -173,9 +161,9 @@ int main(int argc, char** argv) {
       if (a.frameCount != b.frameCount) return a.frameCount > b.frameCount;
       return a.groupId < b.groupId;
     });
-    sorting = std::min(sorting, secondsOf(BenchClock::now() - start));
+    sorting = std::min(sorting, seconds_since(start));
   }
-  met &= report("waiting list against std::stable_sort of the groups", building / sorting, 1.5, "x");
+  met &= print_at_most("waiting list against std::stable_sort of the groups", building / sorting, 1.5, "x", 72);
 
   // 3. Scrolling 5,000 piece rows (4,998 prepared, 2 chosen earlier) with their thumbnails.
   {
@@ -192,7 +180,7 @@ int main(int argc, char** argv) {
         bar.setValue(value);
         const auto start = BenchClock::now();
         view.render(&canvas);
-        paints.push_back(secondsOf(BenchClock::now() - start) * 1000);
+        paints.push_back(seconds_since(start) * 1000);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       }
     }
@@ -204,8 +192,8 @@ int main(int argc, char** argv) {
                 "scrolling the pieces:", rows, paints.size(), first, paints[paints.size() / 2],
                 paints[paints.size() * 99 / 100], card.reads->load(), card.guiReads->load());
     met &= rows >= 5'000 && card.reads->load() > 0;
-    met &= report("picture files read on the GUI thread while scrolling", card.guiReads->load(), 0, "");
-    met &= report("slowest paint of the list in view while scrolling", slowest, 16, "ms");
+    met &= print_at_most("picture files read on the GUI thread while scrolling", card.guiReads->load(), 0, "", 72);
+    met &= print_at_most("slowest paint of the list in view while scrolling", slowest, 16, "ms", 72);
   }
 
   // 4. Choosing all of 2,000 pieces against one save of the final selection.
@@ -221,18 +209,18 @@ int main(int argc, char** argv) {
     const auto start = BenchClock::now();
     card.group->chooseAll();
     const bool chosen = app_test::serveUntil([&] { return settled() && card.savedIds().size() == 2'002; });
-    const double choosing = secondsOf(BenchClock::now() - start);
+    const double choosing = seconds_since(start);
     const int chooseSaves = saves;
     // One save of the final selection, as the model's save writes it: selection.json of all
     // 2,002 pieces and the look through the selection folder (which keeps every copy).
     bool saved = chosen && selection.selection() && selection.root();
-    const double oneSave = best([&] {
+    const double oneSave = best_seconds(3, [&] {
       if (saved) saved = app::FragmentFiles::save(*selection.selection(), *selection.root()).ok();
     });
     std::printf("%-72s %zu chosen in %.3f s with %d saves; one save %.3f s\n", "choosing all pieces:", size_t(2'002),
                 choosing, chooseSaves, oneSave);
     met &= chosen && saved && card.savedIds().size() == 2'002;
-    met &= report("selection saves while choosing all 2,000 pieces", chooseSaves, 1, "");
+    met &= print_at_most("selection saves while choosing all 2,000 pieces", chooseSaves, 1, "", 72);
     std::printf("%-72s %.1fx\n", "choosing all 2,000 pieces against one save of the selection (no bound)",
                 choosing / oneSave);
 
@@ -264,13 +252,13 @@ int main(int argc, char** argv) {
       std::sort(frozen.fragments.begin(), frozen.fragments.end(),
                 [](const app::RecoveryFragment& a, const app::RecoveryFragment& b) { return a.id < b.id; });
       const bool frozenSaved = app::FragmentFiles::save(frozen, *otherSelection.root()).ok();
-      const double freezing = secondsOf(BenchClock::now() - freezeStart);
+      const double freezing = seconds_since(freezeStart);
       std::printf("%-72s %zu frozen (%zu refused) and saved in %.3f s%s; choosing all %.2f times that\n",
                   "freezing the same pieces alone, then one save:", frozen.fragments.size(), refused, freezing,
                   frozenSaved ? "" : " (the save failed)", choosing / freezing);
       met &= frozenSaved && refused == 0;
-      met &= report("choosing all 2,000 pieces against freezing them alone and one save", choosing / freezing, 1.2,
-                    "x");
+      met &= print_at_most("choosing all 2,000 pieces against freezing them alone and one save", choosing / freezing,
+                           1.2, "x", 72);
     } else {
       std::printf("the second card gave no catalog to freeze\n");
       met = false;

@@ -20,6 +20,7 @@
 #include "app/records/sessions/file_catalog_model.h"
 #include "app/work/references/reference_clip_plan.h"
 #include "bench/support/resident.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::pair<double, double> bestSeconds(const std::function<void()>& first, const 
     for (const auto* run : {&first, &second}) {
       const auto start = std::chrono::steady_clock::now();
       (*run)();
-      best[which] = std::min(best[which], std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      best[which] = std::min(best[which], bench_support::seconds_since(start));
       ++which;
     }
   }

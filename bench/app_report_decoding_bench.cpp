@@ -22,6 +22,7 @@
 #include "bench/support/resident.h"
 #include "common/json_stream.h"
 #include "support/diagnosis_report_builder.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ constexpr double kTimeRatioLimit = 1.5;
 constexpr uint64_t kSlackBytes = 8u << 20;
 constexpr uint64_t kReportLimitBytes = 16'777'216;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 std::string report_text(const diagnosis_builder::LargeReportSpec& spec) {
   std::string text;

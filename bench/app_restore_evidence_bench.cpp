@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
       const auto start = std::chrono::steady_clock::now();
       const app::EvidenceCheck checked = app::checkPhysicalEvidence(*status);
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double seconds = bench_support::seconds_since(start);
       if (!checked.evidence) {
         std::fprintf(stderr, "the evidence check refused the pack\n");
         return 1;

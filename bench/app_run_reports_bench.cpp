@@ -27,6 +27,7 @@
 #include "common/json_stream.h"
 #include "common/sha256.h"
 #include "platform/document_file.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 #include "support/app_synthesis_report.h"
@@ -39,9 +40,7 @@ constexpr double kDecodeRatioLimit = 1.2;
 constexpr double kPreviewRatioLimit = 1.1;
 constexpr uint64_t kGrowthLimitBytes = 8u << 20;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());

@@ -26,25 +26,22 @@
 #include "app/base/core/task_scheduler.h"
 #include "app/records/first_run/blackmagic_runtime.h"
 #include "app/work/first_run/drive_blackmagic_raw.h"
+#include "support/limit_check.h"
 
 namespace {
 
 using BenchClock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
-bool report(const char* what, double value, double limit, const char* unit) {
-  const bool met = value <= limit;
-  std::printf("%-64s %.3f%s (limit %.3f%s)%s\n", what, value, unit, limit, unit, met ? "" : "  MISSED");
-  return met;
-}
+using bench_support::print_at_most;
 
 template <typename Body>
 double secondsFor(Body&& body) {
   const auto start = BenchClock::now();
   body();
-  return secondsOf(BenchClock::now() - start);
+  return seconds_since(start);
 }
 
 bool catalogReads() {
@@ -75,7 +72,7 @@ bool catalogReads() {
     for (int read = 0; read < kReads; ++read) sink = app::simpleDriveHasBlackmagicRAW(model);
   });
   std::printf("one search of %zu files: %.3f ms\n", kFiles, search * 1e3);
-  return report("1,000 reads of the kept answer, in searches of the catalog", reads / search, 1.1, "x");
+  return print_at_most("1,000 reads of the kept answer, in searches of the catalog", reads / search, 1.1, "x");
 }
 
 bool statusReads() {
@@ -106,7 +103,7 @@ bool statusReads() {
   }
   fs::remove_all(root);
   std::printf("one open, fstat and read: %.3f µs\n", plain / kReads * 1e6);
-  return report("judging an installation, in opens, fstats and reads", judged / plain, 1.5, "x");
+  return print_at_most("judging an installation, in opens, fstats and reads", judged / plain, 1.5, "x");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
@@ -65,7 +65,7 @@ Run rangesOf(const std::vector<app::SceneFrame>& frames, int folderFd, uint64_t 
   const auto start = Clock::now();
   const auto result = app::SceneAnalysisIO::sceneRanges(request, app::CancellationToken());
   Run run;
-  run.seconds = seconds(Clock::now() - start);
+  run.seconds = seconds_since(start);
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   run.growthMiB = peak > baseline ? static_cast<double>(peak - baseline) / kMiB : 0;
   if (!result.ok()) {
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < 2; ++round) {
     const auto start = Clock::now();
     if (std::system(decode.c_str()) != 0) return 1;
-    const double decoded = seconds(Clock::now() - start);
+    const double decoded = seconds_since(start);
     const Run run = rangesOf(list, folderFd, app::SceneAnalysisIO::kSegmentBudget, baseline);
     std::printf("round %d: ffmpeg decodes %d frames in %.3f s; sceneRanges %.3f s, %zu scenes, peak growth %.1f MiB\n",
                 round + 1, frames, decoded, run.seconds, run.scenes, run.growthMiB);

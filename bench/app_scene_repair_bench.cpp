@@ -37,7 +37,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 constexpr int64_t kFrames = 20'000;
 constexpr int64_t kColumns = 64;
@@ -152,17 +152,17 @@ int main(int argc, char** argv) {
       double sum = 0;
       for (size_t i = 0; i + 1 < group.cells.size(); ++i)
         for (int64_t c = 0; c < kColumns * kRows; ++c) sum += group.cells[i].meanDifference(group.cells[i + 1], c);
-      const double pass = seconds(Clock::now() - start);
+      const double pass = seconds_since(start);
 
       const long before = bench_support::allocationCount.load();
       start = Clock::now();
       const auto report = app::SceneRepair::detect(group.indices, group.cells, 18, 0.35f, 0.4, token);
-      const double detect = seconds(Clock::now() - start);
+      const double detect = seconds_since(start);
       detectAllocations = bench_support::allocationCount.load() - before;
 
       start = Clock::now();
       const auto cut = app::SceneRepair::ranges(group.indices, group.cells, 10, 1'000'000, token);
-      const double ranges = seconds(Clock::now() - start);
+      const double ranges = seconds_since(start);
       if (!report.ok() || !cut.ok()) {
         std::fprintf(stderr, "detection or scene cuts failed\n");
         return 1;
@@ -252,14 +252,14 @@ int main(int argc, char** argv) {
       double sum = 0;
       for (size_t i = 0; i + 1 < group.cells.size(); ++i)
         for (int64_t c = 0; c < 16 * 8; ++c) sum += group.cells[i].meanDifference(group.cells[i + 1], c);
-      const double pass = seconds(Clock::now() - start);
+      const double pass = seconds_since(start);
 
       const bool peakReset = bench_support::reset_peak_resident();
       const uint64_t before = bench_support::status_bytes("VmRSS");
       start = Clock::now();
       const auto result = app::SceneRepair::analyse(group.indices, group.cells, group.damage, {}, 0.1, 22, 30'000, 12,
                                                     token);
-      const double analysed = seconds(Clock::now() - start);
+      const double analysed = seconds_since(start);
       const uint64_t peak = bench_support::status_bytes("VmHWM");
       if (!result.ok() || !peakReset) {
         std::fprintf(stderr, "the analysis failed or the peak resident size cannot be reset\n");
@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
       auto start = Clock::now();
       const auto result = app::SceneRepair::analyse(group.indices, group.cells, group.damage, picture, 0.1, 22, 30'000,
                                                     12, token);
-      const double withAlignment = seconds(Clock::now() - start);
+      const double withAlignment = seconds_since(start);
       if (!result.ok()) {
         std::fprintf(stderr, "the analysis with alignment failed\n");
         return 1;
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
             return decode(wanted[static_cast<size_t>(i)]).cacheKey();
           },
           token, platform::processor_count());
-      const double decoding = seconds(Clock::now() - start);
+      const double decoding = seconds_since(start);
       if (!decoded.ok()) return 1;
       const double alignment = withAlignment - analyseBest;
       std::printf("round %d: analyse with alignment %.3f s (alignment about %.3f s), %zu pictures decoded in %.3f s\n",

@@ -52,24 +52,14 @@ namespace fs = std::filesystem;
 namespace sf = app::StagedFiles;
 using BenchClock = std::chrono::steady_clock;
 
-double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 bool line(const char* what, double ratio, double limit) {
   std::printf("%-60s %.3f (limit %.1f)%s\n", what, ratio, limit, ratio <= limit ? "" : "  MISSED");
   return bench_support::result_at_most(what, ratio, limit, "x");
 }
 
-// The best of 21 runs of `body`, in seconds.
-template <typename F>
-double best(F body) {
-  double fastest = 1e300;
-  for (int run = 0; run < 21; ++run) {
-    const auto start = BenchClock::now();
-    body();
-    fastest = std::min(fastest, secondsOf(BenchClock::now() - start));
-  }
-  return fastest;
-}
+using bench_support::best_seconds;
 
 void makeTree(const fs::path& top, bool handedOver) {
   for (int folder = 0; folder < 200; ++folder) {
@@ -201,7 +191,7 @@ RestoreRun restore(const fs::path& scratch, const fs::path& small, const fs::pat
   const auto start = BenchClock::now();
   const app::TaskHandle handle = app::start(&model, app::systemScheduler(), task(model, destination, device, summary));
   while (!summary && !handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  run.seconds = secondsOf(BenchClock::now() - start);
+  run.seconds = seconds_since(start);
   run.longestStall = probe.longestWallGap();
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   run.peakAboveCatalog = peak > loaded ? peak - loaded : 0;
@@ -227,7 +217,7 @@ int main(int argc, char** argv) {
   std::mt19937_64 random(7);
   for (int64_t id = 0; id < 1'000'000; ++id) queue.push_back({id, random() % (64ull << 20)});
   uint64_t batches = 0, planned = 0;
-  const double planning = best([&] {
+  const double planning = best_seconds(21, [&] {
     batches = planned = 0;
     size_t position = 0;
     const std::span<const sf::Sized<int64_t>> all(queue);
@@ -239,7 +229,7 @@ int main(int argc, char** argv) {
     }
   });
   volatile uint64_t sink = 0;
-  const double summing = best([&] {
+  const double summing = best_seconds(21, [&] {
     uint64_t total = 0;
     for (const auto& item : queue) total += item.bytes;
     sink = total;
@@ -257,13 +247,13 @@ int main(int argc, char** argv) {
     makeTree(ours, true);
     auto start = BenchClock::now();
     complete &= sf::empty(ours);
-    emptying += secondsOf(BenchClock::now() - start);
+    emptying += seconds_since(start);
     const fs::path theirs = scratch / ("find-" + std::to_string(run));
     makeTree(theirs, false);
     const std::string command = "find '" + theirs.string() + "' -mindepth 1 -delete";
     start = BenchClock::now();
     complete &= std::system(command.c_str()) == 0;
-    finding += secondsOf(BenchClock::now() - start);
+    finding += seconds_since(start);
   }
   std::printf("emptying 3 x 4,096 files in 200 folders %.3f s (%s), find -delete %.3f s\n", emptying,
               complete ? "complete" : "INCOMPLETE", finding);
@@ -287,7 +277,7 @@ int main(int argc, char** argv) {
                                 "' -type f -print0 | xargs -0 sha256sum > /dev/null";
   auto start = BenchClock::now();
   ok &= std::system(reference.c_str()) == 0;
-  const double copying = secondsOf(BenchClock::now() - start);
+  const double copying = seconds_since(start);
   std::printf("restoring %lld of 4,097 files (4,096 x 16 KiB, 1 x 2 GiB) %.2f s, cp -r + sha256sum %.2f s\n",
               static_cast<long long>(run.copied), run.seconds, copying);
   if (run.copied == kSmallFiles + 1)

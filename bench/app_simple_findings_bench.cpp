@@ -26,6 +26,7 @@
 #include "app/base/core/task_scheduler.h"
 #include "app/views/lists/recovery_findings.h"
 #include "app/work/wizard/wizard.h"
+#include "support/limit_check.h"
 #include "support/stall_probe.h"
 
 namespace {
@@ -37,13 +38,9 @@ constexpr int kRounds = 9;
 const std::string kDisk(64, 'a');
 const std::string kJob = "0a1b2c3d-0000-4000-8000-00000000abcd";
 
-double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
-bool report(const char* what, double value, double limit, const char* unit) {
-  const bool met = value <= limit;
-  std::printf("%-64s %.3f%s (limit %.3f%s)%s\n", what, value, unit, limit, unit, met ? "" : "  MISSED");
-  return met;
-}
+using bench_support::print_at_most;
 
 struct Setup {
   app::MemorySettingsStore settings;
@@ -80,15 +77,15 @@ bool firstRead(Setup& setup, const std::vector<int64_t>& ids, const char* what) 
     setup.model.setSimpleAllGroups(groupsWithIds(ids));
     const auto start = BenchClock::now();
     const size_t seen = app::simpleGroups(setup.model).size();
-    best = std::min(best, secondsOf(BenchClock::now() - start));
+    best = std::min(best, seconds_since(start));
     if (seen != ids.size()) std::abort();
 
     std::vector<int64_t> copy = ids;
     const auto sortStart = BenchClock::now();
     std::stable_sort(copy.begin(), copy.end());
-    sortBest = std::min(sortBest, secondsOf(BenchClock::now() - sortStart));
+    sortBest = std::min(sortBest, seconds_since(sortStart));
   }
-  return report(what, best / sortBest, 2.0, "x");
+  return print_at_most(what, best / sortBest, 2.0, "x");
 }
 
 // Choosing every entry of a list of `count` restorable files, in the name order the page shows
@@ -112,18 +109,18 @@ bool selectAll(int count) {
     Setup setup;
     const auto start = BenchClock::now();
     app::simpleSelect(setup.model, entries, records, true);
-    best = std::min(best, secondsOf(BenchClock::now() - start));
+    best = std::min(best, seconds_since(start));
     if (setup.model.simpleSelectedFileIds().size() != size_t(count)) std::abort();
 
     const auto setStart = BenchClock::now();
     std::unordered_set<int64_t> ids;
     for (const app::FindingEntry& entry : entries) ids.insert(entry.id);
-    setBest = std::min(setBest, secondsOf(BenchClock::now() - setStart));
+    setBest = std::min(setBest, seconds_since(setStart));
     if (ids.size() != size_t(count)) std::abort();
   }
   std::printf("choosing all of %d files: %.1f ms; unordered_set of their ids: %.1f ms\n", count, best * 1e3,
               setBest * 1e3);
-  return report("choosing all 1,000,000 files / unordered_set insertion of ids", best / setBest, 3.0, "x");
+  return print_at_most("choosing all 1,000,000 files / unordered_set insertion of ids", best / setBest, 3.0, "x");
 }
 
 }  // namespace
@@ -145,14 +142,14 @@ int main(int argc, char** argv) {
   size_t sink = 0;
   auto start = BenchClock::now();
   for (int k = 0; k < kReads; ++k) sink += app::simpleGroups(setup.model).size();
-  met &= report("repeated read of the groups", secondsOf(BenchClock::now() - start) / kReads * 1e6, 1.0, " us");
+  met &= print_at_most("repeated read of the groups", seconds_since(start) / kReads * 1e6, 1.0, " us");
   const auto now = std::chrono::system_clock::now();
   start = BenchClock::now();
   for (int k = 0; k < kReads; ++k) sink += app::simpleSearchState(setup.model, now).value.index();
-  met &= report("repeated read of the search state", secondsOf(BenchClock::now() - start) / kReads * 1e6, 1.0, " us");
+  met &= print_at_most("repeated read of the search state", seconds_since(start) / kReads * 1e6, 1.0, " us");
 
   const auto& kept = app::simpleGroups(setup.model);
-  met &= report("bytes kept per group", double(kept.capacity() * sizeof(kept[0])) / kGroups, 16.0, " B");
+  met &= print_at_most("bytes kept per group", double(kept.capacity() * sizeof(kept[0])) / kGroups, 16.0, " B");
   met &= selectAll(1'000'000);
 
   app_test::StallProbe probe;

@@ -43,11 +43,13 @@
 #include "app/work/preview_queue/sdk_thumbnails.h"
 #include "app/work/references/reference_scan.h"
 #include "build_paths.h"
+#include "support/bench_folder.h"
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"
 #include "support/limit_check.h"
 #include "support/movie_builder.h"
 #include "support/program_process.h"
+#include "support/read_file.h"
 #include "support/real_validator_bundle.h"
 #include "support/stall_probe.h"
 #include "support/stand_in_sdk.h"
@@ -72,18 +74,10 @@ void writePicture(const fs::path& file, int width, int height) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(static_cast<size_t>(fs::file_size(file)), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
-}
-
 // Our reading of the 100 pictures: each file read whole, decoded and scaled to 960.
 bool decodeAll(const std::vector<fs::path>& files) {
   for (const fs::path& file : files) {
-    const std::string bytes = readAll(file);
+    const std::string bytes = bench_support::read_file(file.string()).value_or("");
     const auto picture = app::PPMImage::decode(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     if (!picture) return false;
@@ -227,11 +221,10 @@ int main(int argc, char** argv) {
   if (::geteuid() != 0) {
     sdkSkipped = "installing the stand-in SDK root-owned, as the validator demands, needs root";
   } else {
-    char pattern[] = "/run/dovrin-bench-sdk-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
+    if (const auto made = bench_support::make_bench_folder("/run", "dovrin-bench-sdk"); !made) {
       sdkSkipped = "no scratch folder under /run";
     } else {
-      installedSdk = pattern;
+      installedSdk = *made;
       sdkSkipped = bench_support::installStandInSdk(installedSdk, DOVRIN_CMAKE_COMMAND, DOVRIN_BUILD_DIR);
     }
   }

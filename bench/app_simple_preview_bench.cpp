@@ -217,7 +217,7 @@ bool realEnginePreview() {
     const auto start = Clock::now();
     const app::TaskHandle handle = app::start(&model, t.f.scheduler, app::simpleRenderPreview(model, kGroup, false));
     t.f.drive(handle);
-    made = std::min(made, std::chrono::duration<double>(Clock::now() - start).count());
+    made = std::min(made, bench_support::seconds_since(start));
     const auto& status = model.simplePreviewStatuses().at(kGroup);
     ok = status.phase == app::SimplePreviewStatus::Phase::available && status.sampleCount == 9;
     if (!ok)

@@ -215,7 +215,7 @@ bool realEngineRebuild() {
         t.f.result(app::simpleRebuild(model, group, extraction, pack, {QUrl::fromLocalFile(QString::fromStdString(
                                                                           healthy.string()))},
                                       destination, HelperJobsFixture::disk()));
-    rebuilt = std::min(rebuilt, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    rebuilt = std::min(rebuilt, bench_support::seconds_since(start));
     ok = result.ok() && result.value().outputPath.has_value();
     if (!ok)
       std::fprintf(stderr, "the group was not rebuilt: %s\n",
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
     x.onCheck = [&probe](const fs::path&) { probe.emplace(); };
     const auto start = std::chrono::steady_clock::now();
     const app::SimpleRebuildResult result = x.rebuild();
-    rebuilt = std::min(rebuilt, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    rebuilt = std::min(rebuilt, bench_support::seconds_since(start));
     if (!result.ok() || !result.value().outputPath) {
       std::fprintf(stderr, "the recording was not rebuilt\n");
       ok = false;

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/work/wizard/catalog_matching.h"
+#include "support/limit_check.h"
 
 namespace {
 
-using BenchClock = std::chrono::steady_clock;
 using Group = helper_protocol::HelperPhysicalScanGroupSummary;
 constexpr int kGroups = 10'000;
 constexpr int kExtents = 100'000;
@@ -26,18 +26,7 @@ constexpr int kExtentsPerFile = 4;
 constexpr int kRounds = 5;
 constexpr uint64_t kDisk = 4'000'000'000'000ull;
 
-double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-template <typename F>
-double best(F&& run) {
-  double fastest = 1e9;
-  for (int k = 0; k < kRounds; ++k) {
-    const auto begun = BenchClock::now();
-    run();
-    fastest = std::min(fastest, secondsOf(BenchClock::now() - begun));
-  }
-  return fastest;
-}
+using bench_support::best_seconds;
 
 bool report(const char* what, double value, double limit) {
   const bool met = value <= limit;
@@ -82,12 +71,12 @@ int main() {
     groups.push_back(group);
   }
 
-  const double sorting = best([&] {
+  const double sorting = best_seconds(kRounds, [&] {
     auto copy = intervals;
     std::sort(copy.begin(), copy.end());
   });
   size_t matched = 0;
-  const double spread = best([&] { matched = app::matchCatalogEntries(groups, files).size(); });
+  const double spread = best_seconds(kRounds, [&] { matched = app::matchCatalogEntries(groups, files).size(); });
   std::vector<app::CatalogFileEntry> spanning = files;
   app::CatalogFileEntry whole;
   whole.fileId = 0;
@@ -95,7 +84,8 @@ int main() {
   whole.extents = std::vector<app::CatalogFileExtent>{{0, kDisk}};
   spanning.insert(spanning.begin(), std::move(whole));
   size_t matchedSpanning = 0;
-  const double spanned = best([&] { matchedSpanning = app::matchCatalogEntries(groups, spanning).size(); });
+  const double spanned =
+      best_seconds(kRounds, [&] { matchedSpanning = app::matchCatalogEntries(groups, spanning).size(); });
 
   std::printf("std::sort of %d intervals: %.1f ms; %zu and %zu of %d groups matched\n", kExtents, sorting * 1e3,
               matched, matchedSpanning, kGroups);

@@ -39,6 +39,7 @@
 #include "platform/child_process.h"
 #include "platform/unique_fd.h"
 #include "support/bundle_builders.h"
+#include "support/limit_check.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 
@@ -115,11 +116,9 @@ std::optional<Run> run(const std::vector<std::string>& arguments, const std::vec
   return result;
 }
 
+// A goal is shown like a limit but never fails the bench.
 bool report(const char* what, double value, double limit, const char* unit, bool goal = false) {
-  const bool met = value <= limit;
-  std::printf("%-64s %.3f%s (%s %.3f%s)%s\n", what, value, unit, goal ? "goal" : "limit", limit, unit,
-              met ? "" : "  MISSED");
-  return met || goal;
+  return bench_support::print_at_most(what, value, limit, unit, 64, goal ? "goal" : "limit") || goal;
 }
 
 }  // namespace

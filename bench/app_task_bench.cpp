@@ -37,7 +37,7 @@ Run timed(const std::function<void(std::function<void()> finished)>& begin) {
   const auto start = std::chrono::steady_clock::now();
   begin([&] { loop.quit(); });
   loop.exec();
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.seconds = bench_support::seconds_since(start);
   run.stallMilliseconds = double(probe.longestWallGap().count());
   return run;
 }

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/work/first_run/uninstall.h"
+#include "support/limit_check.h"
 #include "support/stall_probe.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr double kLimit = 1.3;
 constexpr int kFolders = 1'000;
 constexpr int kFiles = 100;
 
-double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
 void makeTree(const fs::path& fragments) {
   for (int f = 0; f < kFolders; ++f) {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   std::thread worker([&] {
     const auto start = BenchClock::now();
     complete = app::StoredUserData::remove(root).isEmpty();
-    removed = secondsOf(BenchClock::now() - start);
+    removed = seconds_since(start);
   });
   while (removed.load() < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   worker.join();
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
   const std::string command = "rm -rf '" + (root / "Fragments").string() + "'";
   const auto start = BenchClock::now();
   const int status = std::system(command.c_str());
-  const double rm = secondsOf(BenchClock::now() - start);
+  const double rm = seconds_since(start);
   fs::remove_all(scratch);
 
   const double ratio = removed.load() / rm;

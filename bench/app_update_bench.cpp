@@ -17,6 +17,7 @@
 #include "app/clients/updates/network_updater.h"
 #include "common/sha256.h"
 #include "common/signing.h"
+#include "support/bench_folder.h"
 #include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -46,12 +47,9 @@ struct Driver final : app::UpdateUserDriver {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  char folderTemplate[] = "/tmp/update-bench-XXXXXX";
-  if (!::mkdtemp(folderTemplate)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::filesystem::path folder = folderTemplate;
+  const auto scratch = bench_support::make_bench_folder("/tmp", "update-bench");
+  if (!scratch) return 1;
+  const std::filesystem::path folder = *scratch;
   int status = 1;
   {
     app_test::UpdateServer server(folder / "server");
@@ -91,7 +89,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     update.checkNow();
     while (!driver.done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double ours = bench_support::seconds_since(start);
     const double stall = double(probe.longestWallGap().count());
     const uint64_t peak = bench_support::status_bytes("VmHWM");
     const uint64_t growth = peak > before ? peak - before : 0;

@@ -24,6 +24,7 @@
 #include "app/clients/engine/engine_client.h"
 #include "support/bundle_builders.h"
 #include "support/indexed_movie.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 #include "support/settled_files.h"
@@ -46,7 +47,7 @@ uint64_t peakGrowth(uint64_t before) {
   return peak > before ? peak - before : 0;
 }
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     const auto verifyStart = Clock::now();
     for (int k = 0; k < kVerifications; ++k)
       if (!client.descriptor().ok()) fail("the bundle does not verify");
-    return secondsSince(verifyStart) / kVerifications;
+    return seconds_since(verifyStart) / kVerifications;
   });
   std::printf("verification with reused digests: %.3f ms a run (limit %.3f ms)\n", verifySeconds * 1e3,
               kVerifyLimitSeconds * 1e3);
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
       }
       return 0;
     });
-    clientBest = std::min(clientBest, secondsSince(clientStart));
+    clientBest = std::min(clientBest, seconds_since(clientStart));
     residentGrowth = std::max(residentGrowth, peakGrowth(residentBefore));
 
     const auto directStart = Clock::now();
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
       if (!run) fail("the double did not run");
       for (const int64_t frame : batch) fs::remove(scratch / ("frame-" + std::to_string(frame) + ".ppm"));
     }
-    directBest = std::min(directBest, secondsSince(directStart));
+    directBest = std::min(directBest, seconds_since(directStart));
   }
   const double overhead = (clientBest - directBest) / kBatches;
   std::printf("preview batches: client %.1f ms, double alone %.1f ms for %d batches: %.2f ms a batch (limit %.1f ms)\n",
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     const auto found = onWorker([&] { return client.firstVideoSample(longClip); });
     if (!found.ok()) fail("firstVideoSample failed: " + found.error().description().toStdString());
-    indexBest = std::min(indexBest, secondsSince(start));
+    indexBest = std::min(indexBest, seconds_since(start));
     indexGrowth = std::max(indexGrowth, peakGrowth(residentBefore));
     // The limit: the engine printing into /dev/null. Beside it, for what a pipe alone costs,
     // the same read through a pipe of the system's default size and dropped.

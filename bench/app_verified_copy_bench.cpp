@@ -34,6 +34,7 @@
 #include "app/work/jobs/storage_preflight.h"
 #include "app/clients/storage/verified_copy.h"
 #include "platform/mounts.h"
+#include "support/bench_folder.h"
 #include "support/bundle_builders.h"
 #include "support/limit_check.h"
 #include "support/pattern_file.h"
@@ -72,7 +73,7 @@ Copied copyOnce(QObject& receiver, const std::string& source, const std::string&
   app::TaskHandle handle =
       app::start(&receiver, app::systemScheduler(), copying(source, target, hash, &out.ok, [&] { loop.quit(); }));
   if (!handle.finished()) loop.exec();
-  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  out.seconds = bench_support::seconds_since(start);
   out.stallMilliseconds = double(probe.longestWallGap().count());
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   out.residentGrowth = peak > before ? peak - before : 0;
@@ -211,7 +212,7 @@ double runOnModel(app::AppModel& model, Make make) {
   const auto start = std::chrono::steady_clock::now();
   app::TaskHandle handle = app::start(&model, app::systemScheduler(), make([&] { loop.quit(); }));
   if (!handle.finished()) loop.exec();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return bench_support::seconds_since(start);
 }
 
 struct Checked {
@@ -264,7 +265,7 @@ Checked checkFolders(const fs::path& folder) {
         return out;
       }
     out.mountReads =
-        std::min(out.mountReads, std::chrono::duration<double>(std::chrono::steady_clock::now() - readsStart).count());
+        std::min(out.mountReads, bench_support::seconds_since(readsStart));
     int passed = 0;
     const double took = runOnModel(
         model, [&](std::function<void()> end) { return validating(model, target, kValidations, &passed, end); });
@@ -285,12 +286,9 @@ Checked checkFolders(const fs::path& folder) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QObject receiver;
-  char folderTemplate[] = "/var/tmp/verified-copy-bench-XXXXXX";
-  if (!::mkdtemp(folderTemplate)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const fs::path folder = folderTemplate;
+  const auto scratch = bench_support::make_bench_folder("/var/tmp", "verified-copy-bench");
+  if (!scratch) return 1;
+  const fs::path folder = *scratch;
   using bench_support::check;
   const auto checked = [](const Checked& folders) {
     std::printf("%d checks of one folder: %.3f s; one engine preflight %.4f s; %d mount-table reads %.3f s; %d "

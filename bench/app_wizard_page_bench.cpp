@@ -19,6 +19,7 @@
 
 #include "app/views/wizard/tests/wizard_page_fixture.h"
 #include "support/finding_records.h"
+#include "support/limit_check.h"
 #include "support/stall_probe.h"
 #include "support/task_runs.h"
 
@@ -29,13 +30,9 @@ using app_test::searchCarve;
 using app_test::searchCatalog;
 using app_test::searchScan;
 
-double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench_support::seconds_since;
 
-bool report(const char* what, double value, double limit, const char* unit) {
-  const bool met = value <= limit;
-  std::printf("%-64s %.3f%s (limit %.3f%s)%s\n", what, value, unit, limit, unit, met ? "" : "  MISSED");
-  return met;
-}
+using bench_support::print_at_most;
 
 void settle() { app_test::serveUntil([] { return app::task_detail::workSettled(); }); }
 
@@ -46,7 +43,7 @@ double pollTime(app_test::WizardPage& page, int polls, int& progress) {
     page.model.setPhysicalScanJobs({searchScan("running", 5'000 + (++progress % 4'000))});
     QCoreApplication::processEvents();
   }
-  return secondsOf(BenchClock::now() - start);
+  return seconds_since(start);
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ int main(int argc, char** argv) {
     page.window.setCentralWidget(page.view);
     settle();
   }
-  met &= report("page's own work per poll / everything else's", (with - without) / without, 0.25, "x");
+  met &= print_at_most("page's own work per poll / everything else's", (with - without) / without, 0.25, "x");
 
   app_test::StallProbe probe;
   for (int second = 1; second <= 60; ++second) {

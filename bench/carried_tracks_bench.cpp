@@ -27,6 +27,7 @@
 #include "engine/sources/source.h"
 #include "platform/unique_fd.h"
 #include "engine/tests/support/movie_builder.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -48,7 +49,7 @@ constexpr uint32_t kSoundFrames = 1920;
 constexpr uint64_t kSoundBytes = kSoundFrames * 4;
 constexpr size_t kDamaged = 50'000;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 struct Layout {
   std::vector<uint64_t> frames;

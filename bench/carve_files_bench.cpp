@@ -25,6 +25,7 @@
 
 #include "engine/carve/carve_pass.h"
 #include "engine/sources/source.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
 
@@ -37,7 +38,7 @@ constexpr uint64_t kMemoryAllowance = 64ull << 20;
 constexpr uint64_t kChunk = 8ull << 20;
 constexpr int kRounds = 3;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 std::vector<uint8_t> be32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }
 

@@ -46,7 +46,7 @@ double run(const platform::UniqueFd& executable, std::vector<std::string> argume
   if (consumed) options.onOutput = [&](std::string_view piece) { *consumed += piece.size(); };
   platform::drainChild(child->outputPipe.get(), child->errorPipe.get(), child->pidfd.get(), options);
   (void)platform::reapChild(child->pidfd.get());
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return bench_support::seconds_since(start);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 #include "support/image_as_device.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 
 namespace {
@@ -37,9 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 uint64_t g_chunk_bytes = 0;  // 0: the scan's default
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 void warm(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -20,6 +20,7 @@
 #include "engine/jobs/diagnosis.h"
 #include "engine/jobs/diagnosis_evidence.h"
 #include "engine/jobs/recovery_job.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -73,9 +74,7 @@ braw::FrameCandidate candidate_at(uint64_t k) {
   return c;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 }  // namespace
 

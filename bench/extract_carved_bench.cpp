@@ -26,6 +26,7 @@
 #include "engine/carve/carve_report.h"
 #include "engine/cli/extract_carved_command.h"
 #include "engine/sources/artifact.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -42,7 +43,7 @@ constexpr double kReportMemoryLimit = 2.0;
 constexpr uint64_t kReportFiles = 200'000;
 constexpr int kRounds = 3;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 file_carve::CarvedFile carved(uint64_t id, uint64_t start, uint64_t length) {
   file_carve::CarvedFile f;

@@ -26,6 +26,7 @@
 #include "common/json.h"
 #include "engine/catalog/document.h"
 #include "engine/tests/support/exfat_image_builder.h"
+#include "support/limit_check.h"
 #include "support/run_program.h"
 #include "build_paths.h"
 
@@ -71,9 +72,7 @@ bool write_image_in_child(const std::string& path, uint64_t file_bytes) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 // Runs `args` (looked up in PATH) with standard output into `out_path`; false on any failure.
 bool run_into(const std::vector<std::string>& args, const std::string& out_path) {

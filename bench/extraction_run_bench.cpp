@@ -31,6 +31,7 @@
 #include "engine/sources/source.h"
 #include "support/braw_builder.h"
 #include "support/diagnosis_report_builder.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -45,7 +46,7 @@ constexpr uint64_t kMemoryPerCandidateBytes = 256;
 constexpr int kRounds = 2;
 constexpr uint64_t kMiB = 1ull << 20;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 // A frame of about 1 MiB: six slices of 174,000 bytes.
 std::vector<uint8_t> big_frame(uint8_t fill) {

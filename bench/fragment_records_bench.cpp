@@ -16,6 +16,7 @@
 #include "app/records/fragments/fragment_catalog.h"
 #include "bench/support/resident.h"
 #include "common/json.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ double bestOf(int runs, F&& fn) {
   for (int r = 0; r < runs; ++r) {
     const auto start = Clock::now();
     fn();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    best = std::min(best, bench_support::seconds_since(start));
   }
   return best;
 }
@@ -98,17 +99,17 @@ int main(int argc, char** argv) {
   for (int r = 0; r < 5; ++r) {
     auto start = Clock::now();
     const std::string encoded = app::documentText(catalog);
-    const double e = std::chrono::duration<double>(Clock::now() - start).count();
+    const double e = bench_support::seconds_since(start);
     start = Clock::now();
     auto decoded = app::readDocument<app::FragmentCatalog>(encoded);
-    const double d = std::chrono::duration<double>(Clock::now() - start).count();
+    const double d = bench_support::seconds_since(start);
     if (!decoded.ok()) {
       std::fprintf(stderr, "decoding failed: %s\n", decoded.error().text().c_str());
       return 1;
     }
     start = Clock::now();
     const bool valid = decoded->validate(scan, source).ok();
-    const double v = std::chrono::duration<double>(Clock::now() - start).count();
+    const double v = bench_support::seconds_since(start);
     faults = faults || !valid || encoded != text || !(*decoded == catalog);
     if (r == 0 || e + d + v < encode + decode + validate) {
       encode = e;

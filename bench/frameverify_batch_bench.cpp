@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bench_folder.h"
 #include "support/braw_builder.h"
 #include "support/movie_builder.h"
 #include "support/run_program.h"
@@ -51,10 +52,9 @@ struct Installation {
   bool ok = false;
 
   Installation() {
-    char pattern[] = "/run/frameverify-batch-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return;
-    destdir = pattern;
-    ::chmod(destdir.c_str(), 0755);
+    const auto made = bench_support::make_bench_folder("/run", "frameverify-batch-bench");
+    if (!made) return;
+    destdir = *made;
     ::setenv("DESTDIR", destdir.c_str(), 1);
     ok = bench_support::run_program({DOVRIN_CMAKE_COMMAND, "--install", DOVRIN_BUILD_DIR, "--component", "sdk-standin"})
              .has_value();

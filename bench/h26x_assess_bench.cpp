@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -28,7 +27,9 @@
 #include "engine/rebuild/mpeg2/mpeg2.h"
 #include "support/external_tool.h"
 #include "support/h26x_builder.h"
+#include "support/limit_check.h"
 #include "support/mpeg2_builder.h"
+#include "support/read_file.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 // Samples laid end to end in one buffer.
 struct Samples {
@@ -68,11 +69,6 @@ Samples tiled(const std::vector<std::vector<uint8_t>>& in_order, uint64_t target
     }
   }
   return out;
-}
-
-std::vector<uint8_t> read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Encodes 1080p noise with `codec_args` into `path`.
@@ -196,7 +192,7 @@ int main(int argc, char** argv) {
   for (const H26x& s : streams) {
     const std::string path = scratch + "/dovrin-h26x-bench-" + std::to_string(::getpid()) + ".es";
     const bool made = encode(path, s.frames, s.args);
-    const auto stream = read_whole(path);
+    const auto stream = bench_support::read_file<std::vector<uint8_t>>(path).value_or(std::vector<uint8_t>());
     std::filesystem::remove(path);
     if (!made || stream.empty()) {
       std::fprintf(stderr, "%s: ffmpeg could not make the stream\n", s.name);
@@ -216,7 +212,7 @@ int main(int argc, char** argv) {
     const std::string path = scratch + "/dovrin-h26x-bench-" + std::to_string(::getpid()) + ".m2v";
     const bool made = encode(path, 60, {"-c:v", "mpeg2video", "-q:v", "2", "-g", "12", "-bf", "2", "-threads", "3",
                                         "-f", "mpeg2video"});
-    const auto stream = read_whole(path);
+    const auto stream = bench_support::read_file<std::vector<uint8_t>>(path).value_or(std::vector<uint8_t>());
     std::filesystem::remove(path);
     if (!made || stream.empty()) {
       std::fprintf(stderr, "MPEG-2: ffmpeg could not make the stream\n");

@@ -22,6 +22,7 @@
 
 #include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "engine/tests/support/memory_sink.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 
 namespace {
@@ -39,9 +40,7 @@ constexpr uint64_t kSoundBytes = 1920 * 4;
 constexpr uint64_t kLostEvery = 10'000;
 constexpr uint64_t kLost = 48;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 // Bytes made on read: each byte is its offset's low byte.
 class PatternSource : public source::ReadAt {

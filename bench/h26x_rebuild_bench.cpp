@@ -39,6 +39,7 @@
 #include "support/bench_folder.h"
 #include "support/limit_check.h"
 #include "support/resident.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -52,15 +53,9 @@ constexpr uint64_t kBytesPerPicture = 256;
 constexpr uint64_t kZeroed = 64ull << 20;
 constexpr uint64_t kGiB = 1ull << 30;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-double timed(const std::string& command) {
-  const auto start = Clock::now();
-  if (!run(command)) return -1;
-  return seconds_since(start);
-}
 
 uint64_t size_of(const std::string& path) { return std::filesystem::file_size(path); }
 
@@ -239,8 +234,9 @@ std::optional<bool> measure_codec(const std::string& dir, const std::string& cli
     return std::nullopt;
   }
   run("openssl dgst -sha256 " + whole + " > /dev/null");  // warm
-  const double t_remux = timed(kFfmpeg + "-i " + whole + " -map 0 -c copy " + out + " && sync " + out);
-  const double t_sha = timed("openssl dgst -sha256 " + out + " > /dev/null");
+  const double t_remux =
+      bench_support::shell_seconds(kFfmpeg + "-i " + whole + " -map 0 -c copy " + out + " && sync " + out).value_or(-1);
+  const double t_sha = bench_support::shell_seconds("openssl dgst -sha256 " + out + " > /dev/null").value_or(-1);
   std::filesystem::remove(out);
   if (t_remux < 0 || t_sha < 0) {
     std::fprintf(stderr, "%s: the remux could not run\n", codec);
@@ -273,9 +269,9 @@ std::optional<bool> measure_mxf(const std::string& dir, uint64_t target) {
     return std::nullopt;
   }
   run("openssl dgst -sha256 " + mxf + " > /dev/null");  // warm
-  const double t_cp = timed("cp " + mxf + " " + out + " && sync " + out);
+  const double t_cp = bench_support::shell_seconds("cp " + mxf + " " + out + " && sync " + out).value_or(-1);
   std::filesystem::remove(out);
-  const double t_sha = timed("openssl dgst -sha256 " + mxf + " > /dev/null");
+  const double t_sha = bench_support::shell_seconds("openssl dgst -sha256 " + mxf + " > /dev/null").value_or(-1);
   if (t_cp < 0 || t_sha < 0) return std::nullopt;
   const auto result =
       measure_road(Road{"MPEG-2 MXF, 64 MiB zeroed", mxf, ""}, mxf, out, Limit{"cp + sha256", t_cp + t_sha, kRatioLimit, false});

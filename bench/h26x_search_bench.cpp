@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -44,7 +45,7 @@ constexpr uint64_t kMemoryBase = (32u << 20) + (4u << 20);
 constexpr uint64_t kMemoryPerPicture = 128;
 constexpr uint64_t kDamageBytes = 256u << 20;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 // Counts what is read through it: the large reads (windows) and the small ones (unit heads).
 class CountingSource : public source::ReadAt {

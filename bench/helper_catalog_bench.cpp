@@ -31,6 +31,7 @@
 #include "support/device_pass.h"
 #include "support/exfat_volume.h"
 #include "support/handed_tree.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/bench_folder.h"
 #include "build_paths.h"
@@ -48,7 +49,7 @@ constexpr uint64_t kFiles = 50'000;
 constexpr uint64_t kFolders = 200;
 constexpr int kRuns = 3;
 
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 // The catalog through the coordinator against the engine alone; 0, 1 (missed), 2 (could not
 // run), -1 when not measured.
@@ -110,7 +111,7 @@ int catalogAgainstEngine(const std::string& folder) {
       return 2;
     }
     while (catalogs->hasActiveWork()) std::this_thread::sleep_for(std::chrono::microseconds(500));
-    const double seconds = since(begun);
+    const double seconds = seconds_since(begun);
     const auto done = catalogs->status(started.value().catalogId, ::getuid());
     if (done.state != "completed") {
       std::fprintf(stderr, "the catalog through the helper ended %s (%s)\n", done.state.c_str(),
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
       const std::string id = started.value().catalogId;
       const auto begun = Clock::now();
       while (catalogs->hasActiveWork()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+      const double seconds = seconds_since(begun);
       const uint64_t after = bench_support::status_bytes("VmHWM");
       const auto done = catalogs->status(id, ::getuid());
       const std::string catalog = folder + "/catalogs/" + std::to_string(::getuid()) + "/" + id + "/catalog.json";

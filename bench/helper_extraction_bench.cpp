@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
     const auto judging = Clock::now();
     const auto evidence = extractions->readBlockEvidenceOf(checkpoint);
     const auto digest = extractions->protectedHash(checkpoint, helper::extraction_sizes::maximumCheckpointBytes);
-    const double seconds = std::chrono::duration<double>(Clock::now() - judging).count();
+    const double seconds = bench_support::seconds_since(judging);
     const double added = static_cast<double>(bench_support::status_bytes("VmHWM") - before) / (1 << 20);
     const bool complete = evidence && helper::completeBlockEvidence(*evidence, size) && digest;
     std::printf("evidence of a %.0f MiB checkpoint (%llu hashes) %s in %.2f s; peak resident memory added %.2f MiB "

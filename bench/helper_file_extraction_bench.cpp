@@ -29,6 +29,7 @@
 #include "helper/file_jobs/file_extraction_jobs.h"
 #include "helper/storage/hand_over.h"
 #include "support/handed_tree.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 #include "support/bench_folder.h"
@@ -45,7 +46,7 @@ constexpr double kMemoryLimitMiB = 16;
 constexpr int kFiles = 4096;
 constexpr int kRuns = 3;
 
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 // kFiles small files in 64 folders of two levels below `root`.
 void makeTree(const std::string& root) {
@@ -74,7 +75,7 @@ std::optional<std::pair<helper_protocol::HelperFileExtractionStatusResponse, dou
     return std::nullopt;
   }
   while (s.extractions->hasActiveWork()) std::this_thread::sleep_for(std::chrono::microseconds(500));
-  const double seconds = since(begun);
+  const double seconds = seconds_since(begun);
   return std::pair{s.extractions->status(
                        helper_protocol::HelperFileExtractionJobRequest::make(request.catalogId,
                                                                              started.value().extractionId),
@@ -133,7 +134,7 @@ int extractionAgainstEngine(Setup& s) {
     const auto begun = Clock::now();
     // Exit status 1 (a file failed) still counts: the helper goes on with it too.
     bench_support::run_program(direct);
-    theirs = std::min(theirs, since(begun));
+    theirs = std::min(theirs, seconds_since(begun));
     bench_support::remove_handed_tree(out);
     auto done = extract(s, s.engine, request);
     if (!done || done->first.state != "completed") {
@@ -168,7 +169,7 @@ int handOverAgainstTools(const Setup& s) {
       const auto begun = Clock::now();
       if ((run + turn) % 2 == 0) {
         const auto handed = handOver.releaseTree(mine, user);
-        ours = std::min(ours, since(begun));
+        ours = std::min(ours, seconds_since(begun));
         if (!handed) {
           std::fprintf(stderr, "the hand-over failed: %s\n", handed.error().text().c_str());
           return 2;
@@ -179,7 +180,7 @@ int handOverAgainstTools(const Setup& s) {
           std::fprintf(stderr, "chown or chmod failed\n");
           return 2;
         }
-        theirs = std::min(theirs, since(begun));
+        theirs = std::min(theirs, seconds_since(begun));
       }
     }
     bench_support::remove_handed_tree(mine);

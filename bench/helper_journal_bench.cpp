@@ -39,9 +39,7 @@ const std::string kJob = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
 using bench_support::check;
 
-double secondsSince(BenchClock::time_point start) {
-  return std::chrono::duration<double>(BenchClock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 std::filesystem::path scratchFolder() {
   const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/var/tmp";
@@ -118,7 +116,7 @@ int main() {
     for (int round = 0; round < 5; ++round) {
       const auto start = BenchClock::now();
       OperationJournal j(path, kJob, options);
-      best = std::min(best, secondsSince(start));
+      best = std::min(best, seconds_since(start));
       loaded = j.recent().size();
     }
     const uint64_t after = bench_support::status_bytes("VmHWM");
@@ -139,7 +137,7 @@ int main() {
     constexpr int n = 200'000;
     const auto start = BenchClock::now();
     for (int k = 0; k < n; ++k) j.record("engine_progress", fields(1));
-    const double each = secondsSince(start) / n;
+    const double each = seconds_since(start) / n;
     if (std::filesystem::file_size(path) != size) {
       std::printf("a repeated event was written\n");
       all_ok = false;
@@ -169,12 +167,12 @@ int main() {
         ::fsync(fd);
         ::close(fd);
       }
-      bareBest = std::min(bareBest, secondsSince(start) / n);
+      bareBest = std::min(bareBest, seconds_since(start) / n);
       start = BenchClock::now();
       for (int k = 0; k < n; ++k) j.record("bench_event", fields(round * n + k));
-      callerBest = std::min(callerBest, secondsSince(start) / n);
+      callerBest = std::min(callerBest, seconds_since(start) / n);
       j.flush();
-      journalBest = std::min(journalBest, secondsSince(start) / n);
+      journalBest = std::min(journalBest, seconds_since(start) / n);
     }
     std::printf("bare open+write+fsync %.2f us, journal record %.2f us (caller) %.2f us (until flushed)\n",
                 bareBest * 1e6, callerBest * 1e6, journalBest * 1e6);
@@ -190,7 +188,7 @@ int main() {
     int broken = 0;
     const auto start = BenchClock::now();
     for (int k = 0; k < n; ++k) broken += scanStatusBrokenRule(status).has_value() ? 1 : 0;
-    const double each = secondsSince(start) / n;
+    const double each = seconds_since(start) / n;
     if (broken != 0) {
       std::printf("the benchmark's status was refused\n");
       all_ok = false;

@@ -16,22 +16,12 @@
 
 #include "helper-protocol/file_extraction_messages.h"
 #include "helper-protocol/mount_policy.h"
+#include "support/limit_check.h"
 
 namespace {
 
 using namespace helper_protocol;
-using BenchClock = std::chrono::steady_clock;
-
-template <typename F>
-double best_seconds(int rounds, int iterations, F&& f) {
-  double best = 1e300;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = BenchClock::now();
-    for (int i = 0; i < iterations; ++i) f(i);
-    best = std::min(best, std::chrono::duration<double>(BenchClock::now() - start).count());
-  }
-  return best / iterations;
-}
+using bench_support::best_seconds_per_call;
 
 bool check(const char* what, double value, double limit, const char* unit) {
   const bool ok = value <= limit;
@@ -93,7 +83,7 @@ double decideSeconds(size_t protectedCount, size_t ejectingCount) {
   const auto tries = attempts(protectedCount, ejectingCount, 4096);
   const SourceMountPolicy::ConnectWindow window{1000, 1900};
   size_t readOnly = 0;
-  const double seconds = best_seconds(7, 200'000, [&](int i) {
+  const double seconds = best_seconds_per_call(7, 200'000, [&](int i) {
     const auto& a = tries[static_cast<size_t>(i) & 4095];
     readOnly += SourceMountPolicy::decide(a.uuid, a.external, a.appeared, protectedSet, ejecting, window, false) ==
                 SourceMountPolicy::Decision::mountReadOnly;
@@ -120,7 +110,7 @@ int main() {
     const auto request =
         HelperFileExtractionStartRequest::make("0f8fad5b-d9cb-469f-a165-70867728950e", ids, true, std::nullopt);
     bool valid = true;
-    const double seconds = best_seconds(7, 200, [&](int) { valid &= request.validate().ok(); });
+    const double seconds = best_seconds_per_call(7, 200, [&](int) { valid &= request.validate().ok(); });
     if (!valid) {
       std::printf("the 4,096-id request was refused\n");
       return 1;
@@ -138,7 +128,7 @@ int main() {
     size_t found = 0;
     // Many short rounds: the best of them is the one a busy machine disturbed least.
     const double seconds =
-        best_seconds(40, 50, [&](int) { found += windows.ejectingVolumeUUIDs(sources, 1060.0).size(); });
+        best_seconds_per_call(40, 50, [&](int) { found += windows.ejectingVolumeUUIDs(sources, 1060.0).size(); });
     if (found != 40 * 50 * 1000u) {
       std::printf("ejecting volumes missing: %zu\n", found);
       return 1;

@@ -25,11 +25,11 @@
 #include "helper-protocol/frames.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/scan_messages.h"
+#include "support/limit_check.h"
 
 namespace {
 
 using namespace helper_protocol;
-using BenchClock = std::chrono::steady_clock;
 
 using DiagnosticEvent = HelperDiagnosticEvent;
 using GroupSummary = HelperPhysicalScanGroupSummary;
@@ -89,16 +89,7 @@ ScanStatus largest_status() {
   return s;
 }
 
-template <typename F>
-double best_seconds(int rounds, int iterations, F&& f) {
-  double best = 1e300;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = BenchClock::now();
-    for (int i = 0; i < iterations; ++i) f();
-    best = std::min(best, std::chrono::duration<double>(BenchClock::now() - start).count());
-  }
-  return best / iterations;
-}
+using bench_support::best_seconds_per_call;
 
 bool check(const char* what, double value, double limit, const char* unit) {
   const bool ok = value <= limit;
@@ -155,12 +146,12 @@ int main() {
   // 1. Coding against common/json's parse and compact write.
   {
     volatile size_t sink = 0;
-    const double ours = best_seconds(7, 200, [&] {
+    const double ours = best_seconds_per_call(7, 200, [&] {
       const std::string encoded = HelperJSON::encode(status).value();
       const ScanStatus decoded = HelperJSON::decode<ScanStatus>(text).value();
       sink = sink + encoded.size() + decoded.groups->size();
     });
-    const double plain = best_seconds(7, 200, [&] {
+    const double plain = best_seconds_per_call(7, 200, [&] {
       const json::Value value = json::parse(text).value();
       const std::string written = json::to_compact_text(value);
       sink = sink + written.size();
@@ -232,8 +223,8 @@ int main() {
     // Rounds alternate, so that both see the same load on a shared machine; the best counts.
     double framed = 1e300, raw = 1e300;
     for (int round = 0; round < 9; ++round) {
-      framed = std::min(framed, best_seconds(1, 1, framed_round) / kExchanges);
-      raw = std::min(raw, best_seconds(1, 1, raw_round) / kExchanges);
+      framed = std::min(framed, best_seconds_per_call(1, 1, framed_round) / kExchanges);
+      raw = std::min(raw, best_seconds_per_call(1, 1, raw_round) / kExchanges);
     }
     ::close(fds[0]);
     ::close(fds[1]);

@@ -24,6 +24,7 @@
 
 #include "helper/storage/hand_over.h"
 #include "platform/secure_removal.h"
+#include "support/limit_check.h"
 #include "support/run_program.h"
 
 namespace {
@@ -36,9 +37,7 @@ constexpr double kMemoryLimitMiB = 8;
 constexpr int kRemovalRounds = 4;
 constexpr int kHandOverRounds = 10;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 double peakResidentMiB() {
   rusage usage{};
@@ -98,12 +97,12 @@ int main(int argc, char** argv) {
       if ((round + turn) % 2 == 0) {
         const auto start = Clock::now();
         const auto outcome = platform::SecureRemoval::removeTree(ours);
-        removal.ours = std::min(removal.ours, secondsSince(start));
+        removal.ours = std::min(removal.ours, seconds_since(start));
         if (!outcome.complete) failure = "removeTree left something";
       } else {
         const auto start = Clock::now();
         const bool removed = run_program({"/usr/bin/rm", "-rf", tools}).has_value();
-        removal.tools = std::min(removal.tools, secondsSince(start));
+        removal.tools = std::min(removal.tools, seconds_since(start));
         if (!removed || std::filesystem::exists(tools)) failure = "rm -rf failed";
       }
     }
@@ -120,13 +119,13 @@ int main(int argc, char** argv) {
       if ((round + turn) % 2 == 0) {
         const auto start = Clock::now();
         const auto handed = helper::HandOver(storageOwner).releaseTree(ours, user);
-        handOver.ours = std::min(handOver.ours, secondsSince(start));
+        handOver.ours = std::min(handOver.ours, seconds_since(start));
         if (!handed.ok()) failure = "releaseTree: " + handed.error().text();
       } else {
         const auto start = Clock::now();
         const bool changed = run_program({"/usr/bin/chown", "-R", owner, tools}).has_value() &&
                              run_program({"/usr/bin/chmod", "-R", "u=rX,go=", tools}).has_value();
-        handOver.tools = std::min(handOver.tools, secondsSince(start));
+        handOver.tools = std::min(handOver.tools, seconds_since(start));
         if (!changed) failure = "chown -R or chmod -R failed";
       }
     }

@@ -21,6 +21,7 @@
 
 #include "common/json_record.h"
 #include "common/json_stream.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ double seconds_of(const std::function<bool()>& run) {
     std::fprintf(stderr, "a run failed\n");
     std::exit(2);
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return bench_support::seconds_since(start);
 }
 
 // Reads a file through `read`, checking every group against what was written.

@@ -20,6 +20,7 @@
 #include "engine/jobs/job_controller.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/file_bytes.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
 
@@ -28,7 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 cli::LocalJobCreateArgs args_for(const std::string& root, const std::string& source, const std::string& id) {
   cli::LocalJobCreateArgs a;

@@ -39,6 +39,7 @@
 #include "helper/engine_runs/protected_files.h"
 #include "support/device_pass.h"
 #include "support/diagnosis_identity.h"
+#include "support/read_file.h"
 #include "build_paths.h"
 
 namespace {
@@ -53,19 +54,8 @@ constexpr double kTimeRatioLimit = 1.3;
 constexpr uint64_t kMemoryBaseBytes = 64ull << 20;
 constexpr uint64_t kMemoryBytesPerFrame = 512;
 
-std::optional<std::string> file_text(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string text;
-  char block[65536];
-  size_t n = 0;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
-  std::fclose(f);
-  return text;
-}
-
 std::optional<json::Value> json_file(const std::string& path) {
-  auto text = file_text(path);
+  auto text = bench_support::read_file(path);
   if (!text) return std::nullopt;
   auto parsed = json::parse(*text);
   if (!parsed.ok()) return std::nullopt;
@@ -73,7 +63,7 @@ std::optional<json::Value> json_file(const std::string& path) {
 }
 
 std::string sha256_of_file(const std::string& path) {
-  const auto text = file_text(path);
+  const auto text = bench_support::read_file(path);
   return text ? common::sha256_hex(*text) : std::string();
 }
 
@@ -105,7 +95,7 @@ std::optional<bench_support::TimedRun> run_measured(const std::vector<std::strin
   std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", peak_file};
   timed.insert(timed.end(), args.begin(), args.end());
   auto run = bench_support::run_timed(timed);
-  const auto peak = file_text(peak_file);
+  const auto peak = bench_support::read_file(peak_file);
   if (!run || !peak) return std::nullopt;
   run->peak_resident_bytes = std::strtoull(peak->c_str(), nullptr, 10) * 1024;
   return run;

@@ -37,7 +37,7 @@ constexpr uint64_t kMemoryBase = 32u << 20;
 constexpr uint64_t kMemoryPerPackage = 256;
 constexpr uint64_t kDamageBytes = 64u << 20;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 bool ffmpeg(const std::vector<std::string>& arguments) {
   std::vector<std::string> args = {"/usr/bin/ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-nostdin"};

@@ -23,6 +23,7 @@
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 #include "platform/unique_fd.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/run_program.h"
 
@@ -33,9 +34,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kLimit = 1.2;
 constexpr int kRounds = 3;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 // The writer's copy of the whole source into a new file at `target`: its digest.
 common::Result<std::string> copy_with_writer(const source::FileSource& source,

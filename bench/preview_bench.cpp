@@ -21,6 +21,7 @@
 #include "engine/cli/render_watermarked_preview_command.h"
 #include "engine/runs/recovery_sdk_validate.h"
 #include "engine/sources/analysis.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 #include "build_paths.h"
@@ -33,9 +34,7 @@ namespace rsv = recovery_sdk_validate;
 constexpr double kTimeLimit = 1.5;
 constexpr uint64_t kWidth = 4096, kHeight = 2160, kFrames = 12;
 
-double since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 [[noreturn]] void die(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -131,7 +130,7 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     for (uint64_t i = 0; i < kFrames; ++i)
       if (!bench_support::run_timed(convert)) die("convert failed");
-    tool = std::min(tool, since(start));
+    tool = std::min(tool, seconds_since(start));
 
     const std::string preview = (folder / ("PREVIEW-" + std::to_string(round))).string();
     cli::RenderWatermarkedPreviewArgs args{braw, synthesis, sdk_path, helper, preview, kFrames, 268'435'456, true,
@@ -141,7 +140,7 @@ int main(int argc, char** argv) {
     start = std::chrono::steady_clock::now();
     std::string out;
     const common::Status s = cli::render_watermarked_preview_command(args, out);
-    ours = std::min(ours, since(start));
+    ours = std::min(ours, seconds_since(start));
     if (!s.ok()) die(s.error().text());
     // A later round may find the memory of the first still resident: its peak can then lie a
     // little under the size read before it, which is no growth at all.

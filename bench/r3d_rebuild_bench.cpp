@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "support/limit_check.h"
 #include "support/r3d_builder.h"
 #include "support/run_program.h"
 #include "build_paths.h"
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
       std::filesystem::remove(copy);
       const auto start = Clock::now();
       if (!bench_support::copy_and_digest_with_tools(g.path, copy, true)) return 2;
-      t_tools = std::min(t_tools, std::chrono::duration<double>(Clock::now() - start).count());
+      t_tools = std::min(t_tools, bench_support::seconds_since(start));
     }
     std::string text;
     {

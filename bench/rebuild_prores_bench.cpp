@@ -28,6 +28,7 @@
 #include "engine/quicktime/prores_rebuild.h"
 #include "engine/sources/source.h"
 #include "platform/unique_fd.h"
+#include "support/limit_check.h"
 #include "support/run_program.h"
 #include "build_paths.h"
 
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
       std::filesystem::remove(report);
       const auto start = std::chrono::steady_clock::now();
       auto theirs = bench_support::copy_and_digest_with_tools(path, (dir / "copy").string(), true);
-      const double tools_now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double tools_now = bench_support::seconds_since(start);
       std::filesystem::remove(dir / "copy");
       if (!run || !theirs) {
         std::fprintf(stderr, "the rebuild or the tools failed on the recording %s\n", name);

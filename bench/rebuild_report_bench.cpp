@@ -23,6 +23,7 @@
 #include "engine/rebuild/crm/crm_rebuild.h"
 #include "engine/sources/artifact.h"
 #include "platform/file_system.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 
 namespace {
@@ -50,17 +51,14 @@ crm_rebuild::RebuildReport report_with(uint64_t gaps) {
   return r;
 }
 
+// The shortest of three runs; a failed run ends the bench.
 double seconds(const std::function<bool()>& run) {
-  double best = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+  return bench_support::best_seconds(3, [&] {
     if (!run()) {
       std::fprintf(stderr, "a run failed\n");
       std::exit(2);
     }
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+  });
 }
 
 bool write_report(const crm_rebuild::RebuildReport& r, const std::string& path) {

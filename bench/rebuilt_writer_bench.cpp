@@ -25,6 +25,7 @@
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 #include "platform/unique_fd.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -41,9 +42,7 @@ constexpr int kRounds = 3;
 constexpr uint64_t kFrameBytes = 1 << 20;
 constexpr uint64_t kSoundBytes = 1920 * 4;  // 1/25 s of 48 kHz 16-bit stereo
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 struct Plan {
   std::vector<pr::PlannedSample> samples;

@@ -27,6 +27,9 @@
 #include "engine/catalog/assembly.h"
 #include "engine/catalog/recording_checks.h"
 #include "engine/sources/source.h"
+#include "support/bench_folder.h"
+#include "support/limit_check.h"
+#include "support/read_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 
@@ -40,9 +43,7 @@ constexpr double kReadShareLimit = 0.01;
 constexpr uint64_t kResidentAllowance = 64ull << 20;
 constexpr uint64_t kDamaged = 20;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 // Every read the pass makes, counted.
 class CountingSource : public source::ReadAt {
@@ -99,9 +100,9 @@ file_catalog::CatalogedFile file_at(uint64_t id, uint64_t offset, uint64_t lengt
 
 int main(int argc, char** argv) {
   const uint64_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 200;
-  char folder_template[] = "/var/tmp/recording-checks-bench-XXXXXX";
-  if (!::mkdtemp(folder_template)) return std::perror("mkdtemp"), 2;
-  const std::filesystem::path folder(folder_template);
+  const auto made = bench_support::make_bench_folder("/var/tmp", "recording-checks-bench");
+  if (!made) return 2;
+  const std::filesystem::path folder(*made);
   struct Cleanup {
     std::filesystem::path path;
     ~Cleanup() { std::filesystem::remove_all(path); }
@@ -114,11 +115,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ffmpeg could not make the recording (scripts/setup installs it)\n");
     return 2;
   }
-  Bytes movie;
-  {
-    std::ifstream in(clip, std::ios::binary);
-    movie.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  const Bytes movie = bench_support::read_file<Bytes>(clip).value_or(Bytes());
   const std::vector<Atom> atoms = top_level(movie);
   if (atoms.empty() || atoms.back().type != "moov") {
     std::fprintf(stderr, "the recording does not end with its moov\n");

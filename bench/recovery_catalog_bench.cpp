@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/limit_check.h"
 #include "support/scan_report.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   std::string out;
   common::Status st = cli::run_catalog_recovery_groups(false, report, catalog, progress, false, out);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = bench_support::seconds_since(start);
   const uint64_t peak = peak_resident_bytes();
   const uint64_t report_bytes = std::filesystem::file_size(report);
   const uint64_t catalog_bytes = st.ok() ? std::filesystem::file_size(catalog) : 0;

@@ -25,6 +25,7 @@
 #include "engine/sources/source.h"
 #include "engine/tests/support/prores_frames.h"
 #include "platform/unique_fd.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 
@@ -92,9 +93,7 @@ bool write_image(const std::string& path, uint64_t bytes, uint64_t& whole_bytes)
   return ::fsync(fd.get()) == 0;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 }  // namespace
 

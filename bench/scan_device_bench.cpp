@@ -28,6 +28,7 @@
 #include "engine/cli/scan_device_command.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
+#include "support/limit_check.h"
 #include "support/scan_device_run.h"
 #include "build_paths.h"
 
@@ -38,9 +39,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 void warm(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

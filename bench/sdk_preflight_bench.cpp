@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "common/sha256.h"
+#include "support/bench_folder.h"
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "validator/preflight/sdk_preflight.h"
 #include "common/signing.h"
@@ -36,7 +38,7 @@ constexpr uint64_t kMiB = 1 << 20;
 constexpr uint64_t kLibraryBytes = 256 * kMiB;
 constexpr uint64_t kMaxPeakGrowth = 16 * kMiB;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 bool write_bytes(const fs::path& path, uint64_t size, uint32_t seed) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -101,12 +103,9 @@ int hash_entry(const char* path, const struct stat* st, int type, FTW*) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const fs::path base = argc > 2 ? fs::path(argv[2]) : (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
-  std::string pattern = (base / "sdk-preflight-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 2;
-  }
-  const fs::path scratch = pattern;
+  const auto made = bench_support::make_bench_folder(base.string(), "sdk-preflight-bench");
+  if (!made) return 2;
+  const fs::path scratch = *made;
   const fs::path libraries = scratch / "lib";
   const fs::path framework = libraries / "BlackmagicRawAPI.framework";
   int status = 2;

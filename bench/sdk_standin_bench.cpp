@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/braw_builder.h"
+#include "support/limit_check.h"
 #include "support/movie_builder.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -41,7 +42,7 @@ constexpr uint32_t kHeight = 2160;
 constexpr double kMinRatio = 0.8;
 constexpr uint64_t kMiB = 1 << 20;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench_support::seconds_since;
 
 // A codec with one open clip, released in the validator's order.
 struct Standin {

@@ -24,6 +24,7 @@
 #include "engine/sources/analysis.h"
 #include "platform/child_process.h"
 #include "support/braw_builder.h"
+#include "support/limit_check.h"
 #include "support/movie_builder.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -40,9 +41,7 @@ constexpr double kOverheadLimitMs = 10.0;
 constexpr uint64_t kMemoryLimitBytes = (32ull << 20) + rsv::kHelperOutputCapBytes + rsv::kHelperErrorCapBytes;
 constexpr int kContractRuns = 40;
 
-double since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 [[noreturn]] void die(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -168,13 +167,13 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 2; ++i) {
     auto start = std::chrono::steady_clock::now();
     if (!bench_support::run_program({"/usr/bin/openssl", "dgst", "-sha256", "-r", movie})) die("openssl failed");
-    tool = std::min(tool, since(start));
+    tool = std::min(tool, seconds_since(start));
     start = std::chrono::steady_clock::now();
     if (analysis::sha256(held).value() != sha256) die("digests differ");
     const auto preflight = rsv::validate_structure(held, frames);
     if (!preflight.ok()) die(preflight.error().text());
     if (analysis::sha256(held).value() != sha256) die("digests differ");
-    ours = std::min(ours, since(start));
+    ours = std::min(ours, seconds_since(start));
   }
   const double preflight_ratio = ours / tool;
   std::printf("openssl dgst            %8.3f s\npreflight + 2 hashes    %8.3f s   ratio %.2f (limit %.1f)\n", tool, ours,
@@ -196,13 +195,13 @@ int main(int argc, char** argv) {
       (void)platform::drainChild(child, 1 << 20);
       if (!platform::reapChild(child.pidfd.get()).ok()) die("reap failed");
     }
-    direct = std::min(direct, since(start) / kContractRuns);
+    direct = std::min(direct, seconds_since(start) / kContractRuns);
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < kContractRuns; ++i) {
       const auto r = rsv::run_sdk_helper_contract({program.descriptor(), helper}, movie, 0, "5.1", frames, std::nullopt);
       if (!r.ok()) die(r.error().text());
     }
-    contract = std::min(contract, since(start) / kContractRuns);
+    contract = std::min(contract, seconds_since(start) / kContractRuns);
   }
   const double overhead_ms = (contract - direct) * 1000;
   std::printf("direct start and reap   %8.3f ms\ncontract per frame      %8.3f ms   overhead %.3f ms (limit %.0f)\n",
@@ -227,7 +226,7 @@ int main(int argc, char** argv) {
   if (!bench_support::reset_peak_resident()) die("cannot reset the peak resident size");
   auto start = std::chrono::steady_clock::now();
   const auto run = rsv::execute_sdk_validation(request, root);
-  const double run_seconds = since(start);
+  const double run_seconds = seconds_since(start);
   if (!run.ok()) die(run.error().text());
   const uint64_t growth = bench_support::status_bytes("VmHWM") - before;
   std::printf("whole run               %8.3f s   peak growth %.1f MiB (limit %.1f MiB), passed %s\n", run_seconds,

@@ -15,6 +15,7 @@
 
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/run_program.h"
 
@@ -22,9 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 // Runs sha256sum on the file; its digest (the first 64 characters of its output).
 std::string run_sha256sum(const std::string& path) {

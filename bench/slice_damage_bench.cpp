@@ -31,6 +31,7 @@
 #include "engine/synthesis/synthesize_atom.h"
 #include "engine/tests/support/memory_source.h"
 #include "engine/tests/support/movie_builder.h"
+#include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -99,9 +100,7 @@ bool write_pack(const std::string& path, uint64_t bytes, std::vector<slice_damag
   return std::fclose(f) == 0 && ok;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 // The memory rebuild_movie_atom adds for a million frames, against its result and the template.
 int rebuild_memory(uint64_t frames) {

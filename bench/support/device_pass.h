@@ -1,14 +1,13 @@
-// What the device-pass benchmarks share: timing, warm images, the one-shot hash they are
+// What the device-pass benchmarks share: warm images, the one-shot hash they are
 // measured against, read-only loop devices and the core count the run was given (taskset).
 // The images come from write_pattern_file (pattern_file.h), programs run through run_timed
-// (run_program.h).
+// (run_program.h), their timing from limit_check.h.
 #pragma once
 
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,15 +18,10 @@
 #include <vector>
 
 #include "platform/processors.h"
+#include "support/limit_check.h"
 #include "support/run_program.h"
 
 namespace bench_support {
-
-using Clock = std::chrono::steady_clock;
-
-inline double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Cores this process may run on (what taskset left it).
 inline int available_cores() { return platform::processor_count(); }

@@ -1,5 +1,6 @@
-// The benches' measuring and verdict lines: each target printed with its limit and "ok" or
-// "MISSED", and once more as one machine-readable line that scripts/bench gathers into its table:
+// The benches' measuring (the steady clock's seconds, best of several runs, medians) and verdict
+// lines: each target printed with its limit and "ok" or "MISSED", and once more as one
+// machine-readable line that scripts/bench gathers into its table:
 //
 //   bench-result<TAB>what<TAB>figure<TAB>target<TAB>met|MISSED
 //
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace bench_support {
@@ -46,9 +48,14 @@ inline bool result_holds(const std::string& what, bool holds) {
   return result(what, holds ? "holds" : "fails", "holds", holds);
 }
 
-inline double milliseconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
+using Clock = std::chrono::steady_clock;
+
+// The seconds on the steady clock since `start`.
+inline double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+inline double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -61,15 +68,44 @@ inline bool check(const char* what, double value, double limit, const char* unit
   return result_at_most(what, value, limit, unit);
 }
 
+// A figure against its upper limit as a line only (for the benches that scripts/bench judges by
+// their exit status): "what 1.234 s (limit 2.000 s)", with "  MISSED" after it when it is over,
+// `what` in a column `width` wide and the bound named `bound`; whether it was met.
+inline bool print_at_most(const char* what, double value, double limit, const char* unit, int width = 64,
+                          const char* bound = "limit") {
+  const bool met = value <= limit;
+  std::printf("%-*s %.3f%s (%s %.3f%s)%s\n", width, what, value, unit, bound, limit, unit, met ? "" : "  MISSED");
+  return met;
+}
+
 // The shortest of `rounds` runs of `work`, in seconds.
 inline double best_seconds(int rounds, const std::function<void()>& work) {
   double out = 1e30;
   for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     work();
-    out = std::min(out, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    out = std::min(out, seconds_since(start));
   }
   return out;
+}
+
+// The shortest of `rounds` runs of `calls` calls of `work` (handed the call's number when it takes
+// one), in seconds a call: for work too short to time one call at a time.
+template <typename Work>
+double best_seconds_per_call(int rounds, int calls, Work&& work) {
+  double out = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    const auto start = Clock::now();
+    for (int i = 0; i < calls; ++i) {
+      if constexpr (std::is_invocable_v<Work&, int>) {
+        work(i);
+      } else {
+        work();
+      }
+    }
+    out = std::min(out, seconds_since(start));
+  }
+  return out / calls;
 }
 
 // A target given as a ratio of two times measured in the same run.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 
@@ -15,15 +16,9 @@ namespace bench_support {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double kRatioLimit = 0.8;
 constexpr uint64_t kOverwritten = 64ull << 20;
 constexpr int kRounds = 2;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct Measured {
   double rebuild = 1e300, tools = 1e300;

@@ -9,10 +9,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+
+#include "support/limit_check.h"
 
 extern char** environ;
 
 namespace bench_support {
+
+std::optional<double> shell_seconds(const std::string& command) {
+  const auto start = Clock::now();
+  const int status = std::system(command.c_str());
+  const double took = seconds_since(start);
+  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return took;
+}
+
+double shell_seconds_or_exit(const std::string& command) {
+  if (const auto took = shell_seconds(command)) return *took;
+  std::fprintf(stderr, "%s failed\n", command.c_str());
+  std::exit(1);
+}
 
 std::optional<std::string> run_program(std::vector<std::string> args) {
   int out[2];
@@ -70,7 +87,7 @@ std::optional<TimedRun> timed(std::vector<std::string> args, bool discarded) {
   // wait4 gives the child's own peak, not the largest of all children so far.
   if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return std::nullopt;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.seconds = seconds_since(start);
   run.peak_resident_bytes = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
   return run;
 }

@@ -26,6 +26,14 @@ std::optional<std::string> copy_and_digest_with_tools(const std::string& from, c
 std::optional<std::string> copy_range_and_digest_with_tools(const std::string& from, uint64_t offset, uint64_t length,
                                                             const std::string& target);
 
+// Runs `command` through the shell, as std::system does, for a reference given as a command line
+// (pipes, redirections, `&&`): the seconds from its start to its exit; nothing when it did not
+// exit with status 0.
+std::optional<double> shell_seconds(const std::string& command);
+// The same for a reference the bench cannot do without: when it fails, the bench ends with
+// status 1 after naming the command on standard error.
+double shell_seconds_or_exit(const std::string& command);
+
 struct TimedRun {
   double seconds = 0;                // wall time from start to exit
   uint64_t peak_resident_bytes = 0;  // the program's own peak resident size
