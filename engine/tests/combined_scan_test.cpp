@@ -202,12 +202,18 @@ TEST(CombinedScan, OptionRefusals) {
   }
 }
 
+// On one thread the hashes, the byte count and the marker search go together through each
+// chunk piece by piece (a 1 MiB chunk is several pieces, the fixture's markers straddle their
+// ends); on the pass's threads each stage takes a chunk whole.
 TEST(CombinedScan, OnePassMatchesIndependentMeasurements) {
   Device device(scan_fixture());
   const std::vector<uint8_t>& bytes = device.bytes;
   for (uint64_t chunk : {65'536u, 66'048u, 1'048'576u}) {
-    for (bool candidates : {false, true}) {
-      SCOPED_TRACE(std::to_string(chunk) + (candidates ? " with candidates" : ""));
+    for (auto [candidates, threads] : {std::pair{false, 1u}, std::pair{true, 1u}, std::pair{false, combined_scan::kPassThreads},
+                                       std::pair{true, combined_scan::kPassThreads}}) {
+      device.pass.threads = threads;
+      SCOPED_TRACE(std::to_string(chunk) + (candidates ? " with candidates" : "") + " on " + std::to_string(threads) +
+                   " threads");
       std::filesystem::remove(device.checkpoint_path());
       const CombinedScanOptions o = device.options(chunk, candidates);
       auto result = device.scan(o);
