@@ -149,21 +149,31 @@ uint64_t blocks_for(uint64_t length, uint64_t block) {
   return length / block + (length % block != 0 ? 1 : 0);
 }
 
-// Records the hits of both markers in the buffer in one walk over its bytes. A hit already
-// recorded from the carried bytes is not recorded again; a pattern whose list is full stops
-// being searched.
-void search_markers(std::span<const uint8_t> data, uint64_t base_offset, uint64_t maximum_hits,
-                    std::vector<analysis::PatternHits>& hits) {
-  static const pattern_search::PatternSet markers = pattern_search::pattern_set(kMarkerPatterns);
+// Records the hits of both markers in `data` (the chunk's bytes from `data_at` on) in one walk
+// over its bytes, and with `found` the positions of the candidate step's patterns too (as
+// indices into the chunk's bytes). A hit already recorded from the carried bytes is not
+// recorded again; a marker whose list is full stops being searched.
+void search_markers(std::span<const uint8_t> data, size_t data_at, uint64_t base_offset, uint64_t maximum_hits,
+                    std::vector<analysis::PatternHits>& hits, CandidatePatternPositions* found) {
+  static constexpr std::array<std::string_view, 4> kPatterns = {kMarkerPatterns[0], kMarkerPatterns[1],
+                                                                kCandidatePatterns[0], kCandidatePatterns[1]};
+  static const pattern_search::PatternSet markers = pattern_search::pattern_set(kPatterns);
+  constexpr size_t kFirstCandidatePattern = kMarkerPatterns.size();
   if (data.size() <= 3) return;
   uint32_t active = 0;
-  for (size_t i = 0; i < hits.size() && i < markers.count; ++i)
+  for (size_t i = 0; i < hits.size() && i < kFirstCandidatePattern; ++i)
     if (!hits[i].limit_reached) active |= 1u << i;
+  if (found) active |= 0b11u << kFirstCandidatePattern;
   size_t from = 0;
   while (active != 0) {
     const auto match = pattern_search::find_next(data, from, markers, active);
     if (!match) break;
     from = match->position + 1;
+    if (match->pattern >= kFirstCandidatePattern) {
+      (match->pattern == kFirstCandidatePattern ? found->movie_index : found->frame_markers)
+          .push_back(data_at + match->position);
+      continue;
+    }
     analysis::PatternHits& list = hits[match->pattern];
     const uint64_t offset = base_offset + match->position;
     if (!list.hits.empty() && list.hits.back() >= offset) continue;
@@ -586,12 +596,13 @@ void hash_chunk(resumable_sha256::ResumableSha256& hash, std::span<const uint8_t
   out.hash = hash;
 }
 
-// The marker search over the chunk's bytes and what else the walk does over its new ones,
-// piece by piece: the search of a piece reaches 3 bytes into the next, so every position is
+// The marker search over the chunk's bytes (with the candidate step's patterns where `found`
+// is given) and what else the walk does over its new ones, piece by piece: the search of a piece reaches 3 bytes into the next, so every position is
 // searched once, with the same hits in the same order as one search over the whole chunk. The
 // block digest goes piece by piece as the source hash does, beside it.
 void walk_chunk(const Walk& walk, const chunk_pipeline::Chunk& chunk, const CombinedScanOptions& options,
-                ScanState& state, StageResults& out, analysis::MultiPatternStreamAnalysis& result) {
+                ScanState& state, StageResults& out, CandidatePatternPositions* found,
+                analysis::MultiPatternStreamAnalysis& result) {
   const std::span<const uint8_t> data = chunk.data();
   constexpr size_t kReach = 3;  // a four-byte marker's bytes after its first
   resumable_sha256::ResumableSha256 block;
@@ -611,8 +622,8 @@ void walk_chunk(const Walk& walk, const chunk_pipeline::Chunk& chunk, const Comb
     }
     const auto hashed = Clock::now();
     const size_t reach = std::min(end + kReach, data.size());
-    search_markers(data.subspan(start, reach - start), chunk.base_offset() + start, options.maximum_hits_per_pattern,
-                   state.pattern_hits);
+    search_markers(data.subspan(start, reach - start), start, chunk.base_offset() + start,
+                   options.maximum_hits_per_pattern, state.pattern_hits, found);
     const auto searched = Clock::now();
     if (walk.count) count_entropy(state.entropy, fresh, options.entropy_block_size_bytes);
     hash_seconds += seconds_between(started, hashed);
@@ -772,6 +783,7 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
   {
     chunk_pipeline::Pipeline pipeline(source, std::move(pipeline_settings), std::move(stages));
     const chunk_pipeline::Chunk* before = nullptr;
+    CandidatePatternPositions found;  // kept from chunk to chunk for its room
     while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
       if (!chunk->read_status.ok()) return Error(chunk->read_status.error());
       result.read_seconds += chunk->read_seconds;
@@ -779,11 +791,15 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
       // The walk and the searches only read the chunk, as the stages do, and do not depend on
       // their results.
       const std::span<const uint8_t> data = chunk->data();
-      walk_chunk(walk, *chunk, options, state, stage_results[chunk->sequence % buffers], result);
+      const bool collecting = options.collect_signature_candidates && !candidates.limit_reached;
+      found.movie_index.clear();
+      found.frame_markers.clear();
+      walk_chunk(walk, *chunk, options, state, stage_results[chunk->sequence % buffers], collecting ? &found : nullptr,
+                 result);
       const auto search_ended = Clock::now();
-      if (options.collect_signature_candidates && !candidates.limit_reached)
+      if (collecting)
         candidate_step(ScanBufferView{data, chunk->base_offset(), chunk->carried}, chunk->offset,
-                       chunk->length, length, candidates);
+                       chunk->length, length, found, candidates);
       result.signature_seconds += seconds_since(search_ended);
       in_memory.step(before, *chunk, state.pattern_hits, result);
 

@@ -9,7 +9,8 @@
 // (engine/sources/chunk_pipeline.h): one reader keeps the buffers full ahead of the work, one
 // thread extends the whole-source SHA-256 and digests each verification block in the same walk
 // over its bytes (common/sha256_blocks.h), and one counts byte values, while the calling thread
-// searches the markers and signature candidates, validates the frames and pictures that lie
+// searches the markers and the patterns of the signature candidates in one walk over the
+// bytes, takes the signature candidates, validates the frames and pictures that lie
 // within the chunks in memory (with up to three helper threads where a chunk holds many), and
 // then, chunk by chunk and in order, checks the parent, publishes progress and saves
 // checkpoints. Where the process has fewer processors than threads (fewer than two for the
