@@ -69,17 +69,20 @@ void histogram(const uint8_t* bytes, size_t size, std::array<uint64_t, kEntropyC
     const size_t piece = std::min(size, kPieceBytes);
     uint32_t tables[4][kEntropyCounters] = {};
     size_t i = 0;
-    for (; i + 8 <= piece; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, bytes + i, sizeof word);
-      ++tables[0][word & 0xff];
-      ++tables[1][(word >> 8) & 0xff];
-      ++tables[2][(word >> 16) & 0xff];
-      ++tables[3][(word >> 24) & 0xff];
-      ++tables[0][(word >> 32) & 0xff];
-      ++tables[1][(word >> 40) & 0xff];
-      ++tables[2][(word >> 48) & 0xff];
-      ++tables[3][word >> 56];
+    // Sixteen bytes a step, from two loads.
+    for (; i + 16 <= piece; i += 16) {
+      uint64_t words[2];
+      std::memcpy(words, bytes + i, sizeof words);
+      for (const uint64_t word : words) {
+        ++tables[0][word & 0xff];
+        ++tables[1][(word >> 8) & 0xff];
+        ++tables[2][(word >> 16) & 0xff];
+        ++tables[3][(word >> 24) & 0xff];
+        ++tables[0][(word >> 32) & 0xff];
+        ++tables[1][(word >> 40) & 0xff];
+        ++tables[2][(word >> 48) & 0xff];
+        ++tables[3][word >> 56];
+      }
     }
     for (; i < piece; ++i) ++tables[0][bytes[i]];
     for (size_t v = 0; v < kEntropyCounters; ++v)
@@ -146,21 +149,31 @@ uint64_t blocks_for(uint64_t length, uint64_t block) {
   return length / block + (length % block != 0 ? 1 : 0);
 }
 
-// Records the hits of both markers in the buffer in one walk over its bytes. A hit already
-// recorded from the carried bytes is not recorded again; a pattern whose list is full stops
-// being searched.
-void search_markers(std::span<const uint8_t> data, uint64_t base_offset, uint64_t maximum_hits,
-                    std::vector<analysis::PatternHits>& hits) {
-  static const pattern_search::PatternSet markers = pattern_search::pattern_set(kMarkerPatterns);
+// Records the hits of both markers in `data` (the chunk's bytes from `data_at` on) in one walk
+// over its bytes, and with `found` the positions of the candidate step's patterns too (as
+// indices into the chunk's bytes). A hit already recorded from the carried bytes is not
+// recorded again; a marker whose list is full stops being searched.
+void search_markers(std::span<const uint8_t> data, size_t data_at, uint64_t base_offset, uint64_t maximum_hits,
+                    std::vector<analysis::PatternHits>& hits, CandidatePatternPositions* found) {
+  static constexpr std::array<std::string_view, 4> kPatterns = {kMarkerPatterns[0], kMarkerPatterns[1],
+                                                                kCandidatePatterns[0], kCandidatePatterns[1]};
+  static const pattern_search::PatternSet markers = pattern_search::pattern_set(kPatterns);
+  constexpr size_t kFirstCandidatePattern = kMarkerPatterns.size();
   if (data.size() <= 3) return;
   uint32_t active = 0;
-  for (size_t i = 0; i < hits.size() && i < markers.count; ++i)
+  for (size_t i = 0; i < hits.size() && i < kFirstCandidatePattern; ++i)
     if (!hits[i].limit_reached) active |= 1u << i;
+  if (found) active |= 0b11u << kFirstCandidatePattern;
   size_t from = 0;
   while (active != 0) {
     const auto match = pattern_search::find_next(data, from, markers, active);
     if (!match) break;
     from = match->position + 1;
+    if (match->pattern >= kFirstCandidatePattern) {
+      (match->pattern == kFirstCandidatePattern ? found->movie_index : found->frame_markers)
+          .push_back(data_at + match->position);
+      continue;
+    }
     analysis::PatternHits& list = hits[match->pattern];
     const uint64_t offset = base_offset + match->position;
     if (!list.hits.empty() && list.hits.back() >= offset) continue;
@@ -561,6 +574,77 @@ void to_hex(const common::Sha256Digest& digest, std::array<char, 64>& hex) {
   }
 }
 
+// Bytes of a chunk the fused walk takes at a time: small enough to stay in the core's own
+// cache from the marker search to the byte count.
+constexpr size_t kWalkPieceBytes = 65'536;
+
+// What the calling thread's walk over each chunk does besides the marker search.
+struct Walk {
+  bool hashes = false;  // the whole-source hash and the block digest
+  bool count = false;   // the byte count
+  bool block_evidence = false;
+};
+
+// Extends the whole-source hash by `bytes` and, with block evidence, digests them alone too.
+void hash_chunk(resumable_sha256::ResumableSha256& hash, std::span<const uint8_t> bytes, bool block_evidence,
+                StageResults& out) {
+  if (block_evidence) {
+    to_hex(hash.update_and_digest(bytes), out.block_hex);
+  } else {
+    hash.update(bytes);
+  }
+  out.hash = hash;
+}
+
+// The marker search over the chunk's bytes (with the candidate step's patterns where `found`
+// is given) and what else the walk does over its new ones, piece by piece: the search of a piece reaches 3 bytes into the next, so every position is
+// searched once, with the same hits in the same order as one search over the whole chunk. The
+// block digest goes piece by piece as the source hash does, beside it.
+void walk_chunk(const Walk& walk, const chunk_pipeline::Chunk& chunk, const CombinedScanOptions& options,
+                ScanState& state, StageResults& out, CandidatePatternPositions* found,
+                analysis::MultiPatternStreamAnalysis& result) {
+  const std::span<const uint8_t> data = chunk.data();
+  constexpr size_t kReach = 3;  // a four-byte marker's bytes after its first
+  resumable_sha256::ResumableSha256 block;
+  double hash_seconds = 0, search_seconds = 0, count_seconds = 0;
+  size_t start = 0;
+  for (size_t done = 0; done < chunk.length;) {
+    const size_t piece = std::min(kWalkPieceBytes, chunk.length - done);
+    const std::span<const uint8_t> fresh = data.subspan(chunk.carried + done, piece);
+    const size_t end = chunk.carried + done + piece;
+    const auto started = Clock::now();
+    if (walk.hashes) {
+      if (walk.block_evidence) {
+        resumable_sha256::ResumableSha256::update_both(state.hash, block, fresh);
+      } else {
+        state.hash.update(fresh);
+      }
+    }
+    const auto hashed = Clock::now();
+    const size_t reach = std::min(end + kReach, data.size());
+    search_markers(data.subspan(start, reach - start), start, chunk.base_offset() + start,
+                   options.maximum_hits_per_pattern, state.pattern_hits, found);
+    const auto searched = Clock::now();
+    if (walk.count) count_entropy(state.entropy, fresh, options.entropy_block_size_bytes);
+    hash_seconds += seconds_between(started, hashed);
+    search_seconds += seconds_between(hashed, searched);
+    count_seconds += seconds_since(searched);
+    done += piece;
+    start = end;
+  }
+  result.marker_search_seconds += search_seconds;
+  if (walk.hashes) {
+    if (walk.block_evidence) to_hex(block.finish(), out.block_hex);
+    out.hash = state.hash;
+    out.source_hash_seconds = hash_seconds;
+    out.block_hash_seconds = walk.block_evidence ? hash_seconds : 0;
+  }
+  if (walk.count) {
+    out.entropy = state.entropy;
+    out.entropy_seconds = count_seconds;
+  }
+}
+
 // Spaces the saves after the interval of bytes by their own cost.
 struct SaveSpacing {
   uint32_t factor = kSaveSpacingFactor;
@@ -629,34 +713,38 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
   std::vector<StageResults> stage_results(buffers);
   const uint32_t threads = std::max<uint32_t>(settings.threads, 1);
 
+  // Where each part of the work runs; none of it changes a result. The hashes get a thread of
+  // their own, and the byte count too, only where there is a processor for it to run on: on
+  // fewer they go into the walk of the calling thread over each piece of the chunk, which then
+  // reads every byte from the memory once for all of them.
+  const int processors = platform::processor_count();
+  Walk walk;
+  walk.hashes = !(threads >= 3 && processors >= 2);
+  walk.count = !(threads >= 4 && processors >= 4);
+  walk.block_evidence = block_evidence;
+
   std::vector<chunk_pipeline::Stage> stages;
-  // The whole-source hash is the one serial step of the pass: its thread does nothing else.
-  stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
-                      const auto started = Clock::now();
-                      state.hash.update(chunk.fresh());
-                      StageResults& out = stage_results[chunk.sequence % buffers];
-                      out.hash = state.hash;
-                      out.source_hash_seconds = seconds_since(started);
-                    },
-                    "the hash of the source", threads >= 3});
-  stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
-                      StageResults& out = stage_results[chunk.sequence % buffers];
-                      const auto started = Clock::now();
-                      if (block_evidence) {
-                        const auto bytes = chunk.fresh();
-                        to_hex(common::sha256(bytes.data(), bytes.size()), out.block_hex);
-                      }
-                      out.block_hash_seconds = seconds_since(started);
-                    },
-                    "the hash of the chunk", threads >= 4});
-  stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
-                      const auto started = Clock::now();
-                      count_entropy(state.entropy, chunk.fresh(), options.entropy_block_size_bytes);
-                      StageResults& out = stage_results[chunk.sequence % buffers];
-                      out.entropy = state.entropy;
-                      out.entropy_seconds = seconds_since(started);
-                    },
-                    "the count of byte values", threads >= 5});
+  // The whole-source hash is the one serial step of the pass: its thread does nothing else but
+  // the block digest, which goes over the same blocks in the same walk and costs little more
+  // than the source hash alone (common/sha256_blocks.h).
+  if (!walk.hashes)
+    stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
+                        const auto started = Clock::now();
+                        StageResults& out = stage_results[chunk.sequence % buffers];
+                        hash_chunk(state.hash, chunk.fresh(), block_evidence, out);
+                        out.source_hash_seconds = seconds_since(started);
+                        out.block_hash_seconds = block_evidence ? out.source_hash_seconds : 0;
+                      },
+                      "the hashes of the source and the chunk"});
+  if (!walk.count)
+    stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
+                        const auto started = Clock::now();
+                        count_entropy(state.entropy, chunk.fresh(), options.entropy_block_size_bytes);
+                        StageResults& out = stage_results[chunk.sequence % buffers];
+                        out.entropy = state.entropy;
+                        out.entropy_seconds = seconds_since(started);
+                      },
+                      "the count of byte values"});
 
   advise_sequential(source);
   chunk_pipeline::Settings pipeline_settings;
@@ -695,19 +783,23 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
   {
     chunk_pipeline::Pipeline pipeline(source, std::move(pipeline_settings), std::move(stages));
     const chunk_pipeline::Chunk* before = nullptr;
+    CandidatePatternPositions found;  // kept from chunk to chunk for its room
     while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
       if (!chunk->read_status.ok()) return Error(chunk->read_status.error());
       result.read_seconds += chunk->read_seconds;
 
-      // The searches only read the chunk, as the stages do, and do not depend on their results.
+      // The walk and the searches only read the chunk, as the stages do, and do not depend on
+      // their results.
       const std::span<const uint8_t> data = chunk->data();
-      const auto search_started = Clock::now();
-      search_markers(data, chunk->base_offset(), options.maximum_hits_per_pattern, state.pattern_hits);
+      const bool collecting = options.collect_signature_candidates && !candidates.limit_reached;
+      found.movie_index.clear();
+      found.frame_markers.clear();
+      walk_chunk(walk, *chunk, options, state, stage_results[chunk->sequence % buffers], collecting ? &found : nullptr,
+                 result);
       const auto search_ended = Clock::now();
-      result.marker_search_seconds += seconds_between(search_started, search_ended);
-      if (options.collect_signature_candidates && !candidates.limit_reached)
+      if (collecting)
         candidate_step(ScanBufferView{data, chunk->base_offset(), chunk->carried}, chunk->offset,
-                       chunk->length, length, candidates);
+                       chunk->length, length, found, candidates);
       result.signature_seconds += seconds_since(search_ended);
       in_memory.step(before, *chunk, state.pattern_hits, result);
 

@@ -7,13 +7,18 @@
 //
 // Threads: the pass is a pipeline of long-lived threads over a small ring of chunk buffers
 // (engine/sources/chunk_pipeline.h): one reader keeps the buffers full ahead of the work, one
-// thread extends the whole-source SHA-256, one digests each verification block and one counts
-// byte values, while the calling thread searches the markers and signature candidates,
-// validates the frames and pictures that lie within the chunks in memory (with up to three
-// helper threads where a chunk holds many), and then, chunk by
-// chunk and in order, checks the parent, publishes progress and saves checkpoints. Every
-// stage sees every chunk in source order, so the results are the same whatever the number of
-// threads; a checkpoint is saved from each stage's state at the end of the same chunk.
+// thread extends the whole-source SHA-256 and digests each verification block in the same walk
+// over its bytes (common/sha256_blocks.h), and one counts byte values, while the calling thread
+// searches the markers and the patterns of the signature candidates in one walk over the
+// bytes, takes the signature candidates, validates the frames and pictures that lie
+// within the chunks in memory (with up to three helper threads where a chunk holds many), and
+// then, chunk by chunk and in order, checks the parent, publishes progress and saves
+// checkpoints. Where the process has fewer processors than threads (fewer than two for the
+// hashes, four for the byte count) that work goes into the calling thread's walk over each
+// chunk instead, a piece at a time, so that each piece comes from the memory once for the
+// search, the count and the hashes together. Every stage sees every chunk in source order,
+// so the results are the same whatever the number of threads; a checkpoint is saved from each
+// stage's state at the end of the same chunk.
 //
 // Checkpoint saves are spaced by their own cost: after the interval of bytes a save is made
 // only once the time since the last save is at least kSaveSpacingFactor times that save's
@@ -83,9 +88,9 @@ inline constexpr uint64_t kChunkAlignmentBytes = 512;
 // four-byte marker has at most 3 bytes in the earlier chunk.
 inline constexpr uint64_t kCandidateOverlapBytes = 160;
 inline constexpr uint64_t kMarkerOverlapBytes = 3;
-// Threads of a pass, the caller's included: the reader, the whole-source hash, the block
-// digests and the byte counting each get one of their own.
-inline constexpr uint32_t kPassThreads = 5;
+// Threads of a pass, the caller's included: the reader, the hashes (the whole source's and the
+// blocks') and the byte counting each get one of their own.
+inline constexpr uint32_t kPassThreads = 4;
 // A checkpoint is saved only once the time since the last save is this many times as long as
 // that save took: saving then costs at most about 1/(1 + 20) of the pass.
 inline constexpr uint32_t kSaveSpacingFactor = 20;
@@ -98,7 +103,8 @@ inline constexpr uint64_t kRingChunkBytes = 16'777'216;
 // How a pass is run; none of it changes its results.
 struct PassSettings {
   // 1: everything on the calling thread, in order. Each further thread takes one more of the
-  // reader, the whole-source hash, the block digests and the byte counting, in that order.
+  // reader, the hashes and the byte counting, in that order, where the process has the
+  // processors for it (see above).
   uint32_t threads = kPassThreads;
   // Set (from a signal handler) when the supervisor asks the scan to stop: the pass saves a
   // checkpoint after the chunk under way and ends with kStopRequestedMessage.

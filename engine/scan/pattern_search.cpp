@@ -17,13 +17,10 @@ inline std::optional<size_t> matching_pattern(const PatternSet& set, const uint8
   return std::nullopt;
 }
 
-}  // namespace
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-std::optional<Match> find_next(std::span<const uint8_t> data, size_t from, const PatternSet& set,
-                               uint32_t active) {
+// The search itself, compiled into each of the functions below for its instruction set (a
+// function may take in one whose instructions are a subset of its own).
+[[gnu::always_inline]] inline std::optional<Match> find_next_in(std::span<const uint8_t> data, size_t from,
+                                                                const PatternSet& set, uint32_t active) {
   const size_t size = data.size();
   if (active == 0 || size < 4 || from > size - 4) return std::nullopt;
   const uint8_t* bytes = data.data();
@@ -32,7 +29,7 @@ std::optional<Match> find_next(std::span<const uint8_t> data, size_t from, const
   // reads up to p + 64; the rare positions that pass are compared whole.
   constexpr size_t kStep = 2 * kLanes;
   if (size >= kStep + 1) {
-    // No helper functions take or return vectors here: this function is compiled once per
+    // No helper functions take or return vectors here: this body is compiled once per
     // instruction set, and a helper compiled for another would pass them differently.
     Lanes first[4], second[4];
     size_t count = 0;
@@ -69,6 +66,31 @@ std::optional<Match> find_next(std::span<const uint8_t> data, size_t from, const
   for (; p + 4 <= size; ++p)
     if (auto which = matching_pattern(set, bytes + p, active)) return Match{p, *which};
   return std::nullopt;
+}
+
+std::optional<Match> find_next_baseline(std::span<const uint8_t> data, size_t from, const PatternSet& set,
+                                        uint32_t active) {
+  return find_next_in(data, from, set, active);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) std::optional<Match> find_next_avx2(std::span<const uint8_t> data, size_t from,
+                                                                     const PatternSet& set, uint32_t active) {
+  return find_next_in(data, from, set, active);
+}
+#endif
+
+}  // namespace
+
+// Chosen by hand rather than by the compilers' function clones, which clang makes only from
+// version 14 on and without its sanitizers.
+std::optional<Match> find_next(std::span<const uint8_t> data, size_t from, const PatternSet& set,
+                               uint32_t active) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return find_next_avx2(data, from, set, active);
+#endif
+  return find_next_baseline(data, from, set, active);
 }
 
 }  // namespace pattern_search

@@ -13,9 +13,6 @@ namespace combined_scan {
 
 namespace {
 
-constexpr std::array<std::string_view, 1> kFrameMarker = {"icpf"};
-constexpr std::array<std::string_view, 1> kMovieIndex = {"moov"};
-
 uint64_t saturating_add(uint64_t a, uint64_t b) {
   uint64_t sum = 0;
   return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<uint64_t>::max() : sum;
@@ -55,15 +52,12 @@ bool aligned_signatures(const ScanBufferView& buffer, CandidateState& state) {
 
 // Where a run of ProRes frames cannot continue: movie index atoms and the starts of other
 // files found in this chunk (transport stream packets may well interleave with frames).
-void collect_barriers(const ScanBufferView& buffer, size_t first_new_candidate,
-                      CandidateState& state) {
+void collect_barriers(const ScanBufferView& buffer, const std::vector<size_t>& movie_index,
+                      size_t first_new_candidate, CandidateState& state) {
   state.barriers.clear();
-  static const pattern_search::PatternSet movie_index = pattern_search::pattern_set(kMovieIndex);
-  size_t from = buffer.carried_bytes > 3 ? buffer.carried_bytes - 3 : 0;
-  while (auto match = pattern_search::find_next(buffer.data, from, movie_index, 1)) {
-    state.barriers.push_back(buffer.base_offset + match->position);
-    from = match->position + 1;
-  }
+  const size_t from = buffer.carried_bytes > 3 ? buffer.carried_bytes - 3 : 0;
+  for (size_t position : movie_index)
+    if (position >= from) state.barriers.push_back(buffer.base_offset + position);
   for (size_t i = first_new_candidate; i < state.candidates.size(); ++i)
     if (state.candidates[i].format != file_carve::CarveFormat::mpeg_transport_stream)
       state.barriers.push_back(state.candidates[i].offset);
@@ -76,17 +70,15 @@ bool record_prores(CandidateState& state, uint64_t start) {
   return true;
 }
 
-void prores_frame_starts(const ScanBufferView& buffer, uint64_t chunk_end, uint64_t source_length,
-                         CandidateState& state) {
-  static const pattern_search::PatternSet frame_marker = pattern_search::pattern_set(kFrameMarker);
+void prores_frame_starts(const ScanBufferView& buffer, const std::vector<size_t>& frame_markers, uint64_t chunk_end,
+                         uint64_t source_length, CandidateState& state) {
   const size_t size = buffer.data.size();
   const uint64_t end = buffer.base_offset + size;
   const bool reaches_source_end = chunk_end >= source_length;
   size_t next_barrier = 0;
-  size_t from = 0;
-  while (auto match = pattern_search::find_next(buffer.data, from, frame_marker, 1)) {
-    const size_t p = match->position;
-    from = p + 4;
+  // "icpf" cannot overlap itself, so every position is one the search from 4 bytes after the
+  // last would find.
+  for (const size_t p : frame_markers) {
     const uint64_t marker = buffer.base_offset + p;
     if (p < 4 || marker < state.prores_frame_floor) continue;
     // A header that may run past the buffer is examined from the next chunk, which carries it.
@@ -136,12 +128,24 @@ uint64_t initial_prores_frame_floor(uint64_t next_offset) {
 }
 
 void candidate_step(const ScanBufferView& buffer, uint64_t chunk_offset, uint64_t chunk_length,
-                    uint64_t source_length, CandidateState& state) {
+                    uint64_t source_length, const CandidatePatternPositions& found, CandidateState& state) {
   if (state.limit_reached) return;
   const size_t first_new = state.candidates.size();
   if (!aligned_signatures(buffer, state)) return;
-  collect_barriers(buffer, first_new, state);
-  prores_frame_starts(buffer, saturating_add(chunk_offset, chunk_length), source_length, state);
+  collect_barriers(buffer, found.movie_index, first_new, state);
+  prores_frame_starts(buffer, found.frame_markers, saturating_add(chunk_offset, chunk_length), source_length, state);
+}
+
+void candidate_step(const ScanBufferView& buffer, uint64_t chunk_offset, uint64_t chunk_length,
+                    uint64_t source_length, CandidateState& state) {
+  static const pattern_search::PatternSet patterns = pattern_search::pattern_set(kCandidatePatterns);
+  CandidatePatternPositions found;
+  size_t from = 0;
+  while (auto match = pattern_search::find_next(buffer.data, from, patterns, 0b11)) {
+    (match->pattern == 0 ? found.movie_index : found.frame_markers).push_back(match->position);
+    from = match->position + 1;
+  }
+  candidate_step(buffer, chunk_offset, chunk_length, source_length, found, state);
 }
 
 json::Value to_json(const SignatureCandidateReport& report) { return json::to_json(report); }

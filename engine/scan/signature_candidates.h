@@ -6,6 +6,7 @@
 // The candidate step runs on the scan's main thread, once per chunk, over the scan buffer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -65,9 +66,24 @@ struct ScanBufferView {
 // The ProRes frame floor at the start of a run that begins reading at `next_offset`.
 uint64_t initial_prores_frame_floor(uint64_t next_offset);
 
+// The patterns the candidate step looks for in the whole buffer: the movie index atom and the
+// ProRes frame marker. The pass finds them in its own walk over each chunk, together with the
+// BRAW markers, so that the buffer is searched once for all of them.
+inline constexpr std::array<std::string_view, 2> kCandidatePatterns = {"moov", "icpf"};
+
+// Every position in the buffer (an index into its data, ascending) where a pattern of
+// kCandidatePatterns begins with all four bytes inside it.
+struct CandidatePatternPositions {
+  std::vector<size_t> movie_index;    // "moov"
+  std::vector<size_t> frame_markers;  // "icpf"
+};
+
 // Runs the candidate step over one chunk (which starts at `chunk_offset` and is `chunk_length`
-// long) of a source of `source_length` bytes. Changes only `state`. Does nothing once the
-// limit was reached.
+// long) of a source of `source_length` bytes, with the pattern positions of the buffer as
+// found. Changes only `state`. Does nothing once the limit was reached.
+void candidate_step(const ScanBufferView& buffer, uint64_t chunk_offset, uint64_t chunk_length,
+                    uint64_t source_length, const CandidatePatternPositions& found, CandidateState& state);
+// The same, the positions searched here.
 void candidate_step(const ScanBufferView& buffer, uint64_t chunk_offset, uint64_t chunk_length,
                     uint64_t source_length, CandidateState& state);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/sha256.h"
+#include "common/sha256_blocks.h"
 #include "engine/sources/chunk_pipeline.h"
 #include "platform/unique_fd.h"
 
@@ -101,10 +102,21 @@ Result<ReadStability> read_twice(const source::ReadAt& first, const source::Read
                           const size_t count = static_cast<size_t>((bytes.size() + piece - 1) / piece);
                           const size_t base = first_piece[chunk.segment] + static_cast<size_t>(
                               (chunk.offset - segments[chunk.segment].offset) / piece);
-                          for (size_t j = lane; j < count; j += kHashLanes) {
+                          // Two pieces at a time, whose hashes go side by side through
+                          // the processor's SHA instructions.
+                          const auto piece_at = [&](size_t j) {
                             const size_t at = static_cast<size_t>(j * piece);
-                            const size_t n = static_cast<size_t>(std::min<uint64_t>(piece, bytes.size() - at));
-                            out[base + j] = common::sha256(bytes.data() + at, n);
+                            return bytes.subspan(at, static_cast<size_t>(std::min<uint64_t>(piece, bytes.size() - at)));
+                          };
+                          size_t j = lane;
+                          for (; j + kHashLanes < count; j += 2 * kHashLanes) {
+                            const auto two = common::sha256_two(piece_at(j), piece_at(j + kHashLanes));
+                            out[base + j] = two[0];
+                            out[base + j + kHashLanes] = two[1];
+                          }
+                          if (j < count) {
+                            const auto last = piece_at(j);
+                            out[base + j] = common::sha256(last.data(), last.size());
                           }
                         },
                         "the hash of a read check piece"});

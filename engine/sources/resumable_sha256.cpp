@@ -1,12 +1,8 @@
-// OpenSSL 3 marks its low-level SHA-256 calls deprecated; they remain the only public road to
-// the block compression (with the CPU's SHA instructions) over a state that we keep ourselves.
-#define OPENSSL_SUPPRESS_DEPRECATED 1
-
 #include "engine/sources/resumable_sha256.h"
 
-#include <openssl/sha.h>
-
 #include <cstring>
+
+#include "common/sha256_blocks.h"
 
 namespace resumable_sha256 {
 
@@ -15,10 +11,6 @@ using common::ErrorKind;
 using common::Result;
 
 namespace {
-
-constexpr std::array<uint32_t, 8> kInitialWords = {0x6a09e667, 0xbb67ae85, 0x3c6ef372,
-                                                   0xa54ff53a, 0x510e527f, 0x9b05688c,
-                                                   0x1f83d9ab, 0x5be0cd19};
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -29,19 +21,10 @@ int hex_digit(char c) {
 
 }  // namespace
 
-ResumableSha256::ResumableSha256() : words_(kInitialWords) {}
+ResumableSha256::ResumableSha256() : words_(common::kSha256InitialWords) {}
 
-// Runs OpenSSL's block function over whole blocks with our words as its chaining value. With
-// nothing buffered in the context, SHA256_Update hands whole blocks straight to the block
-// function and leaves only the words changed that we read back.
 void ResumableSha256::compress(const uint8_t* blocks, size_t block_count) {
-  if (block_count == 0) return;
-  SHA256_CTX ctx;
-  std::memset(&ctx, 0, sizeof ctx);
-  SHA256_Init(&ctx);
-  for (size_t i = 0; i < 8; ++i) ctx.h[i] = words_[i];
-  SHA256_Update(&ctx, blocks, block_count * 64);
-  for (size_t i = 0; i < 8; ++i) words_[i] = ctx.h[i];
+  common::sha256_compress(words_, blocks, block_count);
 }
 
 void ResumableSha256::update(std::span<const uint8_t> bytes) {
@@ -66,23 +49,35 @@ void ResumableSha256::update(std::span<const uint8_t> bytes) {
   pending_len_ = left;
 }
 
+common::Sha256Digest ResumableSha256::finish() const {
+  return common::sha256_finish(words_, std::span<const uint8_t>(pending_.data(), pending_len_), total_length_bytes_);
+}
+
 std::string ResumableSha256::finish_hex() const {
-  ResumableSha256 copy = *this;
-  std::array<uint8_t, 128> tail{};
-  std::memcpy(tail.data(), copy.pending_.data(), copy.pending_len_);
-  tail[copy.pending_len_] = 0x80;
-  const size_t tail_len = copy.pending_len_ + 1 + 8 <= 64 ? 64 : 128;
-  const uint64_t bits = total_length_bytes_ * 8;
-  for (int i = 0; i < 8; ++i) tail[tail_len - 1 - i] = static_cast<uint8_t>(bits >> (8 * i));
-  copy.compress(tail.data(), tail_len / 64);
-  uint8_t digest[32];
-  for (size_t i = 0; i < 8; ++i) {
-    digest[4 * i] = static_cast<uint8_t>(copy.words_[i] >> 24);
-    digest[4 * i + 1] = static_cast<uint8_t>(copy.words_[i] >> 16);
-    digest[4 * i + 2] = static_cast<uint8_t>(copy.words_[i] >> 8);
-    digest[4 * i + 3] = static_cast<uint8_t>(copy.words_[i]);
+  const common::Sha256Digest digest = finish();
+  return json::hex(digest.data(), digest.size());
+}
+
+void ResumableSha256::update_both(ResumableSha256& first, ResumableSha256& second, std::span<const uint8_t> bytes) {
+  if (first.pending_len_ != 0 || second.pending_len_ != 0) {
+    first.update(bytes);
+    second.update(bytes);
+    return;
   }
-  return json::hex(digest, sizeof digest);
+  const size_t whole = bytes.size() / 64;
+  common::sha256_compress_both(first.words_, second.words_, bytes.data(), whole);
+  const std::span<const uint8_t> rest = bytes.subspan(whole * 64);
+  for (ResumableSha256* h : {&first, &second}) {
+    h->total_length_bytes_ += bytes.size();  // wraps like the standard's 64-bit length
+    if (!rest.empty()) std::memcpy(h->pending_.data(), rest.data(), rest.size());
+    h->pending_len_ = rest.size();
+  }
+}
+
+common::Sha256Digest ResumableSha256::update_and_digest(std::span<const uint8_t> bytes) {
+  ResumableSha256 alone;
+  update_both(*this, alone, bytes);
+  return alone.finish();
 }
 
 Sha256State ResumableSha256::export_state() const {

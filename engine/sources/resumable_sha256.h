@@ -1,7 +1,7 @@
 // A SHA-256 whose running state can be written into a checkpoint and read again, so that a
 // whole-source hash that stopped can continue where it left off. The compression is
 // OpenSSL's (which uses the CPU's SHA instructions); the state is kept here, in the
-// representation that checkpoints store.
+// representation that checkpoints store (common/sha256_blocks.h).
 //
 // A hasher belongs to one thread at a time.
 #pragma once
@@ -16,6 +16,7 @@
 #include "common/json.h"
 #include "common/json_record.h"
 #include "common/result.h"
+#include "common/sha256.h"
 
 namespace resumable_sha256 {
 
@@ -70,9 +71,17 @@ class ResumableSha256 {
     update(std::span<const uint8_t>(static_cast<const uint8_t*>(data), size));
   }
 
+  // Feeds the same bytes to both hashers. Where both stand at a block boundary (everything fed
+  // to each so far is whole blocks: a pass over chunks of whole sectors from the source's start
+  // always does) both take one walk over the blocks, in little more than the time of one hash.
+  static void update_both(ResumableSha256& first, ResumableSha256& second, std::span<const uint8_t> bytes);
+  // Feeds `bytes` as update() does and returns the SHA-256 of `bytes` alone, as update_both.
+  common::Sha256Digest update_and_digest(std::span<const uint8_t> bytes);
+
   // The digest of everything fed so far, as 64 lower-case hexadecimal digits. Computed on a
   // copy of the state, so the hasher itself is left as it was.
   std::string finish_hex() const;
+  common::Sha256Digest finish() const;
 
   // The current state, without changing the hasher.
   Sha256State export_state() const;

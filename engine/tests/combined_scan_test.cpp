@@ -202,12 +202,18 @@ TEST(CombinedScan, OptionRefusals) {
   }
 }
 
+// On one thread the hashes, the byte count and the marker search go together through each
+// chunk piece by piece (a 1 MiB chunk is several pieces, the fixture's markers straddle their
+// ends); on the pass's threads each stage takes a chunk whole.
 TEST(CombinedScan, OnePassMatchesIndependentMeasurements) {
   Device device(scan_fixture());
   const std::vector<uint8_t>& bytes = device.bytes;
   for (uint64_t chunk : {65'536u, 66'048u, 1'048'576u}) {
-    for (bool candidates : {false, true}) {
-      SCOPED_TRACE(std::to_string(chunk) + (candidates ? " with candidates" : ""));
+    for (auto [candidates, threads] : {std::pair{false, 1u}, std::pair{true, 1u}, std::pair{false, combined_scan::kPassThreads},
+                                       std::pair{true, combined_scan::kPassThreads}}) {
+      device.pass.threads = threads;
+      SCOPED_TRACE(std::to_string(chunk) + (candidates ? " with candidates" : "") + " on " + std::to_string(threads) +
+                   " threads");
       std::filesystem::remove(device.checkpoint_path());
       const CombinedScanOptions o = device.options(chunk, candidates);
       auto result = device.scan(o);
@@ -276,6 +282,34 @@ TEST(CombinedScan, OnePassMatchesIndependentMeasurements) {
       EXPECT_EQ(listed(262'144 - 60, CarveFormat::prores_frames), 1);
       EXPECT_EQ(listed(327'680 - 140, CarveFormat::prores_frames), 1);
       EXPECT_EQ(saved.next_candidate_offset, bytes.size());
+    }
+  }
+}
+
+// The pass finds the candidate step's patterns in its own walk over each chunk: its candidates
+// are those of the step searching each buffer itself, with movie index atoms (which end a run
+// of ProRes frames) across a chunk's end, across two pieces of the walk and between frames.
+TEST(CombinedScan, CandidatesFromTheWalkEqualThoseOfTheStepsOwnSearch) {
+  std::vector<uint8_t> bytes = scan_fixture();
+  for (uint64_t at : {196'608u - 2, 300'000u, 327'680u - 200}) put(bytes, at, "moov");
+  Device device(bytes);
+  for (uint64_t chunk : {65'536u, 1'048'576u}) {
+    combined_scan::CandidateState step;
+    step.prores_frame_floor = combined_scan::initial_prores_frame_floor(0);
+    for (uint64_t at = 0; at < bytes.size(); at += chunk) {
+      const uint64_t carried = std::min<uint64_t>(at, combined_scan::kCandidateOverlapBytes);
+      const uint64_t n = std::min<uint64_t>(chunk, bytes.size() - at);
+      const std::span<const uint8_t> buffer(bytes.data() + at - carried, carried + n);
+      combined_scan::candidate_step(combined_scan::ScanBufferView{buffer, at - carried, carried}, at, n, bytes.size(),
+                                    step);
+    }
+    for (uint32_t threads : {1u, combined_scan::kPassThreads}) {
+      SCOPED_TRACE(std::to_string(chunk) + " on " + std::to_string(threads) + " threads");
+      device.pass.threads = threads;
+      std::filesystem::remove(device.checkpoint_path());
+      auto result = device.scan(device.options(chunk, true));
+      ASSERT_TRUE(result.ok()) << result.error().text();
+      EXPECT_EQ(result->signature_candidates, step.candidates);
     }
   }
 }

@@ -77,20 +77,25 @@ class FlakyReader : public source::ReadAt {
   uint64_t length_;
 };
 
+// Pieces are hashed two at a time: a changed sector is counted whichever of a pair it is in,
+// and in the last piece of a stretch, which may have no partner.
 TEST(ReadStability, SectorChangedOnTheSecondReadingIsCounted) {
-  FlakyReader device(10 * MiB);
-  device.changed_sector = 6 * MiB + 3 * 512;  // inside the second stretch
-  uint64_t reported = 0;
-  auto r = read_stability::read_twice(device, device, 512, [&](uint64_t piece) {
-    reported += piece;
-    return common::ok();
-  });
-  ASSERT_TRUE(r.ok()) << r.error().text();
-  EXPECT_EQ(*r, (ReadStability{1, 2, 8 * MiB, 128, 1}));
-  EXPECT_EQ(reported, 16 * MiB);
-  EXPECT_EQ(json::write_compact(read_stability::to_json(*r)),
-            "{\"schema_version\":1,\"stretches\":2,\"bytes_read_twice\":8388608,"
-            "\"blocks_compared\":128,\"blocks_differing\":1}\n");
+  for (uint64_t piece_in_stretch : {0u, 3u, 4u, 5u, 62u, 63u}) {
+    SCOPED_TRACE("piece " + std::to_string(piece_in_stretch) + " of the second stretch");
+    FlakyReader device(10 * MiB);
+    device.changed_sector = 6 * MiB + piece_in_stretch * 65'536 + 3 * 512;  // inside the second stretch
+    uint64_t reported = 0;
+    auto r = read_stability::read_twice(device, device, 512, [&](uint64_t piece) {
+      reported += piece;
+      return common::ok();
+    });
+    ASSERT_TRUE(r.ok()) << r.error().text();
+    EXPECT_EQ(*r, (ReadStability{1, 2, 8 * MiB, 128, 1}));
+    EXPECT_EQ(reported, 16 * MiB);
+    EXPECT_EQ(json::write_compact(read_stability::to_json(*r)),
+              "{\"schema_version\":1,\"stretches\":2,\"bytes_read_twice\":8388608,"
+              "\"blocks_compared\":128,\"blocks_differing\":1}\n");
+  }
 }
 
 TEST(ReadStability, PiecesFollowTheAlignment) {

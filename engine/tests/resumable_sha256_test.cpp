@@ -72,6 +72,37 @@ TEST(ResumableSha256, ExportedAtRandomSplitsAndResumedEqualsOneShot) {
   }
 }
 
+// Two hashers fed the same bytes at once: a whole-source hash and the digest of one chunk,
+// the source hash standing at a block boundary (the walk shared) or within a block (each fed
+// alone), with chunks of whole blocks and with a short last block.
+TEST(ResumableSha256, UpdatedBothEqualsEachUpdatedAlone) {
+  const auto bytes = pattern_bytes(200'000, 11);
+  struct Case {
+    size_t before;  // fed to the source hash first
+    size_t chunk;
+  } cases[] = {{0, 0}, {0, 64}, {0, 65'536}, {0, 100'001}, {128, 4096}, {65'536, 1000}, {3, 4096}, {63, 65}, {100, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("before " + std::to_string(c.before) + ", chunk " + std::to_string(c.chunk));
+    const std::span<const uint8_t> before(bytes.data(), c.before), chunk(bytes.data() + c.before, c.chunk);
+    ResumableSha256 source, alone_source;
+    source.update(before);
+    alone_source.update(before);
+    alone_source.update(chunk);
+    const common::Sha256Digest digest = source.update_and_digest(chunk);
+    EXPECT_EQ(digest, common::sha256(chunk.data(), chunk.size()));
+    EXPECT_EQ(source.export_state(), alone_source.export_state());
+    EXPECT_EQ(source.finish_hex(), one_shot(std::vector<uint8_t>(bytes.begin(), bytes.begin() + c.before + c.chunk)));
+
+    // In pieces, both hashers carried on from one piece to the next.
+    ResumableSha256 pieces_source, block;
+    pieces_source.update(before);
+    for (size_t at = 0; at < chunk.size(); at += 4096)
+      ResumableSha256::update_both(pieces_source, block, chunk.subspan(at, std::min<size_t>(4096, chunk.size() - at)));
+    EXPECT_EQ(block.finish(), digest);
+    EXPECT_EQ(pieces_source.export_state(), alone_source.export_state());
+  }
+}
+
 TEST(ResumableSha256, ExportShapes) {
   const auto bytes = pattern_bytes(128);
   ResumableSha256 h;
