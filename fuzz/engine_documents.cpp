@@ -6,7 +6,6 @@
 // bytes read whole and in three-byte pieces give the same record or the same failure; a record
 // that decodes, written out under its own keys, decodes again to the same record.
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "app/records/engine/clip_index.h"
@@ -58,18 +57,6 @@ void checkIndex(std::string_view text) {
   json::TextByteSource pieces(text, 3);
   const auto cut = app::readClipIndex(pieces);
   if (whole.ok() != cut.ok()) fuzz::fail("the index reader depends on how the bytes come");
-  // Every scan of the filter's dropped bytes passes on the same bytes or refuses at the same place.
-  std::optional<common::Result<std::string>> passed;
-  for (const auto scan : app::ClipIndexFilter::availableScans()) {
-    app::ClipIndexFilter filter(scan);
-    std::string kept;
-    const common::Status status = filter.pass(text, kept);
-    common::Result<std::string> result = status.ok() ? common::Result<std::string>(std::move(kept)) : status.error();
-    if (passed && (passed->ok() != result.ok() || (result.ok() && **passed != *result) ||
-                   (!result.ok() && passed->error().text() != result.error().text())))
-      fuzz::fail("two scans of the index filter disagree");
-    passed = std::move(result);
-  }
   if (!whole.ok()) {
     if (whole.error().text() != cut.error().text()) fuzz::fail("two index failures for one text");
     return;

@@ -329,6 +329,6 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // Sized by its entries, so taking one off cannot leave an empty name behind.
 inline constexpr auto notYetModelRows = std::to_array<std::string_view>({
     // recovery sessions
-    "bookmarkStore", "simpleCachedCatalogMatches", "simpleStorageValidator"});
+    "simpleCachedCatalogMatches", "simpleStorageValidator"});
 
 }  // namespace app

@@ -34,9 +34,10 @@ void install(AppModel& model, const QString& name, Parts parts) {
   new Holder<Parts>(name, std::move(parts), &model);
 }
 
-// The parts installed under `name`, else those `makeDefault(model)` gives (installed now).
+// The parts installed under `name`, else those `makeDefault(model)` gives (installed now); parts
+// that hold state an operation keeps between runs are changed in place through it.
 template <typename Parts, typename MakeDefault>
-const Parts& installed(AppModel& model, const QString& name, MakeDefault makeDefault) {
+Parts& installed(AppModel& model, const QString& name, MakeDefault makeDefault) {
   Holder<Parts>* holder = holderOf<Parts>(model, name);
   if (holder == nullptr) holder = new Holder<Parts>(name, makeDefault(model), &model);
   return holder->parts;

@@ -211,8 +211,8 @@ TEST(AppModel, ANewModelHoldsTheInitialValues) {
   EXPECT_FALSE(f.model->fragmentExport().running());
 }
 
-// The rows the model's design tables, each once: built in the row table, owned, or waiting for
-// the subsystem that builds their type.
+// The rows the model's design tables, each once: built in the row table, owned, waiting for
+// the subsystem that builds their type, or held by the one operation that uses it.
 TEST(AppModel, EveryDesignedRowIsBuiltOwnedOrWaitingForItsType) {
   const std::vector<std::string> designed = {
       "protectedSourceIdentities", "connectWindowOpen", "readOnlyWindowVolumes", "helperGeneration",
@@ -257,6 +257,9 @@ TEST(AppModel, EveryDesignedRowIsBuiltOwnedOrWaitingForItsType) {
   for (auto n : AppModel::propertyNames) ++seen[std::string(n)];
   for (auto n : AppModel::ownedObjectNames) ++seen[std::string(n)];
   for (auto n : app::notYetModelRows) ++seen[std::string(n)];
+  // The store of granted folders is no row: it rides on the model with the new-job form's parts
+  // (newJobFormParts), where the application and the operations that keep a grant reach it.
+  ++seen["bookmarkStore"];
   for (const auto& name : designed) {
     EXPECT_EQ(seen[name], 1) << name;
     seen.erase(name);

@@ -38,7 +38,7 @@ common::Result<ClipIndexView> readClipIndex(json::ByteSource& bytes);
 // gives the view it gives of the whole document whenever it accepts the whole document.
 class ClipIndexFilter : public DocumentFilter {
  public:
-  explicit ClipIndexFilter(Scan scan = Scan::widest) : DocumentFilter(&valueOf, scan) {}
+  ClipIndexFilter() : DocumentFilter(&valueOf) {}
 
  private:
   static Value valueOf(std::string_view key);

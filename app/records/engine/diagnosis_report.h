@@ -256,7 +256,7 @@ constexpr auto json_record(json::tag<DiagnosisReportSummary>) {
 // assessment, the execution record, the source, ...) is passed on empty.
 class DiagnosisReportFilter : public DocumentFilter {
  public:
-  explicit DiagnosisReportFilter(Scan scan = Scan::widest) : DocumentFilter(&valueOf, scan) {}
+  DiagnosisReportFilter() : DocumentFilter(&valueOf) {}
 
  private:
   static Value valueOf(std::string_view key);

@@ -26,18 +26,12 @@ namespace app {
 
 class DocumentFilter {
  public:
-  // How dropped bytes are scanned: 64 at a time with the widest vector instructions the
-  // processor has (nearly all of a long document is dropped, so this bounds how fast it is read),
-  // with narrower ones, or byte by byte. Each gives the same result; tests compare them.
-  enum class Scan : uint8_t { widest, avx512, avx2, sse2, bytes };
   // What becomes of the value of an object's key.
   enum class Value : uint8_t { kept, emptied, firstOnly };
   // Judges a key in lowerCamelCase.
   using KeyRule = Value (*)(std::string_view key);
 
-  explicit DocumentFilter(KeyRule rule, Scan scan = Scan::widest);
-  // The scans this processor runs, widest first.
-  static std::vector<Scan> availableScans();
+  explicit DocumentFilter(KeyRule rule);
   // Appends what the reader needs of `bytes` to `kept`; after a fault it takes nothing more.
   common::Status pass(std::string_view bytes, std::string& kept);
 
@@ -50,18 +44,8 @@ class DocumentFilter {
   };
   common::Status fault(std::string_view what, size_t at);
   Value valueOf(std::string_view key, bool plain) const;
-  // While dropping outside an escape: whole 64-byte blocks from `i` on, until the dropped value
-  // closes or a block holds a backslash (left to the byte-wise scan).
-  common::Status dropBlocks(const uint8_t* p, size_t& i, size_t n, size_t& keepFrom);
-  // Its loop over a classifier of 64-byte blocks; one for each instruction set.
-  template <typename Classify, typename PrefixXor>
-  common::Status dropBlocksWith(const uint8_t* p, size_t& i, size_t n, size_t& keepFrom, Classify classify,
-                                PrefixXor prefixXor);
-  common::Status dropBlocksAvx2(const uint8_t* p, size_t& i, size_t n, size_t& keepFrom);
-  common::Status dropBlocksAvx512(const uint8_t* p, size_t& i, size_t n, size_t& keepFrom);
 
   KeyRule rule_;
-  Scan scan_;
   std::vector<Frame> frames_;
   bool inString_ = false;
   bool stringIsKey_ = false;

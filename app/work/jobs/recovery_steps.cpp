@@ -1,6 +1,5 @@
 #include "app/work/jobs/recovery_steps.h"
 
-#include <QObject>
 #include <QUuid>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "app/base/core/localization.h"
 #include "app/model/app_model.h"
 #include "app/model/app_model_error.h"
+#include "app/model/model_parts.h"
 
 namespace app {
 
@@ -37,15 +37,6 @@ void failWith(AppModel& model, const QString& message) {
 }
 
 const QString kPartsName = QStringLiteral("dovrin.recoveryStepParts");
-
-class PartsHolder final : public QObject {
- public:
-  explicit PartsHolder(QObject* parent) : QObject(parent) {
-    setObjectName(kPartsName);
-    parts.pictures = pictureFileAccess();
-  }
-  RecoveryStepParts parts;
-};
 
 // Runs `fn(engine)` on a worker with the task's token.
 template <typename R, typename F>
@@ -206,9 +197,11 @@ Task<RunOutcome<WatermarkedPreviewReport>> runPreview(std::shared_ptr<EngineClie
 }
 
 RecoveryStepParts& recoveryStepParts(AppModel& model) {
-  auto* holder = static_cast<PartsHolder*>(model.findChild<QObject*>(kPartsName, Qt::FindDirectChildrenOnly));
-  if (holder == nullptr) holder = new PartsHolder(&model);
-  return holder->parts;
+  return model_parts::installed<RecoveryStepParts>(model, kPartsName, [](AppModel&) {
+    RecoveryStepParts parts;
+    parts.pictures = pictureFileAccess();
+    return parts;
+  });
 }
 
 namespace {

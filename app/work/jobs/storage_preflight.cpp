@@ -1,6 +1,5 @@
 #include "app/work/jobs/storage_preflight.h"
 
-#include <QObject>
 #include <QUrl>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "app/base/core/localization.h"
 #include "app/work/jobs/physical_devices.h"
 #include "app/model/app_model.h"
+#include "app/model/model_parts.h"
 #include "platform/mounts.h"
 
 namespace app {
@@ -48,21 +48,16 @@ struct KeptPreflight {
   std::string disk;  // the answer's device
 };
 
-// The parts ride on the model as a child object, found by its name.
-class PartsHolder final : public QObject {
- public:
-  PartsHolder(StorageCheckParts parts, QObject* parent)
-      : QObject(parent), parts(std::make_shared<const StorageCheckParts>(std::move(parts))) {
-    setObjectName(kHolderName);
-  }
+// The parts and the answer kept with them; new parts start with none kept.
+struct Held {
   std::shared_ptr<const StorageCheckParts> parts;
   std::shared_ptr<const KeptPreflight> kept;
 };
 
-PartsHolder& holderOf(AppModel& model) {
-  auto* holder = static_cast<PartsHolder*>(model.findChild<QObject*>(kHolderName, Qt::FindDirectChildrenOnly));
-  if (holder == nullptr) holder = new PartsHolder(StorageCheckParts::system(), &model);
-  return *holder;
+Held held(StorageCheckParts parts) { return {std::make_shared<const StorageCheckParts>(std::move(parts)), nullptr}; }
+
+Held& holderOf(AppModel& model) {
+  return model_parts::installed<Held>(model, kHolderName, [](AppModel&) { return held(StorageCheckParts::system()); });
 }
 
 StorageMachine machineOf(const StorageCheckParts& parts) {
@@ -161,8 +156,7 @@ StorageCheckParts StorageCheckParts::system() {
 }
 
 void installStorageCheckParts(AppModel& model, StorageCheckParts parts) {
-  delete model.findChild<QObject*>(kHolderName, Qt::FindDirectChildrenOnly);
-  new PartsHolder(std::move(parts), &model);
+  model_parts::install(model, kHolderName, held(std::move(parts)));
 }
 
 Task<StorageResult<void>> simpleValidateStorageTarget(AppModel& model, fs::path folder, QString sourceIdentity,

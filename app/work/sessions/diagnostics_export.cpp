@@ -14,6 +14,7 @@
 #include "app/work/jobs/job_workflow_parts.h"
 #include "app/work/jobs/new_job_form.h"
 #include "app/model/app_model.h"
+#include "app/model/model_parts.h"
 #include "app/work/sessions/diagnostic_report.h"
 #include "app/work/jobs/storage_preflight.h"
 #include "app/work/wizard/wizard.h"
@@ -25,21 +26,15 @@ namespace hp = helper_protocol;
 
 namespace {
 
-constexpr const char* kHolderName = "diagnosticsExportParts";
+const QString kHolderName = QStringLiteral("diagnosticsExportParts");
 
-class PartsHolder final : public QObject {
- public:
-  PartsHolder(DiagnosticsExportParts parts, QObject* parent)
-      : QObject(parent), parts(std::make_shared<const DiagnosticsExportParts>(std::move(parts))) {
-    setObjectName(QLatin1String(kHolderName));
-  }
-  std::shared_ptr<const DiagnosticsExportParts> parts;
-};
+// Shared, never changed: an export takes them to its worker without copying them.
+using SharedParts = std::shared_ptr<const DiagnosticsExportParts>;
 
-std::shared_ptr<const DiagnosticsExportParts> partsOf(AppModel& model) {
-  auto* holder = model.findChild<PartsHolder*>(QLatin1String(kHolderName), Qt::FindDirectChildrenOnly);
-  if (!holder) holder = new PartsHolder(DiagnosticsExportParts::system(), &model);
-  return holder->parts;
+SharedParts partsOf(AppModel& model) {
+  return model_parts::installed<SharedParts>(model, kHolderName, [](AppModel&) {
+    return std::make_shared<const DiagnosticsExportParts>(DiagnosticsExportParts::system());
+  });
 }
 
 }  // namespace
@@ -55,8 +50,7 @@ DiagnosticsExportParts DiagnosticsExportParts::system() {
 }
 
 void installDiagnosticsExportParts(AppModel& model, DiagnosticsExportParts parts) {
-  delete model.findChild<PartsHolder*>(QLatin1String(kHolderName), Qt::FindDirectChildrenOnly);
-  new PartsHolder(std::move(parts), &model);
+  model_parts::install(model, kHolderName, std::make_shared<const DiagnosticsExportParts>(std::move(parts)));
 }
 
 QString proposedDiagnosticsFileName() {

@@ -59,21 +59,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const QString kPartsName = QStringLiteral("dovrin.referenceLearningParts");
-const QString kProbeCacheName = QStringLiteral("dovrin.profileProbes");
-
-// The engine's profile probes of clips, by simpleProfileProbeKey; they live as long as the model.
-struct ProbeCache {
-  std::map<std::string, BrawProfileProbe> probes;
-};
-
-std::map<std::string, BrawProfileProbe>& probeCache(AppModel& model) {
-  auto* holder = model_parts::holderOf<ProbeCache>(model, kProbeCacheName);
-  if (holder == nullptr) {
-    model_parts::install(model, kProbeCacheName, ProbeCache{});
-    holder = model_parts::holderOf<ProbeCache>(model, kProbeCacheName);
-  }
-  return holder->parts.probes;
-}
 
 bool singleSoundTrack(const BrawProfileProbe& probe) { return probe.soundTracks == 1; }
 
@@ -165,8 +150,10 @@ ProfileGeometry profileGeometry(const BrawProfileProbe& probe) {
 Task<std::optional<BrawProfileProbe>> simpleProfileProbe(AppModel& model, fs::path clip) {
   const CancellationToken token = co_await current_token();
   auto keying = [clip] { return simpleProfileProbeKey(clip); };
-  const std::string key = co_await on_worker(keying, token);
-  if (const auto cached = probeCache(model).find(key); cached != probeCache(model).end()) co_return cached->second;
+  const std::string keyText = co_await on_worker(keying, token);
+  const QString key = QString::fromStdString(keyText);
+  if (const auto cached = model.profileProbes().find(key); cached != model.profileProbes().end())
+    co_return cached->second;
   const ReferenceLearningParts parts = referenceLearningParts(model);
   auto probing = [probe = parts.probe, engine = model.sharedEngine(), clip, token]() -> std::optional<BrawProfileProbe> {
     if (!probe) return std::nullopt;
@@ -175,7 +162,9 @@ Task<std::optional<BrawProfileProbe>> simpleProfileProbe(AppModel& model, fs::pa
     return std::move(probed).value();
   };
   std::optional<BrawProfileProbe> probed = co_await on_worker(probing, token);
-  if (probed) probeCache(model).insert_or_assign(key, *probed);
+  if (probed)
+    model.edit<AppModelProperty::profileProbes>(
+        [&](model_rows::TextToProfile& cache) { cache.insert_or_assign(key, *probed); });
   co_return probed;
 }
 

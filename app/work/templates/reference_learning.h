@@ -74,8 +74,9 @@ const ReferenceLearningParts& referenceLearningParts(AppModel& model);
 ProfileGeometry profileGeometry(const helper_protocol::HelperPhysicalScanGroupSummary& group);
 ProfileGeometry profileGeometry(const BrawProfileProbe& probe);
 
-// The engine's profile probe of `clip`, cached for the model's life by the file's path, size and
-// modification time; none when the probe fails (nothing cached then).
+// The engine's profile probe of `clip`, cached for the model's life in its profileProbes (the
+// cache the templates' candidates use too) by the file's path, size and modification time; none
+// when the probe fails (nothing cached then).
 Task<std::optional<BrawProfileProbe>> simpleProfileProbe(AppModel& model, std::filesystem::path clip);
 
 // The formats of the library's clips (at most 64 probed), each with whether one of its clips

@@ -1,7 +1,7 @@
 // The index filter that drops what the clip index reader never keeps: on the real engine's
 // output and on hand-made documents, the reader gives the same view of what it passes on as of
 // the whole document, however the bytes are cut; what is no JSON is refused in the dropped parts
-// too; every way of scanning dropped bytes gives the same.
+// too.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -25,29 +25,12 @@ namespace clip_index_filter_cases {
 
 namespace fs = std::filesystem;
 
-common::Result<std::string> filteredWith(app::ClipIndexFilter::Scan scan, std::string_view text, size_t piece) {
-  app::ClipIndexFilter filter(scan);
+// What the filter passes on of `text` handed over in pieces of `piece` bytes, or its refusal.
+common::Result<std::string> filtered(std::string_view text, size_t piece) {
+  app::ClipIndexFilter filter;
   std::string kept;
   for (size_t at = 0; at < text.size(); at += piece) TRY(filter.pass(text.substr(at, piece), kept));
   return kept;
-}
-
-// What the filter passes on of `text` handed over in pieces of `piece` bytes, or its refusal:
-// the same, to the byte and to the fault's place, with every scan this processor runs.
-common::Result<std::string> filtered(std::string_view text, size_t piece) {
-  const auto scans = app::ClipIndexFilter::availableScans();
-  const auto widest = filteredWith(scans.front(), text, piece);
-  for (const auto scan : scans) {
-    const auto other = filteredWith(scan, text, piece);
-    const std::string label = "scan " + std::to_string(static_cast<int>(scan)) + ", pieces of " + std::to_string(piece);
-    EXPECT_EQ(other.ok(), widest.ok()) << label;
-    if (other.ok() && widest.ok()) {
-      EXPECT_EQ(*other, *widest) << label;
-    } else if (!other.ok() && !widest.ok()) {
-      EXPECT_EQ(other.error().text(), widest.error().text()) << label;
-    }
-  }
-  return widest;
 }
 
 common::Result<app::ClipIndexView> strictly(std::string_view text) {
@@ -176,7 +159,7 @@ TEST(ClipIndexFilterTest, RefusesWhatIsNoJsonInTheDroppedParts) {
     }
     EXPECT_FALSE(strictly(c.text).ok()) << c.name << ": the reader accepts it";
   }
-  // A long dropped list read in 64-byte blocks, its fault far in.
+  // A long dropped list, its fault far in.
   std::string longList = head;
   for (int k = 0; k < 2000; ++k) longList += R"({"offset":12345,"size":678,"name":"sample"},)";
   longList += R"({"a":"\u0000"},{"b":[}])";
