@@ -13,8 +13,9 @@
 // - the extraction of the card's largest group through the extraction coordinator, from its
 //   start to its hand-over (the device's re-checks before and after, the engine's run with its
 //   block verification, the report's acceptance tests; the shared catalog already built by a
-//   first extraction), takes at most 1.1 x `dd iflag=direct` of the group's range into a file
-//   followed by `openssl dgst -sha256` of that file (best of 3 each, in turn).
+//   first extraction), takes at most 1.1 x `dd iflag=direct` of the group's range into a file,
+//   `sync` of that file and `openssl dgst -sha256` of it (best of 3 each, in turn): the pack is
+//   on stable storage before it is handed over, so the tools' copy is flushed as well.
 //
 //   helper_extraction_bench [folder, default /var/tmp] [checkpoint MiB, default 200]
 //
@@ -220,20 +221,21 @@ int realCard(const std::string& folder, const std::string& loop) {
     const auto dd = bench_support::run_timed({"dd", "if=" + disk.path(), "of=" + copy, "iflag=direct,skip_bytes,count_bytes",
                                               "bs=8M", "skip=" + std::to_string(from), "count=" + std::to_string(length),
                                               "status=none"});
+    const auto flushed = dd ? bench_support::run_program({"/bin/sync", copy}) : std::nullopt;
     const auto digest = bench_support::run_program({"/usr/bin/openssl", "dgst", "-sha256", copy});
     tools = std::min(tools, bench_support::seconds_since(begun));
     std::error_code error;
     fs::remove(copy, error);
-    if (!dd || !digest) {
-      std::fprintf(stderr, "%s failed\n", dd ? "openssl" : "dd");
+    if (!dd || !flushed || !digest) {
+      std::fprintf(stderr, "%s failed\n", !dd ? "dd" : !flushed ? "sync" : "openssl");
       return 2;
     }
     helped = std::min(helped, extractOnce(ok));
     if (!ok) return 2;
   }
   std::printf("extraction of group %lld (%lld frames, %llu bytes of frames in a %llu byte range): helper %.3f s "
-              "(the first, which also built the shared catalog, %.3f s), dd iflag=direct + openssl dgst -sha256 "
-              "%.3f s; pack sha256 %s\n",
+              "(the first, which also built the shared catalog, %.3f s), dd iflag=direct + sync + openssl dgst "
+              "-sha256 %.3f s; pack sha256 %s\n",
               static_cast<long long>(group.groupId), static_cast<long long>(group.frameCount),
               static_cast<unsigned long long>(group.totalValidatedFrameBytes), static_cast<unsigned long long>(length),
               helped, first, tools, firstDigest.value_or("").c_str());

@@ -233,6 +233,7 @@ Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
   extract::CertifiedGroup certified =
       TRY(extract::certify_group(catalog.input, group, source, args.checkpoint, selection));
 
+  source.read_ahead(extract::frame_pack_reads(group, certified, selection));
   extract::WrittenOutput written =
       TRY(extract::write_frame_pack(source, group, certified, selection, output, services.output,
                                     outputs.existing_pack ? &*outputs.existing_pack : nullptr));

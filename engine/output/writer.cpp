@@ -1,5 +1,7 @@
 #include "engine/output/writer.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 
 #include "engine/sources/chunk_pipeline.h"
@@ -41,8 +43,16 @@ FileSink::FileSink(int fd, size_t buffer_bytes, platform::FileSystem& fs) : fd_(
 }
 
 Status FileSink::write(std::string_view bytes) {
-  if (buffered_) return buffered_->write(bytes);
-  return artifact::write_all(fd_, bytes);
+  TRY(buffered_ ? buffered_->write(bytes) : artifact::write_all(fd_, bytes));
+  // What the system holds is handed to its writeback every few megabytes, so that the disk
+  // writes while the next bytes are read and hashed, and the flush in finish() finds little
+  // left. Only a start: where the file system has no such call, that flush writes it all.
+  unhanded_ += bytes.size();
+  if (writeback_ && unhanded_ >= kWritebackStepBytes) {
+    writeback_ = ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
+    unhanded_ = 0;
+  }
+  return common::ok();
 }
 
 Status FileSink::finish() {

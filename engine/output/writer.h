@@ -66,10 +66,14 @@ class Sink {
 // An open, writable file descriptor, borrowed (the caller creates, closes and removes the
 // file). With `buffer_bytes` 0 every write goes straight to the file, whole (short writes are
 // continued, interrupted ones retried); otherwise writes gather in an artifact::BufferedFile of
-// that capacity, and writes at least that large go straight through. `finish` writes out the
-// buffer and flushes the file fully through `fs` (fsync, retried when interrupted).
+// that capacity, and writes at least that large go straight through. Every kWritebackStepBytes
+// the file's written bytes are handed to the system's writeback (not waited for). `finish`
+// writes out the buffer and flushes the file fully through `fs` (fsync, retried when
+// interrupted).
 class FileSink final : public Sink {
  public:
+  static constexpr uint64_t kWritebackStepBytes = 8'388'608;
+
   explicit FileSink(int fd, size_t buffer_bytes = 0,
                     platform::FileSystem& fs = platform::linux_file_system());
 
@@ -80,6 +84,8 @@ class FileSink final : public Sink {
   int fd_;
   std::optional<artifact::BufferedFile> buffered_;
   platform::FileSystem* fs_;
+  uint64_t unhanded_ = 0;  // taken since the last hand-over to the writeback
+  bool writeback_ = true;  // false once the file system refused it
 };
 
 // Takes every byte and keeps none: the digest of bytes a writer would write, to compare them

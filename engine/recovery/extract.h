@@ -405,6 +405,11 @@ common::Result<WrittenOutput> write_frame_pack(const source::ReadAt& source,
                                                const OutputSystem& system = {},
                                                ExistingOutput* existing = nullptr);
 
+// What write_frame_pack will read of the source, in order: the group's extent with the bytes
+// between frames, else the valid frames of the certified group.
+std::vector<source::ByteRange> frame_pack_reads(const CatalogGroupInput& group, const CertifiedGroup& certified,
+                                                const Selection& selection);
+
 // Where the frame after a range starts, when it still revalidates; none for a whole group.
 common::Result<std::optional<uint64_t>> next_frame_offset(const source::ReadAt& source,
                                                           const CertifiedGroup& certified);

@@ -247,6 +247,12 @@ Result<CertifiedGroup> certify_group(const CatalogInput& catalog, const CatalogG
   markers.clear();
   markers.shrink_to_fit();
 
+  // The blocks of the markers are read and proved ahead of the frames' checks, which read
+  // from each marker on.
+  std::vector<source::ByteRange> marker_reads;
+  marker_reads.reserve(chosen.size());
+  for (uint64_t marker : chosen) marker_reads.push_back({marker >= 4 ? marker - 4 : 0, marker + 4});
+  source.read_ahead(marker_reads);
   out.revalidation = TRY(braw::validate_frame_markers(source, chosen, false));
 
   if (selection.kind == SelectionKind::whole_group) {

@@ -470,6 +470,16 @@ Result<WrittenOutput> write_frame_pack(const source::ReadAt& source, const Catal
   return written;
 }
 
+std::vector<source::ByteRange> frame_pack_reads(const CatalogGroupInput& group, const CertifiedGroup& certified,
+                                                const Selection& selection) {
+  if (selection.include_inter_frame_bytes) return {{group.start_offset, group.end_offset_exclusive}};
+  std::vector<source::ByteRange> reads;
+  for (const braw::FrameCandidate& frame : certified.revalidation.candidates)
+    if (frame.validated && frame.sample_offset && frame.candidate_end)
+      reads.push_back({*frame.sample_offset, *frame.candidate_end});
+  return reads;
+}
+
 Result<std::optional<uint64_t>> next_frame_offset(const source::ReadAt& source,
                                                   const CertifiedGroup& certified) {
   if (!certified.next_frame_marker) return std::optional<uint64_t>();

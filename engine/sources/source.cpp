@@ -161,18 +161,22 @@ Status FileSource::read_exact_at(uint64_t offset, std::span<uint8_t> buffer) con
 // Fills the buffer with as many positional reads as it takes. A system failure passes on the
 // system's own error untouched (callers add their context); a read that returns nothing names
 // the first byte that could not be read.
-Status FileSource::read_direct(uint64_t offset, std::span<uint8_t> buffer) const {
+Status read_fully(const SourceSystem& system, int fd, uint64_t offset, std::span<uint8_t> buffer) {
   size_t done = 0;
   while (done < buffer.size()) {
     const size_t ask =
         static_cast<size_t>(std::min<uint64_t>(buffer.size() - done, kMaxReadRequestBytes));
     const uint64_t at = offset + done;  // within len(), checked by the caller
-    size_t got = TRY(system_->pread(fd_.get(), at, buffer.subspan(done, ask)));
+    size_t got = TRY(system.pread(fd, at, buffer.subspan(done, ask)));
     if (got == 0)
       return Error("unexpected EOF while reading at 0x" + hex_offset(at), ErrorKind::io);
     done += std::min(got, ask);
   }
   return common::ok();
+}
+
+Status FileSource::read_direct(uint64_t offset, std::span<uint8_t> buffer) const {
+  return read_fully(*system_, fd_.get(), offset, buffer);
 }
 
 Status FileSource::read_aligned(uint64_t offset, std::span<uint8_t> buffer) const {

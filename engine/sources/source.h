@@ -110,6 +110,14 @@ class FileSource final : public ReadAt {
   common::Result<FileSource> verify_reads_against_scan(const std::string& checkpoint_path) &&;
   // The blocks proved so far; nothing when no evidence is attached.
   std::optional<ScanBlockVerification> scan_block_verification() const;
+  // The stretches the coming reads will take, in ascending order. With evidence attached, the
+  // blocks they cover are read and hashed ahead of those reads, a few runs of blocks at a time
+  // on threads of their own (a run too short to be worth a thread is left to the reads that
+  // come to it); a block is still compared, counted and its difference reported
+  // only when a read takes bytes of it, so what the reads return and prove is the same as
+  // without. Replaces an earlier plan (its runs under way are waited for); without evidence it
+  // does nothing.
+  void read_ahead(std::span<const ByteRange> ranges) const;
   // The attached evidence (its recorded source path, checkpoint digest and scan source
   // digest), or nullptr. Valid while the source lives and no other evidence is attached.
   const VerifiedReads* verified_reads() const { return verified_.get(); }
@@ -137,6 +145,11 @@ class FileSource final : public ReadAt {
   std::unique_ptr<Window> window_;  // behind a pointer so that the source stays movable
   std::unique_ptr<VerifiedReads> verified_;  // absent: reads go to the file or device
 };
+
+// Fills `buffer` from `offset` of `fd` with as many positional reads of `system` as it takes
+// (FileSource's direct reads, and the read-ahead threads of its verified reads, which hold no
+// source).
+common::Status read_fully(const SourceSystem& system, int fd, uint64_t offset, std::span<uint8_t> buffer);
 
 // Lower-case hexadecimal without leading zeros, as offsets are written in messages.
 std::string hex_offset(uint64_t value);

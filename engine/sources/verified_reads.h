@@ -11,15 +11,18 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/json.h"
 #include "common/json_record.h"
 #include "common/result.h"
+#include "common/sha256.h"
 #include "engine/sources/resumable_sha256.h"
 
 namespace source {
@@ -57,6 +60,12 @@ constexpr auto json_record(json::tag<ScanBlocks>) {
 
 common::Result<ScanBlocks> scan_blocks_from_json(const json::Value& value);
 
+// A stretch of a source that coming reads will take: [start, end).
+struct ByteRange {
+  uint64_t start = 0;
+  uint64_t end = 0;
+};
+
 // Which blocks verified reads have proved so far. Blocks never read are never checked.
 struct ScanBlockVerification {
   std::string scope = "only_blocks_read_for_selected_group";
@@ -90,16 +99,50 @@ struct VerifiedReads {
   // SHA-256 of the whole source as the scan computed it (its hash state, finished).
   std::string scan_source_sha256;
 
-  // The last block that matched, and the room the next one is read into and checked in: each
-  // made once, a block large, and the two swapped when the next block matches, so that a pass
-  // over gigabytes neither allocates nor clears memory for every block it reads.
+  // The whole blocks a small read last missed, read at once (the device's small-read window,
+  // or one block where blocks are larger), each hashed and compared the first time a read takes
+  // bytes of it: small reads pay one system read per window, and no block is hashed that no
+  // read asked for. The room the next window is read into is the spare, made once and swapped
+  // in only when its read succeeded, so that a pass over gigabytes neither allocates nor clears
+  // memory for every window, and a failed read leaves the window before it in place.
   struct BlockCache {
     std::mutex lock;
     uint64_t start_bytes = 0;
     size_t size = 0;  // 0: nothing cached
     std::unique_ptr<uint8_t[]> bytes;
     std::unique_ptr<uint8_t[]> spare;
+    // Per block of the window: its digest is in `digests` (a read-ahead run hashed it), and it
+    // matched the recorded one and was counted.
+    std::vector<bool> hashed;
+    std::vector<common::Sha256Digest> digests;
+    std::vector<bool> checked;
   } block_cache;
+
+  // Runs of whole blocks read and hashed ahead of the reads that will take them
+  // (FileSource::read_ahead), each on a thread of its own, a few at a time: the reading thread
+  // finds them hashed and only compares. Guarded by the block cache's lock; the threads touch
+  // only their own job, and each is joined before its job is looked at.
+  struct ReadAhead {
+    struct Run {
+      uint64_t start = 0;
+      uint64_t length = 0;
+      uint64_t end() const { return start + length; }
+    };
+    struct Job {
+      Run run;
+      std::unique_ptr<uint8_t[]> bytes;
+      std::vector<common::Sha256Digest> digests;
+      common::Status read = common::ok();
+      std::thread thread;
+    };
+    std::vector<Run> plan;  // ascending
+    size_t next = 0;        // the first run of the plan not yet started
+    std::deque<std::unique_ptr<Job>> jobs;  // started, in plan order
+    std::vector<std::unique_ptr<uint8_t[]>> rooms;  // buffers to read the next runs into
+    ~ReadAhead() { stop(); }
+    // Waits for every job and drops it and the plan.
+    void stop();
+  } read_ahead;
 
   struct VerifiedSet {
     std::mutex lock;

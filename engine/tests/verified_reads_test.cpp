@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -25,8 +26,10 @@ constexpr uint64_t kSourceBytes = 10'240;  // two whole blocks and a short one o
 
 // A source and the completed checkpoint of its scan, as a document each case may damage.
 struct Fixture {
+  explicit Fixture(uint64_t size = kSourceBytes) : size(size) {}
+  uint64_t size;
   ScratchDir dir;
-  std::vector<uint8_t> bytes = pattern_bytes(kSourceBytes, 5);
+  std::vector<uint8_t> bytes = pattern_bytes(size, 5);
   std::string source_path = dir.write("disk.img", bytes);
   std::string checkpoint_path = dir.file("marker-checkpoint.json");
   std::shared_ptr<test_support::RecordingDevice> system = std::make_shared<test_support::RecordingDevice>();
@@ -35,16 +38,15 @@ struct Fixture {
     json::Value d = json::Value::object();
     d.add("schema_version", 1);
     d.add("source_path", "/dev/disk4");
-    d.add("source_size_bytes", kSourceBytes);
+    d.add("source_size_bytes", size);
     d.add("chunk_size_bytes", block);
-    d.add("next_offset", kSourceBytes);
+    d.add("next_offset", size);
     resumable_sha256::ResumableSha256 hash;
     hash.update(bytes.data(), bytes.size());
     d.add("hash_state", resumable_sha256::to_json(hash.export_state()));
     json::Value ranges = json::Value::array();
-    for (uint64_t at = 0; at < kSourceBytes; at += block)
-      ranges.push(common::to_hex(
-          common::sha256(bytes.data() + at, std::min(block, kSourceBytes - at))));
+    for (uint64_t at = 0; at < size; at += block)
+      ranges.push(common::to_hex(common::sha256(bytes.data() + at, std::min(block, size - at))));
     d.add("range_sha256", std::move(ranges));
     d.add("completed", true);
     return d;
@@ -55,7 +57,7 @@ struct Fixture {
   }
 
   source::FileSource device(uint64_t sector = 512) const {
-    return source::FileSource::open_device(source_path, kSourceBytes, sector, system).value();
+    return source::FileSource::open_device(source_path, size, sector, system).value();
   }
 
   common::Result<source::FileSource> attached(uint64_t sector = 512) const {
@@ -83,10 +85,11 @@ TEST(VerifiedReads, ReadsAreServedFromVerifiedBlocks) {
   EXPECT_EQ(source->verified_reads()->scan_source_sha256,
             common::to_hex(common::sha256(f.bytes.data(), f.bytes.size())));
 
-  // Two small reads in one block read and hash it once, as one whole block.
+  // Two small reads in one block: the window of whole blocks (here the whole small source) is
+  // read once, and only the block they take bytes of is hashed and counted.
   EXPECT_EQ(read(*source, 100, 10), std::vector<uint8_t>(f.bytes.begin() + 100, f.bytes.begin() + 110));
   EXPECT_EQ(read(*source, 3000, 10), std::vector<uint8_t>(f.bytes.begin() + 3000, f.bytes.begin() + 3010));
-  EXPECT_EQ(f.system->reads, (std::vector<std::pair<uint64_t, size_t>>{{0, 4096}}));
+  EXPECT_EQ(f.system->reads, (std::vector<std::pair<uint64_t, size_t>>{{0, kSourceBytes}}));
   summary = source->scan_block_verification();
   EXPECT_EQ(summary->verified_blocks, 1u);
   EXPECT_EQ(summary->verified_bytes, 4096u);
@@ -117,12 +120,14 @@ TEST(VerifiedReads, ChangedBlockIsReportedAtItsOffset) {
   f.write(document);
   auto source = f.attached();
   ASSERT_TRUE(source.ok()) << source.error().text();
-  read(*source, 0, 16);
 
-  // The second block changes on the medium after the scan.
+  // The second block changed on the medium after the scan; the first read takes it into the
+  // window with the first block, and only the block it reads from is checked.
   std::vector<uint8_t> changed = f.bytes;
   changed[5000] ^= 0xff;
   ScratchDir::write_at(f.source_path, std::string(changed.begin(), changed.end()));
+  read(*source, 0, 16);
+  EXPECT_EQ(source->scan_block_verification()->verified_blocks, 1u);
   const std::string observed = common::to_hex(common::sha256(changed.data() + 4096, 4096));
   const std::string expected = *document.find("range_sha256")->as_array()->at(1).as_string();
 
@@ -136,6 +141,60 @@ TEST(VerifiedReads, ChangedBlockIsReportedAtItsOffset) {
   EXPECT_EQ(source->scan_block_verification()->verified_blocks, 1u);
   EXPECT_EQ(read(*source, 8, 8), std::vector<uint8_t>(f.bytes.begin() + 8, f.bytes.begin() + 16));
   EXPECT_EQ(test_support::read_file(f.checkpoint_path), json::write_compact(document));
+}
+
+// Stretches announced ahead are read in runs of whole blocks and hashed on threads of their
+// own, each run read once; a block is still counted, and its difference reported, only when a
+// read takes bytes of it.
+TEST(VerifiedReads, BlocksReadAheadAreProvedWhenTaken) {
+  constexpr uint64_t kSize = 6 * 1024 * 1024 + 2048;  // 1,536 whole blocks and a short one
+  constexpr uint64_t kRun = 1024 * 1024;
+  constexpr uint64_t kChanged = 5 * 1024 * 1024 + 4096;  // block 1,281
+  struct Case {
+    const char* name;
+    bool changed;
+  };
+  for (const Case& c : {Case{"the medium as scanned", false}, Case{"a block changed since", true}}) {
+    SCOPED_TRACE(c.name);
+    Fixture f(kSize);
+    f.write(f.checkpoint());
+    std::vector<uint8_t> medium = f.bytes;
+    if (c.changed) medium[kChanged + 10] ^= 0xff;
+    ScratchDir::write_at(f.source_path, std::string(medium.begin(), medium.end()));
+    auto source = f.attached();
+    ASSERT_TRUE(source.ok()) << source.error().text();
+    const std::vector<source::ByteRange> ahead{{100, 200}, {150, 3 * kRun}, {3 * kRun + 5, kSize}};
+    source->read_ahead(ahead);
+
+    // A read of the first block only: the run it lies in was hashed whole, one block counted.
+    EXPECT_EQ(read(*source, 100, 10), std::vector<uint8_t>(f.bytes.begin() + 100, f.bytes.begin() + 110));
+    EXPECT_EQ(source->scan_block_verification()->verified_blocks, 1u);
+
+    std::vector<uint8_t> out(kSize);
+    auto st = source->read_exact_at(0, out);
+    if (!c.changed) {
+      ASSERT_TRUE(st.ok()) << st.error().text();
+      EXPECT_EQ(out, f.bytes);
+      EXPECT_EQ(source->scan_block_verification()->verified_blocks, 1537u);
+      EXPECT_EQ(source->scan_block_verification()->verified_bytes, kSize);
+    } else {
+      ASSERT_FALSE(st.ok());
+      EXPECT_EQ(st.error().text(),
+                "selected source block changed at offset " + std::to_string(kChanged) + ", length 4096: expected " +
+                    common::to_hex(common::sha256(f.bytes.data() + kChanged, 4096)) + ", observed " +
+                    common::to_hex(common::sha256(medium.data() + kChanged, 4096)) + "; original scan preserved");
+      EXPECT_EQ(source->scan_block_verification()->verified_blocks, kChanged / 4096);
+    }
+    // Every run of the plan was read once, whole, and nothing else was read; the short last
+    // block, too short a run for a thread, was read only when a read came to it.
+    source->read_ahead({});
+    std::vector<std::pair<uint64_t, size_t>> reads = f.system->reads;
+    std::sort(reads.begin(), reads.end());
+    std::vector<std::pair<uint64_t, size_t>> runs;
+    for (uint64_t at = 0; at + kRun <= kSize; at += kRun) runs.emplace_back(at, kRun);
+    if (!c.changed) runs.emplace_back(6 * kRun, 2048);
+    EXPECT_EQ(reads, runs);
+  }
 }
 
 TEST(VerifiedReads, UpperCaseDigestsCompareEqual) {
