@@ -339,6 +339,22 @@ class DocumentWriter {
     int flag = -1;
   };
   void plain_object(std::span<const PlainMember> members);
+  // For a caller that writes the elements of a large list itself, from text it rendered once
+  // for this writer's layout, depth and slash rule (the checks of every candidate of a card):
+  // the separator and line break the next element of the open array takes, then room for `n`
+  // bytes, where the caller puts the element's text exactly as value() would write it.
+  // kSpareBytes more follow the room, which the caller may write over (to copy in whole
+  // blocks). element_end() takes the end of what it put there.
+  static constexpr size_t kSpareBytes = 32;
+  char* element_room(size_t n) { return open_value(n); }
+  void element_end(char* end) {
+    commit(end);
+    drain();
+  }
+  // What shapes an element's text: the layout, the containers open around it, how "/" is written.
+  bool pretty() const { return pretty_; }
+  size_t depth() const { return counts_.size(); }
+  bool escapes_slash() const { return escape_slash_; }
   // A writer of further elements of the array open in this one, for text made on another
   // thread: the same layout, forms and depth, its first element preceded by a separator where
   // `after_element` (an element comes before it). Its text, handed to `sink` with every
@@ -370,7 +386,6 @@ class DocumentWriter {
   // what it wrote to commit().
   // Beyond the `n` bytes asked for, kSpareBytes more are always there: short pieces are then
   // stored as whole words, without a look at their exact length.
-  static constexpr size_t kSpareBytes = 32;
   char* room(size_t n) {
     if (capacity_ - size_ < n + kSpareBytes) grow(n + kSpareBytes);
     return buffer_.get() + size_;

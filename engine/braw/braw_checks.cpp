@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -20,203 +22,123 @@ namespace {
 constexpr uint8_t kTextRule = 0x7f;
 constexpr uint8_t kPassedBit = 0x80;
 
+// How a number stands in a wording.
+enum class Shown : uint8_t {
+  dec,
+  hex,    // 0x and lower-case digits
+  magic,  // four bytes, big-endian, as "62, 72, 61, 77"
+};
+
+// A rule's name and the wording of its detail: the texts before each number it quotes and
+// after the last, and how each number is shown. The detail is written from these pieces alone,
+// both when a check is looked at and when it is written into a document.
 struct Rule {
   std::string_view name;
   uint8_t values;
+  std::array<std::string_view, CheckList::kMostValues + 1> words;
+  std::array<Shown, CheckList::kMostValues> shown{};
 };
 
+using enum Shown;
 constexpr std::array<Rule, kCheckRules> kRules = {{
-    {"bmdf_marker_in_source", 0},
-    {"bmdf_signature_matches", 0},
-    {"bmdf_size_prefix_present", 0},
-    {"bmdf_size_prefix_present", 1},
-    {"metadata_header_size_plausible", 1},
-    {"metadata_header_in_source", 1},
-    {"metadata_atoms_well_formed", 1},
-    {"metadata_atoms_well_formed", 1},
-    {"metadata_atoms_well_formed", 2},
-    {"metadata_atoms_well_formed", 1},
-    {"metadata_atoms_well_formed", 0},
-    {"metadata_atoms_well_formed", 1},
-    {"picture_prefix_in_source", 1},
-    {"braw_magic_at_candidate_offset", 1},
-    {"picture_size_contains_fixed_prefix", 1},
-    {"picture_region_in_source", 1},
-    {"picture_region_in_source", 0},
-    {"nonzero_dimensions", 2},
-    {"nonzero_slice_raster", 3},
-    {"slice_rows_cover_picture_height", 4},
-    {"slice_width_table_before_offset_table", 1},
-    {"slice_width_table_in_source", 1},
-    {"slice_widths_sum_to_picture_width", 2},
-    {"slice_offset_table_in_picture", 3},
-    {"slice_offset_table_in_source", 1},
-    {"slice_offsets_strictly_increasing", 1},
-    {"slice_data_starts_after_offset_table", 2},
-    {"slice_offsets_within_picture", 2},
+    {"bmdf_marker_in_source", 0, {"the complete metadata signature must remain within the source"}},
+    {"bmdf_signature_matches", 0, {"the saved marker offset must still contain the BMDF signature"}},
+    {"bmdf_size_prefix_present", 0, {"marker occurs before a four-byte size prefix can exist"}},
+    {"bmdf_size_prefix_present", 1, {"sample candidate begins at ", ""}, {hex}},
+    {"metadata_header_size_plausible", 1, {"declared metadata header size is ", " bytes"}, {dec}},
+    {"metadata_header_in_source", 1, {"metadata header ends at ", ""}, {hex}},
+    {"metadata_atoms_well_formed", 1, {"", " bounded metadata atom(s) consume the declared header"}, {dec}},
+    {"metadata_atoms_well_formed", 1, {"", " trailing metadata byte(s) cannot form an atom"}, {dec}},
+    {"metadata_atoms_well_formed", 2, {"metadata atom at ", " declares invalid size ", ""}, {hex, dec}},
+    {"metadata_atoms_well_formed", 1, {"metadata atom at ", " has a non-printable type"}, {hex}},
+    {"metadata_atoms_well_formed", 0, {"metadata atom end overflows u64"}},
+    {"metadata_atoms_well_formed", 1, {"metadata atom at ", " extends beyond the metadata header"}, {hex}},
+    {"picture_prefix_in_source", 1, {"minimum picture prefix ends at ", ""}, {hex}},
+    {"braw_magic_at_candidate_offset", 1, {"observed magic bytes [", "]"}, {magic}},
+    {"picture_size_contains_fixed_prefix", 1, {"declared picture size is ", " bytes"}, {dec}},
+    {"picture_region_in_source", 1, {"declared picture candidate ends at ", ""}, {hex}},
+    {"picture_region_in_source", 0, {"declared picture candidate end overflows u64"}},
+    {"nonzero_dimensions", 2, {"picture dimensions are ", "x", ""}, {dec, dec}},
+    {"nonzero_slice_raster", 3, {"slice raster is ", " column(s) x ", " row(s), height ", ""}, {dec, dec, dec}},
+    {"slice_rows_cover_picture_height", 4, {"ceil(", "/", ") = ", "; declared rows = ", ""}, {dec, dec, dec, dec}},
+    {"slice_width_table_before_offset_table", 1, {"slice-width table ends at picture-relative ", ""}, {hex}},
+    {"slice_width_table_in_source", 1, {"slice-width table ends at source offset ", ""}, {hex}},
+    {"slice_widths_sum_to_picture_width", 2, {"slice widths sum to ", "; picture width is ", ""}, {dec, dec}},
+    {"slice_offset_table_in_picture", 3, {"", " entries occupy picture-relative [", ", ", ")"}, {dec, hex, hex}},
+    {"slice_offset_table_in_source", 1, {"slice-offset table ends at source offset ", ""}, {hex}},
+    {"slice_offsets_strictly_increasing", 1, {"checked ", " adjacent offset pair(s)"}, {dec}},
+    {"slice_data_starts_after_offset_table", 2, {"first slice starts at picture-relative ", "; table ends at ", ""},
+     {hex, hex}},
+    {"slice_offsets_within_picture", 2, {"last slice starts at picture-relative ", "; size is ", ""}, {hex, hex}},
 }};
-constexpr size_t kMostValues = 4;
 
-// Every name is plain, so the writer copies it without a look at its bytes; the wordings below
-// are plain too (letters, digits, spaces and "()[];=/,-x" only).
+// The widest a number is shown: twenty decimal digits, 0x and sixteen hex digits, or four
+// pairs of hex digits with their separators.
+constexpr size_t kNumberBytes = 20;
+
+// The longest detail any rule words, with the widest numbers.
+constexpr size_t kLongestDetail = [] {
+  size_t longest = 0;
+  for (const Rule& r : kRules) {
+    size_t n = r.values * kNumberBytes;
+    for (const std::string_view w : r.words) n += w.size();
+    longest = std::max(longest, n);
+  }
+  return longest;
+}();
+
+// Every name and wording is plain, so the writer copies them without a look at their bytes,
+// and a wording has a text on each side of every number it quotes.
 static_assert([] {
   for (const Rule& r : kRules) {
-    if (!json::is_plain_text(r.name) || r.values > kMostValues) return false;
+    if (!json::is_plain_text(r.name) || r.values > CheckList::kMostValues) return false;
+    for (size_t i = 0; i < r.words.size(); ++i)
+      if (!json::is_plain_text(r.words[i]) || (i > r.values && !r.words[i].empty())) return false;
   }
   return true;
 }());
 
-// Builds a detail in a caller's buffer of at least 192 bytes; the longest wording with the
-// longest numbers stays well below that.
-class Text {
- public:
-  explicit Text(char* buffer) : begin_(buffer), end_(buffer) {}
-  Text& operator<<(std::string_view s) {
-    std::memcpy(end_, s.data(), s.size());
-    end_ += s.size();
-    return *this;
-  }
-  Text& dec(uint64_t n) {
-    end_ = std::to_chars(end_, end_ + 20, n).ptr;
-    return *this;
-  }
-  Text& hex(uint64_t n) {
-    *end_++ = '0';
-    *end_++ = 'x';
-    end_ = std::to_chars(end_, end_ + 16, n, 16).ptr;
-    return *this;
-  }
-  std::string_view text() const { return {begin_, static_cast<size_t>(end_ - begin_)}; }
-
- private:
-  char* begin_;
-  char* end_;
-};
-
-std::string_view render(Check rule, const uint64_t* v, char* buffer) {
-  Text t(buffer);
-  switch (rule) {
-    case Check::bmdf_marker_in_source:
-      return "the complete metadata signature must remain within the source";
-    case Check::bmdf_signature_matches:
-      return "the saved marker offset must still contain the BMDF signature";
-    case Check::bmdf_size_prefix_missing:
-      return "marker occurs before a four-byte size prefix can exist";
-    case Check::bmdf_size_prefix_present:
-      t << "sample candidate begins at ";
-      t.hex(v[0]);
-      break;
-    case Check::metadata_header_size_plausible:
-      t << "declared metadata header size is ";
-      t.dec(v[0]) << " bytes";
-      break;
-    case Check::metadata_header_in_source:
-      t << "metadata header ends at ";
-      t.hex(v[0]);
-      break;
-    case Check::metadata_atoms_consume_header:
-      t.dec(v[0]) << " bounded metadata atom(s) consume the declared header";
-      break;
-    case Check::metadata_atoms_trailing_bytes:
-      t.dec(v[0]) << " trailing metadata byte(s) cannot form an atom";
-      break;
-    case Check::metadata_atom_invalid_size:
-      t << "metadata atom at ";
-      t.hex(v[0]) << " declares invalid size ";
-      t.dec(v[1]);
-      break;
-    case Check::metadata_atom_non_printable_type:
-      t << "metadata atom at ";
-      t.hex(v[0]) << " has a non-printable type";
-      break;
-    case Check::metadata_atom_end_overflows:
-      return "metadata atom end overflows u64";
-    case Check::metadata_atom_beyond_header:
-      t << "metadata atom at ";
-      t.hex(v[0]) << " extends beyond the metadata header";
-      break;
-    case Check::picture_prefix_in_source:
-      t << "minimum picture prefix ends at ";
-      t.hex(v[0]);
-      break;
-    case Check::braw_magic_at_candidate_offset: {
-      static constexpr char kDigits[] = "0123456789abcdef";
-      t << "observed magic bytes [";
-      for (int i = 0; i < 4; ++i) {
-        const auto b = static_cast<uint8_t>(v[0] >> (8 * (3 - i)));
-        if (i) t << ", ";
-        const char pair[2] = {kDigits[b >> 4], kDigits[b & 15]};
-        t << std::string_view(pair, 2);
-      }
-      t << "]";
-      break;
+// `n` as the wording shows it, at `at` (room for kNumberBytes); returns the end.
+char* show(char* at, Shown shown, uint64_t n) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  switch (shown) {
+    case dec:
+      return std::to_chars(at, at + kNumberBytes, n).ptr;
+    case hex: {
+      *at++ = '0';
+      *at++ = 'x';
+      // The digits from the last, as many as the highest set bit needs (one for zero).
+      const int digits = n == 0 ? 1 : (67 - std::countl_zero(n)) / 4;
+      for (int k = digits - 1; k >= 0; --k, n >>= 4) at[k] = kDigits[n & 15];
+      return at + digits;
     }
-    case Check::picture_size_contains_fixed_prefix:
-      t << "declared picture size is ";
-      t.dec(v[0]) << " bytes";
-      break;
-    case Check::picture_region_in_source:
-      t << "declared picture candidate ends at ";
-      t.hex(v[0]);
-      break;
-    case Check::picture_region_end_overflows:
-      return "declared picture candidate end overflows u64";
-    case Check::nonzero_dimensions:
-      t << "picture dimensions are ";
-      t.dec(v[0]) << "x";
-      t.dec(v[1]);
-      break;
-    case Check::nonzero_slice_raster:
-      t << "slice raster is ";
-      t.dec(v[0]) << " column(s) x ";
-      t.dec(v[1]) << " row(s), height ";
-      t.dec(v[2]);
-      break;
-    case Check::slice_rows_cover_picture_height:
-      t << "ceil(";
-      t.dec(v[0]) << "/";
-      t.dec(v[1]) << ") = ";
-      t.dec(v[2]) << "; declared rows = ";
-      t.dec(v[3]);
-      break;
-    case Check::slice_width_table_before_offset_table:
-      t << "slice-width table ends at picture-relative ";
-      t.hex(v[0]);
-      break;
-    case Check::slice_width_table_in_source:
-      t << "slice-width table ends at source offset ";
-      t.hex(v[0]);
-      break;
-    case Check::slice_widths_sum_to_picture_width:
-      t << "slice widths sum to ";
-      t.dec(v[0]) << "; picture width is ";
-      t.dec(v[1]);
-      break;
-    case Check::slice_offset_table_in_picture:
-      t.dec(v[0]) << " entries occupy picture-relative [";
-      t.hex(v[1]) << ", ";
-      t.hex(v[2]) << ")";
-      break;
-    case Check::slice_offset_table_in_source:
-      t << "slice-offset table ends at source offset ";
-      t.hex(v[0]);
-      break;
-    case Check::slice_offsets_strictly_increasing:
-      t << "checked ";
-      t.dec(v[0]) << " adjacent offset pair(s)";
-      break;
-    case Check::slice_data_starts_after_offset_table:
-      t << "first slice starts at picture-relative ";
-      t.hex(v[0]) << "; table ends at ";
-      t.hex(v[1]);
-      break;
-    case Check::slice_offsets_within_picture:
-      t << "last slice starts at picture-relative ";
-      t.hex(v[0]) << "; size is ";
-      t.hex(v[1]);
-      break;
+    case magic:
+      for (int i = 0; i < 4; ++i) {
+        const auto b = static_cast<uint8_t>(n >> (8 * (3 - i)));
+        if (i) {
+          *at++ = ',';
+          *at++ = ' ';
+        }
+        *at++ = kDigits[b >> 4];
+        *at++ = kDigits[b & 15];
+      }
+      return at;
   }
-  return t.text();
+  return at;
+}
+
+char* put_text(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The detail of a rule's check, built in `buffer` (at least kLongestDetail bytes).
+std::string_view render(Check rule, const uint64_t* v, char* buffer) {
+  const Rule& r = kRules[static_cast<size_t>(rule)];
+  if (r.values == 0) return r.words[0];
+  char* at = put_text(buffer, r.words[0]);
+  for (uint8_t i = 0; i < r.values; ++i) at = put_text(show(at, r.shown[i], v[i]), r.words[i + 1]);
+  return {buffer, static_cast<size_t>(at - buffer)};
 }
 
 uint64_t take_number(const uint8_t* bytes, size_t& at) {
@@ -342,26 +264,31 @@ void CheckList::append(const CheckList& other) {
   count_ += other.count_;
 }
 
-CheckView CheckList::view(size_t& at, char* buffer) const {
+CheckList::Held CheckList::held(size_t& at) const {
   const uint8_t head = bytes_[at++];
   const uint8_t rule = head & ~kPassedBit;
-  CheckView v;
-  v.passed = (head & kPassedBit) != 0;
+  Held h;
+  h.passed = (head & kPassedBit) != 0;
   if (rule == kTextRule) {
     const size_t name_size = take_number(bytes_, at);
-    v.name = std::string_view(reinterpret_cast<const char*>(bytes_ + at), name_size);
+    h.name = std::string_view(reinterpret_cast<const char*>(bytes_ + at), name_size);
     at += name_size;
     const size_t detail_size = take_number(bytes_, at);
-    v.detail = std::string_view(reinterpret_cast<const char*>(bytes_ + at), detail_size);
+    h.detail = std::string_view(reinterpret_cast<const char*>(bytes_ + at), detail_size);
     at += detail_size;
-    return v;
+    return h;
   }
-  uint64_t values[kMostValues] = {};
-  for (uint8_t i = 0; i < kRules[rule].values; ++i) values[i] = take_number(bytes_, at);
-  v.name = kRules[rule].name;
-  v.detail = render(static_cast<Check>(rule), values, buffer);
-  v.plain = true;
-  return v;
+  h.has_rule = true;
+  h.rule = static_cast<Check>(rule);
+  for (uint8_t i = 0; i < kRules[rule].values; ++i) h.values[i] = take_number(bytes_, at);
+  return h;
+}
+
+CheckView CheckList::view(size_t& at, char* buffer) const {
+  static_assert(kLongestDetail <= kDetailBytes);
+  const Held h = held(at);
+  if (!h.has_rule) return CheckView{h.name, h.passed, h.detail, false};
+  return CheckView{kRules[static_cast<size_t>(h.rule)].name, h.passed, render(h.rule, h.values, buffer), true};
 }
 
 // Every candidate asks for its outcome once it is validated: the outcome is in the heads, so
@@ -466,37 +393,185 @@ common::Status json::detail::read_value<braw::CheckList, braw::CheckListForm>(js
 
 namespace braw {
 
-// Written by hand rather than through the record of a check: a list is written for every
-// candidate of a card, and its rules' names and wordings are known to need no escaping.
+namespace {
+
+// Every rule's check, passed and failed, rendered once as a whole element of a list of checks
+// in one form of a document (the order of its members, the layout, the depth of the list, how
+// "/" is written), with the numbers left out: writing a check is then copying its pieces and
+// showing its numbers between them. A list is written for every candidate of a card, millions
+// of checks each made of the same few texts.
+class Shapes {
+ public:
+  struct Key {
+    bool line_order = false;
+    bool pretty = false;
+    bool escaped_slash = false;
+    size_t depth = 0;  // containers open around the list's elements, the list included
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+
+  explicit Shapes(const Key& key) : key_(key) {
+    for (size_t rule = 0; rule < kCheckRules; ++rule)
+      for (const bool passed : {false, true}) render(rule, passed);
+    text_.append(kBlock, '\0');
+  }
+  const Key& key() const { return key_; }
+
+  // The bytes the element takes at most, with the widest numbers.
+  size_t most(Check rule, bool passed) const { return shape(rule, passed).most; }
+
+  // The element of a rule's check at `at` (room for most(), and kBlock - 1 bytes more that may
+  // be written over); returns its end.
+  char* write(char* at, const CheckList::Held& check) const {
+    const Shape& s = shape(check.rule, check.passed);
+    const Rule& r = kRules[static_cast<size_t>(check.rule)];
+    const char* text = text_.data() + s.from;
+    uint16_t from = 0;
+    for (uint8_t i = 0; i < r.values; ++i) {
+      at = put_blocks(at, text + from, s.cut[i] - from);
+      at = show(at, r.shown[i], check.values[i]);
+      from = s.cut[i];
+    }
+    return put_blocks(at, text + from, s.size - from);
+  }
+
+  // The pieces are copied in whole blocks, past their ends: what follows a piece overwrites the
+  // excess, the text holds a block's bytes behind the last piece, and the writer's room has as
+  // many to spare behind every element.
+  static constexpr size_t kBlock = 32;
+  static_assert(kBlock <= json::DocumentWriter::kSpareBytes);
+
+ private:
+  // One element's text in text_ from `from`, `size` bytes long; number i goes at cut[i].
+  struct Shape {
+    uint32_t from = 0;
+    uint16_t size = 0;
+    uint16_t most = 0;
+    std::array<uint16_t, CheckList::kMostValues> cut{};
+  };
+
+  // `n` bytes from `from` at `at`, in whole blocks; returns the end of the `n`.
+  static char* put_blocks(char* at, const char* from, size_t n) {
+    for (size_t k = 0; k < n; k += kBlock) std::memcpy(at + k, from + k, kBlock);
+    return at + n;
+  }
+
+  const Shape& shape(Check rule, bool passed) const {
+    return shapes_[2 * static_cast<size_t>(rule) + (passed ? 1 : 0)];
+  }
+
+  // The element as the writer's plain_object() writes it.
+  void render(size_t rule, bool passed) {
+    const Rule& r = kRules[rule];
+    std::string t = "{";
+    std::array<uint16_t, CheckList::kMostValues> cut{};
+    const auto newline = [&](size_t depth) {
+      if (!key_.pretty) return;
+      t += '\n';
+      t.append(2 * depth, ' ');
+    };
+    const auto plain = [&](std::string_view text) {
+      for (const char c : text) {
+        if (c == '/' && key_.escaped_slash) t += '\\';
+        t += c;
+      }
+    };
+    const auto member = [&](std::string_view key, bool first) {
+      if (!first) t += ',';
+      newline(key_.depth + 1);
+      t += '"';
+      t += key;
+      t += key_.pretty ? "\": " : "\":";
+    };
+    const auto name = [&] {
+      t += '"';
+      plain(r.name);
+      t += '"';
+    };
+    const auto outcome = [&] { t += passed ? "true" : "false"; };
+    const auto detail = [&] {
+      t += '"';
+      plain(r.words[0]);
+      for (uint8_t i = 0; i < r.values; ++i) {
+        cut[i] = static_cast<uint16_t>(t.size());
+        plain(r.words[i + 1]);
+      }
+      t += '"';
+    };
+    if (key_.line_order) {
+      member("detail", true);
+      detail();
+      member("name", false);
+      name();
+      member("passed", false);
+      outcome();
+    } else {
+      member("name", true);
+      name();
+      member("passed", false);
+      outcome();
+      member("detail", false);
+      detail();
+    }
+    newline(key_.depth);
+    t += '}';
+    // A list nested past any depth a document has would not fit the sizes held.
+    if (t.size() + r.values * kNumberBytes > UINT16_MAX) throw std::length_error("list of checks nested too deep");
+    Shape& s = shapes_[2 * rule + (passed ? 1 : 0)];
+    s.from = static_cast<uint32_t>(text_.size());
+    s.size = static_cast<uint16_t>(t.size());
+    s.most = static_cast<uint16_t>(t.size() + r.values * kNumberBytes);
+    s.cut = cut;
+    text_ += t;
+  }
+
+  Key key_;
+  std::string text_;
+  std::array<Shape, 2 * kCheckRules> shapes_{};
+};
+
+// The shapes of the forms this thread writes lately: a scan's threads each write one or two
+// (the report's lists, the validation-check lines), so a few are kept and made anew only when
+// a thread turns to another.
+const Shapes& shapes_for(const Shapes::Key& key) {
+  thread_local std::array<std::unique_ptr<Shapes>, 4> kept;
+  thread_local size_t next = 0;
+  for (const auto& shapes : kept)
+    if (shapes && shapes->key() == key) return *shapes;
+  std::unique_ptr<Shapes>& slot = kept[next++ % kept.size()];
+  slot = std::make_unique<Shapes>(key);
+  return *slot;
+}
+
+}  // namespace
+
+// A rule's check is written from its shape straight into the writer's text; a check with texts
+// of its own, which may need escaping, member by member.
 void CheckListForm::write(json::DocumentWriter& out, const CheckList& checks) const {
   out.begin_array();
-  checks.for_each([&](const CheckView& c) {
-    if (c.plain) {
-      // A rule's own name and wording: the whole check goes in at once.
-      using M = json::DocumentWriter::PlainMember;
-      const int passed = c.passed ? 1 : 0;
-      const std::array<M, 3> members =
-          line_order ? std::array<M, 3>{M{"detail", c.detail}, M{"name", c.name}, M{"passed", {}, passed}}
-                     : std::array<M, 3>{M{"name", c.name}, M{"passed", {}, passed}, M{"detail", c.detail}};
-      out.plain_object(members);
+  const Shapes* shapes = nullptr;
+  checks.for_each_held([&](const CheckList::Held& c) {
+    if (c.has_rule) {
+      if (!shapes) shapes = &shapes_for({line_order, out.pretty(), out.escapes_slash(), out.depth()});
+      char* at = out.element_room(shapes->most(c.rule, c.passed));
+      out.element_end(shapes->write(at, c));
       return;
     }
     out.begin_object();
-    const auto text = [&](std::string_view s) { out.string(s); };
     if (line_order) {
       out.plain_key("detail");
-      text(c.detail);
+      out.string(c.detail);
       out.plain_key("name");
-      text(c.name);
+      out.string(c.name);
       out.plain_key("passed");
       out.boolean(c.passed);
     } else {
       out.plain_key("name");
-      text(c.name);
+      out.string(c.name);
       out.plain_key("passed");
       out.boolean(c.passed);
       out.plain_key("detail");
-      text(c.detail);
+      out.string(c.detail);
     }
     out.end_object();
   });

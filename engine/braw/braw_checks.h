@@ -117,6 +117,25 @@ class CheckList {
     for (size_t at = 0; at < size_;) f(view(at, buffer));
   }
 
+  // The most numbers a rule's wording quotes.
+  static constexpr size_t kMostValues = 4;
+  // One check as it is held, nothing rendered: a rule's, with the numbers its wording quotes,
+  // or one with texts of its own (views into the list).
+  struct Held {
+    bool has_rule = false;
+    Check rule{};
+    bool passed = false;
+    uint64_t values[kMostValues] = {};
+    std::string_view name;
+    std::string_view detail;
+  };
+  // Calls f(const Held&) for each check in order: for a writer that renders a rule's texts
+  // itself.
+  template <typename F>
+  void for_each_held(F&& f) const {
+    for (size_t at = 0; at < size_;) f(held(at));
+  }
+
   // The checks as plain records (for tests and small documents).
   std::vector<ValidationCheck> to_vector() const;
   ValidationCheck operator[](size_t index) const;
@@ -148,6 +167,7 @@ class CheckList {
   // The longest detail a rule words, with room to spare.
   static constexpr size_t kDetailBytes = 192;
   // The check starting at byte `at`; moves `at` behind it.
+  Held held(size_t& at) const;
   CheckView view(size_t& at, char* buffer) const;
   // Moves `at` behind the check starting there, without rendering it; returns `passed`.
   bool step_over(size_t& at) const;

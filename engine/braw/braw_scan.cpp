@@ -526,26 +526,40 @@ common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64
 namespace {
 
 // One line, with its line feed, appended to `out` straight from the packed checks, in the
-// lines' order of keys, without a tree.
+// lines' order of keys, without a tree. Each thread keeps one writer for its lines: a line is
+// about two kilobytes, and a writer made for each (its buffer allocated, its sink wrapped)
+// cost as much as a third of the line's own text. The writer holds a whole line and hands it on
+// in one piece at its end.
 void append_line(std::string& out, const CheckList& checks, uint64_t index, std::string_view kind,
                  std::string_view offset_key, uint64_t offset) {
-  json::DocumentWriter w(
-      [&](std::string_view piece) {
-        out.append(piece);
-        return common::ok();
-      },
-      json::DocumentWriter::Layout::compact, 1024);
-  w.begin_object();
-  w.plain_key("checks");
-  kCheckListLineForm.write(w, checks);
-  w.plain_key("index");
-  w.unsigned_integer(index);
-  w.plain_key("kind");
-  w.plain_string(kind);
-  w.plain_key(offset_key);
-  w.unsigned_integer(offset);
-  w.end_object();
-  (void)w.finish();  // the sink cannot fail; it ends the line with its line feed
+  thread_local std::string* into = nullptr;
+  thread_local std::optional<json::DocumentWriter> kept;
+  if (!kept) {
+    kept.emplace(
+        [](std::string_view piece) {
+          into->append(piece);
+          return common::ok();
+        },
+        json::DocumentWriter::Layout::compact);
+  }
+  into = &out;
+  json::DocumentWriter& w = *kept;
+  try {
+    w.begin_object();
+    w.plain_key("checks");
+    kCheckListLineForm.write(w, checks);
+    w.plain_key("index");
+    w.unsigned_integer(index);
+    w.plain_key("kind");
+    w.plain_string(kind);
+    w.plain_key(offset_key);
+    w.unsigned_integer(offset);
+    w.end_object();
+    (void)w.finish();  // the sink cannot fail; it ends the line with its line feed
+  } catch (...) {
+    kept.reset();  // a line cut short leaves the writer inside it
+    throw;
+  }
 }
 
 }  // namespace

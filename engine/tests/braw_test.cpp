@@ -202,6 +202,131 @@ TEST(BrawCheckList, TheReportAndTheLineKeepTheirBytes) {
   EXPECT_EQ(braw::frame_check_line(frame, 12), R"({"checks":)" + checks + R"(,"index":12,"kind":"frame","marker_offset":4096})");
 }
 
+// Every rule's wording with numbers at the ends of their range, and each check written in
+// every form (the report's order and the lines', pretty and compact, a list at the top and one
+// nested deeper, "/" plain and escaped, pieces of one byte and of many) exactly as the checks
+// written member by member from their texts: the rules' texts are rendered once per form, so a
+// fault there would repeat in every check of a card.
+TEST(BrawCheckList, EveryRuleWordsAndWritesAsItsTexts) {
+  using braw::Check;
+  constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+  const std::string max = "18446744073709551615";
+  struct Case {
+    Check rule;
+    std::vector<uint64_t> values;
+    std::string name;
+    std::string detail;
+  };
+  const std::vector<Case> cases = {
+      {Check::bmdf_marker_in_source, {}, "bmdf_marker_in_source",
+       "the complete metadata signature must remain within the source"},
+      {Check::bmdf_signature_matches, {}, "bmdf_signature_matches",
+       "the saved marker offset must still contain the BMDF signature"},
+      {Check::bmdf_size_prefix_missing, {}, "bmdf_size_prefix_present",
+       "marker occurs before a four-byte size prefix can exist"},
+      {Check::bmdf_size_prefix_present, {0}, "bmdf_size_prefix_present", "sample candidate begins at 0x0"},
+      {Check::metadata_header_size_plausible, {kMax}, "metadata_header_size_plausible",
+       "declared metadata header size is " + max + " bytes"},
+      {Check::metadata_header_in_source, {kMax}, "metadata_header_in_source",
+       "metadata header ends at 0xffffffffffffffff"},
+      {Check::metadata_atoms_consume_header, {0}, "metadata_atoms_well_formed",
+       "0 bounded metadata atom(s) consume the declared header"},
+      {Check::metadata_atoms_trailing_bytes, {7}, "metadata_atoms_well_formed",
+       "7 trailing metadata byte(s) cannot form an atom"},
+      {Check::metadata_atom_invalid_size, {0x10, 3}, "metadata_atoms_well_formed",
+       "metadata atom at 0x10 declares invalid size 3"},
+      {Check::metadata_atom_non_printable_type, {0xabc}, "metadata_atoms_well_formed",
+       "metadata atom at 0xabc has a non-printable type"},
+      {Check::metadata_atom_end_overflows, {}, "metadata_atoms_well_formed", "metadata atom end overflows u64"},
+      {Check::metadata_atom_beyond_header, {1}, "metadata_atoms_well_formed",
+       "metadata atom at 0x1 extends beyond the metadata header"},
+      {Check::picture_prefix_in_source, {0x100000000}, "picture_prefix_in_source",
+       "minimum picture prefix ends at 0x100000000"},
+      {Check::braw_magic_at_candidate_offset, {0xab00ff0a10}, "braw_magic_at_candidate_offset",
+       "observed magic bytes [00, ff, 0a, 10]"},
+      {Check::picture_size_contains_fixed_prefix, {10}, "picture_size_contains_fixed_prefix",
+       "declared picture size is 10 bytes"},
+      {Check::picture_region_in_source, {0xf}, "picture_region_in_source", "declared picture candidate ends at 0xf"},
+      {Check::picture_region_end_overflows, {}, "picture_region_in_source",
+       "declared picture candidate end overflows u64"},
+      {Check::nonzero_dimensions, {4096, 2160}, "nonzero_dimensions", "picture dimensions are 4096x2160"},
+      {Check::nonzero_slice_raster, {2, 3, 16}, "nonzero_slice_raster",
+       "slice raster is 2 column(s) x 3 row(s), height 16"},
+      {Check::slice_rows_cover_picture_height, {kMax, kMax, kMax, kMax}, "slice_rows_cover_picture_height",
+       "ceil(" + max + "/" + max + ") = " + max + "; declared rows = " + max},
+      {Check::slice_width_table_before_offset_table, {0x44}, "slice_width_table_before_offset_table",
+       "slice-width table ends at picture-relative 0x44"},
+      {Check::slice_width_table_in_source, {0x17809c}, "slice_width_table_in_source",
+       "slice-width table ends at source offset 0x17809c"},
+      {Check::slice_widths_sum_to_picture_width, {15, 16}, "slice_widths_sum_to_picture_width",
+       "slice widths sum to 15; picture width is 16"},
+      {Check::slice_offset_table_in_picture, {6, 0x80, 0x98}, "slice_offset_table_in_picture",
+       "6 entries occupy picture-relative [0x80, 0x98)"},
+      {Check::slice_offset_table_in_source, {kMax}, "slice_offset_table_in_source",
+       "slice-offset table ends at source offset 0xffffffffffffffff"},
+      {Check::slice_offsets_strictly_increasing, {5}, "slice_offsets_strictly_increasing",
+       "checked 5 adjacent offset pair(s)"},
+      {Check::slice_data_starts_after_offset_table, {0x98, 0x99}, "slice_data_starts_after_offset_table",
+       "first slice starts at picture-relative 0x98; table ends at 0x99"},
+      {Check::slice_offsets_within_picture, {0x49f, 0x527}, "slice_offsets_within_picture",
+       "last slice starts at picture-relative 0x49f; size is 0x527"},
+  };
+  ASSERT_EQ(cases.size(), braw::kCheckRules);
+  braw::CheckList packed;
+  std::vector<ValidationCheck> texts;
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    ASSERT_EQ(static_cast<size_t>(c.rule), k) << c.name;
+    for (const bool passed : {k % 2 == 0, k % 2 != 0}) {
+      switch (c.values.size()) {
+        case 0: packed.add(c.rule, passed); break;
+        case 1: packed.add(c.rule, passed, {c.values[0]}); break;
+        case 2: packed.add(c.rule, passed, {c.values[0], c.values[1]}); break;
+        case 3: packed.add(c.rule, passed, {c.values[0], c.values[1], c.values[2]}); break;
+        default: packed.add(c.rule, passed, {c.values[0], c.values[1], c.values[2], c.values[3]}); break;
+      }
+      texts.push_back({c.name, passed, c.detail});
+    }
+  }
+  ASSERT_EQ(packed.to_vector(), texts);
+
+  using Layout = json::DocumentWriter::Layout;
+  const braw::CheckList as_texts(texts);
+  for (const braw::CheckListForm& form : {braw::kCheckListForm, braw::kCheckListLineForm}) {
+    for (const Layout layout : {Layout::pretty, Layout::compact}) {
+      for (const json::Slash slash : {json::Slash::plain, json::Slash::escaped}) {
+        for (const size_t nesting : {0, 3}) {
+          for (const size_t piece : {size_t{1}, size_t{65'536}}) {
+            SCOPED_TRACE(testing::Message() << "line order " << form.line_order << ", pretty "
+                                            << (layout == Layout::pretty) << ", slash escaped "
+                                            << (slash == json::Slash::escaped) << ", nesting " << nesting
+                                            << ", piece " << piece);
+            const auto written = [&](const braw::CheckList& checks) {
+              std::string text;
+              json::DocumentWriter out(
+                  [&](std::string_view p) {
+                    text.append(p);
+                    return common::ok();
+                  },
+                  layout, piece);
+              out.set_slash(slash);
+              for (size_t n = 0; n < nesting; ++n) {
+                out.begin_array();
+                out.unsigned_integer(n);  // the list then follows an element
+              }
+              form.write(out, checks);
+              for (size_t n = 0; n < nesting; ++n) out.end_array();
+              EXPECT_TRUE(out.finish().ok());
+              return text;
+            };
+            EXPECT_EQ(written(packed), written(as_texts));
+          }
+        }
+      }
+    }
+  }
+}
+
 // A list and a picture's frame indices are held in allocations of their own, beside every
 // candidate of a card: copies, moves, growth past many checks, a list appended to itself and
 // the room given back all keep the same checks, and the indices read and write as a list.
