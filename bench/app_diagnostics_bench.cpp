@@ -148,7 +148,7 @@ bool exportStall(const fs::path& folder, const std::vector<app::HelperCrashDiagn
   };
   app::installStorageCheckParts(model, std::move(storage));
   app::DiagnosticsExportParts parts;
-  parts.reveal = [](const fs::path&) {};
+  parts.reveal = [](const fs::path&) { return true; };
   parts.recentCrashes = [&crashes] { return crashes; };
   parts.backingDisks = [](const fs::path&) -> app::StorageResult<std::set<std::string>> {
     return std::set<std::string>{"sdb"};
