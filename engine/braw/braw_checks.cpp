@@ -40,7 +40,10 @@ struct Rule {
 };
 
 using enum Shown;
-constexpr std::array<Rule, kCheckRules> kRules = {{
+// A function, so that the compile-time checks below evaluate the table afresh: g++ 12 refuses to
+// read the elements the table's braces leave to their defaults in a constant expression.
+constexpr std::array<Rule, kCheckRules> rule_table() {
+  return {{
     {"bmdf_marker_in_source", 0, {"the complete metadata signature must remain within the source"}},
     {"bmdf_signature_matches", 0, {"the saved marker offset must still contain the BMDF signature"}},
     {"bmdf_size_prefix_present", 0, {"marker occurs before a four-byte size prefix can exist"}},
@@ -70,7 +73,9 @@ constexpr std::array<Rule, kCheckRules> kRules = {{
     {"slice_data_starts_after_offset_table", 2, {"first slice starts at picture-relative ", "; table ends at ", ""},
      {hex, hex}},
     {"slice_offsets_within_picture", 2, {"last slice starts at picture-relative ", "; size is ", ""}, {hex, hex}},
-}};
+  }};
+}
+constexpr std::array<Rule, kCheckRules> kRules = rule_table();
 
 // The widest a number is shown: twenty decimal digits, 0x and sixteen hex digits, or four
 // pairs of hex digits with their separators.
@@ -79,7 +84,7 @@ constexpr size_t kNumberBytes = 20;
 // The longest detail any rule words, with the widest numbers.
 constexpr size_t kLongestDetail = [] {
   size_t longest = 0;
-  for (const Rule& r : kRules) {
+  for (const Rule& r : rule_table()) {
     size_t n = r.values * kNumberBytes;
     for (const std::string_view w : r.words) n += w.size();
     longest = std::max(longest, n);
@@ -90,7 +95,7 @@ constexpr size_t kLongestDetail = [] {
 // Every name and wording is plain, so the writer copies them without a look at their bytes,
 // and a wording has a text on each side of every number it quotes.
 static_assert([] {
-  for (const Rule& r : kRules) {
+  for (const Rule& r : rule_table()) {
     if (!json::is_plain_text(r.name) || r.values > CheckList::kMostValues) return false;
     for (size_t i = 0; i < r.words.size(); ++i)
       if (!json::is_plain_text(r.words[i]) || (i > r.values && !r.words[i].empty())) return false;
